@@ -18,7 +18,7 @@ bool gSaving = false;
 std::int32_t gErrorsLogged = 0;
 bool gDebug = false;
 QString gHideUserInterface;
-std::shared_ptr<frmSplash> gSplash;
+std::shared_ptr<SplashSink> gSplash;
 std::int8_t gNoPreview = 0;
 
 void ResetGlobals() {

@@ -14,7 +14,7 @@ namespace office {
 class Application;
 class Presentation;
 }  // namespace office
-class frmSplash;
+class SplashSink;  // the progress window as the error scheme sees it (common/SplashSink.h)
 
 extern std::shared_ptr<office::Application> gPowerPoint;
 extern std::int32_t gDisplayType;
@@ -35,7 +35,7 @@ extern bool gSaving;
 extern std::int32_t gErrorsLogged;  // -1 true, 0 false
 extern bool gDebug;
 extern QString gHideUserInterface;
-extern std::shared_ptr<frmSplash> gSplash;
+extern std::shared_ptr<SplashSink> gSplash;
 extern std::int8_t gNoPreview;
 
 // Back to the values the add-in has when it is loaded (tests start from here).
