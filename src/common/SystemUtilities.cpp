@@ -1,0 +1,100 @@
+// System utilities over the platform's system layer.
+#include "common/SystemUtilities.h"
+
+#include "common/Settings.h"
+#include "platform/AppError.h"
+#include "platform/system/ComputerName.h"
+#include "platform/system/DesktopOpener.h"
+#include "platform/system/Folders.h"
+#include "platform/system/TempFiles.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QUrl>
+
+#include <cmath>
+#include <limits>
+
+namespace korrin {
+
+namespace modDeclares {
+
+std::int32_t GetAutoSaveInterval() {
+  const QString text = modGlobalFunctions::GetSettingValue(QStringLiteral("AutoSave"), QStringLiteral("30")).trimmed();
+  bool ok = false;
+  double value = text.toDouble(&ok);
+  if (!ok) value = QLocale().toDouble(text, &ok);
+  if (!ok || !std::isfinite(value)) return 30;
+  // Whole minutes, halves to even, as the language's conversion to a long does.
+  const double rounded = std::nearbyint(value);
+  if (rounded < std::numeric_limits<std::int32_t>::min() || rounded > std::numeric_limits<std::int32_t>::max())
+    return 30;
+  return static_cast<std::int32_t>(rounded);
+}
+
+QString GetFileExtension(const QString& path) {
+  const qsizetype sep = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+  const QString name = path.mid(sep + 1);
+  const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+  return dot < 0 ? QString() : name.mid(dot);
+}
+
+}  // namespace modDeclares
+
+namespace modGlobalFunctions {
+
+QString GetTempFolder() { return sys::tempFolder() + QLatin1Char('/'); }
+
+QString CreateTempFileName(QString& prefix, const QString& extension) {
+  if (prefix.isEmpty()) prefix = QStringLiteral("TMP");
+  // Only names that stay inside the folder.
+  QString stem = prefix.left(3);
+  stem.replace(QLatin1Char('/'), QLatin1Char('_')).replace(QLatin1Char('\\'), QLatin1Char('_'));
+  QString ext = extension;
+  ext.replace(QLatin1Char('/'), QLatin1Char('_')).replace(QLatin1Char('\\'), QLatin1Char('_'));
+  try {
+    return sys::createTempFile(stem, ext);
+  } catch (const AppError&) {
+    return {};
+  }
+}
+
+QString GetDistributionFolder() { return {}; }
+
+QString GetComputerName() {
+  try {
+    return sys::computerName();
+  } catch (...) {
+    return {};
+  }
+}
+
+bool IsNotProjectProvider(const QString& connectionString) {
+  return !connectionString.contains(QStringLiteral("Microsoft.Project.OLEDB."), Qt::CaseSensitive);
+}
+
+std::int16_t GetFileState(const QString& path) {
+  if (path.isEmpty()) return -1;
+  const QFileInfo info(path);
+  if (!info.exists() || !info.isFile()) return -1;
+  return info.size() > 0 ? 1 : 0;
+}
+
+QString CompleteURL(const QString& address) {
+  // A scheme followed by "//", or a mail address; anything else is taken for a web address.
+  static const QRegularExpression scheme(QStringLiteral("^(?:[A-Za-z][A-Za-z0-9+.-]*://|mailto:)"),
+                                         QRegularExpression::CaseInsensitiveOption);
+  if (scheme.match(address).hasMatch()) return address;
+  return QStringLiteral("http://") + address;
+}
+
+void OpenURL(const QString& address) {
+  try {
+    sys::openUrl(QUrl(CompleteURL(address), QUrl::TolerantMode));
+  } catch (...) {
+  }
+}
+
+}  // namespace modGlobalFunctions
+
+}  // namespace korrin

@@ -1,0 +1,461 @@
+// Reading and writing .reg export text for one registry root.
+#include "platform/registry/Hive.h"
+
+#include "platform/AppError.h"
+
+#include <QList>
+#include <QtEndian>
+
+#include <algorithm>
+
+namespace korrin::reg {
+
+namespace {
+
+const QString kSource = QStringLiteral("Registry");
+const QLatin1String kHeader("Windows Registry Editor Version 5.00");
+const QLatin1String kOldHeader("REGEDIT4");
+constexpr int kWrapColumn = 77;  // hex lists wrap like regedit's, below 80 columns
+
+QString decodeUtf16(const QByteArray& bytes, qsizetype offset, bool littleEndian) {
+  const qsizetype count = (bytes.size() - offset) / 2;
+  QString text(count, Qt::Uninitialized);
+  const char* in = bytes.constData() + offset;
+  for (qsizetype i = 0; i < count; ++i) {
+    text[i] = QChar(littleEndian ? qFromLittleEndian<quint16>(in + i * 2)
+                                 : qFromBigEndian<quint16>(in + i * 2));
+  }
+  return text;
+}
+
+QString decode(const QByteArray& bytes) {
+  if (bytes.startsWith("\xFF\xFE")) return decodeUtf16(bytes, 2, true);
+  if (bytes.startsWith("\xFE\xFF")) return decodeUtf16(bytes, 2, false);
+  if (bytes.startsWith("\xEF\xBB\xBF")) return QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
+  return QString::fromUtf8(bytes);
+}
+
+int hexValue(QChar c) {
+  const char16_t u = c.unicode();
+  if (u >= '0' && u <= '9') return u - '0';
+  if (u >= 'a' && u <= 'f') return u - 'a' + 10;
+  if (u >= 'A' && u <= 'F') return u - 'A' + 10;
+  return -1;
+}
+
+// 1 to 8 hex digits, nothing else.
+std::optional<std::uint32_t> parseHexNumber(QStringView digits) {
+  if (digits.isEmpty() || digits.size() > 8) return std::nullopt;
+  std::uint32_t number = 0;
+  for (QChar c : digits) {
+    const int v = hexValue(c);
+    if (v < 0) return std::nullopt;
+    number = number * 16 + static_cast<std::uint32_t>(v);
+  }
+  return number;
+}
+
+// Comma-separated bytes of one or two hex digits; a trailing comma is tolerated.
+std::optional<QByteArray> parseHexList(QStringView list) {
+  QByteArray bytes;
+  list = list.trimmed();
+  if (list.isEmpty()) return bytes;
+  const auto tokens = list.split(u',');
+  bytes.reserve(tokens.size());
+  for (qsizetype i = 0; i < tokens.size(); ++i) {
+    const QStringView token = tokens[i].trimmed();
+    if (token.isEmpty() && i == tokens.size() - 1 && i > 0) break;
+    if (token.isEmpty() || token.size() > 2) return std::nullopt;
+    const auto v = parseHexNumber(token);
+    if (!v) return std::nullopt;
+    bytes.append(static_cast<char>(*v));
+  }
+  return bytes;
+}
+
+// A quoted string at line[pos] == '"'. Only \\ and \" are escapes; any other backslash is
+// kept as it stands, as regedit does. Returns the index after the closing quote.
+std::optional<qsizetype> readQuoted(QStringView line, qsizetype pos, QString& out) {
+  out.clear();
+  for (qsizetype i = pos + 1; i < line.size(); ++i) {
+    const QChar c = line[i];
+    if (c == u'\\' && i + 1 < line.size() && (line[i + 1] == u'\\' || line[i + 1] == u'"')) {
+      out.append(line[++i]);
+    } else if (c == u'"') {
+      return i + 1;
+    } else {
+      out.append(c);
+    }
+  }
+  return std::nullopt;
+}
+
+QString quote(const QString& text) {
+  QString out;
+  out.reserve(text.size() + 2);
+  out.append(u'"');
+  for (QChar c : text) {
+    if (c == u'\\' || c == u'"') out.append(u'\\');
+    out.append(c);
+  }
+  out.append(u'"');
+  return out;
+}
+
+struct ParsedValue {
+  QString name;
+  bool remove = false;
+  Value value;
+};
+
+std::optional<ParsedValue> parseValueLine(QStringView line) {
+  ParsedValue parsed;
+  qsizetype pos = 0;
+  if (line.startsWith(u'@')) {
+    pos = 1;
+  } else {
+    const auto end = readQuoted(line, 0, parsed.name);
+    if (!end) return std::nullopt;
+    pos = *end;
+  }
+  QStringView rest = line.mid(pos).trimmed();
+  if (!rest.startsWith(u'=')) return std::nullopt;
+  rest = rest.mid(1).trimmed();
+
+  if (rest == u"-") {
+    parsed.remove = true;
+    return parsed;
+  }
+  if (rest.startsWith(u'"')) {
+    QString text;
+    const auto end = readQuoted(rest, 0, text);
+    if (!end || !rest.mid(*end).trimmed().isEmpty()) return std::nullopt;
+    parsed.value = Value::string(text);
+    return parsed;
+  }
+  if (rest.startsWith(u"dword:", Qt::CaseInsensitive)) {
+    const auto number = parseHexNumber(rest.mid(6).trimmed());
+    if (!number) return std::nullopt;
+    parsed.value = Value::dword(*number);
+    return parsed;
+  }
+  if (rest.startsWith(u"hex", Qt::CaseInsensitive)) {
+    std::uint32_t type = REG_BINARY;
+    qsizetype p = 3;
+    if (p < rest.size() && rest[p] == u'(') {
+      const qsizetype close = rest.indexOf(u')', p);
+      if (close < 0) return std::nullopt;
+      const auto number = parseHexNumber(rest.mid(p + 1, close - p - 1));
+      if (!number) return std::nullopt;
+      type = *number;
+      p = close + 1;
+    }
+    if (p >= rest.size() || rest[p] != u':') return std::nullopt;
+    const auto bytes = parseHexList(rest.mid(p + 1));
+    if (!bytes) return std::nullopt;
+    parsed.value = Value(type, *bytes);
+    return parsed;
+  }
+  return std::nullopt;
+}
+
+// A line that carries on a wrapped hex list: hex digits, commas and blanks, maybe a final "\".
+bool isHexContinuation(QStringView line) {
+  if (line.isEmpty() || hexValue(line.front()) < 0) return false;
+  for (qsizetype i = 0; i < line.size(); ++i) {
+    const QChar c = line[i];
+    if (hexValue(c) >= 0 || c == u',' || c.isSpace()) continue;
+    if (c == u'\\' && i == line.size() - 1) continue;
+    return false;
+  }
+  return true;
+}
+
+bool matchesRoot(QStringView name, Root root) {
+  if (root == Root::LocalMachine) {
+    return name.compare(u"HKEY_LOCAL_MACHINE", Qt::CaseInsensitive) == 0 ||
+           name.compare(u"HKLM", Qt::CaseInsensitive) == 0;
+  }
+  return name.compare(u"HKEY_CURRENT_USER", Qt::CaseInsensitive) == 0 ||
+         name.compare(u"HKCU", Qt::CaseInsensitive) == 0;
+}
+
+// A REG_SZ can be written in quotes when it is terminated and holds no NUL, no line break and
+// no unpaired surrogate (which UTF-8 could not carry); otherwise it goes out as hex(1).
+bool fitsQuotedForm(const Value& value, QString& text) {
+  if (value.type() != REG_SZ) return false;
+  const QByteArray& d = value.data();
+  if (d.size() < 2 || d.size() % 2 != 0 || d.at(d.size() - 1) != 0 || d.at(d.size() - 2) != 0) {
+    return false;
+  }
+  text = value.text();
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text.at(i);
+    if (c.unicode() == 0 || c == u'\r' || c == u'\n') return false;
+    if (c.isHighSurrogate()) {
+      if (i + 1 >= text.size() || !text.at(i + 1).isLowSurrogate()) return false;
+      ++i;
+    } else if (c.isLowSurrogate()) {
+      return false;
+    }
+  }
+  return true;
+}
+
+void appendHexList(QString& line, const QByteArray& bytes) {
+  static const char digits[] = "0123456789abcdef";
+  qsizetype column = line.size();
+  for (qsizetype i = 0; i < bytes.size(); ++i) {
+    const auto b = static_cast<unsigned char>(bytes.at(i));
+    const qsizetype width = (i + 1 < bytes.size()) ? 3 : 2;
+    if (i > 0 && column + width > kWrapColumn) {
+      line.append(QLatin1String("\\\n  "));
+      column = 2;
+    }
+    line.append(QLatin1Char(digits[b >> 4]));
+    line.append(QLatin1Char(digits[b & 0xF]));
+    if (i + 1 < bytes.size()) line.append(u',');
+    column += width;
+  }
+}
+
+QString formatValue(const QString& name, const Value& value) {
+  QString line = name.isEmpty() ? QStringLiteral("@") : quote(name);
+  line.append(u'=');
+  QString text;
+  if (fitsQuotedForm(value, text)) {
+    line.append(quote(text));
+  } else if (value.type() == REG_DWORD && value.dwordValue()) {
+    line.append(QStringLiteral("dword:%1").arg(*value.dwordValue(), 8, 16, QLatin1Char('0')));
+  } else {
+    if (value.type() == REG_BINARY) {
+      line.append(QLatin1String("hex:"));
+    } else {
+      line.append(QStringLiteral("hex(%1):").arg(value.type(), 0, 16));
+    }
+    appendHexList(line, value.data());
+  }
+  return line;
+}
+
+bool holdsLineBreakOrNul(const QString& text) {
+  for (QChar c : text) {
+    if (c.unicode() == 0 || c == u'\r' || c == u'\n') return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+QString rootName(Root root) {
+  return root == Root::LocalMachine ? QStringLiteral("HKEY_LOCAL_MACHINE")
+                                    : QStringLiteral("HKEY_CURRENT_USER");
+}
+
+QString normalizeKeyPath(const QString& keyPath) {
+  QString result;
+  result.reserve(keyPath.size());
+  for (const QStringView part : QStringView(keyPath).split(u'\\', Qt::SkipEmptyParts)) {
+    if (!result.isEmpty()) result.append(u'\\');
+    result.append(part);
+  }
+  return result;
+}
+
+Hive Hive::parse(Root root, const QByteArray& bytes) {
+  Hive hive(root);
+  hive.parseLines(decode(bytes));
+  return hive;
+}
+
+void Hive::parseLines(const QString& text) {
+  std::vector<QStringView> lines;
+  {
+    const QStringView all(text);
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= all.size(); ++i) {
+      if (i == all.size() || all[i] == u'\n' || all[i] == u'\r') {
+        lines.push_back(all.mid(start, i - start).trimmed());
+        if (i + 1 < all.size() && all[i] == u'\r' && all[i + 1] == u'\n') ++i;
+        start = i + 1;
+      }
+    }
+  }
+
+  Key* current = nullptr;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const QStringView line = lines[i];
+    if (line.isEmpty() || line.startsWith(u';')) continue;
+    if (line.compare(kHeader, Qt::CaseInsensitive) == 0 ||
+        line.compare(kOldHeader, Qt::CaseInsensitive) == 0) {
+      continue;
+    }
+
+    if (line.startsWith(u'[')) {
+      current = nullptr;  // values after a key line we cannot read must not land in the last key
+      if (!line.endsWith(u']')) {
+        ++skippedLines_;
+        continue;
+      }
+      QStringView inner = line.mid(1, line.size() - 2);
+      const bool remove = inner.startsWith(u'-');
+      if (remove) inner = inner.mid(1);
+      const qsizetype slash = inner.indexOf(u'\\');
+      const QStringView rootPart = slash < 0 ? inner : inner.left(slash);
+      if (!matchesRoot(rootPart, root_)) {
+        ++skippedLines_;
+        continue;
+      }
+      const QString path = normalizeKeyPath(slash < 0 ? QString() : inner.mid(slash + 1).toString());
+      if (remove) {
+        removeKey(path);
+      } else {
+        current = &ensureKey(path);
+      }
+      continue;
+    }
+
+    if (line.startsWith(u'"') || line.startsWith(u'@')) {
+      QString joined;
+      QStringView full = line;
+      if (line.endsWith(u'\\')) {
+        joined = line.toString();
+        while (joined.endsWith(u'\\') && i + 1 < lines.size() && isHexContinuation(lines[i + 1])) {
+          joined.chop(1);
+          joined.append(lines[++i]);
+        }
+        full = joined;
+      }
+      if (current == nullptr) {
+        ++skippedLines_;
+        continue;
+      }
+      const auto parsed = parseValueLine(full);
+      if (!parsed) {
+        ++skippedLines_;
+        continue;
+      }
+      auto& values = current->values;
+      auto it = std::find_if(values.begin(), values.end(), [&](const NamedValue& v) {
+        return v.name.compare(parsed->name, Qt::CaseInsensitive) == 0;
+      });
+      if (parsed->remove) {
+        if (it != values.end()) values.erase(it);
+      } else if (it != values.end()) {
+        it->value = parsed->value;
+      } else {
+        values.push_back({parsed->name, parsed->value});
+      }
+      continue;
+    }
+
+    ++skippedLines_;
+  }
+}
+
+QByteArray Hive::serialize() const {
+  QString out;
+  out.append(kHeader);
+  out.append(u'\n');
+  const QString rootText = rootName(root_);
+  for (const auto& [folded, key] : keys_) {
+    out.append(u'\n');
+    out.append(u'[');
+    out.append(rootText);
+    if (!key.path.isEmpty()) {
+      out.append(u'\\');
+      out.append(key.path);
+    }
+    out.append(QLatin1String("]\n"));
+    for (const auto& named : key.values) {
+      out.append(formatValue(named.name, named.value));
+      out.append(u'\n');
+    }
+  }
+  return out.toUtf8();
+}
+
+Hive::Key& Hive::ensureKey(const QString& normalizedPath) {
+  if (normalizedPath.isEmpty()) return keys_[QString()];
+  Key* key = nullptr;
+  QString spelled;
+  for (const QStringView part : QStringView(normalizedPath).split(u'\\')) {
+    if (!spelled.isEmpty()) spelled.append(u'\\');
+    spelled.append(part);
+    auto [it, inserted] = keys_.try_emplace(spelled.toCaseFolded());
+    if (inserted) it->second.path = spelled;
+    spelled = it->second.path;  // a parent keeps the spelling it was first given
+    key = &it->second;
+  }
+  return *key;
+}
+
+const Hive::Key* Hive::findKey(const QString& keyPath) const {
+  const auto it = keys_.find(normalizeKeyPath(keyPath).toCaseFolded());
+  return it == keys_.end() ? nullptr : &it->second;
+}
+
+bool Hive::hasKey(const QString& keyPath) const { return findKey(keyPath) != nullptr; }
+
+std::optional<Value> Hive::value(const QString& keyPath, const QString& name) const {
+  const Key* key = findKey(keyPath);
+  if (!key) return std::nullopt;
+  for (const auto& named : key->values) {
+    if (named.name.compare(name, Qt::CaseInsensitive) == 0) return named.value;
+  }
+  return std::nullopt;
+}
+
+void Hive::setValue(const QString& keyPath, const QString& name, const Value& value) {
+  if (holdsLineBreakOrNul(keyPath) || holdsLineBreakOrNul(name)) {
+    throw AppError(kErrInvalidArgument, kSource,
+                   QStringLiteral("Cannot store the value \"%1\" under %2\\%3: a key or value name "
+                                  "may not hold a line break or a NUL character.")
+                       .arg(QString(name).replace(QChar(0), u' '), rootName(root_),
+                            QString(keyPath).replace(QChar(0), u' ')));
+  }
+  Key& key = ensureKey(normalizeKeyPath(keyPath));
+  for (auto& named : key.values) {
+    if (named.name.compare(name, Qt::CaseInsensitive) == 0) {
+      named.value = value;
+      return;
+    }
+  }
+  key.values.push_back({name, value});
+}
+
+bool Hive::removeValue(const QString& keyPath, const QString& name) {
+  const auto it = keys_.find(normalizeKeyPath(keyPath).toCaseFolded());
+  if (it == keys_.end()) return false;
+  auto& values = it->second.values;
+  const auto found = std::find_if(values.begin(), values.end(), [&](const NamedValue& v) {
+    return v.name.compare(name, Qt::CaseInsensitive) == 0;
+  });
+  if (found == values.end()) return false;
+  values.erase(found);
+  return true;
+}
+
+bool Hive::removeKey(const QString& keyPath) {
+  const QString folded = normalizeKeyPath(keyPath).toCaseFolded();
+  bool removed = false;
+  if (folded.isEmpty()) {  // the root itself: everything goes
+    removed = !keys_.empty();
+    keys_.clear();
+    return removed;
+  }
+  const QString childPrefix = folded + u'\\';
+  for (auto it = keys_.lower_bound(folded); it != keys_.end();) {
+    if (it->first == folded || it->first.startsWith(childPrefix)) {
+      it = keys_.erase(it);
+      removed = true;
+    } else if (it->first > folded && !it->first.startsWith(folded)) {
+      break;
+    } else {
+      ++it;
+    }
+  }
+  return removed;
+}
+
+}  // namespace korrin::reg

@@ -1,0 +1,310 @@
+// Hive files on disk: where they live, reading them as they are now, and atomic locked writes.
+#include "platform/registry/Registry.h"
+
+#include "platform/AppError.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <ctime>
+#include <mutex>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace korrin::reg {
+
+namespace {
+
+const QString kSource = QStringLiteral("Registry");
+constexpr int kLockAttempts = 1000;  // 10 ms apart: a writer holds the lock for milliseconds
+constexpr std::time_t kTrustAfterSeconds = 2;
+
+std::int32_t numberForErrno(int error) {
+  switch (error) {
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      return kErrPermissionDenied;
+    case ENOENT:
+    case ENOTDIR:
+      return kErrPathNotFound;
+    default:
+      return kErrUnspecified;
+  }
+}
+
+// Takes errno's value and a "%1" message about a path: building no text before the call
+// keeps errno from being disturbed on the way.
+[[noreturn]] void fail(int error, const char* what, const QString& path) {
+  throw AppError(numberForErrno(error), kSource,
+                 QString::fromLatin1(what).arg(path) + QStringLiteral(": ") +
+                     QString::fromLocal8Bit(std::strerror(error)) + QLatin1Char('.'));
+}
+
+[[noreturn]] void failTooLarge(const QString& path) {
+  throw AppError(kErrUnspecified, kSource,
+                 QStringLiteral("The registry hive %1 is larger than %2 MiB; it is not read or written.")
+                     .arg(path)
+                     .arg(kMaxHiveBytes / (1024 * 1024)));
+}
+
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  ~FileDescriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  int get() const { return fd_; }
+  int release() {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd;
+  }
+
+ private:
+  int fd_;
+};
+
+// What identifies one version of a hive file. An in-place rewrite of the same size within
+// the file system's timestamp granularity keeps all of these, hence the trust rule below.
+struct Stamp {
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  timespec modified{};
+  timespec changed{};
+
+  bool operator==(const Stamp& o) const {
+    return device == o.device && inode == o.inode && size == o.size &&
+           modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec &&
+           changed.tv_sec == o.changed.tv_sec && changed.tv_nsec == o.changed.tv_nsec;
+  }
+};
+
+struct CacheEntry {
+  QString path;
+  Stamp stamp;
+  // Only a parse of a file whose last change lay well in the past when it was read may be
+  // reused: any later change then gives it a different change time.
+  bool trusted = false;
+  std::shared_ptr<const Hive> hive;
+};
+
+std::mutex cacheMutex;
+CacheEntry cache[2];
+
+CacheEntry& cacheFor(Root root) { return cache[root == Root::LocalMachine ? 0 : 1]; }
+
+QByteArray readAll(int fd, const QString& path, off_t sizeHint) {
+  QByteArray bytes;
+  bytes.reserve(static_cast<qsizetype>(std::min<off_t>(sizeHint, kMaxHiveBytes)) + 1);
+  char chunk[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      fail(errno, "Cannot read the registry hive %1", path);
+    }
+    if (n == 0) break;
+    if (bytes.size() + n > kMaxHiveBytes) failTooLarge(path);  // it grew while being read
+    bytes.append(chunk, n);
+  }
+  return bytes;
+}
+
+std::shared_ptr<const Hive> readHive(Root root, const QString& path, bool useCache) {
+  const QByteArray name = QFile::encodeName(path);
+  FileDescriptor fd(::open(name.constData(), O_RDONLY | O_CLOEXEC));
+  if (fd.get() < 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return std::make_shared<const Hive>(root);
+    fail(errno, "Cannot open the registry hive %1", path);
+  }
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0) {
+    fail(errno, "Cannot examine the registry hive %1", path);
+  }
+  if (!S_ISREG(st.st_mode)) {
+    throw AppError(kErrInvalidArgument, kSource,
+                   QStringLiteral("The registry hive %1 is not a regular file.").arg(path));
+  }
+  if (st.st_size > kMaxHiveBytes) failTooLarge(path);
+  const Stamp stamp{st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
+
+  if (useCache) {
+    std::lock_guard lock(cacheMutex);
+    const CacheEntry& entry = cacheFor(root);
+    if (entry.trusted && entry.hive && entry.path == path && entry.stamp == stamp) return entry.hive;
+  }
+
+  auto hive = std::make_shared<const Hive>(Hive::parse(root, readAll(fd.get(), path, st.st_size)));
+
+  if (useCache) {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    std::lock_guard lock(cacheMutex);
+    CacheEntry& entry = cacheFor(root);
+    entry.path = path;
+    entry.stamp = stamp;
+    entry.trusted = now.tv_sec - st.st_ctim.tv_sec > kTrustAfterSeconds &&
+                    now.tv_sec - st.st_mtim.tv_sec > kTrustAfterSeconds;
+    entry.hive = hive;
+  }
+  return hive;
+}
+
+void forget(Root root) {
+  std::lock_guard lock(cacheMutex);
+  cacheFor(root) = CacheEntry{};
+}
+
+// An exclusive flock on "<hive>.lock", held for one read-change-write.
+class HiveLock {
+ public:
+  explicit HiveLock(const QString& lockPath) : fd_(-1) {
+    const QByteArray name = QFile::encodeName(lockPath);
+    FileDescriptor fd(::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644));
+    if (fd.get() < 0) fail(errno, "Cannot open the registry lock file %1", lockPath);
+    for (int attempt = 0;; ++attempt) {
+      if (::flock(fd.get(), LOCK_EX | LOCK_NB) == 0) break;
+      if (errno == EINTR) continue;
+      if (errno != EWOULDBLOCK) fail(errno, "Cannot lock %1", lockPath);
+      if (attempt >= kLockAttempts) {
+        throw AppError(kErrPermissionDenied, kSource,
+                       QStringLiteral("Cannot lock %1: another process holds it.").arg(lockPath));
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    fd_ = fd.release();
+  }
+  ~HiveLock() {
+    if (fd_ >= 0) {
+      ::flock(fd_, LOCK_UN);
+      ::close(fd_);
+    }
+  }
+  HiveLock(const HiveLock&) = delete;
+  HiveLock& operator=(const HiveLock&) = delete;
+
+ private:
+  int fd_;
+};
+
+// Write beside, fsync, rename: the hive is either the old file or the whole new one.
+void writeAtomically(const QString& path, const QByteArray& bytes, mode_t mode) {
+  QByteArray temp = QFile::encodeName(path) + ".XXXXXX";
+  FileDescriptor fd(::mkostemp(temp.data(), O_CLOEXEC));
+  if (fd.get() < 0) {
+    fail(errno, "Cannot create a temporary file beside the registry hive %1", path);
+  }
+  auto abandon = [&](int error, const char* what, const QString& about) {
+    ::close(fd.release());
+    ::unlink(temp.constData());
+    fail(error, what, about);
+  };
+
+  const char* data = bytes.constData();
+  qsizetype left = bytes.size();
+  while (left > 0) {
+    const ssize_t n = ::write(fd.get(), data, static_cast<size_t>(left));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      abandon(errno, "Cannot write the registry hive %1", path);
+    }
+    data += n;
+    left -= n;
+  }
+  if (::fchmod(fd.get(), mode) != 0) {
+    abandon(errno, "Cannot set the permissions of the registry hive %1", path);
+  }
+  if (::fsync(fd.get()) != 0) {
+    abandon(errno, "Cannot flush the registry hive %1 to disk", path);
+  }
+  if (::close(fd.release()) != 0) {
+    const int error = errno;
+    ::unlink(temp.constData());
+    fail(error, "Cannot write the registry hive %1", path);
+  }
+  if (::rename(temp.constData(), QFile::encodeName(path).constData()) != 0) {
+    const int error = errno;
+    ::unlink(temp.constData());
+    fail(error, "Cannot replace the registry hive %1", path);
+  }
+  // Make the rename itself durable; the new file is complete whether or not this succeeds.
+  const int dir = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(),
+                         O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+}
+
+template <class Change>
+bool modifyHive(Root root, Change&& change) {
+  const QString folder = registryFolder();
+  const QString path = hivePath(root);
+  if (!QDir().mkpath(folder)) {
+    throw AppError(kErrPathNotFound, kSource,
+                   QStringLiteral("Cannot create the registry folder %1.").arg(folder));
+  }
+  HiveLock lock(path + QStringLiteral(".lock"));
+  Hive hive = *readHive(root, path, false);  // under the lock: the latest version, not a cached one
+
+  if (!change(hive)) return false;
+  const QByteArray bytes = hive.serialize();
+  if (bytes.size() > kMaxHiveBytes) failTooLarge(path);
+
+  mode_t mode = root == Root::LocalMachine ? 0644 : 0600;
+  struct stat st {};
+  if (::stat(QFile::encodeName(path).constData(), &st) == 0) mode = st.st_mode & 07777;
+  forget(root);
+  writeAtomically(path, bytes, mode);
+  return true;
+}
+
+}  // namespace
+
+QString registryFolder() {
+  const QString explicitFolder = qEnvironmentVariable("KORRIN_REGISTRY_DIR");
+  if (!explicitFolder.isEmpty()) return QDir::cleanPath(explicitFolder);
+  QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+  if (config.isEmpty() || !QDir::isAbsolutePath(config)) config = QDir::homePath() + QStringLiteral("/.config");
+  return QDir::cleanPath(config + QStringLiteral("/korrin/registry"));
+}
+
+QString hivePath(Root root) {
+  return registryFolder() +
+         (root == Root::LocalMachine ? QStringLiteral("/HKLM.reg") : QStringLiteral("/HKCU.reg"));
+}
+
+std::shared_ptr<const Hive> loadHive(Root root) { return readHive(root, hivePath(root), true); }
+
+std::optional<Value> readValue(Root root, const QString& keyPath, const QString& name) {
+  return loadHive(root)->value(keyPath, name);
+}
+
+bool keyExists(Root root, const QString& keyPath) { return loadHive(root)->hasKey(keyPath); }
+
+void writeValue(Root root, const QString& keyPath, const QString& name, const Value& value) {
+  modifyHive(root, [&](Hive& hive) {
+    if (hive.hasKey(keyPath) && hive.value(keyPath, name) == value) return false;
+    hive.setValue(keyPath, name, value);
+    return true;
+  });
+}
+
+bool deleteValue(Root root, const QString& keyPath, const QString& name) {
+  return modifyHive(root, [&](Hive& hive) { return hive.removeValue(keyPath, name); });
+}
+
+}  // namespace korrin::reg

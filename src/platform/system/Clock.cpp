@@ -1,0 +1,108 @@
+// The real clock backend (Qt's event loop and the file system) and the free functions.
+#include "platform/system/Clock.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QMetaObject>
+#include <QTimer>
+
+#include <atomic>
+#include <deque>
+#include <mutex>
+
+namespace korrin::sys {
+namespace {
+
+class QtTimerEngine : public TimerEngine {
+ public:
+  explicit QtTimerEngine(std::function<void()> tick) {
+    timer_.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&timer_, &QTimer::timeout, std::move(tick));
+  }
+  void start(int intervalMs) override { timer_.start(intervalMs); }
+  void stop() override { timer_.stop(); }
+
+ private:
+  QTimer timer_;
+};
+
+class RealClock : public ClockBackend {
+ public:
+  QDateTime now() const override { return QDateTime::currentDateTime(); }
+
+  void yield() override {
+    runOrphans();
+    if (QCoreApplication::instance()) QCoreApplication::processEvents();
+  }
+
+  void post(std::function<void()> fn) override {
+    if (auto* app = QCoreApplication::instance()) {
+      QMetaObject::invokeMethod(app, std::move(fn), Qt::QueuedConnection);
+      return;
+    }
+    // No event loop yet: keep it for the next yield.
+    std::lock_guard lock(mutex_);
+    orphans_.push_back(std::move(fn));
+  }
+
+  QDateTime fileModified(const QString& path) const override {
+    const QFileInfo info(path);
+    if (!info.exists()) return {};
+    return info.lastModified();
+  }
+
+  std::unique_ptr<TimerEngine> createTimerEngine(std::function<void()> tick) override {
+    return std::make_unique<QtTimerEngine>(std::move(tick));
+  }
+
+ private:
+  void runOrphans() {
+    std::deque<std::function<void()>> batch;
+    {
+      std::lock_guard lock(mutex_);
+      batch.swap(orphans_);
+    }
+    for (auto& fn : batch) fn();
+  }
+
+  std::mutex mutex_;
+  std::deque<std::function<void()>> orphans_;
+};
+
+RealClock& realClock() {
+  static RealClock real;
+  return real;
+}
+
+std::atomic<ClockBackend*> installed{nullptr};
+std::atomic<unsigned> generation{0};
+
+}  // namespace
+
+ClockBackend& clockBackend() {
+  ClockBackend* b = installed.load();
+  return b ? *b : realClock();
+}
+
+ClockBackend* setClockBackend(ClockBackend* backend) {
+  ++generation;
+  return installed.exchange(backend);
+}
+
+unsigned clockGeneration() { return generation.load(); }
+
+QDateTime Now() { return clockBackend().now(); }
+
+QDate Date() { return clockBackend().now().date(); }
+
+double secondsSinceMidnight() {
+  return clockBackend().now().time().msecsSinceStartOfDay() / 1000.0;
+}
+
+void yield() { clockBackend().yield(); }
+
+void post(std::function<void()> fn) { clockBackend().post(std::move(fn)); }
+
+QDateTime fileModified(const QString& path) { return clockBackend().fileModified(path); }
+
+}  // namespace korrin::sys

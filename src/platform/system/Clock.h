@@ -1,0 +1,61 @@
+// The one source of time: Now, Date, Timer, timer ticks, file times and yield all go through
+// the current backend, so that a test that installs a VirtualClock controls time completely.
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace korrin::sys {
+
+// Drives one timer: start (re)arms it with an interval, stop disarms it. Created by a backend.
+class TimerEngine {
+ public:
+  virtual ~TimerEngine() = default;
+  virtual void start(int intervalMs) = 0;
+  virtual void stop() = 0;
+};
+
+class ClockBackend {
+ public:
+  virtual ~ClockBackend() = default;
+  // Local date and time, to the millisecond.
+  virtual QDateTime now() const = 0;
+  // Lets pending work run (the macro language's DoEvents).
+  virtual void yield() = 0;
+  // Runs fn later, from the event loop or the next yield; never from inside this call.
+  virtual void post(std::function<void()> fn) = 0;
+  // Last modification time of a file; invalid when it does not exist.
+  virtual QDateTime fileModified(const QString& path) const = 0;
+  // A timer engine that calls tick each time the interval elapses.
+  virtual std::unique_ptr<TimerEngine> createTimerEngine(std::function<void()> tick) = 0;
+};
+
+// The backend in use: the real clock unless a test has installed another.
+ClockBackend& clockBackend();
+
+// Installs a backend (nullptr restores the real clock). The caller keeps ownership and must
+// keep it alive while installed. Returns the previous one (nullptr when it was the real clock).
+ClockBackend* setClockBackend(ClockBackend* backend);
+
+// Counts backend changes, so timers notice that their engine belongs to a retired backend.
+unsigned clockGeneration();
+
+// The macro language's Now: local date and time, milliseconds included.
+QDateTime Now();
+// The macro language's Date: today.
+QDate Date();
+// The macro language's Timer: seconds since midnight, with the milliseconds as a fraction.
+double secondsSinceMidnight();
+
+// DoEvents.
+void yield();
+// Queues work for the event loop (or the next yield under a virtual clock).
+void post(std::function<void()> fn);
+// The macro language's FileDateTime; invalid when the file does not exist.
+QDateTime fileModified(const QString& path);
+
+}  // namespace korrin::sys

@@ -1,0 +1,197 @@
+// The debug and error logs: line form under a pinned clock and locale, one clock reading per
+// line, deletion at the first write after loading, and no failure when nothing can be written.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+
+#include "common/DebugLog.h"
+#include "common/ErrorLog.h"
+#include "common/Globals.h"
+#include "platform/system/DesktopOpener.h"
+#include "platform/system/VirtualClock.h"
+#include "support/TestEnvironment.h"
+
+namespace korrin {
+namespace {
+
+QByteArray readAll(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  return f.readAll();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  f.write(bytes);
+}
+
+// Newer locale data puts a narrow no-break space before AM/PM.
+QString plainBlanks(const QByteArray& utf8) {
+  QString s = QString::fromUtf8(utf8);
+  s.replace(QChar(0x202F), ' ');
+  s.replace(QChar(0x00A0), ' ');
+  return s;
+}
+
+class DebugLogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetGlobals();
+    modDebug::ResetLogClearedFlags();
+    QFile::remove(modDebug::DebugLogPath());
+    QFile::remove(modGlobalFunctions::ErrorLogPath());
+    savedLocale_ = QLocale();
+  }
+  void TearDown() override {
+    QLocale::setDefault(savedLocale_);
+    ResetGlobals();
+    modDebug::ResetLogClearedFlags();
+  }
+
+  QLocale savedLocale_;
+};
+
+TEST_F(DebugLogTest, LogsLieInTheDocumentsFolderNamedAfterTheAddin) {
+  const QString docs = modGlobalFunctions::GetDocumentsFolder();
+  EXPECT_TRUE(docs.endsWith('/'));
+  EXPECT_FALSE(docs.endsWith("//"));
+  EXPECT_TRUE(QFileInfo(docs).isDir());
+  EXPECT_EQ(modDebug::DebugLogPath(), docs + "KR11ENT.dbg");
+  EXPECT_EQ(modGlobalFunctions::ErrorLogPath(), docs + "KR11ENT.log");
+}
+
+TEST_F(DebugLogTest, LineFormUnderAPinnedClockAndLocale) {
+  const struct {
+    const char* what;
+    QLocale locale;
+    QDateTime at;
+    int level;
+    const char* line;
+  } cases[] = {
+      {"24-hour locale", QLocale(QLocale::German, QLocale::Germany),
+       QDateTime(QDate(2026, 12, 13), QTime(14, 3, 56, 7)), 0,
+       "13.12.2026 14:03:56.007 Event        OnConnection\r\n"},
+      {"12-hour locale: the milliseconds follow PM", QLocale(QLocale::English, QLocale::UnitedStates),
+       QDateTime(QDate(2026, 12, 13), QTime(14, 3, 56, 120)), 1,
+       "12/13/2026 2:03:56 PM.120 Variable     OnConnection\r\n"},
+      {"midnight: the date alone", QLocale(QLocale::German, QLocale::Germany),
+       QDateTime(QDate(2026, 1, 2), QTime(0, 0)), 2, "02.01.2026.000 Information  OnConnection\r\n"},
+      {"no level text for other levels", QLocale(QLocale::German, QLocale::Germany),
+       QDateTime(QDate(2026, 1, 2), QTime(9, 5, 0, 999)), 5, "02.01.2026 09:05:00.999  OnConnection\r\n"},
+      {"error level", QLocale(QLocale::German, QLocale::Germany),
+       QDateTime(QDate(2026, 1, 2), QTime(9, 5, 0, 50)), 3, "02.01.2026 09:05:00.050 Error        OnConnection\r\n"},
+  };
+  gDebug = true;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QLocale::setDefault(c.locale);
+    sys::VirtualClock clock(c.at);
+    modDebug::ResetLogClearedFlags();
+    modDebug::WriteLog(c.level, "Application", "OnConnection");
+    EXPECT_EQ(plainBlanks(readAll(modDebug::DebugLogPath())), QString::fromUtf8(c.line));
+  }
+}
+
+TEST_F(DebugLogTest, TheMillisecondsBelongToTheSecondPrinted) {
+  // One reading of the clock: 56.999 must never print as second 57 (or 56 with the next
+  // reading's milliseconds).
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  sys::VirtualClock clock(QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59, 999)));
+  EXPECT_EQ(modDebug::LogLine(sys::Now(), "x"), "31.12.2026 23:59:59.999 x");
+  EXPECT_EQ(modDebug::LogLine(QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59, 500)), "x"),
+            "31.12.2026 23:59:59.500 x");
+}
+
+TEST_F(DebugLogTest, LevelTextsAreTwelveCharacters) {
+  for (int level : {0, 1, 2, 3}) EXPECT_EQ(modDebug::LevelText(level).size(), 12) << level;
+  EXPECT_TRUE(modDebug::LevelText(-1).isEmpty());
+  EXPECT_TRUE(modDebug::LevelText(4).isEmpty());
+}
+
+TEST_F(DebugLogTest, WithDebuggingOffNoLogIsCreatedOrDeleted) {
+  const QString path = modDebug::DebugLogPath();
+  modDebug::WriteLog(0, "Application", "OnConnection");
+  EXPECT_FALSE(QFile::exists(path));
+  writeFile(path, "old run\r\n");
+  modDebug::WriteLog(3, "Application", "boom");
+  EXPECT_EQ(readAll(path), "old run\r\n");
+}
+
+TEST_F(DebugLogTest, TheFirstTraceAfterLoadingStartsANewLogAndTheRestAppend) {
+  gDebug = true;
+  sys::VirtualClock clock;
+  const QString path = modDebug::DebugLogPath();
+  writeFile(path, "old run\r\n");
+  modDebug::WriteLog(0, "clsConnection", "first");
+  modDebug::WriteLog(2, "clsConnection", "second");
+  QString log = QString::fromUtf8(readAll(path));
+  EXPECT_FALSE(log.contains("old run"));
+  EXPECT_EQ(log.count("\r\n"), 2);
+  EXPECT_TRUE(log.contains(" first\r\n"));
+  EXPECT_FALSE(log.contains("clsConnection")) << "the object name is not written";
+  // A new load of the add-in starts again.
+  modDebug::ResetLogClearedFlags();
+  modDebug::WriteLog(0, "x", "third");
+  log = QString::fromUtf8(readAll(path));
+  EXPECT_EQ(log.count("\r\n"), 1);
+  EXPECT_TRUE(log.endsWith(" third\r\n"));
+}
+
+TEST_F(DebugLogTest, TheErrorLogStartsAfreshOncePerLoadAndSetsTheFlag) {
+  sys::VirtualClock clock;
+  const QString path = modGlobalFunctions::ErrorLogPath();
+  writeFile(path, "earlier load\r\n");
+  EXPECT_EQ(gErrorsLogged, 0);
+  modGlobalFunctions::LogError("Error setting connection tag. (-2147221503-clsConnection)");
+  EXPECT_EQ(gErrorsLogged, -1);
+  gErrorsLogged = 0;  // a new show begins; the log is kept
+  modGlobalFunctions::LogError("second");
+  EXPECT_EQ(gErrorsLogged, -1);
+  const QString log = QString::fromUtf8(readAll(path));
+  EXPECT_FALSE(log.contains("earlier load"));
+  EXPECT_TRUE(log.contains(" Error setting connection tag. (-2147221503-clsConnection)\r\n"));
+  EXPECT_TRUE(log.endsWith(" second\r\n"));
+  EXPECT_FALSE(log.contains("Error       ")) << "no level text in the error log";
+}
+
+TEST_F(DebugLogTest, AnUnwritableLogIsSkippedWithoutFailing) {
+  gDebug = true;
+  // A folder where the files should be: nothing can be deleted or opened there.
+  ASSERT_TRUE(QDir().mkpath(modDebug::DebugLogPath()));
+  ASSERT_TRUE(QDir().mkpath(modGlobalFunctions::ErrorLogPath()));
+  EXPECT_NO_THROW(modDebug::WriteLog(0, "Application", "lost"));
+  EXPECT_NO_THROW(modGlobalFunctions::LogError("lost too"));
+  EXPECT_EQ(gErrorsLogged, -1) << "set even though the line was lost";
+  QDir(modDebug::DebugLogPath()).removeRecursively();
+  QDir(modGlobalFunctions::ErrorLogPath()).removeRecursively();
+}
+
+TEST_F(DebugLogTest, ADocumentsFolderThatCannotBeMadeLosesTheLinesQuietly) {
+  gDebug = true;
+  const QString docs = modGlobalFunctions::GetDocumentsFolder();
+  ASSERT_TRUE(QDir(docs).removeRecursively());
+  writeFile(docs.chopped(1), "a file where the folder should be");
+  EXPECT_NO_THROW(modDebug::WriteLog(0, "Application", "lost"));
+  EXPECT_NO_THROW(modGlobalFunctions::LogError("lost"));
+  EXPECT_EQ(gErrorsLogged, -1);
+  QFile::remove(docs.chopped(1));
+  QDir().mkpath(docs);
+}
+
+TEST_F(DebugLogTest, ShowLogFileOpensTheErrorLogWithTheDesktop) {
+  std::vector<QUrl> opened;
+  const auto previous = sys::setUrlOpener([&](const QUrl& u) {
+    opened.push_back(u);
+    return false;  // the desktop's failure is ignored
+  });
+  EXPECT_NO_THROW(modGlobalFunctions::ShowLogFile());
+  sys::setUrlOpener(previous);
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0], QUrl::fromLocalFile(modGlobalFunctions::ErrorLogPath()));
+}
+
+}  // namespace
+}  // namespace korrin
