@@ -11,7 +11,7 @@ PACKAGES=(
   liborcus-dev libixion-dev libboost-dev
   libfreexl-dev
   unixodbc unixodbc-dev libsqliteodbc odbc-postgresql
-  sqlite3 postgresql
+  sqlite3 libsqlite3-dev postgresql odbc-mdbtools
   googletest libgtest-dev libgmock-dev
   clang libclang-rt-14-dev
   fonts-dejavu-core locales
