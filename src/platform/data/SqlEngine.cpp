@@ -1,0 +1,285 @@
+// Qt Sql engine: connecting, listing tables, running statements into capped results.
+#include "platform/data/SqlEngine.h"
+
+#include "platform/AppError.h"
+#include "platform/data/Constants.h"
+#include "platform/data/DataErrors.h"
+#include "platform/data/FieldTypes.h"
+
+#include <QAtomicInt>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace korrin::data {
+
+namespace {
+
+QAtomicInt connectionCounter;
+
+// The provider's own words: the database's message, else the driver's.
+QString providerText(const QSqlError& error) {
+  QString text = error.databaseText().trimmed();
+  if (text.isEmpty()) text = error.driverText().trimmed();
+  if (text.isEmpty()) text = QStringLiteral("unknown error");
+  return text;
+}
+
+// Decimal text with at most 15 significant digits survives a double exactly.
+bool fitsDouble(const QString& decimal) {
+  int digits = 0;
+  int pendingZeros = 0;
+  bool leading = true;
+  bool fraction = false;
+  for (const QChar c : decimal) {
+    if (c == u'.') {
+      fraction = true;
+      continue;
+    }
+    if (c == u'-' || c == u'+') continue;
+    if (!c.isDigit()) return false;
+    if (c == u'0') {
+      if (leading) continue;
+      if (fraction) {
+        ++pendingZeros;  // trailing zeros of a fraction add no precision
+        continue;
+      }
+      ++digits;
+      continue;
+    }
+    leading = false;
+    digits += pendingZeros + 1;
+    pendingZeros = 0;
+  }
+  return digits <= 15;
+}
+
+// A whole name in identifier quotes, parts joined by ".", each closing quote inside doubled.
+bool isQuotedName(const QString& name, QChar open, QChar close) {
+  qsizetype i = 0;
+  const qsizetype n = name.size();
+  for (;;) {
+    if (i >= n || name[i] != open) return false;
+    for (++i;; ++i) {
+      if (i >= n) return false;
+      if (name[i] == close) {
+        if (open == close && i + 1 < n && name[i + 1] == close) {
+          ++i;
+          continue;
+        }
+        break;
+      }
+      if (open != close && name[i] == open) return false;
+    }
+    ++i;
+    if (i == n) return true;
+    if (name[i] != u'.') return false;
+    ++i;
+  }
+}
+
+// A table name as an identifier of the engine's SQL: already quoted names stay, anything else
+// is quoted part by part ("schema.table"), so no character of a name can end the identifier.
+QString quoteTableName(const QSqlDriver* driver, const QString& raw, bool brackets) {
+  const QString name = raw.trimmed();
+  const QString probe = driver->escapeIdentifier(QStringLiteral("x"), QSqlDriver::TableName);
+  const QChar open = probe.size() == 3 ? probe.front() : QChar(u'"');
+  const QChar close = probe.size() == 3 ? probe.back() : QChar(u'"');
+  if (isQuotedName(name, open, close) || (brackets && isQuotedName(name, u'[', u']'))) return name;
+  QStringList parts = name.split(u'.');
+  for (QString& p : parts) {
+    p.replace(close, QString(2, close));
+    p = open + p + close;
+  }
+  return parts.join(u'.');
+}
+
+}  // namespace
+
+SqlEngine::SqlEngine(SqlEngineConfig config) : config_(std::move(config)) {}
+
+SqlEngine::~SqlEngine() { close(); }
+
+QString SqlEngine::name() const {
+  switch (config_.kind) {
+    case SqlEngineConfig::Kind::SQLite: return QStringLiteral("SQLite");
+    case SqlEngineConfig::Kind::Odbc: return QStringLiteral("ODBC");
+    case SqlEngineConfig::Kind::PostgreSql: return QStringLiteral("PostgreSQL");
+  }
+  return {};
+}
+
+QString SqlEngine::driverName() const {
+  switch (config_.kind) {
+    case SqlEngineConfig::Kind::SQLite: return QStringLiteral("QSQLITE");
+    case SqlEngineConfig::Kind::Odbc: return QStringLiteral("QODBC");
+    case SqlEngineConfig::Kind::PostgreSql: return QStringLiteral("QPSQL");
+  }
+  return {};
+}
+
+void SqlEngine::open(const EngineOptions& options) {
+  close();
+  const QString engine = name();
+  if (config_.kind == SqlEngineConfig::Kind::SQLite && config_.databaseName != QLatin1String(":memory:")) {
+    // Opening a missing file would create an empty database and hide the typo.
+    const QFileInfo file(config_.databaseName);
+    if (!file.exists())
+      raise(kErrProviderOpen, engine,
+            QStringLiteral("The SQLite database file %1 does not exist.").arg(config_.databaseName));
+    if (file.isDir())
+      raise(kErrProviderOpen, engine,
+            QStringLiteral("The SQLite database %1 is a folder, not a file.").arg(config_.databaseName));
+  }
+  const QString connection = QStringLiteral("korrin.data.%1").arg(connectionCounter.fetchAndAddOrdered(1));
+  connectionName_ = connection;
+  // Failures are raised after the handles are gone, so that the connection can be removed.
+  QString failure;
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase(driverName(), connection);
+    if (!db.isValid()) {
+      failure = QStringLiteral("The Qt SQL driver %1 is not installed (Debian package libqt6sql6-%2).")
+                    .arg(driverName(), config_.kind == SqlEngineConfig::Kind::SQLite ? QStringLiteral("sqlite")
+                                       : config_.kind == SqlEngineConfig::Kind::Odbc ? QStringLiteral("odbc")
+                                                                                      : QStringLiteral("psql"));
+    } else {
+      db.setDatabaseName(config_.databaseName);
+      if (!config_.host.isEmpty()) db.setHostName(config_.host);
+      if (config_.port > 0) db.setPort(config_.port);
+      if (!config_.user.isEmpty()) db.setUserName(config_.user);
+      if (!config_.password.isEmpty()) db.setPassword(config_.password);
+      QStringList connectOptions;
+      if (config_.kind == SqlEngineConfig::Kind::PostgreSql) {
+        if (options.connectionTimeout > 0)
+          connectOptions << QStringLiteral("connect_timeout=%1").arg(options.connectionTimeout);
+        if (!config_.extraOptions.isEmpty()) connectOptions << config_.extraOptions;
+      } else if (config_.kind == SqlEngineConfig::Kind::Odbc) {
+        if (options.connectionTimeout > 0)
+          connectOptions << QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(options.connectionTimeout);
+      }
+      db.setConnectOptions(connectOptions.join(u';'));
+      if (!db.open()) {
+        failure = QStringLiteral("Cannot open %1: %2").arg(config_.description, providerText(db.lastError()));
+      } else if (config_.kind == SqlEngineConfig::Kind::PostgreSql && options.commandTimeout > 0) {
+        // Set per session rather than as a start-up option, which connection poolers refuse.
+        QSqlQuery timeout(db);
+        timeout.exec(QStringLiteral("SET statement_timeout = %1").arg(options.commandTimeout * 1000));
+      } else if (config_.kind == SqlEngineConfig::Kind::SQLite) {
+        // SQLite reads the file lazily; a file that is not a database shows on the first read.
+        QSqlQuery probe(db);
+        if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")))
+          failure = QStringLiteral("Cannot open %1: %2").arg(config_.description, providerText(probe.lastError()));
+      }
+    }
+  }
+  if (!failure.isEmpty()) {
+    close();
+    raise(kErrProviderOpen, engine, maskSecrets(failure, config_.secrets));
+  }
+}
+
+void SqlEngine::close() {
+  if (connectionName_.isEmpty()) return;
+  {
+    QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
+    if (db.isOpen()) db.close();
+  }
+  QSqlDatabase::removeDatabase(connectionName_);
+  connectionName_.clear();
+}
+
+void SqlEngine::lost() const {
+  // Only the driver closes an engine's open connection: the server went away.
+  raise(kErrCommand, name(), QStringLiteral("The connection to %1 was lost.").arg(config_.description));
+}
+
+std::vector<TableEntry> SqlEngine::tables() {
+  std::vector<TableEntry> out;
+  QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
+  if (!db.isOpen()) lost();
+  if (config_.kind == SqlEngineConfig::Kind::PostgreSql) {
+    // The driver lists nothing, without an error, over a connection the server dropped.
+    QSqlQuery probe(db);
+    if (!probe.exec(QStringLiteral("SELECT 1")))
+      raise(kErrCommand, name(), maskSecrets(providerText(probe.lastError()), config_.secrets));
+  }
+  const std::pair<QSql::TableType, const char*> kinds[] = {
+      {QSql::Tables, "TABLE"}, {QSql::Views, "VIEW"}, {QSql::SystemTables, "SYSTEM TABLE"}};
+  for (const auto& [kind, label] : kinds)
+    for (const QString& t : db.tables(kind)) out.push_back({t, QLatin1String(label)});
+  return out;
+}
+
+QVariant SqlEngine::normalize(const QVariant& value, int type) const {
+  if (value.typeId() != QMetaType::QString) return value;
+  switch (type) {
+    case adNumeric:
+    case adDecimal:
+    case adCurrency: {
+      // Exact decimals arrive as text; those a double holds exactly become numbers.
+      const QString text = value.toString();
+      bool ok = false;
+      const double d = text.toDouble(&ok);
+      return ok && fitsDouble(text) ? QVariant(d) : value;
+    }
+    case adDouble:
+    case adSingle: {
+      bool ok = false;
+      const double d = value.toString().toDouble(&ok);
+      return ok ? QVariant(d) : value;
+    }
+    default: return value;
+  }
+}
+
+ResultData SqlEngine::execute(const QString& source, bool tableDirect, const ResultLimits& limits) {
+  const QString engine = name();
+  QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
+  if (!db.isOpen()) lost();
+  const QString sql =
+      tableDirect ? QStringLiteral("SELECT * FROM ") +
+                        quoteTableName(db.driver(), source, config_.kind != SqlEngineConfig::Kind::PostgreSql)
+                  : source;
+  QSqlQuery query(db);
+  query.setForwardOnly(true);
+  if (config_.kind != SqlEngineConfig::Kind::SQLite)
+    query.setNumericalPrecisionPolicy(QSql::HighPrecision);
+  if (!query.exec(sql))
+    raise(kErrCommand, engine, maskSecrets(providerText(query.lastError()), config_.secrets));
+
+  ResultData data;
+  if (!query.isSelect()) {
+    data.hasRows = false;
+    return data;
+  }
+  const QSqlRecord record = query.record();
+  const int width = record.count();
+  for (int i = 0; i < width; ++i) {
+    const QSqlField f = record.field(i);
+    int type = 0;
+    if (config_.kind == SqlEngineConfig::Kind::Odbc) type = typeFromOdbc(f.typeID());
+    if (config_.kind == SqlEngineConfig::Kind::PostgreSql) type = typeFromPostgres(f.typeID());
+    if (type == 0) type = typeFromMeta(f.metaType().id());
+    // Without a size, or past 8000, an ODBC text column is a long one (as varchar(max) is).
+    if (config_.kind == SqlEngineConfig::Kind::Odbc && (f.length() <= 0 || f.length() > 8000)) {
+      if (type == adChar || type == adVarChar) type = adLongVarChar;
+      if (type == adWChar || type == adVarWChar) type = adLongVarWChar;
+    }
+    data.fields.push_back(makeField(f.name(), type, f.length(), f.requiredStatus() != QSqlField::Required));
+  }
+  ResultBuilder rows(data, limits);
+  while (query.next()) {
+    for (int i = 0; i < width; ++i)
+      rows.add(query.isNull(i) ? QVariant() : normalize(query.value(i), data.fields[static_cast<std::size_t>(i)].type));
+  }
+  // A connection lost halfway shows here, not as a short result.
+  if (query.lastError().isValid())
+    raise(kErrCommand, engine, maskSecrets(providerText(query.lastError()), config_.secrets));
+  return data;
+}
+
+}  // namespace korrin::data

@@ -1,0 +1,46 @@
+// The engine over Qt Sql: SQLite (QSQLITE), ODBC (QODBC) and PostgreSQL (QPSQL). Results are
+// fetched forward-only, row by row, into the capped result, so a runaway query stops at the
+// cap instead of filling memory.
+#pragma once
+
+#include "platform/data/Engine.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace korrin::data {
+
+struct SqlEngineConfig {
+  enum class Kind { SQLite, Odbc, PostgreSql };
+  Kind kind = Kind::SQLite;
+  QString databaseName;  // SQLite: the file; ODBC: the whole connection string; PostgreSQL: database
+  QString host;
+  int port = -1;
+  QString user;
+  QString password;
+  QString extraOptions;  // PostgreSQL connect options such as "sslmode=require"
+  QString description;   // names the source in messages ("SQLite database /x/y.db"), masked
+  QStringList secrets;   // replaced by "***" in every message
+};
+
+class SqlEngine : public Engine {
+ public:
+  explicit SqlEngine(SqlEngineConfig config);
+  ~SqlEngine() override;
+
+  QString name() const override;
+  void open(const EngineOptions& options) override;
+  void close() override;
+  std::vector<TableEntry> tables() override;
+  ResultData execute(const QString& source, bool tableDirect, const ResultLimits& limits) override;
+
+ private:
+  QString driverName() const;
+  [[noreturn]] void lost() const;
+  QVariant normalize(const QVariant& value, int type) const;
+
+  SqlEngineConfig config_;
+  QString connectionName_;
+};
+
+}  // namespace korrin::data
