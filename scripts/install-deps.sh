@@ -15,6 +15,7 @@ PACKAGES=(
   googletest libgtest-dev libgmock-dev
   clang libclang-rt-14-dev
   fonts-dejavu-core locales
+  libreoffice-impress poppler-utils
 )
 
 missing=()

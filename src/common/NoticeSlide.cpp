@@ -1,0 +1,74 @@
+// Inserting and removing the notice slide around a save.
+#include "common/NoticeSlide.h"
+
+#include "common/DebugLog.h"
+#include "common/VisibleSlides.h"
+#include "platform/office/Constants.h"
+#include "platform/office/Presentation.h"
+#include "platform/office/Slide.h"
+#include "platform/office/SlideShowView.h"
+#include "platform/office/SlideShowWindow.h"
+#include "platform/office/Slides.h"
+#include "platform/office/Tags.h"
+#include "platform/system/Folders.h"
+
+namespace korrin::modGlobalFunctions {
+
+QString ViewerSlideFilePath() {
+  return sys::addinFolder() + QLatin1Char('/') + kViewerSlideFileName;
+}
+
+void InsertKorrinViewerSlide(const std::shared_ptr<office::Presentation>& presentation) {
+  std::int32_t inserted = 0;
+  if (!presentation) return;
+  try {
+    inserted = presentation->Slides()->InsertFromFile(ViewerSlideFilePath(), 0, 1, -1);
+  } catch (...) {
+  }
+  try {
+    presentation->Slides()->Item(inserted)->Tags()->Add(kViewerSlideTag, QStringLiteral("True"));
+  } catch (...) {
+  }
+}
+
+void RemoveKorrinViewerSlide(const std::shared_ptr<office::Presentation>& presentation) {
+  std::shared_ptr<office::Slide> first;
+  std::shared_ptr<office::Tags> tags;
+  std::int32_t count = 0;
+  if (!presentation) return;
+  try {
+    first = presentation->Slides()->Item(1);
+    tags = first->Tags();
+    count = tags->Count();
+  } catch (...) {
+    return;
+  }
+  for (std::int32_t i = count; i >= 1; --i) {
+    QString name;
+    try {
+      name = tags->Name(i);
+    } catch (...) {
+      continue;
+    }
+    if (name != kViewerSlideTag) continue;
+    modDebug::WriteLog(2, QStringLiteral("modGlobalFunctions"),
+                       QStringLiteral("gotoslide removekorrinviewerslide"));
+    try {
+      // The show may run on the notice slide: move it before the slide goes.
+      const auto view = presentation->SlideShowWindow()->View();
+      const std::int32_t position = view->CurrentShowPosition();
+      if (position >= 1 && position <= 32767) {
+        view->GotoSlide(GetNextVisibleSlide(presentation, static_cast<std::int16_t>(position)),
+                        office::msoTrue);
+      }
+    } catch (...) {
+    }
+    try {
+      first->Delete();
+    } catch (...) {
+    }
+    return;
+  }
+}
+
+}  // namespace korrin::modGlobalFunctions

@@ -1,0 +1,20 @@
+// The shapes inside a group, in z-order.
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+
+namespace korrin::office {
+
+class Shape;
+
+class GroupItems {
+ public:
+  virtual ~GroupItems() = default;
+  virtual std::int32_t Count() = 0;
+  virtual std::shared_ptr<office::Shape> Item(std::int32_t index) = 0;
+};
+
+}  // namespace korrin::office

@@ -1,0 +1,59 @@
+// One shape: a text box, placeholder, picture, group, table, chart, OLE object, control.
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+
+namespace korrin::office {
+
+class Tags;
+class ShapeContainer;
+class GroupItems;
+class TextFrame;
+class Table;
+class LinkFormat;
+class OLEFormat;
+class PlaceholderFormat;
+
+class Shape {
+ public:
+  virtual ~Shape() = default;
+  // msoAutoShape, msoGroup, msoPlaceholder, msoTable... (Constants.h).
+  virtual std::int32_t Type() = 0;
+  virtual QString Name() = 0;
+  virtual void SetName(const QString& name) = 0;
+  virtual std::int32_t Id() = 0;
+  // Position and size in points, on the slide (group items too).
+  virtual double Left() = 0;
+  virtual double Top() = 0;
+  virtual double Width() = 0;
+  virtual double Height() = 0;
+  virtual void SetLeft(double points) = 0;
+  virtual void SetTop(double points) = 0;
+  virtual void SetWidth(double points) = 0;
+  virtual void SetHeight(double points) = 0;
+  // msoTrue / msoFalse.
+  virtual std::int32_t Visible() = 0;
+  virtual void SetVisible(std::int32_t visible) = 0;
+  // 1-based position in the z-order of its container; group items answer their group's.
+  virtual std::int32_t ZOrderPosition() = 0;
+  virtual std::shared_ptr<office::Tags> Tags() = 0;
+  // The slide, master, layout or notes page the shape is on.
+  virtual std::shared_ptr<office::ShapeContainer> Parent() = 0;
+  // Raises for a shape that is not a group.
+  virtual std::shared_ptr<office::GroupItems> GroupItems() = 0;
+  virtual std::int32_t HasTextFrame() = 0;
+  virtual std::shared_ptr<office::TextFrame> TextFrame() = 0;
+  virtual std::int32_t HasTable() = 0;
+  virtual std::shared_ptr<office::Table> Table() = 0;
+  // Raises for a shape that is not linked.
+  virtual std::shared_ptr<office::LinkFormat> LinkFormat() = 0;
+  // Raises for a shape that is not an OLE object or control.
+  virtual std::shared_ptr<office::OLEFormat> OLEFormat() = 0;
+  // Raises for a shape that is not a placeholder.
+  virtual std::shared_ptr<office::PlaceholderFormat> PlaceholderFormat() = 0;
+};
+
+}  // namespace korrin::office

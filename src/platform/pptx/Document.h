@@ -1,0 +1,78 @@
+// The state behind one open presentation: its package, the slide list, masters and
+// layouts, the Saved flag and the change listeners. Model objects are light views on it.
+#pragma once
+
+#include "platform/office/ChangeNotification.h"
+#include "platform/pptx/Package.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace korrin::office {
+class Application;
+class Presentation;
+}  // namespace korrin::office
+
+namespace korrin::pptx {
+
+class Document : public std::enable_shared_from_this<Document> {
+ public:
+  // Checks that the package is a presentation; throws a package error otherwise.
+  explicit Document(std::unique_ptr<Package> package);
+
+  Package& package() { return *package_; }
+  const QString& fileName() const { return package_->fileName(); }
+  std::shared_ptr<Part> presentationPart() const { return presentation_; }
+  pugi::xml_node presentationRoot();
+  pugi::xml_node root(Part& part);
+
+  struct SlideEntry {
+    std::int32_t id = 0;
+    std::shared_ptr<Part> part;
+    pugi::xml_node sldId;
+  };
+  // Entries whose relationship or part is missing are left out (a damaged list still opens).
+  std::vector<SlideEntry> slides();
+  // 1-based, 0 when the part is not a slide of the list.
+  std::int32_t slideIndexOf(const Part& part);
+  std::vector<std::shared_ptr<Part>> masters();
+  std::vector<std::shared_ptr<Part>> layoutsOf(const Part& master);
+  // The first part a relationship of this type points at, nullptr when none.
+  std::shared_ptr<Part> related(const Part& from, std::string_view relType);
+  std::shared_ptr<Part> layoutOf(const Part& slide) { return related(slide, "slideLayout"); }
+  std::shared_ptr<Part> masterOf(const Part& layout) { return related(layout, "slideMaster"); }
+  std::shared_ptr<Part> presPropsPart(bool create);
+
+  // Marks the presentation changed and tells the listeners.
+  void changed(const Part& container, std::int32_t shapeIndex, office::ChangeKind kind);
+  void changedPresentation(office::ChangeKind kind);
+  void touch(Part& part) { package_->touch(part); }
+
+  std::int32_t saved = -1;
+  QString path;        // "" for a presentation that has no file
+  QString windowName;  // "Presentation1" when path is empty
+  bool readOnly = false;
+  bool closed = false;
+  std::weak_ptr<office::Application> application;
+  std::weak_ptr<office::Presentation> owner;
+  // AdvanceTime set while AdvanceOnTime is off has no place in the file.
+  std::map<const Part*, double> pendingAdvanceTime;
+
+  std::int32_t addListener(office::ChangeListener listener);
+  void removeListener(std::int32_t handle);
+
+ private:
+  void notify(const office::ShapeChange& change);
+
+  std::unique_ptr<Package> package_;
+  std::shared_ptr<Part> presentation_;
+  std::map<std::int32_t, office::ChangeListener> listeners_;
+  std::int32_t nextListener_ = 1;
+};
+
+}  // namespace korrin::pptx

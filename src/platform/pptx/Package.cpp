@@ -1,0 +1,289 @@
+// Package reading, part bookkeeping and the atomic save.
+#include "platform/pptx/Package.h"
+
+#include "platform/pptx/PackageError.h"
+#include "platform/pptx/PackageLimits.h"
+#include "platform/pptx/SafeXml.h"
+#include "platform/pptx/ZipWriter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <ctime>
+
+namespace korrin::pptx {
+
+std::string Package::key(const std::string& name) {
+  return QString::fromStdString(name).toLower().toStdString();
+}
+
+std::unique_ptr<Package> Package::open(const QString& path) {
+  std::unique_ptr<Package> p(new Package());
+  p->fileName_ = path;
+  p->loadFrom(ZipArchive::openFile(path));
+  return p;
+}
+
+std::unique_ptr<Package> Package::openMemory(std::string bytes, const QString& displayName) {
+  std::unique_ptr<Package> p(new Package());
+  p->fileName_ = displayName;
+  p->loadFrom(ZipArchive::openMemory(std::move(bytes), displayName));
+  return p;
+}
+
+std::unique_ptr<Package> Package::fromParts(
+    const QString& displayName, const std::vector<std::pair<std::string, std::string>>& parts) {
+  std::unique_ptr<Package> p(new Package());
+  p->fileName_ = displayName;
+  for (const auto& [name, bytes] : parts) p->create(name, bytes);
+  return p;
+}
+
+void Package::loadFrom(std::shared_ptr<ZipArchive> archive) {
+  archive_ = std::move(archive);
+  for (const auto& e : archive_->entries()) {
+    auto part = std::make_shared<Part>(e.name);
+    part->archive_ = archive_;
+    part->entry_ = e;
+    order_.push_back(part);
+    byKey_[key(e.name)] = part;
+  }
+  if (!find("[Content_Types].xml"))
+    throwPackageError(fileName_, "[Content_Types].xml",
+                      QStringLiteral("missing: not an Office Open XML package"));
+  // Parsing the content types now reports a damaged package at open, not later.
+  xml(*require("[Content_Types].xml"));
+  if (!find("_rels/.rels"))
+    throwPackageError(fileName_, "_rels/.rels",
+                      QStringLiteral("missing: the package names no main part"));
+}
+
+std::shared_ptr<Part> Package::find(const std::string& name) const {
+  auto it = byKey_.find(key(name));
+  if (it == byKey_.end() || it->second->removed_) return nullptr;
+  return it->second;
+}
+
+std::shared_ptr<Part> Package::require(const std::string& name) const {
+  auto p = find(name);
+  if (!p) throwPackageError(fileName_, name, QStringLiteral("part is missing"));
+  return p;
+}
+
+std::shared_ptr<Part> Package::create(const std::string& name, std::string bytes) {
+  if (find(name)) throwPackageError(fileName_, name, QStringLiteral("part already exists"));
+  auto part = std::make_shared<Part>(name);
+  part->bytes_ = std::move(bytes);
+  part->dirty_ = true;
+  auto it = byKey_.find(key(name));
+  if (it != byKey_.end()) std::erase(order_, it->second);  // a removed part of that name
+  order_.push_back(part);
+  byKey_[key(name)] = part;
+  return part;
+}
+
+std::shared_ptr<Part> Package::createCopyOf(const std::string& name, const Package& from,
+                                            const Part& source) {
+  std::shared_ptr<Part> part;
+  if (source.archive_ && !source.bytes_ && !source.dirty_) {
+    part = create(name, {});
+    part->bytes_.reset();
+    part->archive_ = source.archive_;
+    part->entry_ = source.entry_;
+    part->dirty_ = false;
+  } else {
+    part = create(name, const_cast<Package&>(from).bytes(const_cast<Part&>(source)));
+  }
+  return part;
+}
+
+void Package::remove(const std::string& name) {
+  auto p = find(name);
+  if (!p) return;
+  p->removed_ = true;
+  rels_.erase(key(name));
+  if (auto r = find(relsPartName(name))) r->removed_ = true;
+}
+
+std::vector<std::shared_ptr<Part>> Package::parts() const {
+  std::vector<std::shared_ptr<Part>> out;
+  for (const auto& p : order_)
+    if (!p->removed_) out.push_back(p);
+  return out;
+}
+
+std::string Package::bytes(Part& part) {
+  if (part.xml_ && part.dirty_) return serializeXml(*part.xml_);
+  if (part.bytes_) return *part.bytes_;
+  if (!part.archive_) return {};
+  std::string data = part.archive_->read(part.entry_, kMaxPartBytes);
+  bytesInMemory_ += data.size();
+  return data;
+}
+
+std::uint64_t Package::sizeOf(const Part& part) const {
+  if (part.bytes_) return part.bytes_->size();
+  return part.entry_.size;
+}
+
+pugi::xml_document& Package::xml(Part& part) {
+  if (!part.xml_) {
+    if (part.removed_) throwPackageError(fileName_, part.name_, QStringLiteral("part was removed"));
+    std::string data;
+    if (part.bytes_) {
+      data = *part.bytes_;
+    } else if (part.archive_) {
+      if (part.entry_.size > kMaxXmlPartBytes)
+        throwPackageError(fileName_, part.name_,
+                          QStringLiteral("XML part too large (%1 bytes)").arg(part.entry_.size));
+      data = part.archive_->read(part.entry_, kMaxXmlPartBytes);
+    }
+    auto doc = std::make_unique<pugi::xml_document>();
+    parseXml(data, *doc, fileName_, part.name_);
+    part.xml_ = std::move(doc);
+    // From now on the tree is the content.
+    part.bytes_.reset();
+    if (!part.archive_) part.dirty_ = true;
+  }
+  return *part.xml_;
+}
+
+void Package::touch(Part& part) { part.dirty_ = true; }
+
+void Package::replaceBytes(Part& part, std::string bytes) {
+  part.xml_.reset();
+  part.bytes_ = std::move(bytes);
+  part.dirty_ = true;
+}
+
+bool Package::modified() const {
+  if (!archive_) return true;
+  for (const auto& p : order_)
+    if (p->dirty_ || p->removed_ || p->archive_ != archive_) return true;
+  return false;
+}
+
+Relationships& Package::rels(const std::string& sourcePart) {
+  auto& slot = rels_[key(sourcePart)];
+  if (!slot) slot = std::make_unique<Relationships>(*this, sourcePart);
+  return *slot;
+}
+
+std::string Package::mainPart() {
+  for (const auto& r : rels("").ofType("officeDocument")) {
+    std::string target = rels("").resolve(r);
+    if (!target.empty()) return target;
+  }
+  throwPackageError(fileName_, "_rels/.rels", QStringLiteral("names no main document part"));
+}
+
+std::string Package::uniqueName(const std::string& stem, const std::string& extension) const {
+  for (int i = 1;; ++i) {
+    std::string name = stem + std::to_string(i) + extension;
+    if (!byKey_.count(key(name))) return name;
+  }
+}
+
+namespace {
+struct TempFile {
+  std::string path;
+  bool keep = false;
+  ~TempFile() {
+    if (!keep && !path.empty()) ::unlink(path.c_str());
+  }
+};
+
+void syncPath(const std::string& path, bool directory) {
+  const int fd = ::open(path.c_str(), (directory ? O_RDONLY | O_DIRECTORY : O_RDONLY) | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+}  // namespace
+
+void Package::save(const QString& path, bool rebase) {
+  QFileInfo info(path);
+  // Save beside the real file, so that a link stays a link.
+  const QString target = info.isSymLink() ? info.symLinkTarget() : info.absoluteFilePath();
+  const QFileInfo targetInfo(target);
+  const std::string dir = QFile::encodeName(targetInfo.absolutePath()).toStdString();
+  if (!targetInfo.absoluteDir().exists())
+    throwPackageError(path, {}, QStringLiteral("cannot be written: the folder does not exist"));
+
+  TempFile tmp;
+  {
+    std::string pattern = dir + "/." + QFile::encodeName(targetInfo.fileName()).toStdString() + ".XXXXXX";
+    std::vector<char> buf(pattern.begin(), pattern.end());
+    buf.push_back(0);
+    const int fd = ::mkstemp(buf.data());
+    if (fd < 0)
+      throwPackageError(path, {}, QStringLiteral("cannot be written: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
+    ::close(fd);
+    tmp.path = buf.data();
+  }
+
+  {
+    ZipWriter w(QFile::decodeName(tmp.path.c_str()));
+    const std::time_t now = std::time(nullptr);
+    std::vector<std::shared_ptr<Part>> ordered = parts();
+    // [Content_Types].xml first, as writers put it.
+    std::stable_partition(ordered.begin(), ordered.end(),
+                          [](const auto& p) { return p->name_ == "[Content_Types].xml"; });
+    for (const auto& p : ordered) {
+      const bool changed = p->dirty_ || p->bytes_ || !p->archive_;
+      if (changed)
+        w.addData(p->name_, bytes(*p), now);
+      else
+        w.addCopy(p->name_, p->archive_, p->entry_.index, p->entry_.method, p->entry_.mtime);
+    }
+    w.close();
+  }
+
+  mode_t mode = 0;
+  struct stat st;
+  if (::stat(QFile::encodeName(target).constData(), &st) == 0) {
+    mode = st.st_mode & 07777;
+  } else {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode = 0666 & ~mask;
+  }
+  ::chmod(tmp.path.c_str(), mode);
+  syncPath(tmp.path, false);
+  if (::rename(tmp.path.c_str(), QFile::encodeName(target).constData()) != 0)
+    throwPackageError(path, {}, QStringLiteral("cannot be written: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
+  tmp.keep = true;
+  syncPath(dir, true);
+
+  if (!rebase) return;
+  // Later saves copy from the new file; trees already parsed stay the content.
+  auto fresh = ZipArchive::openFile(target);
+  std::map<std::string, const ZipArchive::Entry*> entries;
+  for (const auto& e : fresh->entries()) entries[key(e.name)] = &e;
+  std::vector<std::shared_ptr<Part>> kept;
+  byKey_.clear();
+  for (const auto& p : order_) {
+    if (p->removed_) continue;
+    auto it = entries.find(key(p->name_));
+    if (it == entries.end()) continue;
+    p->archive_ = fresh;
+    p->entry_ = *it->second;
+    p->bytes_.reset();
+    p->dirty_ = false;
+    kept.push_back(p);
+    byKey_[key(p->name_)] = p;
+  }
+  order_ = std::move(kept);
+  archive_ = fresh;
+  fileName_ = path;
+}
+
+}  // namespace korrin::pptx

@@ -1,0 +1,77 @@
+// An Office Open XML package: its parts, content types and relationships; read lazily,
+// saved atomically with unchanged parts copied as they are.
+#pragma once
+
+#include "platform/pptx/ContentTypes.h"
+#include "platform/pptx/Part.h"
+#include "platform/pptx/Relationships.h"
+
+#include <QString>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace korrin::pptx {
+
+class Package {
+ public:
+  // Throws a package error naming the file for anything that is not a readable package.
+  static std::unique_ptr<Package> open(const QString& path);
+  static std::unique_ptr<Package> openMemory(std::string bytes, const QString& displayName);
+  // A package made in memory from (name, bytes) pairs.
+  static std::unique_ptr<Package> fromParts(const QString& displayName,
+                                            const std::vector<std::pair<std::string, std::string>>& parts);
+
+  const QString& fileName() const { return fileName_; }
+  // Case-insensitive; nullptr for a missing or removed part.
+  std::shared_ptr<Part> find(const std::string& name) const;
+  // Throws a package error naming the part when it is missing.
+  std::shared_ptr<Part> require(const std::string& name) const;
+  std::shared_ptr<Part> create(const std::string& name, std::string bytes);
+  // Adds a part whose bytes stay in another archive until they are written.
+  std::shared_ptr<Part> createCopyOf(const std::string& name, const Package& from, const Part& part);
+  // Removes the part and its relationships part.
+  void remove(const std::string& name);
+  std::vector<std::shared_ptr<Part>> parts() const;
+
+  // The part's bytes (serialised when its tree changed).
+  std::string bytes(Part& part);
+  std::uint64_t sizeOf(const Part& part) const;
+  pugi::xml_document& xml(Part& part);
+  // Marks the part changed: it is written anew on save.
+  void touch(Part& part);
+  void replaceBytes(Part& part, std::string bytes);
+  bool modified() const;
+
+  ContentTypes& contentTypes() { return contentTypes_; }
+  // "" for the package's own relationships.
+  Relationships& rels(const std::string& sourcePart);
+
+  // The target of the package's officeDocument relationship.
+  std::string mainPart();
+  // "ppt/tags/tag" + ".xml" -> the first "ppt/tags/tagN.xml" not in use (N from 1).
+  std::string uniqueName(const std::string& stem, const std::string& extension) const;
+
+  // Writes beside `path`, syncs and renames over it; a failed save leaves `path` as it was.
+  // With rebase the package then reads from the written file (Save); without it the
+  // package stays as it is (SaveCopyAs).
+  void save(const QString& path, bool rebase);
+
+ private:
+  Package() : contentTypes_(*this) {}
+  void loadFrom(std::shared_ptr<ZipArchive> archive);
+  static std::string key(const std::string& name);
+
+  QString fileName_;
+  std::shared_ptr<ZipArchive> archive_;
+  std::vector<std::shared_ptr<Part>> order_;
+  std::map<std::string, std::shared_ptr<Part>> byKey_;
+  std::map<std::string, std::unique_ptr<Relationships>> rels_;
+  ContentTypes contentTypes_;
+  std::uint64_t bytesInMemory_ = 0;
+};
+
+}  // namespace korrin::pptx

@@ -1,0 +1,37 @@
+// One part of a package: where its bytes come from, and its XML tree once parsed.
+#pragma once
+
+#include "platform/pptx/ZipArchive.h"
+
+#include <pugixml.hpp>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace korrin::pptx {
+
+class Part {
+ public:
+  explicit Part(std::string name) : name_(std::move(name)) {}
+
+  // The entry name without a leading slash ("ppt/slides/slide1.xml").
+  const std::string& name() const { return name_; }
+  bool removed() const { return removed_; }
+  bool dirty() const { return dirty_; }
+  bool parsed() const { return xml_ != nullptr; }
+
+ private:
+  friend class Package;
+  std::string name_;
+  bool removed_ = false;
+  bool dirty_ = false;
+  // Bytes as stored in an archive (this package's, or another's after a copy)...
+  std::shared_ptr<ZipArchive> archive_;
+  ZipArchive::Entry entry_;
+  // ...or held in memory (new parts, replaced data).
+  std::optional<std::string> bytes_;
+  std::unique_ptr<pugi::xml_document> xml_;
+};
+
+}  // namespace korrin::pptx

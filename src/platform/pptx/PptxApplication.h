@@ -1,0 +1,77 @@
+// The application over .pptx files: open presentations, windows, version, events.
+#pragma once
+
+#include "platform/office/Application.h"
+#include "platform/office/Presentations.h"
+#include "platform/office/SlideShowWindows.h"
+
+#include <memory>
+#include <vector>
+
+namespace korrin::pptx {
+
+class PptxPresentation;
+class PptxDocumentWindow;
+
+class PptxApplication : public office::Application,
+                        public std::enable_shared_from_this<PptxApplication> {
+ public:
+  static std::shared_ptr<PptxApplication> create();
+
+  QString Version() override { return version_; }
+  void SetVersion(const QString& version) override { version_ = version; }
+  std::shared_ptr<office::Presentations> Presentations() override;
+  std::shared_ptr<office::Presentation> ActivePresentation() override;
+  std::shared_ptr<office::DocumentWindow> ActiveWindow() override;
+  std::shared_ptr<office::SlideShowWindows> SlideShowWindows() override;
+  double Left() override { return left_; }
+  double Top() override { return top_; }
+  double Width() override { return width_; }
+  double Height() override { return height_; }
+  void SetBounds(double left, double top, double width, double height) override;
+  void AddEventSink(const std::shared_ptr<office::ApplicationEvents>& sink) override;
+  void RemoveEventSink(const std::shared_ptr<office::ApplicationEvents>& sink) override;
+  std::vector<std::shared_ptr<office::ApplicationEvents>> EventSinks() override { return sinks_; }
+
+  // For the collection and the host.
+  std::int32_t count() const { return static_cast<std::int32_t>(presentations_.size()); }
+  std::shared_ptr<PptxPresentation> item(std::int32_t index);
+  std::shared_ptr<PptxPresentation> open(const QString& fileName, bool readOnly, bool untitled, bool withWindow);
+  std::shared_ptr<PptxPresentation> add(bool withWindow);
+  // Makes the window of this presentation the active one (the host, on focus).
+  void activate(const std::shared_ptr<office::Presentation>& presentation);
+  void presentationClosed(const PptxPresentation* presentation);
+
+ private:
+  PptxApplication() = default;
+  std::shared_ptr<PptxPresentation> adopt(std::shared_ptr<class Document> doc, bool withWindow);
+
+  QString version_ = QStringLiteral("16.0");
+  double left_ = 0, top_ = 0, width_ = 960, height_ = 720;
+  std::vector<std::shared_ptr<PptxPresentation>> presentations_;
+  std::vector<std::shared_ptr<PptxDocumentWindow>> windows_;  // last is active
+  std::vector<std::shared_ptr<office::ApplicationEvents>> sinks_;
+  int untitled_ = 0;
+};
+
+class PptxPresentations : public office::Presentations {
+ public:
+  explicit PptxPresentations(std::shared_ptr<PptxApplication> app) : app_(std::move(app)) {}
+  std::int32_t Count() override { return app_->count(); }
+  std::shared_ptr<office::Presentation> Item(std::int32_t index) override;
+  std::shared_ptr<office::Presentation> Open(const QString& FileName, std::int32_t ReadOnly,
+                                             std::int32_t Untitled, std::int32_t WithWindow) override;
+  std::shared_ptr<office::Presentation> Add(std::int32_t WithWindow) override;
+
+ private:
+  std::shared_ptr<PptxApplication> app_;
+};
+
+// No slide show runs until the host builds one: no windows.
+class PptxSlideShowWindows : public office::SlideShowWindows {
+ public:
+  std::int32_t Count() override { return 0; }
+  std::shared_ptr<office::SlideShowWindow> Item(std::int32_t index) override;
+};
+
+}  // namespace korrin::pptx

@@ -1,0 +1,156 @@
+// Presentation members, saving and closing.
+#include "platform/pptx/PptxPresentation.h"
+
+#include "platform/AppError.h"
+#include "platform/office/Constants.h"
+#include "platform/office/OfficeErrors.h"
+#include "platform/pptx/PackageError.h"
+#include "platform/pptx/PptxApplication.h"
+#include "platform/pptx/PptxMaster.h"
+#include "platform/pptx/PptxPageSetup.h"
+#include "platform/pptx/PptxSlideShowSettings.h"
+#include "platform/pptx/PptxSlides.h"
+#include "platform/pptx/PptxTags.h"
+#include "platform/pptx/PptxWindow.h"
+
+#include <QFileInfo>
+
+namespace korrin::pptx {
+
+void PptxPresentation::check(const char* member) {
+  if (doc_->closed) office::throwObjectGone(QStringLiteral("Presentation.") + QString::fromLatin1(member));
+}
+
+std::shared_ptr<office::Application> PptxPresentation::Application() {
+  check("Application");
+  auto app = app_.lock();
+  if (!app) office::throwObjectGone(QStringLiteral("Presentation.Application"));
+  return app;
+}
+
+QString PptxPresentation::FullName() {
+  check("FullName");
+  return doc_->path.isEmpty() ? doc_->windowName : doc_->path;
+}
+
+QString PptxPresentation::Name() {
+  check("Name");
+  return doc_->path.isEmpty() ? doc_->windowName : QFileInfo(doc_->path).fileName();
+}
+
+QString PptxPresentation::Path() {
+  check("Path");
+  return doc_->path.isEmpty() ? QString() : QFileInfo(doc_->path).absolutePath();
+}
+
+std::int32_t PptxPresentation::ReadOnly() {
+  check("ReadOnly");
+  return doc_->readOnly ? office::msoTrue : office::msoFalse;
+}
+
+std::int32_t PptxPresentation::Saved() {
+  check("Saved");
+  return doc_->saved;
+}
+
+void PptxPresentation::SetSaved(std::int32_t saved) {
+  check("Saved");
+  doc_->saved = saved != office::msoFalse ? office::msoTrue : office::msoFalse;
+}
+
+void PptxPresentation::Save() {
+  check("Save");
+  if (doc_->path.isEmpty())
+    office::throwInvalidRequest(QStringLiteral("Presentation.Save"),
+                                QStringLiteral("%1 has no file name yet.").arg(doc_->windowName));
+  if (doc_->readOnly)
+    office::throwInvalidRequest(QStringLiteral("Presentation.Save"),
+                                QStringLiteral("%1 is open read-only.").arg(doc_->path));
+  doc_->package().save(doc_->path, true);
+  doc_->saved = office::msoTrue;
+}
+
+void PptxPresentation::SaveCopyAs(const QString& FileName, std::int32_t, std::int32_t) {
+  check("SaveCopyAs");
+  if (FileName.isEmpty())
+    office::throwInvalidRequest(QStringLiteral("Presentation.SaveCopyAs"), QStringLiteral("No file name."));
+  const QFileInfo target(FileName);
+  if (!doc_->path.isEmpty()) {
+    const QFileInfo own(doc_->path);
+    const QString a = target.exists() ? target.canonicalFilePath() : target.absoluteFilePath();
+    const QString b = own.exists() ? own.canonicalFilePath() : own.absoluteFilePath();
+    if (a == b)
+      office::throwInvalidRequest(QStringLiteral("Presentation.SaveCopyAs"),
+                                  QStringLiteral("A copy cannot replace the presentation itself (%1).").arg(doc_->path));
+  }
+  doc_->package().save(target.absoluteFilePath(), false);
+}
+
+void PptxPresentation::Close() {
+  check("Close");
+  doc_->closed = true;
+  if (auto app = app_.lock()) app->presentationClosed(this);
+  window_.reset();
+}
+
+std::shared_ptr<office::Tags> PptxPresentation::Tags() {
+  check("Tags");
+  auto doc = doc_;
+  return std::make_shared<PptxTags>(doc_, doc_->presentationPart(),
+                                    std::vector<pugi::xml_node>{doc_->presentationRoot()},
+                                    PptxTags::Holder::Presentation,
+                                    [doc] { doc->changedPresentation(office::ChangeKind::Tags); });
+}
+
+std::shared_ptr<office::Slides> PptxPresentation::Slides() {
+  check("Slides");
+  return std::make_shared<PptxSlides>(doc_);
+}
+
+std::shared_ptr<office::Master> PptxPresentation::SlideMaster() {
+  check("SlideMaster");
+  const auto masters = doc_->masters();
+  if (masters.empty())
+    office::throwInvalidRequest(QStringLiteral("Presentation.SlideMaster"),
+                                QStringLiteral("The presentation has no slide master."));
+  return std::make_shared<PptxMaster>(ContainerRef{doc_, masters.front(), office::ContainerKind::Master});
+}
+
+std::shared_ptr<office::Designs> PptxPresentation::Designs() {
+  check("Designs");
+  return std::make_shared<PptxDesigns>(doc_);
+}
+
+std::int32_t PptxPresentation::HasTitleMaster() {
+  check("HasTitleMaster");
+  return office::msoFalse;
+}
+
+std::shared_ptr<office::PageSetup> PptxPresentation::PageSetup() {
+  check("PageSetup");
+  return std::make_shared<PptxPageSetup>(doc_);
+}
+
+std::shared_ptr<office::SlideShowSettings> PptxPresentation::SlideShowSettings() {
+  check("SlideShowSettings");
+  return std::make_shared<PptxSlideShowSettings>(doc_);
+}
+
+std::shared_ptr<office::SlideShowWindow> PptxPresentation::SlideShowWindow() {
+  check("SlideShowWindow");
+  office::throwInvalidRequest(QStringLiteral("Presentation.SlideShowWindow"),
+                              QStringLiteral("There is currently no slide show running."));
+}
+
+std::shared_ptr<office::DocumentWindow> PptxPresentation::Window() {
+  check("Window");
+  return window_;
+}
+
+std::int32_t PptxPresentation::AddChangeListener(office::ChangeListener listener) {
+  return doc_->addListener(std::move(listener));
+}
+
+void PptxPresentation::RemoveChangeListener(std::int32_t handle) { doc_->removeListener(handle); }
+
+}  // namespace korrin::pptx

@@ -1,0 +1,228 @@
+// Shape members over the shape's XML.
+#include "platform/pptx/PptxShape.h"
+
+#include "platform/office/Constants.h"
+#include "platform/office/OfficeErrors.h"
+#include "platform/pptx/PlaceholderLookup.h"
+#include "platform/pptx/PptxLinkFormat.h"
+#include "platform/pptx/PptxOLEFormat.h"
+#include "platform/pptx/PptxPlaceholderFormat.h"
+#include "platform/pptx/PptxShapes.h"
+#include "platform/pptx/PptxTable.h"
+#include "platform/pptx/PptxTags.h"
+#include "platform/pptx/PptxTextFrame.h"
+#include "platform/pptx/XmlCharMapping.h"
+#include "platform/pptx/XmlNames.h"
+
+namespace korrin::pptx {
+
+using namespace office;
+
+std::int32_t PptxShape::Type() {
+  ref_.check("Shape.Type");
+  pugi::xml_node n = s_.node;
+  if (shapes::isControl(n)) return msoOLEControlObject;
+  if (shapes::placeholder(n)) return msoPlaceholder;
+  const std::string_view l = xml::localName(n);
+  if (l == "grpSp") return msoGroup;
+  if (l == "sp") {
+    pugi::xml_node spPr = xml::child(n, ns::kP, "spPr");
+    if (xml::child(spPr, ns::kA, "custGeom")) return msoFreeform;
+    pugi::xml_node cNvSpPr = xml::child(shapes::nvProps(n), ns::kP, "cNvSpPr");
+    if (xml::toBool(cNvSpPr.attribute("txBox").value(), false)) return msoTextBox;
+    return msoAutoShape;
+  }
+  if (l == "cxnSp") {
+    pugi::xml_node geom = xml::child(xml::child(n, ns::kP, "spPr"), ns::kA, "prstGeom");
+    return std::string_view(geom.attribute("prst").value()) == "line" ? msoLine : msoAutoShape;
+  }
+  if (l == "pic") {
+    if (isMedia()) return msoMedia;
+    pugi::xml_node blip = xml::child(xml::child(n, ns::kP, "blipFill"), ns::kA, "blip");
+    if (xml::attr(blip, ns::kR, "link")) return msoLinkedPicture;
+    return msoPicture;
+  }
+  if (l == "graphicFrame") {
+    const std::string_view uri = shapes::graphicData(n).attribute("uri").value();
+    if (uri == ns::kTableUri) return msoTable;
+    if (uri == ns::kChartUri) return msoChart;
+    if (uri == ns::kDiagramUri) return msoSmartArt;
+    if (uri == ns::kOleUri) {
+      pugi::xml_node ole = shapes::oleObject(n);
+      if (xml::child(ole, ns::kP, "link")) return msoLinkedOLEObject;
+      if (xml::child(ole, ns::kP, "embed")) return msoEmbeddedOLEObject;
+      // No marker: the relationship tells.
+      pugi::xml_attribute rid = xml::attr(ole, ns::kR, "id");
+      const Relationship* r = rid ? ref_.doc->package().rels(ref_.part->name()).byId(rid.value()) : nullptr;
+      return r && r->external ? msoLinkedOLEObject : msoEmbeddedOLEObject;
+    }
+    return msoAutoShape;
+  }
+  if (l == "contentPart") return 22;  // msoInk
+  return msoAutoShape;
+}
+
+bool PptxShape::isMedia() {
+  pugi::xml_node nv = shapes::nvPr(s_.node);
+  for (const char* m : {"videoFile", "audioFile", "quickTimeFile", "wavAudioFile", "audioCd"})
+    if (xml::child(nv, ns::kA, m)) return true;
+  for (pugi::xml_node ext : xml::children(xml::child(nv, ns::kP, "extLst"), ns::kP, "ext"))
+    if (xml::child(ext, ns::kP14, "media")) return true;
+  return false;
+}
+
+QString PptxShape::Name() {
+  ref_.check("Shape.Name");
+  return decodeXml(shapes::cNvPr(s_.node).attribute("name").value());
+}
+
+void PptxShape::SetName(const QString& name) {
+  ref_.check("Shape.Name");
+  const std::string v = encodeXml(name);
+  for (pugi::xml_node t : s_.twins) {
+    pugi::xml_node c = shapes::cNvPr(t);
+    if (!c) continue;
+    if (!c.attribute("name")) c.append_attribute("name");
+    c.attribute("name").set_value(v.c_str());
+  }
+  ref_.doc->touch(*ref_.part);
+  ref_.changed(s_.topIndex, ChangeKind::Name);
+}
+
+std::int32_t PptxShape::Id() {
+  ref_.check("Shape.Id");
+  return static_cast<std::int32_t>(xml::toInt64(shapes::cNvPr(s_.node).attribute("id").value(), 0));
+}
+
+std::function<bool(Box&)> PptxShape::inheritedBox() {
+  return [this](Box& b) {
+    for (const auto& inh : placeholders::inherited(*ref_.doc, *ref_.part, ref_.kind, s_.node))
+      if (geometry::read(inh.shape, b)) return true;
+    return false;
+  };
+}
+
+double PptxShape::get(geometry::Field f) {
+  ref_.check("Shape");
+  return geometry::points(s_, f, inheritedBox());
+}
+
+void PptxShape::set(geometry::Field f, double v) {
+  ref_.check("Shape");
+  geometry::setPoints(s_, f, v, inheritedBox());
+  ref_.doc->touch(*ref_.part);
+  ref_.changed(s_.topIndex, ChangeKind::Geometry);
+}
+
+std::int32_t PptxShape::Visible() {
+  ref_.check("Shape.Visible");
+  return xml::toBool(shapes::cNvPr(s_.node).attribute("hidden").value(), false) ? msoFalse : msoTrue;
+}
+
+void PptxShape::SetVisible(std::int32_t visible) {
+  ref_.check("Shape.Visible");
+  for (pugi::xml_node t : s_.twins) {
+    pugi::xml_node c = shapes::cNvPr(t);
+    if (!c) continue;
+    if (visible != msoFalse) {
+      c.remove_attribute("hidden");
+    } else {
+      if (!c.attribute("hidden")) c.append_attribute("hidden");
+      c.attribute("hidden").set_value("1");
+    }
+  }
+  ref_.doc->touch(*ref_.part);
+  ref_.changed(s_.topIndex, ChangeKind::Visibility);
+}
+
+std::int32_t PptxShape::ZOrderPosition() {
+  ref_.check("Shape.ZOrderPosition");
+  return s_.topIndex;
+}
+
+std::shared_ptr<office::Tags> PptxShape::Tags() {
+  ref_.check("Shape.Tags");
+  std::vector<pugi::xml_node> holders;
+  for (pugi::xml_node t : s_.twins)
+    if (pugi::xml_node nv = shapes::nvPr(t)) holders.push_back(nv);
+  auto ref = ref_;
+  const std::int32_t index = s_.topIndex;
+  return std::make_shared<PptxTags>(ref_.doc, ref_.part, std::move(holders), PptxTags::Holder::Shape,
+                                    [ref, index] { ref.changed(index, ChangeKind::Tags); });
+}
+
+std::shared_ptr<office::ShapeContainer> PptxShape::Parent() {
+  ref_.check("Shape.Parent");
+  return makeContainer(ref_);
+}
+
+std::shared_ptr<office::GroupItems> PptxShape::GroupItems() {
+  ref_.check("Shape.GroupItems");
+  if (xml::localName(s_.node) != "grpSp")
+    throwInvalidRequest(QStringLiteral("Shape.GroupItems"),
+                        QStringLiteral("This member can only be accessed for a group."));
+  return std::make_shared<PptxGroupItems>(ref_, s_);
+}
+
+std::int32_t PptxShape::HasTextFrame() {
+  ref_.check("Shape.HasTextFrame");
+  return xml::localName(s_.node) == "sp" ? msoTrue : msoFalse;
+}
+
+std::shared_ptr<office::TextFrame> PptxShape::TextFrame() {
+  if (HasTextFrame() != msoTrue)
+    throwInvalidRequest(QStringLiteral("Shape.TextFrame"),
+                        QStringLiteral("This type of shape has no text frame."));
+  TextHost host{ref_, s_.twins, s_.node, s_.topIndex};
+  return std::make_shared<PptxTextFrame>(std::move(host));
+}
+
+pugi::xml_node PptxShape::table() {
+  if (xml::localName(s_.node) != "graphicFrame") return {};
+  pugi::xml_node gd = shapes::graphicData(s_.node);
+  if (std::string_view(gd.attribute("uri").value()) != ns::kTableUri) return {};
+  return xml::child(gd, ns::kA, "tbl");
+}
+
+std::int32_t PptxShape::HasTable() {
+  ref_.check("Shape.HasTable");
+  return table() ? msoTrue : msoFalse;
+}
+
+std::shared_ptr<office::Table> PptxShape::Table() {
+  ref_.check("Shape.Table");
+  pugi::xml_node t = table();
+  if (!t)
+    throwInvalidRequest(QStringLiteral("Shape.Table"),
+                        QStringLiteral("This member can only be accessed for a table."));
+  return std::make_shared<PptxTable>(ref_, t, s_.topIndex);
+}
+
+std::shared_ptr<office::LinkFormat> PptxShape::LinkFormat() {
+  ref_.check("Shape.LinkFormat");
+  auto f = PptxLinkFormat::forShape(ref_, s_);
+  if (!f)
+    throwInvalidRequest(QStringLiteral("Shape.LinkFormat"),
+                        QStringLiteral("This member can only be accessed for a linked object."));
+  return f;
+}
+
+std::shared_ptr<office::OLEFormat> PptxShape::OLEFormat() {
+  ref_.check("Shape.OLEFormat");
+  auto f = PptxOLEFormat::forShape(ref_, s_);
+  if (!f)
+    throwInvalidRequest(QStringLiteral("Shape.OLEFormat"),
+                        QStringLiteral("This member can only be accessed for an OLE object."));
+  return f;
+}
+
+std::shared_ptr<office::PlaceholderFormat> PptxShape::PlaceholderFormat() {
+  ref_.check("Shape.PlaceholderFormat");
+  pugi::xml_node ph = shapes::placeholder(s_.node);
+  if (!ph)
+    throwInvalidRequest(QStringLiteral("Shape.PlaceholderFormat"),
+                        QStringLiteral("This shape is not a placeholder."));
+  return std::make_shared<PptxPlaceholderFormat>(ref_, ph);
+}
+
+}  // namespace korrin::pptx

@@ -1,0 +1,134 @@
+// Tags through tags parts, with the schema's element order kept where the link is placed.
+#include "platform/pptx/PptxTags.h"
+
+#include "platform/office/OfficeErrors.h"
+#include "platform/pptx/Document.h"
+#include "platform/pptx/TagPart.h"
+#include "platform/pptx/XmlNames.h"
+
+namespace korrin::pptx {
+namespace {
+
+pugi::xml_node tagsElement(pugi::xml_node holder) {
+  return xml::child(xml::child(holder, ns::kP, "custDataLst"), ns::kP, "tags");
+}
+
+}  // namespace
+
+PptxTags::PptxTags(std::shared_ptr<Document> doc, std::shared_ptr<Part> owner,
+                   std::vector<pugi::xml_node> holders, Holder kind, std::function<void()> changed)
+    : doc_(std::move(doc)), owner_(std::move(owner)), holders_(std::move(holders)), kind_(kind),
+      changed_(std::move(changed)) {}
+
+void PptxTags::check() {
+  if (doc_->closed || owner_->removed()) office::throwObjectGone(QStringLiteral("Tags"));
+}
+
+std::shared_ptr<Part> PptxTags::tagPart(bool create) {
+  Package& pkg = doc_->package();
+  Relationships& rels = pkg.rels(owner_->name());
+  if (!holders_.empty()) {
+    if (pugi::xml_node t = tagsElement(holders_.front())) {
+      pugi::xml_attribute rid = xml::attr(t, ns::kR, "id");
+      const Relationship* r = rid ? rels.byId(rid.value()) : nullptr;
+      if (r && relTypeIs(r->type, "tags"))
+        if (auto part = pkg.find(rels.resolve(*r))) {
+          // A tags part that is not a tag list is damage: treated as no tags, never rewritten.
+          if (xml::is(pkg.xml(*part).document_element(), ns::kP, "tagLst")) return part;
+          if (!create) return nullptr;
+          office::throwInvalidRequest(
+              QStringLiteral("Tags.Add"),
+              QStringLiteral("%1: %2 is not a tag list.")
+                  .arg(doc_->fileName(), QString::fromStdString(part->name())));
+        }
+    }
+  }
+  if (!create) return nullptr;
+  if (holders_.empty()) office::throwInvalidRequest(QStringLiteral("Tags.Add"),
+                                                    QStringLiteral("This object cannot hold tags."));
+  const std::string name = pkg.uniqueName("ppt/tags/tag", ".xml");
+  auto part = pkg.create(name, TagPart::emptyXml());
+  pkg.contentTypes().setOverride(name, ct::kTags);
+  const std::string rid = rels.add(rel::type("tags"), name);
+  for (pugi::xml_node holder : holders_) {
+    pugi::xml_node list = xml::child(holder, ns::kP, "custDataLst");
+    if (!list) {
+      switch (kind_) {
+        case Holder::Presentation:
+          list = xml::insertChild(holder, ns::kP, "custDataLst", "p",
+                                  {"kinsoku", "defaultTextStyle", "modifyVerifier", "extLst"});
+          break;
+        case Holder::Container:
+          list = xml::insertChild(holder, ns::kP, "custDataLst", "p", {"controls", "extLst"});
+          break;
+        case Holder::Shape:
+          list = xml::insertChild(holder, ns::kP, "custDataLst", "p", {"extLst"});
+          break;
+      }
+    }
+    pugi::xml_node tags = xml::child(list, ns::kP, "tags");
+    if (!tags) tags = list.append_child(xml::qname(list, ns::kP, "tags", "p").c_str());
+    xml::setAttr(tags, ns::kR, "id", "r", rid.c_str());
+  }
+  doc_->touch(*owner_);
+  return part;
+}
+
+std::int32_t PptxTags::Count() {
+  check();
+  auto part = tagPart(false);
+  return part ? TagPart(doc_->root(*part)).count() : 0;
+}
+
+pugi::xml_node PptxTags::tagAt(std::int32_t index, const char* member) {
+  check();
+  auto part = tagPart(false);
+  std::vector<pugi::xml_node> tags;
+  if (part) tags = TagPart(doc_->root(*part)).tags();
+  if (index < 1 || index > static_cast<std::int32_t>(tags.size()))
+    office::throwOutOfRange(QString::fromLatin1(member), index, static_cast<std::int64_t>(tags.size()),
+                            QStringLiteral("tags"));
+  return tags[static_cast<std::size_t>(index - 1)];
+}
+
+QString PptxTags::Name(std::int32_t index) {
+  pugi::xml_node t = tagAt(index, "Tags.Name");
+  return TagPart(t.parent()).name(t);
+}
+
+QString PptxTags::Value(std::int32_t index) {
+  pugi::xml_node t = tagAt(index, "Tags.Value");
+  return TagPart(t.parent()).value(t);
+}
+
+QString PptxTags::Item(const QString& name) {
+  check();
+  auto part = tagPart(false);
+  if (!part) return {};
+  TagPart tp(doc_->root(*part));
+  pugi::xml_node t = tp.find(name);
+  return t ? tp.value(t) : QString();
+}
+
+void PptxTags::Add(const QString& name, const QString& value) {
+  check();
+  if (name.trimmed().isEmpty())
+    office::throwInvalidRequest(QStringLiteral("Tags.Add"), QStringLiteral("A tag needs a name."));
+  auto part = tagPart(true);
+  if (TagPart(doc_->root(*part)).set(name.toUpper(), value)) {
+    doc_->touch(*part);
+    if (changed_) changed_();
+  }
+}
+
+void PptxTags::Delete(const QString& name) {
+  check();
+  auto part = tagPart(false);
+  if (!part) return;
+  if (TagPart(doc_->root(*part)).remove(name)) {
+    doc_->touch(*part);
+    if (changed_) changed_();
+  }
+}
+
+}  // namespace korrin::pptx

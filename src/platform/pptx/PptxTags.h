@@ -1,0 +1,45 @@
+// Tags of a presentation, slide, master, layout or shape, stored in a tags part that
+// p:custDataLst/p:tags points at.
+#pragma once
+
+#include "platform/office/Tags.h"
+
+#include <pugixml.hpp>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace korrin::pptx {
+
+class Document;
+class Part;
+class TagPart;
+
+class PptxTags : public office::Tags {
+ public:
+  enum class Holder { Presentation, Container, Shape };
+  // holders: p:presentation, p:cSld, or the p:nvPr of each twin of a shape (first read).
+  PptxTags(std::shared_ptr<Document> doc, std::shared_ptr<Part> owner,
+           std::vector<pugi::xml_node> holders, Holder kind, std::function<void()> changed);
+
+  std::int32_t Count() override;
+  QString Name(std::int32_t index) override;
+  QString Value(std::int32_t index) override;
+  QString Item(const QString& name) override;
+  void Add(const QString& name, const QString& value) override;
+  void Delete(const QString& name) override;
+
+ private:
+  void check();
+  std::shared_ptr<Part> tagPart(bool create);
+  pugi::xml_node tagAt(std::int32_t index, const char* member);
+
+  std::shared_ptr<Document> doc_;
+  std::shared_ptr<Part> owner_;
+  std::vector<pugi::xml_node> holders_;
+  Holder kind_;
+  std::function<void()> changed_;
+};
+
+}  // namespace korrin::pptx

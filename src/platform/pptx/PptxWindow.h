@@ -1,0 +1,43 @@
+// The editing window of a presentation and its selection (set by the host and by tests).
+#pragma once
+
+#include "platform/office/DocumentWindow.h"
+#include "platform/office/Selection.h"
+
+#include <memory>
+#include <vector>
+
+namespace korrin::pptx {
+
+class PptxSelection : public office::Selection {
+ public:
+  std::int32_t Type() override { return type_; }
+  std::shared_ptr<office::ShapeRange> ShapeRange() override;
+  std::shared_ptr<office::SlideRange> SlideRange() override;
+  void Unselect() override;
+  void SelectShapes(const std::vector<std::shared_ptr<office::Shape>>& shapes) override;
+  void SelectSlides(const std::vector<std::shared_ptr<office::Slide>>& slides) override;
+  void SelectText(const std::shared_ptr<office::Shape>& shape) override;
+
+ private:
+  std::int32_t type_ = 0;
+  std::vector<std::shared_ptr<office::Shape>> shapes_;
+  std::vector<std::shared_ptr<office::Slide>> slides_;
+};
+
+class PptxDocumentWindow : public office::DocumentWindow {
+ public:
+  explicit PptxDocumentWindow(std::weak_ptr<office::Presentation> presentation)
+      : presentation_(std::move(presentation)), selection_(std::make_shared<PptxSelection>()) {}
+  std::shared_ptr<office::Selection> Selection() override { return selection_; }
+  std::shared_ptr<office::Presentation> Presentation() override;
+  std::int32_t ViewType() override { return viewType_; }
+  void SetViewType(std::int32_t viewType) override { viewType_ = viewType; }
+
+ private:
+  std::weak_ptr<office::Presentation> presentation_;
+  std::shared_ptr<PptxSelection> selection_;
+  std::int32_t viewType_ = 9;  // ppViewNormal
+};
+
+}  // namespace korrin::pptx

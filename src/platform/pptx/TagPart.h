@@ -1,0 +1,33 @@
+// A tags part (ppt/tags/tagN.xml): p:tagLst with p:tag name/val pairs, edited in place.
+#pragma once
+
+#include <QString>
+
+#include <pugixml.hpp>
+
+#include <cstdint>
+#include <vector>
+
+namespace korrin::pptx {
+
+class TagPart {
+ public:
+  explicit TagPart(pugi::xml_node tagLst) : root_(tagLst) {}
+
+  static const char* emptyXml();
+
+  std::vector<pugi::xml_node> tags() const;
+  std::int32_t count() const { return static_cast<std::int32_t>(tags().size()); }
+  QString name(pugi::xml_node tag) const;
+  QString value(pugi::xml_node tag) const;
+  // The first tag whose name matches without regard to case.
+  pugi::xml_node find(const QString& name) const;
+  // Returns true when the part changed.
+  bool set(const QString& upperName, const QString& value);
+  bool remove(const QString& name);
+
+ private:
+  pugi::xml_node root_;
+};
+
+}  // namespace korrin::pptx

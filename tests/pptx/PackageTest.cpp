@@ -1,0 +1,296 @@
+// Packages every reader must survive: a clear error naming the file, never a crash or a
+// hang; and what a save keeps (unknown parts byte for byte, compressed bytes copied).
+#include "PptxTestSupport.h"
+
+#include "platform/AppError.h"
+#include "platform/pptx/Package.h"
+#include "platform/pptx/PackageLimits.h"
+#include "support/builder/ZipTools.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <functional>
+
+using namespace korrin;
+using korrin::test::PresentationBuilder;
+using korrin::test::ShapeSpec;
+using Entries = std::vector<std::pair<std::string, std::string>>;
+
+namespace {
+
+Entries basic() {
+  PresentationBuilder b;
+  b.addSlide().add(ShapeSpec::textBox("Box", "text").tag("T", "v"));
+  return b.parts();
+}
+
+void replaceAll(std::string& s, const std::string& from, const std::string& to) {
+  for (std::size_t p = s.find(from); p != std::string::npos; p = s.find(from, p + to.size())) s.replace(p, from.size(), to);
+}
+
+void setPart(Entries& e, const std::string& name, const std::string& data) {
+  for (auto& [n, d] : e)
+    if (n == name) d = data;
+}
+
+std::string zipBytes(const Entries& e, bool store = false) {
+  const QString path = korrin::test::freshDir("zip") + "/x.zip";
+  korrin::test::writeZip(path, e, store);
+  return korrin::test::readFile(path);
+}
+
+// Verdict of opening and reading everything: "" when it worked, the error text otherwise.
+QString verdict(const std::string& bytes, const QString& name = QStringLiteral("bad.pptx")) {
+  const QString path = korrin::test::freshDir("bad") + "/" + name;
+  korrin::test::writeFile(path, bytes);
+  auto app = pptx::PptxApplication::create();
+  try {
+    auto p = app->Presentations()->Open(path, office::msoTrue);
+    korrin::test::walkPresentation(p);
+    return {};
+  } catch (const AppError& e) {
+    EXPECT_TRUE(e.description().contains(name)) << e.description().toStdString();
+    return e.description();
+  }
+}
+
+}  // namespace
+
+TEST(PptxPackage, BadInputsGiveAClearErrorNamingTheFile) {
+  struct Row {
+    const char* fault;
+    std::function<std::string()> make;
+    const char* expect;  // part of the error text; "" when the file must open
+  };
+  std::vector<Row> rows = {
+      {"empty file", [] { return std::string(); }, "empty file"},
+      {"plain text", [] { return std::string("just text, not a zip"); }, "not a zip"},
+      {"legacy binary or encrypted package",
+       [] { return std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(600, '\0'); },
+       "encrypted or legacy binary"},
+      {"truncated zip", [] { std::string z = zipBytes(basic()); return z.substr(0, z.size() / 2); }, "zip"},
+      {"garbage after the end record",
+       [] { std::string z = zipBytes(basic()); z[z.size() - 3] = 'X'; return z + "trailing"; }, "?"},
+      {"missing content types",
+       [] { Entries e = basic(); e.erase(e.begin()); return zipBytes(e); }, "[Content_Types].xml"},
+      {"missing package relationships",
+       [] { Entries e = basic(); std::erase_if(e, [](auto& p) { return p.first == "_rels/.rels"; }); return zipBytes(e); },
+       "_rels/.rels"},
+      {"not a presentation",
+       [] {
+         Entries e = basic();
+         setPart(e, "ppt/presentation.xml",
+                 "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"/>");
+         return zipBytes(e);
+       },
+       "not a presentation"},
+      {"malformed main part",
+       [] { Entries e = basic(); setPart(e, "ppt/presentation.xml", "<p:presentation"); return zipBytes(e); },
+       "ppt/presentation.xml: not well-formed"},
+      {"DOCTYPE with entities",
+       [] {
+         Entries e = basic();
+         setPart(e, "ppt/presentation.xml",
+                 "<?xml version=\"1.0\"?><!DOCTYPE lolz [<!ENTITY lol \"lol\"><!ENTITY lol2 \"&lol;&lol;&lol;\">]>"
+                 "<p:presentation xmlns:p=\"http://schemas.openxmlformats.org/presentationml/2006/main\">&lol2;</p:presentation>");
+         return zipBytes(e);
+       },
+       "DOCTYPE"},
+      {"nesting 100k deep",
+       [] {
+         Entries e = basic();
+         std::string deep = "<p:sld xmlns:p=\"http://schemas.openxmlformats.org/presentationml/2006/main\">";
+         for (int i = 0; i < 100000; ++i) deep += "<a>";
+         for (int i = 0; i < 100000; ++i) deep += "</a>";
+         setPart(e, "ppt/slides/slide1.xml", deep + "</p:sld>");
+         return zipBytes(e);
+       },
+       "nested deeper"},
+      {"inflate bomb",
+       [] {
+         Entries e = basic();
+         setPart(e, "ppt/slides/slide1.xml", "<p:sld xmlns:p=\"x\">" + std::string(40 << 20, ' ') + "</p:sld>");
+         return zipBytes(e);
+       },
+       "compression ratio"},
+      {"declared size that lies",
+       [] {
+         Entries e = basic();
+         setPart(e, "ppt/slides/slide1.xml", std::string(5000, ' '));
+         std::string z = zipBytes(e, true);
+         // 5000 stored bytes claimed as 4 GiB - 16 in both headers.
+         replaceAll(z, std::string("\x88\x13\x00\x00\x88\x13\x00\x00", 8), std::string("\x88\x13\x00\x00\xF0\xFF\xFF\xFF", 8));
+         return z;
+       },
+       "?"},
+      {"CRC mismatch",
+       [] {
+         Entries e = basic();
+         setPart(e, "ppt/slides/slide1.xml", "<p:sld xmlns:p=\"http://schemas.openxmlformats.org/presentationml/2006/main\"><p:cSld><p:spTree/></p:cSld></p:sld>");
+         std::string z = zipBytes(e, true);
+         replaceAll(z, "<p:spTree/>", "<p:spTreX/>");
+         return z;
+       },
+       "slide1.xml: corrupt data"},
+      {"unsupported compression method",
+       [] {
+         Entries e = basic();
+         std::string z = zipBytes(e);
+         // Every header names method 18 (IBM TERSE), which no reader here supports.
+         for (std::size_t p = z.find("PK\x03\x04"); p != std::string::npos; p = z.find("PK\x03\x04", p + 1)) z[p + 8] = 18;
+         for (std::size_t p = z.find("PK\x01\x02"); p != std::string::npos; p = z.find("PK\x01\x02", p + 1)) z[p + 10] = 18;
+         return z;
+       },
+       "not supported"},
+      {"duplicate entry names",
+       [] {
+         Entries e = basic();
+         e.emplace_back("ppt/zzzzz.xml", "<x/>");
+         e.emplace_back("ppt/yyyyy.xml", "<x/>");
+         std::string z = zipBytes(e);
+         replaceAll(z, "ppt/yyyyy.xml", "ppt/zzzzz.xml");
+         return z;
+       },
+       "duplicate entry"},
+      {"names differing only in case",
+       [] {
+         Entries e = basic();
+         e.emplace_back("ppt/Slides/slide1.xml", "<x/>");
+         return zipBytes(e);
+       },
+       "duplicate entry"},
+      {"entry name with ..", [] { Entries e = basic(); e.emplace_back("ppt/../../evil.xml", "x"); return zipBytes(e); }, "refused"},
+      {"absolute entry name", [] { Entries e = basic(); e.emplace_back("/etc/evil.xml", "x"); return zipBytes(e); }, "refused"},
+      {"backslash entry name", [] { Entries e = basic(); e.emplace_back("ppt\\evil.xml", "x"); return zipBytes(e); }, "refused"},
+      {"drive letter entry name", [] { Entries e = basic(); e.emplace_back("C:/evil.xml", "x"); return zipBytes(e); }, "refused"},
+      {"invalid UTF-8 entry name", [] { Entries e = basic(); e.emplace_back("ppt/\xFF\xFE.xml", "x"); return zipBytes(e); }, "refused"},
+      {"slide list pointing at a missing part",
+       [] { Entries e = basic(); std::erase_if(e, [](auto& p) { return p.first == "ppt/slides/slide1.xml"; }); return zipBytes(e); },
+       ""},
+      {"relationship leaving the package",
+       [] {
+         Entries e = basic();
+         for (auto& [n, d] : e)
+           if (n == "ppt/_rels/presentation.xml.rels") replaceAll(d, "Target=\"slides/slide1.xml\"", "Target=\"../../../etc/passwd\"");
+         return zipBytes(e);
+       },
+       ""},
+      {"UTF-16 part with a BOM",
+       [] {
+         Entries e = basic();
+         for (auto& [n, d] : e)
+           if (n == "ppt/slides/slide1.xml") {
+             replaceAll(d, "encoding=\"UTF-8\"", "encoding=\"UTF-16\"");
+             const std::u16string u = QString::fromUtf8(d.c_str()).toStdU16String();
+             d = std::string("\xFF\xFE", 2) + std::string(reinterpret_cast<const char*>(u.data()), u.size() * 2);
+           }
+         return zipBytes(e);
+       },
+       ""},
+      {"EMU values beyond 64 bits",
+       [] {
+         Entries e = basic();
+         for (auto& [n, d] : e)
+           if (n == "ppt/slides/slide1.xml") replaceAll(d, "<a:off x=\"914400\"", "<a:off x=\"999999999999999999999999\"");
+         return zipBytes(e);
+       },
+       ""},
+  };
+  for (auto& r : rows) {
+    SCOPED_TRACE(r.fault);
+    const QString v = verdict(r.make());
+    if (std::string_view(r.expect) == "?") continue;  // either verdict, as long as it is clean
+    if (*r.expect == 0)
+      EXPECT_TRUE(v.isEmpty()) << v.toStdString();
+    else
+      EXPECT_TRUE(v.contains(QString::fromUtf8(r.expect))) << v.toStdString();
+  }
+}
+
+TEST(PptxPackage, TooManyEntriesAreRefusedBeforeAnyIsRead) {
+  Entries e = basic();
+  for (std::uint64_t i = 0; i < pptx::kMaxEntries; ++i) e.emplace_back("x/" + std::to_string(i), std::string());
+  EXPECT_TRUE(verdict(zipBytes(e, true)).contains("too many entries"));
+}
+
+TEST(PptxPackage, SaveKeepsUnknownPartsAndCopiesUnchangedEntriesWithoutRecompressing) {
+  PresentationBuilder b;
+  for (int i = 0; i < 3; ++i) b.addSlide().add(ShapeSpec::textBox("Box", "slide")).tag("K", "v");
+  b.addPart("customXml/item1.xml", "<root xmlns=\"urn:unknown\"><keep>  spaces\r\n</keep></root>", "application/xml",
+            "http://schemas.openxmlformats.org/officeDocument/2006/relationships/customXml");
+  b.addPart("ppt/unknown/blob.bin", std::string("\x00\x01\x02binary\xFF", 10), "application/octet-stream");
+  b.slide(1).extraXml = "<p:extLst><p:ext uri=\"{UNKNOWN}\"><z:any xmlns:z=\"urn:z\" z:attr=\"1\"/></p:ext></p:extLst>";
+  auto o = korrin::test::openFixture(b, "roundtrip");
+  const auto before = korrin::test::readZip(o.path);
+  const auto infoBefore = korrin::test::zipInfo(o.path);
+  o.pres->Slides()->Item(2)->Shapes()->Item(1)->Tags()->Add("K", "changed");
+  o.pres->Save();
+  const auto after = korrin::test::readZip(o.path);
+  const auto infoAfter = korrin::test::zipInfo(o.path);
+  ASSERT_EQ(before.size(), after.size());
+  for (const auto& [name, data] : before) {
+    ASSERT_TRUE(after.count(name)) << name;
+    if (data != after.at(name)) {
+      // Only the tags part of that one shape was rewritten.
+      EXPECT_EQ(name.rfind("ppt/tags/", 0), 0u) << name;
+      continue;
+    }
+    EXPECT_EQ(infoBefore.at(name).compressedSize, infoAfter.at(name).compressedSize) << name;
+    EXPECT_EQ(infoBefore.at(name).crc, infoAfter.at(name).crc) << name;
+  }
+  auto p = korrin::test::reopen(o);
+  EXPECT_EQ(p->Slides()->Item(2)->Shapes()->Item(1)->Tags()->Item("K"), "changed");
+  EXPECT_EQ(p->Slides()->Item(1)->Shapes()->Item(1)->Tags()->Item("K"), "v");
+  EXPECT_EQ(p->Saved(), office::msoTrue);
+  // A second change and save copy from the file the first save wrote.
+  p->Slides()->Item(3)->Tags()->Add("NEW", "x");
+  p->Save();
+  EXPECT_EQ(korrin::test::readZip(o.path).at("ppt/unknown/blob.bin"), before.at("ppt/unknown/blob.bin"));
+}
+
+TEST(PptxPackage, FailedSaveLeavesTheFileUntouchedAndLeavesNoTemporaryBehind) {
+  PresentationBuilder b;
+  b.addSlide();
+  auto o = korrin::test::openFixture(b, "failed-save");
+  const std::string original = korrin::test::readFile(o.path);
+  o.pres->Tags()->Add("A", "1");
+  const QString dir = QFileInfo(o.path).absolutePath();
+  QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+  bool failed = false;
+  try {
+    o.pres->Save();
+  } catch (const AppError& e) {
+    failed = true;
+    EXPECT_TRUE(e.description().contains(o.path)) << e.description().toStdString();
+  }
+  QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  if (failed) {
+    EXPECT_EQ(korrin::test::readFile(o.path), original);
+  } else {
+    // Permissions do not stop this user: make the final rename fail instead (the target
+    // has become a folder), after the whole archive was written beside it.
+    QFile::remove(o.path);
+    QDir().mkdir(o.path);
+    o.pres->Tags()->Add("A", "2");
+    EXPECT_THROW(o.pres->Save(), AppError);
+  }
+  EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), failed ? 1 : 0);
+  EXPECT_EQ(o.pres->Saved(), office::msoFalse);
+}
+
+TEST(PptxPackage, SaveCopyAsNeverReplacesTheSourceAndLeavesSavedAlone) {
+  PresentationBuilder b;
+  b.addSlide();
+  auto o = korrin::test::openFixture(b, "copy");
+  o.pres->Tags()->Add("A", "1");
+  const QString copy = QFileInfo(o.path).absolutePath() + "/the-copy.pptx";
+  o.pres->SaveCopyAs(copy);
+  EXPECT_EQ(o.pres->Saved(), office::msoFalse);
+  EXPECT_EQ(o.pres->FullName(), o.path);
+  EXPECT_THROW(o.pres->SaveCopyAs(o.path), AppError);
+  auto c = o.app->Presentations()->Open(copy);
+  EXPECT_EQ(c->Tags()->Item("A"), "1");
+  auto again = o.app->Presentations()->Open(o.path);
+  EXPECT_EQ(again->Tags()->Count(), 0);
+}
