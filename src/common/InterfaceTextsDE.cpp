@@ -1,4 +1,4 @@
-// The German interface texts; product names are joined in as they stand when this runs.
+// The German interface texts, laid over the English ones; product names joined in at load time.
 #include "common/InterfaceTexts.h"
 #include "common/TextLoaders_p.h"
 #include "common/modOEM.h"
@@ -6,24 +6,10 @@
 namespace korrin::modDeclares {
 
 void LoadTextsDE() {
-  txtNoValidStartDateSpecified =
-      QStringLiteral("No valid start date specified. Please specify date and time.");
-  txtNoValidEndDateSpecified =
-      QStringLiteral("No valid end date specified. Please specify date and time.");
-  txtEndDateMustBeGreater = QStringLiteral("End date must be greater than the start date.");
-  txtSelectAComputerOnWhich =
-      QStringLiteral("Select a computer on which the presentation will be shown.");
-  txtSelectAFolderWhereThe = QStringLiteral("Select a folder where the file can be found.");
-  // Shipped wording, misspelling included; the same in every language.
-  txtThisComputerWasAlreadyAdded =
-      QStringLiteral("This computer was already added to the distrubtion list.");
-  txtAreYouSureYouWant = QStringLiteral("Are you sure you want to clear the distribution list?");
+  // What this language leaves in English, the shipped misspelling included, comes from there.
+  LoadTextsEN();
   txtOffLinePresentationIsReady = QStringLiteral("Die Offline-Präsentation ist fertig.");
   txtRetrievingValueFromData = QStringLiteral("Wert wird aus den Daten abgerufen...");
-  txtPresentationSuccessfullySent = QStringLiteral("Presentation successfully sent.");
-  txtDistributionFolderNotSpecifiedIn =
-      QStringLiteral("Distribution folder not specified in Korrin.INI file.");
-  txtKorrinFolder = QStringLiteral("[KORRINFOLDER]");
   txtNA = QStringLiteral("[n/v]");
   txtRowNotAvailableInCurrent = QStringLiteral("[Zeile in aktuellem Dataset nicht vorhanden]");
   txtEmpty = QStringLiteral("[Leer]");
@@ -31,13 +17,9 @@ void LoadTextsDE() {
   txtNewDataConnection = QStringLiteral("Neue Datenverbindung");
   txtNewExcelConnection = QStringLiteral("Neue Excel-Verbindung");
   txtOpenFile = QStringLiteral("Datei öffnen");
-  txtTxt = QStringLiteral("txt");
   txtTextTxtAllFiles = QStringLiteral("Text (*.txt)|*.txt|Alle Dateien|*.*");
   txtOpenMicrosoftExcelFile = QStringLiteral("Microsoft Excel-Datei öffnen");
-  txtXls = QStringLiteral("xls");
   txtExcelXlsAllFiles = QStringLiteral("Excel (*.xls*)|*.xls*|Alle Dateien|*.*");
-  txtProductName = gProductName;
-  txtProductNameAmpersand = gProductNameAmpersand;
   txtSlideShowProperties = QStringLiteral("&Verknüpfungen erstellen / bearbeiten");
   txtSlideShowProperties2 = QStringLiteral("Verknüpfungen erstellen / bearbeiten");
   txtSlideProperties = QStringLiteral("&Seiteneigenschaften");
@@ -58,7 +40,6 @@ void LoadTextsDE() {
   txtValue = QStringLiteral("Wert");
   txtConnection = QStringLiteral("Verbindung");
   txtColumn = QStringLiteral("Spalte");
-  txtIndex = QStringLiteral("Index");
   txtColumnIndex = QStringLiteral("Spalte - Index");
   txtConnectionColumn = QStringLiteral("Verbindung - Spalte");
   txtRefreshDataNow = QStringLiteral("Daten jetzt a&ktualisieren");
@@ -67,7 +48,6 @@ void LoadTextsDE() {
   txtVisitProductNameWebsite = gProductName + QStringLiteral(" website besuchen");
   txtAboutProductLongName = QStringLiteral("Info ") + gProductLongName;
   txtClear = QStringLiteral("Entfernen");
-  txtOK = QStringLiteral("OK");
   txtCancel = QStringLiteral("Abbrechen");
   txtEdit = QStringLiteral("Bearbeiten");
   txtEdit2 = QStringLiteral("Bearbeiten...");
@@ -81,7 +61,6 @@ void LoadTextsDE() {
   txtDateAndTime = QStringLiteral("Datum und Uhrzeit");
   txtAvailableFormats = QStringLiteral("Verfügbare Formate:");
   txtDatabaseConnection = QStringLiteral("Datenbankverbindung");
-  txtName = QStringLiteral("Name:");
   txtRefreshRate2 = QStringLiteral("Aktualisierungsrate:");
   txtMilliseconds = QStringLiteral("Millisekunden");
   txtConnectionString2 = QStringLiteral("Verbindungszeichenfolge:");
@@ -94,9 +73,6 @@ void LoadTextsDE() {
   txtCouldNotOpenConnectionTo =
       QStringLiteral("Die Verbindung zur Datenbank konnte nicht geöffnet werden.");
   txtSQLStatementIsInvalid = QStringLiteral("Die SQL-Anweisung ist ungültig.");
-  txtSetDistributionList3 = QStringLiteral("Set distribution list");
-  txtStart = QStringLiteral("Start:");
-  txtStop = QStringLiteral("Stop:");
   txtLinkedObjectPropertyPage = QStringLiteral("Eigenschaftsseite verknüpftes Objekt");
   txtDataConnection = QStringLiteral("Datenverbindung");
   txtConnection2 = QStringLiteral("Verbindung:");
@@ -113,7 +89,6 @@ void LoadTextsDE() {
   txtSlideShowProperties3 = QStringLiteral("Verknüpfungen erstellen / bearbeiten");
   txtTextFiles = QStringLiteral("Textdateien");
   txtDatabases = QStringLiteral("Datenbanken");
-  txtExcel = QStringLiteral("Excel");
   txtSlideProperties3 = QStringLiteral("Seiteneigenschaften");
   txtGeneral = QStringLiteral("Allgemein");
   txtScrolling = QStringLiteral("Bildlauf");
@@ -123,7 +98,6 @@ void LoadTextsDE() {
       QStringLiteral("Verknüpfte Objekte automatisch aktualisieren, wenn die Quelldatei geändert wird.");
   txtScrolling2 = QStringLiteral("Bildlauf");
   txtEnabled = QStringLiteral("Aktiviert");
-  txtMasterScrollingConnection = QStringLiteral("Master scrolling connection");
   txtStepSize = QStringLiteral("Schrittweite:");
   txtStepTime = QStringLiteral("Schrittdauer:");
   txtMilliseconds2 = QStringLiteral("Millisekunden");
@@ -136,28 +110,15 @@ void LoadTextsDE() {
   txtColumn3 = QStringLiteral("Spalte:");
   txtRow2 = QStringLiteral("Zeile:");
   txtTextFileConnection = QStringLiteral("Textdatei-Verbindung");
-  txtName2 = QStringLiteral("Name:");
   txtFile = QStringLiteral("Datei:");
   txtTheFirstRowContainsField = QStringLiteral("Die erste Zeile enthält Feldnamen.");
   txtExcelConnection = QStringLiteral("Excel-Verbindung");
-  txtName3 = QStringLiteral("Name:");
   txtFile2 = QStringLiteral("Datei:");
   txtSheet = QStringLiteral("Tabellenblatt:");
   txtRange2 = QStringLiteral("Bereich:");
   txtTheFirstRowContainsField2 = QStringLiteral("Die erste Zeile enthält Feldnamen.");
-  txtFormat = QStringLiteral("Format");
-  txtFormat2 = QStringLiteral("Format");
-  txtCategory = QStringLiteral("Category");
-  txtSample = QStringLiteral("Sample");
-  txtDecimalPlaces2 = QStringLiteral("Decimal places:");
-  txtUse1000Separator = QStringLiteral("Use 1000 separator");
-  txtSymbol = QStringLiteral("Symbol");
-  txtPosition = QStringLiteral("Position");
-  txtBegin = QStringLiteral("Begin");
-  txtEnd = QStringLiteral("End");
   txtGraphPropertyPage = QStringLiteral("Eigenschaftsseite Diagramm");
   txtAvailableConnections = QStringLiteral("Verfügbare Verbindungen:");
-  txtRefreshRate3 = QStringLiteral("Refresh rate:");
   txtMilliseconds3 = QStringLiteral("Millisekunden");
   txtCopyColumnNamesInFirst = QStringLiteral("Spaltennamen in die erste Zeile kopieren");
   txtAutomaticallyAdjustNumberOfColumns = QStringLiteral("Anzahl der Spalten automatisch anpassen");

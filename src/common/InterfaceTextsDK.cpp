@@ -1,4 +1,4 @@
-// The Danish interface texts; product names are joined in as they stand when this runs.
+// The Danish interface texts, laid over the English ones; product names joined in at load time.
 #include "common/InterfaceTexts.h"
 #include "common/TextLoaders_p.h"
 #include "common/modOEM.h"
@@ -6,25 +6,10 @@
 namespace korrin::modDeclares {
 
 void LoadTextsDK() {
-  txtNoValidStartDateSpecified =
-      QStringLiteral("No valid start date specified. Please specify date and time.");
-  txtNoValidEndDateSpecified =
-      QStringLiteral("No valid end date specified. Please specify date and time.");
-  txtEndDateMustBeGreater = QStringLiteral("End date must be greater than the start date.");
-  txtSelectAComputerOnWhich =
-      QStringLiteral("Select a computer on which the presentation will be shown.");
-  txtSelectAFolderWhereThe = QStringLiteral("Select a folder where the file can be found.");
-  // Shipped wording, misspelling included; the same in every language.
-  txtThisComputerWasAlreadyAdded =
-      QStringLiteral("This computer was already added to the distrubtion list.");
-  txtAreYouSureYouWant = QStringLiteral("Are you sure you want to clear the distribution list?");
+  // What this language leaves in English, the shipped misspelling included, comes from there.
+  LoadTextsEN();
   txtOffLinePresentationIsReady = QStringLiteral("Offline-præsentationen er klar.");
   txtRetrievingValueFromData = QStringLiteral("Henter værdi fra data...");
-  txtPresentationSuccessfullySent = QStringLiteral("Presentation successfully sent.");
-  txtDistributionFolderNotSpecifiedIn =
-      QStringLiteral("Distribution folder not specified in Korrin.INI file.");
-  txtKorrinFolder = QStringLiteral("[KORRINFOLDER]");
-  txtNA = QStringLiteral("[n/a]");
   txtRowNotAvailableInCurrent =
       QStringLiteral("[Rækken er ikke til rådighed i det aktuelle datasæt]");
   txtEmpty = QStringLiteral("[Tom]");
@@ -32,13 +17,9 @@ void LoadTextsDK() {
   txtNewDataConnection = QStringLiteral("Ny dataforbindelse");
   txtNewExcelConnection = QStringLiteral("Ny Excel-forbindelse");
   txtOpenFile = QStringLiteral("Åbn fil");
-  txtTxt = QStringLiteral("txt");
   txtTextTxtAllFiles = QStringLiteral("Text (*.txt)|*.txt|Alle filer|*.*");
   txtOpenMicrosoftExcelFile = QStringLiteral("Åbn Microsoft Excel-fil");
-  txtXls = QStringLiteral("xls");
   txtExcelXlsAllFiles = QStringLiteral("Excel (*.xls*)|*.xls*|All filer|*.*");
-  txtProductName = gProductName;
-  txtProductNameAmpersand = gProductNameAmpersand;
   txtSlideShowProperties = QStringLiteral("&Diasshow egenskaber");
   txtSlideShowProperties2 = QStringLiteral("Diasshow egenskaber");
   txtSlideProperties = QStringLiteral("Di&as egenskaber");
@@ -69,14 +50,12 @@ void LoadTextsDK() {
       QStringLiteral("&Besøg ") + gProductName + QStringLiteral(" hjemmesiden");
   txtAboutProductLongName = QStringLiteral("&Om ") + gProductLongName;
   txtClear = QStringLiteral("Ryd");
-  txtOK = QStringLiteral("OK");
   txtCancel = QStringLiteral("Annuller");
   txtEdit = QStringLiteral("Rediger");
   txtEdit2 = QStringLiteral("Rediger...");
   txtAdd = QStringLiteral("Tilføj");
   txtDelete = QStringLiteral("Slet");
   txtBrowse = QStringLiteral("Gennemse...");
-  txtTest = QStringLiteral("Test");
   txtPreview2 = QStringLiteral("Eksempel");
   txtNoPreview = QStringLiteral("Intet eksempel");
   txtClockShapePropertyPage = QStringLiteral("Egenskabsside for urfelt");
@@ -94,9 +73,6 @@ void LoadTextsDK() {
   txtSQLStatementIsValidatedSuccessfully = QStringLiteral("SQL-sætningen er valideret.");
   txtCouldNotOpenConnectionTo = QStringLiteral("Forbindelsen til databasen kunne ikke åbnes.");
   txtSQLStatementIsInvalid = QStringLiteral("SQL-sætningen er ugyldig.");
-  txtSetDistributionList3 = QStringLiteral("Set distribution list");
-  txtStart = QStringLiteral("Start:");
-  txtStop = QStringLiteral("Stop:");
   txtLinkedObjectPropertyPage = QStringLiteral("Egenskabsside for sammenkædet objekt");
   txtDataConnection = QStringLiteral("Dataforbindelse");
   txtConnection2 = QStringLiteral("Forbindelse:");
@@ -108,12 +84,10 @@ void LoadTextsDK() {
   txtFolderAndFilename = QStringLiteral("Mappe og filnavn");
   txtFilenameAndExtension = QStringLiteral("Filnavn og filtypenavn");
   txtFilenameOnly = QStringLiteral("Kun filnavn");
-  txtFolder2 = QStringLiteral("Folder:");
   txtExtension2 = QStringLiteral("Filtypenavn:");
   txtSlideShowProperties3 = QStringLiteral("Diasshow egenskaber");
   txtTextFiles = QStringLiteral("Tekstfiler");
   txtDatabases = QStringLiteral("Databaser");
-  txtExcel = QStringLiteral("Excel");
   txtSlideProperties3 = QStringLiteral("Dias egenskaber");
   txtGeneral = QStringLiteral("Generelt");
   txtScrolling = QStringLiteral("Rulning");
@@ -123,13 +97,9 @@ void LoadTextsDK() {
       QStringLiteral("Opdater sammenkædede objekter automatisk, når kildefilen ændres.");
   txtScrolling2 = QStringLiteral("Rulning");
   txtEnabled = QStringLiteral("Aktiveret");
-  txtMasterScrollingConnection = QStringLiteral("Master scrolling connection");
   txtStepSize = QStringLiteral("Trinstørrelse:");
   txtStepTime = QStringLiteral("Trintid:");
   txtMilliseconds2 = QStringLiteral("millisekunder");
-  txtPagesOfflinePresentationsOnly = QStringLiteral("Pages (offline presentations only)");
-  txtScrollOver = QStringLiteral("Scroll over:");
-  txtPages = QStringLiteral("page(s)");
   txtTextShapePropertyPage = QStringLiteral("Egenskabsside for tekstboks");
   txtDataConnection2 = QStringLiteral("Dataforbindelse");
   txtConnection3 = QStringLiteral("Forbindelse:");
@@ -145,27 +115,10 @@ void LoadTextsDK() {
   txtSheet = QStringLiteral("Ark:");
   txtRange2 = QStringLiteral("Område:");
   txtTheFirstRowContainsField2 = QStringLiteral("Første række indeholder feltnavne.");
-  txtFormat = QStringLiteral("Format");
-  txtFormat2 = QStringLiteral("Format");
-  txtCategory = QStringLiteral("Category");
-  txtSample = QStringLiteral("Sample");
-  txtDecimalPlaces2 = QStringLiteral("Decimal places:");
-  txtUse1000Separator = QStringLiteral("Use 1000 separator");
-  txtSymbol = QStringLiteral("Symbol");
-  txtPosition = QStringLiteral("Position");
-  txtBegin = QStringLiteral("Begin");
-  txtEnd = QStringLiteral("End");
   txtGraphPropertyPage = QStringLiteral("Egenskabsside for graf");
   txtAvailableConnections = QStringLiteral("Tilgængelige forbindelser:");
   txtRefreshRate3 = QStringLiteral("Opdateringshastighed:");
   txtMilliseconds3 = QStringLiteral("millisekunder");
-  txtCopyColumnNamesInFirst = QStringLiteral("Copy column names in first row");
-  txtAutomaticallyAdjustNumberOfColumns = QStringLiteral("Automatically adjust number of columns");
-  txtTablePropertyPage = QStringLiteral("Table property page");
-  txtAvailableConnections2 = QStringLiteral("Available connections:");
-  txtStartFillingAtRow = QStringLiteral("Start filling at row:");
-  txtStartFillingAtColumn = QStringLiteral("Start filling at column:");
-  txtCopyColumnNamesInFirst2 = QStringLiteral("Copy column names in first row");
   txtAutomaticallyAdjustNumberOfRows = QStringLiteral("Tilpas automatisk antallet af rækker");
   txtAutomaticallyAdjustNumberOfColumns2 = QStringLiteral("Tilpas automatisk antallet af kolonner");
   txtOpeningNewPresentation = QStringLiteral("Åbner ny præsentation");

@@ -1,4 +1,4 @@
-// The Spanish interface texts; product names are joined in as they stand when this runs.
+// The Spanish interface texts, laid over the English ones; product names joined in at load time.
 #include "common/InterfaceTexts.h"
 #include "common/TextLoaders_p.h"
 #include "common/modOEM.h"
@@ -6,38 +6,19 @@
 namespace korrin::modDeclares {
 
 void LoadTextsES() {
-  txtNoValidStartDateSpecified =
-      QStringLiteral("No valid start date specified. Please specify date and time.");
-  txtNoValidEndDateSpecified =
-      QStringLiteral("No valid end date specified. Please specify date and time.");
-  txtEndDateMustBeGreater = QStringLiteral("End date must be greater than the start date.");
-  txtSelectAComputerOnWhich =
-      QStringLiteral("Select a computer on which the presentation will be shown.");
-  txtSelectAFolderWhereThe = QStringLiteral("Select a folder where the file can be found.");
-  // Shipped wording, misspelling included; the same in every language.
-  txtThisComputerWasAlreadyAdded =
-      QStringLiteral("This computer was already added to the distrubtion list.");
-  txtAreYouSureYouWant = QStringLiteral("Are you sure you want to clear the distribution list?");
+  // What this language leaves in English, the shipped misspelling included, comes from there.
+  LoadTextsEN();
   txtOffLinePresentationIsReady = QStringLiteral("La presentación sin conexión está lista.");
   txtRetrievingValueFromData = QStringLiteral("Recuperando valor de los datos...");
-  txtPresentationSuccessfullySent = QStringLiteral("Presentation successfully sent.");
-  txtDistributionFolderNotSpecifiedIn =
-      QStringLiteral("Distribution folder not specified in Korrin.INI file.");
-  txtKorrinFolder = QStringLiteral("[KORRINFOLDER]");
-  txtNA = QStringLiteral("[n/a]");
   txtRowNotAvailableInCurrent = QStringLiteral("[Fila no disponible en el grupo de datos actual]");
   txtEmpty = QStringLiteral("[Vacío]");
   txtNewTextFileConnection = QStringLiteral("Nueva conexión archivo de texto");
   txtNewDataConnection = QStringLiteral("Nueva conexión de datos");
   txtNewExcelConnection = QStringLiteral("Nueva conexión Excel");
   txtOpenFile = QStringLiteral("Abrir archivo");
-  txtTxt = QStringLiteral("txt");
   txtTextTxtAllFiles = QStringLiteral("Texto (*.txt)|*.txt|Todos los archivos|*.*");
   txtOpenMicrosoftExcelFile = QStringLiteral("Abrir archivo de Microsoft Excel");
-  txtXls = QStringLiteral("xls");
   txtExcelXlsAllFiles = QStringLiteral("Excel (*.xls*)|*.xls*|Todos los archivos|*.*");
-  txtProductName = gProductName;
-  txtProductNameAmpersand = gProductNameAmpersand;
   txtSlideShowProperties = QStringLiteral("&Propiedades de la presentación");
   txtSlideShowProperties2 = QStringLiteral("Propiedades de la presentación");
   txtSlideProperties = QStringLiteral("Pr&opiedades de la diapositiva");
@@ -68,7 +49,6 @@ void LoadTextsES() {
       QStringLiteral("&Visite el website de ") + gProductName + QStringLiteral(" ");
   txtAboutProductLongName = QStringLiteral("&Acerca de ") + gProductLongName;
   txtClear = QStringLiteral("Borrar");
-  txtOK = QStringLiteral("OK");
   txtCancel = QStringLiteral("Cancelar");
   txtEdit = QStringLiteral("Editar");
   txtEdit2 = QStringLiteral("Editar...");
@@ -95,9 +75,6 @@ void LoadTextsES() {
   txtCouldNotOpenConnectionTo =
       QStringLiteral("No se pudo abrir la conexión con la base de datos.");
   txtSQLStatementIsInvalid = QStringLiteral("La instrucción SQL no es válida.");
-  txtSetDistributionList3 = QStringLiteral("Set distribution list");
-  txtStart = QStringLiteral("Start:");
-  txtStop = QStringLiteral("Stop:");
   txtLinkedObjectPropertyPage = QStringLiteral("Página de propiedades del objeto vinculado");
   txtDataConnection = QStringLiteral("Conexión de datos");
   txtConnection2 = QStringLiteral("Conexión:");
@@ -114,9 +91,7 @@ void LoadTextsES() {
   txtSlideShowProperties3 = QStringLiteral("Propiedades de la presentación");
   txtTextFiles = QStringLiteral("Archivos de texto");
   txtDatabases = QStringLiteral("Bases de datos");
-  txtExcel = QStringLiteral("Excel");
   txtSlideProperties3 = QStringLiteral("Propiedades de la diapositiva");
-  txtGeneral = QStringLiteral("General");
   txtScrolling = QStringLiteral("Desplazamiento");
   txtHideThisSlideWhenThere =
       QStringLiteral("Ocultar esta diapositiva cuando no haya información de la(s) conexión(es) de datos.");
@@ -124,7 +99,6 @@ void LoadTextsES() {
       QStringLiteral("Actualizar automáticamente los objetos vinculados cuando cambie el archivo de origen.");
   txtScrolling2 = QStringLiteral("Desplazamiento");
   txtEnabled = QStringLiteral("Activado");
-  txtMasterScrollingConnection = QStringLiteral("Master scrolling connection");
   txtStepSize = QStringLiteral("Tamaño del paso:");
   txtStepTime = QStringLiteral("Tiempo del paso:");
   txtMilliseconds2 = QStringLiteral("milisegundos");
@@ -146,16 +120,6 @@ void LoadTextsES() {
   txtSheet = QStringLiteral("Hoja:");
   txtRange2 = QStringLiteral("Rango:");
   txtTheFirstRowContainsField2 = QStringLiteral("La primera fila contiene los nombres de campo.");
-  txtFormat = QStringLiteral("Format");
-  txtFormat2 = QStringLiteral("Format");
-  txtCategory = QStringLiteral("Category");
-  txtSample = QStringLiteral("Sample");
-  txtDecimalPlaces2 = QStringLiteral("Decimal places:");
-  txtUse1000Separator = QStringLiteral("Use 1000 separator");
-  txtSymbol = QStringLiteral("Symbol");
-  txtPosition = QStringLiteral("Position");
-  txtBegin = QStringLiteral("Begin");
-  txtEnd = QStringLiteral("End");
   txtGraphPropertyPage = QStringLiteral("Página de propiedades del gráfico");
   txtAvailableConnections = QStringLiteral("Conexiones disponibles:");
   txtRefreshRate3 = QStringLiteral("Frecuencia de actualización:");

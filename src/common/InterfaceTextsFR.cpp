@@ -1,4 +1,4 @@
-// The French interface texts; product names are joined in as they stand when this runs.
+// The French interface texts, laid over the English ones; product names joined in at load time.
 #include "common/InterfaceTexts.h"
 #include "common/TextLoaders_p.h"
 #include "common/modOEM.h"
@@ -6,24 +6,10 @@
 namespace korrin::modDeclares {
 
 void LoadTextsFR() {
-  txtNoValidStartDateSpecified =
-      QStringLiteral("No valid start date specified. Please specify date and time.");
-  txtNoValidEndDateSpecified =
-      QStringLiteral("No valid end date specified. Please specify date and time.");
-  txtEndDateMustBeGreater = QStringLiteral("End date must be greater than the start date.");
-  txtSelectAComputerOnWhich =
-      QStringLiteral("Select a computer on which the presentation will be shown.");
-  txtSelectAFolderWhereThe = QStringLiteral("Select a folder where the file can be found.");
-  // Shipped wording, misspelling included; the same in every language.
-  txtThisComputerWasAlreadyAdded =
-      QStringLiteral("This computer was already added to the distrubtion list.");
-  txtAreYouSureYouWant = QStringLiteral("Are you sure you want to clear the distribution list?");
+  // What this language leaves in English, the shipped misspelling included, comes from there.
+  LoadTextsEN();
   txtOffLinePresentationIsReady = QStringLiteral("La présentation hors ligne est prête.");
   txtRetrievingValueFromData = QStringLiteral("Récupération de la valeur depuis les données...");
-  txtPresentationSuccessfullySent = QStringLiteral("Presentation successfully sent.");
-  txtDistributionFolderNotSpecifiedIn =
-      QStringLiteral("Distribution folder not specified in Korrin.INI file.");
-  txtKorrinFolder = QStringLiteral("[KORRINFOLDER]");
   txtNA = QStringLiteral("[non dispo]");
   txtRowNotAvailableInCurrent =
       QStringLiteral("[Ligne non disponible dans l'ensemble des données actuelles]");
@@ -32,13 +18,9 @@ void LoadTextsFR() {
   txtNewDataConnection = QStringLiteral("Nouvelle connexion de données");
   txtNewExcelConnection = QStringLiteral("Nouvelle connexion Excel");
   txtOpenFile = QStringLiteral("Ouvrir un fichier");
-  txtTxt = QStringLiteral("txt");
   txtTextTxtAllFiles = QStringLiteral("Text (*.txt)|*.txt|Tous les fichiers|*.*");
   txtOpenMicrosoftExcelFile = QStringLiteral("Ouvrir un fichier Microsoft Excel");
-  txtXls = QStringLiteral("xls");
   txtExcelXlsAllFiles = QStringLiteral("Excel (*.xls*)|*.xls*|Tous les fichiers|*.*");
-  txtProductName = gProductName;
-  txtProductNameAmpersand = gProductNameAmpersand;
   txtSlideShowProperties = QStringLiteral("&Propriétés du Diaporama");
   txtSlideShowProperties2 = QStringLiteral("Propriétés du Diaporama");
   txtSlideProperties = QStringLiteral("Propriété de la D&iapositive");
@@ -60,7 +42,6 @@ void LoadTextsFR() {
   txtValue = QStringLiteral("Valeur");
   txtConnection = QStringLiteral("Connexion");
   txtColumn = QStringLiteral("Colonne");
-  txtIndex = QStringLiteral("Index");
   txtColumnIndex = QStringLiteral("Colonne - Index");
   txtConnectionColumn = QStringLiteral("Connexion - Colonne");
   txtRefreshDataNow = QStringLiteral("Act&ualiser les données maintenant");
@@ -69,7 +50,6 @@ void LoadTextsFR() {
   txtVisitProductNameWebsite = QStringLiteral("&Visiter le site web ") + gProductName;
   txtAboutProductLongName = QStringLiteral("&A propos de ") + gProductLongName;
   txtClear = QStringLiteral("Effacer");
-  txtOK = QStringLiteral("OK");
   txtCancel = QStringLiteral("Annuler");
   txtEdit = QStringLiteral("Modifier");
   txtEdit2 = QStringLiteral("Modifier...");
@@ -87,7 +67,6 @@ void LoadTextsFR() {
   txtRefreshRate2 = QStringLiteral("Fréquence d'actualisation :");
   txtMilliseconds = QStringLiteral("millisecondes");
   txtConnectionString2 = QStringLiteral("Chaîne de connexion :");
-  txtSource = QStringLiteral("Source");
   txtStoredDataObject = QStringLiteral("Objet de données stocké");
   txtSQLStatement2 = QStringLiteral("Instruction SQL");
   txtDataObject = QStringLiteral("Objet de données :");
@@ -96,9 +75,6 @@ void LoadTextsFR() {
   txtCouldNotOpenConnectionTo =
       QStringLiteral("Impossible d'ouvrir la connexion à la base de données.");
   txtSQLStatementIsInvalid = QStringLiteral("L'instruction SQL n'est pas valide.");
-  txtSetDistributionList3 = QStringLiteral("Set distribution list");
-  txtStart = QStringLiteral("Start:");
-  txtStop = QStringLiteral("Stop:");
   txtLinkedObjectPropertyPage = QStringLiteral("Page de propriétés de l'objet lié");
   txtDataConnection = QStringLiteral("Connexion de données");
   txtConnection2 = QStringLiteral("Connexion :");
@@ -111,11 +87,9 @@ void LoadTextsFR() {
   txtFilenameAndExtension = QStringLiteral("Nom de fichier et extension");
   txtFilenameOnly = QStringLiteral("Nom de fichier seul");
   txtFolder2 = QStringLiteral("Dossier :");
-  txtExtension2 = QStringLiteral("Extension:");
   txtSlideShowProperties3 = QStringLiteral("Propriétés du Diaporama");
   txtTextFiles = QStringLiteral("Fichiers texte");
   txtDatabases = QStringLiteral("Bases de données");
-  txtExcel = QStringLiteral("Excel");
   txtSlideProperties3 = QStringLiteral("Propriétés de la diapositive");
   txtGeneral = QStringLiteral("Général");
   txtScrolling = QStringLiteral("Défilement");
@@ -125,13 +99,9 @@ void LoadTextsFR() {
       QStringLiteral("Actualiser automatiquement les objets liés lorsque le fichier source est modifié.");
   txtScrolling2 = QStringLiteral("Défilement");
   txtEnabled = QStringLiteral("Activé");
-  txtMasterScrollingConnection = QStringLiteral("Master scrolling connection");
   txtStepSize = QStringLiteral("Taille du pas :");
   txtStepTime = QStringLiteral("Durée du pas :");
   txtMilliseconds2 = QStringLiteral("millisecondes");
-  txtPagesOfflinePresentationsOnly = QStringLiteral("Pages (offline presentations only)");
-  txtScrollOver = QStringLiteral("Scroll over:");
-  txtPages = QStringLiteral("page(s)");
   txtTextShapePropertyPage = QStringLiteral("Page de propriétés du format Texte");
   txtDataConnection2 = QStringLiteral("Connexion de données");
   txtConnection3 = QStringLiteral("Connexion :");
@@ -147,27 +117,9 @@ void LoadTextsFR() {
   txtSheet = QStringLiteral("Feuille :");
   txtRange2 = QStringLiteral("Plage :");
   txtTheFirstRowContainsField2 = QStringLiteral("La première ligne contient les noms de champs.");
-  txtFormat = QStringLiteral("Format");
-  txtFormat2 = QStringLiteral("Format");
-  txtCategory = QStringLiteral("Category");
-  txtSample = QStringLiteral("Sample");
-  txtDecimalPlaces2 = QStringLiteral("Decimal places:");
-  txtUse1000Separator = QStringLiteral("Use 1000 separator");
-  txtSymbol = QStringLiteral("Symbol");
-  txtPosition = QStringLiteral("Position");
-  txtBegin = QStringLiteral("Begin");
-  txtEnd = QStringLiteral("End");
   txtGraphPropertyPage = QStringLiteral("Page de propriétés du graphique");
   txtAvailableConnections = QStringLiteral("Connexions disponibles :");
-  txtRefreshRate3 = QStringLiteral("Refresh rate:");
-  txtMilliseconds3 = QStringLiteral("milliseconds");
-  txtCopyColumnNamesInFirst = QStringLiteral("Copy column names in first row");
-  txtAutomaticallyAdjustNumberOfColumns = QStringLiteral("Automatically adjust number of columns");
-  txtTablePropertyPage = QStringLiteral("Table property page");
   txtAvailableConnections2 = QStringLiteral("Connexions disponibles :");
-  txtStartFillingAtRow = QStringLiteral("Start filling at row:");
-  txtStartFillingAtColumn = QStringLiteral("Start filling at column:");
-  txtCopyColumnNamesInFirst2 = QStringLiteral("Copy column names in first row");
   txtAutomaticallyAdjustNumberOfRows =
       QStringLiteral("Ajuster automatiquement le nombre de lignes");
   txtAutomaticallyAdjustNumberOfColumns2 =
@@ -179,8 +131,6 @@ void LoadTextsFR() {
   txtPopulatingSlide = QStringLiteral("Génération de diapos %i");
   txtHour = QStringLiteral("heure");
   txtHours = QStringLiteral("heures");
-  txtMinute = QStringLiteral("minute");
-  txtMinutes = QStringLiteral("minutes");
   txtSecond = QStringLiteral("seconde");
   txtSeconds = QStringLiteral("secondes");
   txtThereWereErrorsEncounteredDuring =

@@ -1,4 +1,4 @@
-// The Dutch interface texts; product names are joined in as they stand when this runs.
+// The Dutch interface texts, laid over the English ones; product names joined in at load time.
 #include "common/InterfaceTexts.h"
 #include "common/TextLoaders_p.h"
 #include "common/modOEM.h"
@@ -6,38 +6,16 @@
 namespace korrin::modDeclares {
 
 void LoadTextsNL() {
-  txtNoValidStartDateSpecified =
-      QStringLiteral("No valid start date specified. Please specify date and time.");
-  txtNoValidEndDateSpecified =
-      QStringLiteral("No valid end date specified. Please specify date and time.");
-  txtEndDateMustBeGreater = QStringLiteral("End date must be greater than the start date.");
-  txtSelectAComputerOnWhich =
-      QStringLiteral("Select a computer on which the presentation will be shown.");
-  txtSelectAFolderWhereThe = QStringLiteral("Select a folder where the file can be found.");
-  // Shipped wording, misspelling included; the same in every language.
-  txtThisComputerWasAlreadyAdded =
-      QStringLiteral("This computer was already added to the distrubtion list.");
-  txtAreYouSureYouWant = QStringLiteral("Are you sure you want to clear the distribution list?");
+  // What this language leaves in English, the shipped misspelling included, comes from there.
+  LoadTextsEN();
   txtOffLinePresentationIsReady = QStringLiteral("De offline presentatie is klaar.");
   txtRetrievingValueFromData = QStringLiteral("Waarde ophalen uit gegevens...");
-  txtPresentationSuccessfullySent = QStringLiteral("Presentation successfully sent.");
-  txtDistributionFolderNotSpecifiedIn =
-      QStringLiteral("Distribution folder not specified in Korrin.INI file.");
-  txtKorrinFolder = QStringLiteral("[KORRINFOLDER]");
   txtNA = QStringLiteral("[nvt]");
   txtRowNotAvailableInCurrent = QStringLiteral("[Rij niet beschikbaar in het bestand]");
   txtEmpty = QStringLiteral("[Leeg]");
   txtNewTextFileConnection = QStringLiteral("Nieuw tekstbestand connectie");
   txtNewDataConnection = QStringLiteral("Nieuwe gegevensconnectie");
   txtNewExcelConnection = QStringLiteral("Nieuwe Excel-connectie");
-  txtOpenFile = QStringLiteral("Open file");
-  txtTxt = QStringLiteral("txt");
-  txtTextTxtAllFiles = QStringLiteral("Text (*.txt)|*.txt|All files|*.*");
-  txtOpenMicrosoftExcelFile = QStringLiteral("Open Microsoft Excel file");
-  txtXls = QStringLiteral("xls");
-  txtExcelXlsAllFiles = QStringLiteral("Excel (*.xls*)|*.xls*|All files|*.*");
-  txtProductName = gProductName;
-  txtProductNameAmpersand = gProductNameAmpersand;
   txtSlideShowProperties = QStringLiteral("&Diavoorstelling eigenschappen");
   txtSlideShowProperties2 = QStringLiteral("Diavoorstelling eigenschappen");
   txtSlideProperties = QStringLiteral("Dia eigenschappen");
@@ -62,20 +40,17 @@ void LoadTextsNL() {
   txtColumnIndex = QStringLiteral("Kolom - Rijnummer");
   txtConnectionColumn = QStringLiteral("Connectie - Kolom");
   txtRefreshDataNow = QStringLiteral("Gegevens nu &vernieuwen");
-  txtProductNameHelp = gProductName + QStringLiteral(" &Help");
   txtCheckForUpdates = QStringLiteral("Controleren op updates");
   txtVisitProductNameWebsite =
       QStringLiteral("&Bezoek ") + gProductName + QStringLiteral(" website");
   txtAboutProductLongName = gProductLongName + QStringLiteral(" info");
   txtClear = QStringLiteral("Wissen");
-  txtOK = QStringLiteral("OK");
   txtCancel = QStringLiteral("Annuleren");
   txtEdit = QStringLiteral("Bewerken");
   txtEdit2 = QStringLiteral("Bewerken...");
   txtAdd = QStringLiteral("Toevoegen");
   txtDelete = QStringLiteral("Verwijderen");
   txtBrowse = QStringLiteral("Bladeren...");
-  txtTest = QStringLiteral("Test");
   txtPreview2 = QStringLiteral("Voorbeeld");
   txtNoPreview = QStringLiteral("Geen voorbeeld");
   txtClockShapePropertyPage = QStringLiteral("Eigenschappenpagina klok");
@@ -94,9 +69,6 @@ void LoadTextsNL() {
       QStringLiteral("De SQL-instructie is met succes gevalideerd.");
   txtCouldNotOpenConnectionTo = QStringLiteral("Kan geen connectie met de database maken.");
   txtSQLStatementIsInvalid = QStringLiteral("De SQL-instructie is ongeldig.");
-  txtSetDistributionList3 = QStringLiteral("Set distribution list");
-  txtStart = QStringLiteral("Start:");
-  txtStop = QStringLiteral("Stop:");
   txtLinkedObjectPropertyPage = QStringLiteral("Eigenschappenpagina gekoppeld object");
   txtDataConnection = QStringLiteral("Gegevensconnectie");
   txtConnection2 = QStringLiteral("Connectie:");
@@ -113,22 +85,17 @@ void LoadTextsNL() {
   txtSlideShowProperties3 = QStringLiteral("Diavoorstelling eigenschappen");
   txtTextFiles = QStringLiteral("Tekstbestanden");
   txtDatabases = QStringLiteral("Databanken");
-  txtExcel = QStringLiteral("Excel");
   txtSlideProperties3 = QStringLiteral("Dia eigenschappen");
-  txtGeneral = QStringLiteral("General");
-  txtScrolling = QStringLiteral("Scrolling");
   txtHideThisSlideWhenThere =
       QStringLiteral("Deze dia verbergen wanneer er geen informatie van de gegevensconnectie(s) is.");
   txtRefreshLinkedObjectsAutomatically =
       QStringLiteral("Gekoppelde objecten automatisch vernieuwen wanneer het bronbestand wordt gewijzigd.");
-  txtScrolling2 = QStringLiteral("Scrolling");
   txtEnabled = QStringLiteral("Ingeschakeld");
   txtMasterScrollingConnection = QStringLiteral("Hoofdconnectie voor scrollen");
   txtStepSize = QStringLiteral("Stapgrootte:");
   txtStepTime = QStringLiteral("Staptijd:");
   txtMilliseconds2 = QStringLiteral("milliseconden");
   txtPagesOfflinePresentationsOnly = QStringLiteral("Pagina's (alleen offline presentaties)");
-  txtScrollOver = QStringLiteral("Scroll over:");
   txtPages = QStringLiteral("pagina('s)");
   txtTextShapePropertyPage = QStringLiteral("Eigenschappenpagina tekstvak");
   txtDataConnection2 = QStringLiteral("Gegevensconnectie");
@@ -153,7 +120,6 @@ void LoadTextsNL() {
   txtUse1000Separator = QStringLiteral("Scheidingsteken voor duizendtallen gebruiken");
   txtSymbol = QStringLiteral("Symbool");
   txtPosition = QStringLiteral("Positie");
-  txtBegin = QStringLiteral("Begin");
   txtEnd = QStringLiteral("Einde");
   txtGraphPropertyPage = QStringLiteral("Eigenschappenpagina grafiek");
   txtAvailableConnections = QStringLiteral("Beschikbare connecties:");

@@ -3,7 +3,8 @@
 
 namespace korrin::modDeclares {
 
-// Each assigns every interface text in its language.
+// Each assigns every interface text in its language: the others run LoadTextsEN first and then
+// assign only the texts they translate.
 void LoadTextsEN();
 void LoadTextsDE();
 void LoadTextsDK();

@@ -6,24 +6,11 @@
 
 using namespace korrin::fmt;
 using korrin::fmt::test::at;
+using korrin::fmt::test::check;
 using korrin::fmt::test::locale;
 using korrin::fmt::test::sample;
 
 namespace {
-
-struct Case {
-  Value value;
-  const char* pattern;
-  const char* locale;
-  const char* expected;
-};
-
-void check(const std::initializer_list<Case>& cases) {
-  for (const auto& c : cases) {
-    EXPECT_EQ(Format(c.value, QString::fromUtf8(c.pattern), locale(c.locale)), QString::fromUtf8(c.expected))
-        << "pattern [" << c.pattern << "] locale " << c.locale;
-  }
-}
 
 TEST(FormatDate, NamedFormatsFollowTheLocale) {
   check({

@@ -7,24 +7,10 @@
 #include <limits>
 
 using namespace korrin::fmt;
+using korrin::fmt::test::check;
 using korrin::fmt::test::locale;
 
 namespace {
-
-struct Case {
-  Value value;
-  const char* pattern;
-  const char* locale;
-  const char* expected;
-};
-
-void check(const std::initializer_list<Case>& cases) {
-  for (const auto& c : cases) {
-    EXPECT_EQ(Format(c.value, QString::fromUtf8(c.pattern), locale(c.locale)), QString::fromUtf8(c.expected))
-        << "pattern [" << c.pattern << "] locale " << c.locale << " value "
-        << (c.value.isText() ? c.value.text().toStdString() : std::to_string(c.value.number()));
-  }
-}
 
 TEST(FormatNumber, DigitPlaceholdersRoundHalvesAwayFromZeroOnDecimalDigits) {
   check({

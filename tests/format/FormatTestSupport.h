@@ -1,13 +1,18 @@
-// Shared helpers of the formatter tests: pinned locales and readable date values.
+// Shared helpers of the formatter tests: pinned locales, readable date values and the case table.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include "platform/format/DateSerial.h"
+#include "platform/format/Format.h"
 #include "platform/format/Value.h"
 
 #include <QLocale>
 #include <QString>
 
+#include <initializer_list>
 #include <ostream>
+#include <string>
 
 namespace korrin::fmt::test {
 
@@ -23,6 +28,22 @@ inline double serial(int y, int m, int d, int h = 0, int n = 0, int s = 0) {
 
 // 2024-01-15 is a Monday; the time has every field distinct.
 inline Value sample() { return at(2024, 1, 15, 17, 4, 3); }
+
+// One value formatted with one pattern under one locale, and the text it must give.
+struct Case {
+  Value value;
+  const char* pattern;
+  const char* locale;
+  const char* expected;
+};
+
+inline void check(const std::initializer_list<Case>& cases) {
+  for (const auto& c : cases) {
+    EXPECT_EQ(Format(c.value, QString::fromUtf8(c.pattern), locale(c.locale)), QString::fromUtf8(c.expected))
+        << "pattern [" << c.pattern << "] locale " << c.locale << " value "
+        << (c.value.isText() ? c.value.text().toStdString() : std::to_string(c.value.number()));
+  }
+}
 
 }  // namespace korrin::fmt::test
 

@@ -5,40 +5,31 @@
 #include "platform/format/Format.h"
 
 using namespace korrin::fmt;
+using korrin::fmt::test::check;
 using korrin::fmt::test::locale;
 
 namespace {
 
-struct Case {
-  Value value;
-  const char* pattern;
-  const char* expected;
-};
-
 TEST(FormatText, PlaceholdersCaseAndFillDirection) {
-  const Case cases[] = {
-      {"abc", "@@@@@", "  abc"},
-      {"abc", "!@@@@@", "abc  "},
-      {"abc", "&&&&&", "abc"},
-      {"abcdef", "@@@", "abcdef"},
-      {"abcdef", "!@@@", "abcdef"},
-      {"abcdef", "@@@-@", "abcde-f"},
-      {"12345", "@@@-@@", "123-45"},
-      {"007", "@@@@", " 007"},  // numeric text keeps its own characters
-      {12345, "@@@-@@", "123-45"},
-      {"Hello", ">", "HELLO"},
-      {"Hello", "<", "hello"},
-      {"Hello", ">@@@@@@@", "  HELLO"},
-      {"abc", "\"[\"@@@@\"]\"", "[ abc]"},
-      {"", "@;\"empty\"", "empty"},
-      {Value(), "@;\"empty\"", "empty"},
-      {"x", "@;\"empty\"", "x"},
-      {"", "@@", "  "},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(Format(c.value, QString::fromUtf8(c.pattern), locale("en_US")), QString::fromUtf8(c.expected))
-        << "pattern [" << c.pattern << "]";
-  }
+  check({
+      {"abc", "@@@@@", "en_US", "  abc"},
+      {"abc", "!@@@@@", "en_US", "abc  "},
+      {"abc", "&&&&&", "en_US", "abc"},
+      {"abcdef", "@@@", "en_US", "abcdef"},
+      {"abcdef", "!@@@", "en_US", "abcdef"},
+      {"abcdef", "@@@-@", "en_US", "abcde-f"},
+      {"12345", "@@@-@@", "en_US", "123-45"},
+      {"007", "@@@@", "en_US", " 007"},  // numeric text keeps its own characters
+      {12345, "@@@-@@", "en_US", "123-45"},
+      {"Hello", ">", "en_US", "HELLO"},
+      {"Hello", "<", "en_US", "hello"},
+      {"Hello", ">@@@@@@@", "en_US", "  HELLO"},
+      {"abc", "\"[\"@@@@\"]\"", "en_US", "[ abc]"},
+      {"", "@;\"empty\"", "en_US", "empty"},
+      {Value(), "@;\"empty\"", "en_US", "empty"},
+      {"x", "@;\"empty\"", "en_US", "x"},
+      {"", "@@", "en_US", "  "},
+  });
 }
 
 TEST(FormatText, TextThatIsNoNumberOrDateComesBackUnchanged) {
