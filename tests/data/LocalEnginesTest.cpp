@@ -9,6 +9,7 @@
 
 #include <QAtomicInt>
 #include <QFile>
+#include <QMap>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -127,6 +128,40 @@ TEST(SqliteEngine, DatesAndLargeIntegersKeepTheirValues) {
   EXPECT_EQ(rs.Fields().Item(0).Value().toLongLong(), 9007199254740993LL) << "no detour through double";
   EXPECT_EQ(rs.Fields().Item(1).Value().toString(), QStringLiteral("2024-02-29 13:45:00"));
   EXPECT_EQ(rs.Fields().Item(2).Type(), adBoolean);
+}
+
+// SQLite's own tables are system tables, so that a list of tables and views offers only the user's.
+TEST(SqliteEngine, ItsOwnTablesAreSystemTables) {
+  const QString file = freshDir(QStringLiteral("sqlite-own")) + QStringLiteral("/t.db");
+  execSqlite(file, {QStringLiteral("CREATE TABLE items (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT)"),
+                    QStringLiteral("CREATE TABLE sqlitely (id INTEGER)"),
+                    QStringLiteral("CREATE INDEX items_name ON items (name)"),
+                    QStringLiteral("INSERT INTO items (name) VALUES ('a')"), QStringLiteral("ANALYZE"),
+                    QStringLiteral("CREATE VIEW item_names AS SELECT name FROM items")});
+  for (const QString& cs : {QStringLiteral("Provider=SQLite;Data Source=") + file,
+                            QStringLiteral("Driver=SQLite3;Database=") + file + u';'}) {
+    SCOPED_TRACE(cs.toStdString());
+    auto c = openConnection(cs);
+    Recordset schema = c->OpenSchema(adSchemaTables);
+    QMap<QString, QString> types;
+    QStringList order;
+    for (; !schema.Eof(); schema.MoveNext()) {
+      const QString name = schema.Fields().Item(QStringLiteral("TABLE_NAME")).Value().toString();
+      types[name] = schema.Fields().Item(QStringLiteral("TABLE_TYPE")).Value().toString();
+      order << types[name];
+    }
+    EXPECT_EQ(types.value(QStringLiteral("sqlite_sequence")), QStringLiteral("SYSTEM TABLE"));
+    EXPECT_EQ(types.value(QStringLiteral("sqlite_stat1")), QStringLiteral("SYSTEM TABLE"));
+    EXPECT_EQ(types.value(QStringLiteral("items")), QStringLiteral("TABLE"));
+    EXPECT_EQ(types.value(QStringLiteral("sqlitely")), QStringLiteral("TABLE")) << "only the reserved prefix";
+    EXPECT_EQ(types.value(QStringLiteral("item_names")), QStringLiteral("VIEW"));
+    QStringList userTables;
+    for (auto it = types.cbegin(); it != types.cend(); ++it)
+      if (it.value() == QLatin1String("TABLE")) userTables << it.key();
+    EXPECT_EQ(userTables, (QStringList{QStringLiteral("items"), QStringLiteral("sqlitely")}));
+    EXPECT_EQ(order.lastIndexOf(QStringLiteral("SYSTEM TABLE")), order.indexOf(QStringLiteral("TABLE")) - 1)
+        << order.join(u',').toStdString();
+  }
 }
 
 TEST(OdbcEngine, DriversThatAreNotInstalledAreNamed) {

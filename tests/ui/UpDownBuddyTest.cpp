@@ -1,7 +1,10 @@
 // The up-down arrows of a number text box: the box keeps any text, the arrows stay in range
-// and every step reaches the box's change handler.
+// and every step reaches the box's change handler; Tab passes over the arrows.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 
 #include "platform/ui/UpDownBuddy.h"
@@ -71,4 +74,24 @@ TEST(UpDownBuddy, AtTheLimitAnArrowChangesNothing) {
   ud.stepUp();
   EXPECT_EQ(changes.n, 0);
   EXPECT_EQ(texts.n, 0);
+}
+
+TEST(UpDownBuddy, TabGoesFromTheBoxPastTheArrows) {
+  QWidget window;
+  auto* layout = new QHBoxLayout(&window);
+  auto* box = new QLineEdit(&window);
+  auto* ud = new UpDownBuddy(&window);
+  auto* next = new QLineEdit(&window);
+  ud->setBuddy(box);
+  layout->addWidget(box);
+  layout->addWidget(ud);
+  layout->addWidget(next);
+  window.show();
+  window.activateWindow();
+  QApplication::setActiveWindow(&window);
+  box->setFocus();
+  ASSERT_EQ(QApplication::focusWidget(), box);
+  QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+  QApplication::sendEvent(box, &tab);
+  EXPECT_EQ(QApplication::focusWidget(), next);
 }

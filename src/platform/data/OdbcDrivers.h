@@ -1,5 +1,5 @@
-// The ODBC drivers unixODBC knows (odbcinst.ini), so that a string naming a driver that is not
-// installed fails with a message that says so.
+// The ODBC drivers and data sources unixODBC knows, so that a string naming a driver that is
+// not installed fails with a message that says so, and so that editors can offer both.
 #pragma once
 
 #include <QStringList>
@@ -7,5 +7,10 @@
 namespace korrin::data {
 
 QStringList installedOdbcDrivers();
+
+// The data sources the driver manager can open: the user's (odbc.ini of the account's home, or
+// $ODBCINI), then the system's, each name once. The driver manager finds the user's file
+// through the account, not $HOME.
+QStringList installedOdbcDataSources();
 
 }  // namespace korrin::data

@@ -15,11 +15,27 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <sql.h>
+#include <sqlext.h>
+
 namespace korrin::data {
 
 namespace {
 
 QAtomicInt connectionCounter;
+
+// Whether the database behind an ODBC connection is SQLite, as its driver says.
+bool odbcOnSqlite(const QSqlDatabase& db) {
+  const QVariant handle = db.driver()->handle();
+  if (handle.metaType() != QMetaType::fromType<SQLHANDLE>()) return false;
+  SQLHANDLE dbc = *static_cast<const SQLHANDLE*>(handle.constData());
+  if (!dbc) return false;
+  SQLCHAR dbms[128] = {};
+  SQLSMALLINT length = 0;
+  if (!SQL_SUCCEEDED(SQLGetInfo(dbc, SQL_DBMS_NAME, dbms, sizeof dbms, &length))) return false;
+  const QString name = QString::fromUtf8(reinterpret_cast<const char*>(dbms));
+  return name.startsWith(QLatin1String("SQLite"), Qt::CaseInsensitive);
+}
 
 // The provider's own words: the database's message, else the driver's.
 QString providerText(const QSqlError& error) {
@@ -209,8 +225,17 @@ std::vector<TableEntry> SqlEngine::tables() {
   }
   const std::pair<QSql::TableType, const char*> kinds[] = {
       {QSql::Tables, "TABLE"}, {QSql::Views, "VIEW"}, {QSql::SystemTables, "SYSTEM TABLE"}};
-  for (const auto& [kind, label] : kinds)
-    for (const QString& t : db.tables(kind)) out.push_back({t, QLatin1String(label)});
+  // SQLite lists its own tables (sqlite_sequence, sqlite_stat1, ...) among the user's; every
+  // "sqlite_" name is reserved to it, so those are system tables, not ones to offer.
+  const bool sqlite = config_.kind == SqlEngineConfig::Kind::SQLite ||
+                      (config_.kind == SqlEngineConfig::Kind::Odbc && odbcOnSqlite(db));
+  for (const auto& [kind, label] : kinds) {
+    for (const QString& t : db.tables(kind)) {
+      const bool own =
+          sqlite && kind == QSql::Tables && t.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive);
+      out.push_back({t, own ? QStringLiteral("SYSTEM TABLE") : QString(QLatin1String(label))});
+    }
+  }
   return out;
 }
 

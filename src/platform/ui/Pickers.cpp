@@ -1,8 +1,10 @@
-// Qt's file dialogs behind the picker service.
+// Qt's file dialogs behind the picker service, and filters in their syntax.
 #include "platform/ui/Pickers.h"
 
 #include <QDir>
 #include <QFileDialog>
+#include <QRegularExpression>
+#include <QStringList>
 
 #include <utility>
 
@@ -37,6 +39,26 @@ QString run(QWidget* owner, PickRequest request) {
 }
 
 }  // namespace
+
+QString PickerFilter(const QString& pipeFilter) {
+  const QStringList parts = pipeFilter.split(u'|');
+  QStringList filters;
+  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+    QString label = parts[i].trimmed();
+    // A label that already names its patterns ("Excel (*.xls*)") would show them twice.
+    static const QRegularExpression trailingPatterns(QStringLiteral("\\s*\\([^()]*\\)\\s*$"));
+    label.remove(trailingPatterns);
+    QStringList patterns;
+    for (const QString& p : parts[i + 1].split(u';', Qt::SkipEmptyParts)) {
+      const QString pattern = p.trimmed();
+      // "*.*" would miss files without an extension here.
+      if (!pattern.isEmpty()) patterns << (pattern == QLatin1String("*.*") ? QStringLiteral("*") : pattern);
+    }
+    if (patterns.isEmpty()) patterns << QStringLiteral("*");
+    filters << QStringLiteral("%1 (%2)").arg(label, patterns.join(u' '));
+  }
+  return filters.join(QStringLiteral(";;"));
+}
 
 QString pickOpenFile(QWidget* owner, const QString& title, const QString& startPath,
                      const QString& filter) {

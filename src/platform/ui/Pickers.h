@@ -30,6 +30,10 @@ QString pickSaveFile(QWidget* owner, const QString& title, const QString& startP
 // Only folders can be chosen; the path has no trailing slash except the root "/".
 QString pickFolder(QWidget* owner, const QString& title, const QString& startPath = {});
 
+// A filter as the interface texts write it ("Text (*.txt)|*.txt|All files|*.*") in the
+// pickers' syntax ("Text (*.txt);;All files (*)").
+QString PickerFilter(const QString& pipeFilter);
+
 // Installs a service (nullptr restores Qt's dialogs); returns the previous one. Not owned.
 PickerService* setPickerService(PickerService* service);
 

@@ -21,6 +21,9 @@ UpDownBuddy::UpDownBuddy(QWidget* parent) : QWidget(parent) {
   down_->setArrowType(Qt::DownArrow);
   down_->setAutoRepeat(true);
   down_->setObjectName(QStringLiteral("down"));
+  // Tab moves between the dialog's fields; the box takes the number, the arrows only clicks.
+  up_->setFocusPolicy(Qt::NoFocus);
+  down_->setFocusPolicy(Qt::NoFocus);
   layout->addWidget(up_);
   layout->addWidget(down_);
   connect(up_, &QToolButton::clicked, this, &UpDownBuddy::stepUp);

@@ -1,7 +1,7 @@
 // Up and down arrows bound to a text box, as the dialogs' number fields work: the box keeps
 // any text the user types ("", "abc", "-3"); the arrows step from the box's number (or from
 // the last value when the box holds none), stay within Min and Max, and write the result into
-// the box, so the box's own change handler sees every step.
+// the box, so the box's own change handler sees every step. The arrows take no Tab focus.
 #pragma once
 
 #include <QWidget>

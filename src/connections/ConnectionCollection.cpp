@@ -1,0 +1,70 @@
+// The keyed collection of a presentation's connections.
+#include "connections/ConnectionCollection.h"
+
+#include "platform/AppError.h"
+
+namespace korrin {
+namespace {
+
+const QString kSource = QStringLiteral("Collection");
+
+[[noreturn]] void invalidArgument() {
+  throw AppError(kErrInvalidArgument, kSource, QStringLiteral("Invalid procedure call or argument"));
+}
+
+}  // namespace
+
+std::vector<ConnectionCollection::Entry>::const_iterator ConnectionCollection::find(
+    const QString& key) const {
+  for (auto it = items_.begin(); it != items_.end(); ++it)
+    if (it->key.compare(key, Qt::CaseInsensitive) == 0) return it;
+  return items_.end();
+}
+
+void ConnectionCollection::Add(Item_t item, const QString& key) {
+  Add(std::move(item), key, Count() + 1);
+}
+
+void ConnectionCollection::Add(Item_t item, const QString& key, std::int32_t before) {
+  if (key.isEmpty()) invalidArgument();
+  if (find(key) != items_.end())
+    throw AppError(457, kSource,
+                   QStringLiteral("This key is already associated with an element of this collection"));
+  if (before < 1 || before > Count() + 1)
+    throw AppError(kErrSubscriptOutOfRange, kSource, QStringLiteral("Subscript out of range"));
+  items_.insert(items_.begin() + (before - 1), Entry{key, std::move(item)});
+}
+
+ConnectionCollection::Item_t ConnectionCollection::Item(const QString& key) const {
+  const auto it = find(key);
+  if (it == items_.end()) invalidArgument();
+  return it->item;
+}
+
+ConnectionCollection::Item_t ConnectionCollection::Item(std::int32_t index) const {
+  if (index < 1 || index > Count())
+    throw AppError(kErrSubscriptOutOfRange, kSource, QStringLiteral("Subscript out of range"));
+  return items_[static_cast<std::size_t>(index - 1)].item;
+}
+
+bool ConnectionCollection::Contains(const QString& key) const { return find(key) != items_.end(); }
+
+void ConnectionCollection::Remove(const QString& key) {
+  const auto it = find(key);
+  if (it == items_.end()) invalidArgument();
+  items_.erase(it);
+}
+
+void ConnectionCollection::Remove(std::int32_t index) {
+  if (index < 1 || index > Count())
+    throw AppError(kErrSubscriptOutOfRange, kSource, QStringLiteral("Subscript out of range"));
+  items_.erase(items_.begin() + (index - 1));
+}
+
+QString ConnectionCollection::Key(std::int32_t index) const {
+  if (index < 1 || index > Count())
+    throw AppError(kErrSubscriptOutOfRange, kSource, QStringLiteral("Subscript out of range"));
+  return items_[static_cast<std::size_t>(index - 1)].key;
+}
+
+}  // namespace korrin

@@ -1,0 +1,122 @@
+// clsConnection's BLOB values: a binary cell written to a file in the private temporary folder,
+// named after where its shape sits, so that a picture or object shape can show it.
+#include "connections/clsConnection.h"
+
+#include "common/AppErrors.h"
+#include "common/ErrorHandling.h"
+#include "common/Globals.h"
+#include "common/Settings.h"
+#include "common/SystemUtilities.h"
+#include "connections/ConnectionSupport_p.h"
+#include "platform/AppError.h"
+#include "platform/data/Constants.h"
+#include "platform/data/Recordset.h"
+#include "platform/format/Conversions.h"
+#include "platform/system/TempFiles.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace korrin {
+
+using namespace connection_support;
+
+namespace {
+
+QString numberText(double n) { return fmt::CStr(fmt::Value(n)); }
+
+// Writes bytes to a fresh exclusive file beside the target and renames it over the target, so
+// that no file or link planted under the target's name is ever written through.
+void writeReplacing(const QString& target, const QByteArray& bytes) {
+  const QString part = sys::createTempFile(QStringLiteral("~blob"), QStringLiteral(".part"));
+  const QByteArray partName = QFile::encodeName(part);
+  bool written = false;
+  const int fd = ::open(partName.constData(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
+  if (fd >= 0) {
+    qsizetype done = 0;
+    written = true;
+    while (done < bytes.size()) {
+      const ssize_t n = ::write(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        written = false;
+        break;
+      }
+      done += n;
+    }
+    if (written && ::fsync(fd) != 0) written = false;
+    if (::close(fd) != 0) written = false;
+  }
+  if (!written || std::rename(partName.constData(), QFile::encodeName(target).constData()) != 0) {
+    ::unlink(partName.constData());
+    throw AppError(kErrPermissionDenied, sourceName(),
+                   QStringLiteral("Cannot write the BLOB file %1").arg(target));
+  }
+}
+
+}  // namespace
+
+bool clsConnection::IsBlob(const QString& Column) {
+  try {
+    if (!ResultSet || ResultSet->RecordCount() <= 0) return false;
+    data::Fields& fields = ResultSet->Fields();
+    const QString wanted = Column.toLower();
+    for (int i = 0; i < fields.Count(); ++i) {
+      if (fields.Item(i).Name().toLower() == wanted)
+        return fields.Item(Column).Type() == data::adLongVarBinary;
+    }
+    return false;
+  } catch (...) {
+    CatchError();
+    RaiseOwnErrorWithDescription(apperr::RetrievingValue, gErrSource, QString());
+  }
+}
+
+QString clsConnection::FillBlob(const QString& ActivePresentationName, double Slide, double Shape,
+                                double Row, const QString& columnname, bool ClearOnError,
+                                bool* InGroup) {
+  try {
+    return blobFile(numberText(Slide) + QLatin1Char('-') + numberText(Shape), Row, columnname);
+  } catch (...) {
+    return QString();
+  }
+}
+
+QString clsConnection::FillBlob(const QString& ActivePresentationName, const BlobPlace& place,
+                                double Row, const QString& columnname) {
+  QString name = place.container + QLatin1Char('-') + QString::number(place.shape);
+  if (place.groupItem > 0) name += QLatin1Char('-') + QString::number(place.groupItem);
+  return blobFile(name, Row, columnname);
+}
+
+QString clsConnection::blobFile(const QString& name, double Row, const QString& columnname) {
+  try {
+    if (!ResultSet) return QString();
+    const QString extension =
+        modGlobalFunctions::GetSettingValue(QStringLiteral("BLOBExtension"), QStringLiteral("jpg"));
+    // The name must stay a name inside the private folder.
+    if (extension.contains(u'/') || extension.contains(u'\\') || extension.contains(QChar(0)) ||
+        name.contains(u'/') || name.contains(QChar(0)))
+      return QString();
+    const QString path = modGlobalFunctions::GetTempFolder() + name + QLatin1Char('.') + extension;
+
+    ResultSet->MoveFirst();
+    ResultSet->Move(fmt::CLng(fmt::Value(Row - 1)));
+    data::Field& field = ResultSet->Fields().Item(columnname);
+    const std::int64_t size = field.ActualSize();
+    const QVariant chunk = size > 0 ? field.GetChunk(size) : QVariant();
+    QByteArray bytes;
+    if (chunk.typeId() == QMetaType::QByteArray) bytes = chunk.toByteArray();
+    else if (chunk.isValid()) bytes = chunk.toString().toUtf8();
+    writeReplacing(path, bytes);
+    return path;
+  } catch (...) {
+    return QString();
+  }
+}
+
+}  // namespace korrin

@@ -1,0 +1,182 @@
+// clsConnection's Requery: reloads a file when its modification time changed and a database
+// when its refresh rate has elapsed (or at once when forced), so that FileTimestamp tells the
+// caller whether new data arrived.
+#include "connections/clsConnection.h"
+
+#include "common/AppErrors.h"
+#include "common/ErrorHandling.h"
+#include "common/Globals.h"
+#include "common/Settings.h"
+#include "connections/BlockingPause.h"
+#include "connections/ConnectionSupport_p.h"
+#include "filling/DataPath.h"
+#include "platform/AppError.h"
+#include "platform/data/Connection.h"
+#include "platform/data/Constants.h"
+#include "platform/data/Recordset.h"
+#include "platform/format/Format.h"
+#include "platform/system/Clock.h"
+
+#include <cmath>
+#include <functional>
+
+namespace korrin {
+
+using namespace connection_support;
+
+namespace {
+
+QDateTime modificationTime(const QString& path) {
+  const QDateTime t = sys::fileModified(path);
+  if (!t.isValid())
+    throw AppError(kErrFileNotFound, sourceName(), QStringLiteral("File not found: %1").arg(path));
+  return t;
+}
+
+QString generalDate(const QDateTime& t) {
+  try {
+    return fmt::Format(fmt::Value(t), QStringLiteral("General Date"));
+  } catch (...) {
+    return t.toString(Qt::ISODate);
+  }
+}
+
+// Runs step up to tries times; a failed try before the last is followed by a 100 ms pause.
+void withTries(int tries, const std::function<void()>& step) {
+  for (int attempt = 1;; ++attempt) {
+    try {
+      step();
+      return;
+    } catch (...) {
+      if (attempt >= tries) throw;
+      BlockingPause(100);
+    }
+  }
+}
+
+}  // namespace
+
+void clsConnection::Requery(bool Forced) {
+  // A timer event inside a wait of this requery must not start another one.
+  if (requerying_) return;
+  requerying_ = true;
+  struct Reset {
+    bool& flag;
+    ~Reset() { flag = false; }
+  } reset{requerying_};
+
+  trace(QStringLiteral("Requery ") + connectionDescription_);
+  try {
+    switch (connectionType_) {
+      case kTextFile: {
+        const QDateTime t = modificationTime(
+            modGlobalFunctions::ResolveDataPath(connectionFileString_, activePresentationName_));
+        if (t != FileTimestamp || Forced) {
+          OpenConnection();
+          OpenDataFile();
+          FileTimestamp = t;
+        }
+        break;
+      }
+      case kWorkbook: {
+        const QDateTime t = modificationTime(
+            modGlobalFunctions::ResolveDataPath(connectionFileString_, activePresentationName_));
+        trace(QStringLiteral("Requery info currts ") + generalDate(t));
+        trace(QStringLiteral("Requery info filetimestamp ") + generalDate(FileTimestamp));
+        const bool always =
+            modGlobalFunctions::GetSettingValue(QStringLiteral("ExcelAlwaysRefresh"), QString()) == u"1";
+        if (t != FileTimestamp || Forced || always) {
+          OpenConnection();
+          OpenExcelFile();
+          FileTimestamp = t;
+          CloseConnection();
+        }
+        break;
+      }
+      case kDatabase:
+        requeryDatabase(Forced);
+        break;
+      default:
+        break;
+    }
+  } catch (...) {
+    CatchError();
+    const QString caught = gErrDescription;
+    trace(QStringLiteral("Requery error: ") + caught);
+    switch (connectionType_) {
+      case kTextFile:
+        RaiseOwnError(apperr::RequeryingFile, sourceName(), {connectionDescription_, caught});
+      case kDatabase:
+        RaiseOwnError(apperr::RequeryingDatabase, sourceName(), {connectionDescription_, caught});
+      case kWorkbook:
+        OpenRecordset();
+        RaiseOwnError(apperr::RequeryingExcelFile, sourceName(), {connectionDescription_, caught});
+      default:
+        return;
+    }
+  }
+}
+
+void clsConnection::reopenStoredSource(bool asStatementTest) {
+  const QString source = ResultSet->Source();
+  int options = data::adCmdUnspecified;
+  if (asStatementTest && !isStatement(source)) options = data::adCmdTableDirect;
+  ResultSet->Open(source, nullptr, data::adOpenUnspecified, data::adLockUnspecified, options);
+}
+
+void clsConnection::requeryDatabase(bool Forced) {
+  const QString upperSql = recordsetSQL_.toUpper();
+  const bool execKind = upperSql.startsWith(QLatin1String("EXEC ")) ||
+                        upperSql.startsWith(QLatin1String("EXECUTE "));
+  auto requireData = [this] {
+    if (!ResultSet)
+      throw AppError(kErrObjectRequired, sourceName(),
+                     QStringLiteral("Object required: the connection has no data loaded"));
+  };
+
+  if (Forced) {
+    if (recordsetSQL_.contains(QLatin1String("##")) || execKind || IsSubQuery()) {
+      OpenRecordset();
+      return;
+    }
+    LastQueryTimer = static_cast<float>(sys::secondsSinceMidnight());
+    FileTimestamp = sys::Now();
+    OpenConnection();
+    requireData();
+    ResultSet->setActiveConnection(AdoConn);
+    if (ResultSet->State() == data::adStateClosed) reopenStoredSource(true);
+    ResultSet->Requery();
+    waitWhileExecuting();
+    ResultSet->setActiveConnection(nullptr);
+    CloseConnection();
+    return;
+  }
+
+  if (designMode_ || recordsetRefreshRate_ <= 0) return;
+  const float now = static_cast<float>(sys::secondsSinceMidnight());
+  const float elapsed = std::fabs(now - LastQueryTimer) * 1000.0f;
+  if (!(elapsed > static_cast<float>(recordsetRefreshRate_))) return;
+
+  if (execKind || IsSubQuery()) {
+    // Loaded anew, so its placeholders take their current values.
+    withTries(3, [this] { OpenRecordset(); });
+    return;
+  }
+  if (recordsetRefreshRate_ >= 1000 && sys::Now() < NextRefreshTime) return;
+  LastQueryTimer = static_cast<float>(sys::secondsSinceMidnight());
+  const int tries =
+      connectionString_.toUpper().contains(QLatin1String("PROVIDER=MICROSOFT.JET.OLEDB")) ? 3 : 1;
+  withTries(tries, [this] { OpenConnection(); });
+  requireData();
+  ResultSet->setActiveConnection(AdoConn);
+  if (ResultSet->State() == data::adStateClosed) withTries(tries, [this] { reopenStoredSource(false); });
+  ResultSet->Requery();
+  waitWhileExecuting();
+  ResultSet->setActiveConnection(nullptr);
+  FileTimestamp = sys::Now();
+  CloseConnection();
+  if (recordsetRefreshRate_ >= 1000)
+    NextRefreshTime = sys::Now().addSecs(wholeSeconds(recordsetRefreshRate_));
+}
+
+}  // namespace korrin

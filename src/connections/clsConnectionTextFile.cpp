@@ -1,0 +1,96 @@
+// clsConnection's text-file reader: the file OpenConnection opened becomes an in-memory
+// recordset of text fields, one record per data line.
+#include "connections/clsConnection.h"
+
+#include "common/Settings.h"
+#include "connections/ConnectionSupport_p.h"
+#include "connections/TextFileReader.h"
+#include "platform/AppError.h"
+#include "platform/data/Constants.h"
+#include "platform/data/DataErrors.h"
+#include "platform/data/Recordset.h"
+
+#include <QFile>
+
+namespace korrin {
+
+using namespace connection_support;
+
+void clsConnection::OpenDataFile() {
+  if (!ConnectionOpened) return;
+  QString delimiter = QStringLiteral("\t");
+  try {
+    delimiter = modGlobalFunctions::GetSettingValue(QStringLiteral("TextFileDelimiter"), delimiter);
+  } catch (...) {
+  }
+
+  const TextFileLimits& limits = textFileLimits();
+  QString path;
+  QByteArray bytes;
+  try {
+    if (FileNumber) {
+      path = FileNumber->fileName();
+      bytes = FileNumber->read(limits.maxBytes + 1);
+    }
+  } catch (...) {
+  }
+  CloseFile();
+
+  TextFileTable table;
+  if (bytes.size() > limits.maxBytes) {
+    table.error = QStringLiteral("it grew beyond %1 MB while it was read").arg(limits.maxBytes >> 20);
+  } else {
+    const QString text = DecodeTextFile(bytes);
+    bytes = QByteArray();
+    table = ReadTextTable(text, delimiter, connectionFirstRowFieldNames_, limits);
+  }
+  if (!table.error.isEmpty()) {
+    // Keeping part of the file would show wrong data as if it were whole.
+    throw AppError(data::kErrResultTooLarge, sourceName(),
+                   QStringLiteral("The text file %1 cannot be loaded: %2.").arg(path, table.error));
+  }
+
+  ResultSet.reset();
+  auto rs = newRecordset(data::adOpenForwardOnly, data::adLockReadOnly);
+  data::Fields& fields = rs->Fields();
+  if (table.noLines) {
+    try {
+      fields.Append(QStringLiteral("F1"), data::adVarChar, limits.maxValueLength);
+    } catch (...) {
+    }
+    try {
+      rs->Open();
+    } catch (...) {
+    }
+    ResultSet = std::move(rs);
+    return;
+  }
+
+  trace(connectionFirstRowFieldNames_ ? QStringLiteral("TEMP Firstrowfieldnames")
+                                      : QStringLiteral("TEMP FirstRow no fieldnames"));
+  for (const QString& name : table.fieldNames) {
+    try {
+      fields.Append(name, data::adVarChar, limits.maxValueLength);
+    } catch (...) {
+    }
+  }
+  try {
+    rs->Open();
+  } catch (...) {
+  }
+  const std::int64_t width = fields.Count();
+  for (std::int64_t r = 0; r < table.rowCount(); ++r) {
+    try {
+      rs->AddNew();
+      const std::int64_t begin = table.rowStarts[static_cast<std::size_t>(r)];
+      const std::int64_t end = table.rowStarts[static_cast<std::size_t>(r + 1)];
+      for (std::int64_t j = 0; j < end - begin && j < width; ++j)
+        fields.Item(static_cast<int>(j)).setValue(table.values[static_cast<std::size_t>(begin + j)]);
+      rs->Update();
+    } catch (...) {
+    }
+  }
+  ResultSet = std::move(rs);
+}
+
+}  // namespace korrin

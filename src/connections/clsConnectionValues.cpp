@@ -1,0 +1,158 @@
+// clsConnection's read side: the display text of one cell, a cell made into a file path, the
+// current record's value for filter placeholders, the column list and the record counts.
+#include "connections/clsConnection.h"
+
+#include "common/AppErrors.h"
+#include "common/ErrorHandling.h"
+#include "common/Globals.h"
+#include "common/InterfaceTexts.h"
+#include "common/PowerPointVersion.h"
+#include "connections/ConnectionSupport_p.h"
+#include "platform/data/Constants.h"
+#include "platform/data/Recordset.h"
+#include "platform/format/Conversions.h"
+#include "platform/system/Clock.h"
+
+namespace korrin {
+
+using namespace connection_support;
+
+namespace {
+
+QString rowText(double Row) {
+  try {
+    return fmt::CStr(fmt::Value(Row));
+  } catch (...) {
+    return QString::number(Row);
+  }
+}
+
+}  // namespace
+
+QString clsConnection::GetValueDatabase(double Row, const QString& Column, std::int32_t DispType,
+                                        bool IncludeWarnings, bool* Eof) {
+  QString result;
+  try {
+    if (!ResultSet) return result;
+    waitWhileExecuting();
+    if (Eof) *Eof = true;
+    const bool warnings = designMode_ && IncludeWarnings;
+    switch (DispType) {
+      case 1: {
+        if (warnings) result = txtRowNotAvailableInCurrent;
+        if (!(Row > static_cast<double>(ResultSet->RecordCount()) || Row <= 0)) {
+          // Reading several columns of one row moves once.
+          if (Row != static_cast<double>(ResultSet->AbsolutePosition())) {
+            ResultSet->MoveFirst();
+            ResultSet->Move(fmt::CLng(fmt::Value(Row - 1)));
+          }
+          const QVariant value = ResultSet->Fields().Item(Column).Value();
+          if (isNull(value)) {
+            result = warnings ? txtEmpty : QString();
+          } else {
+            result = valueText(value);
+            if (connectionType_ == kWorkbook) result.replace(u'\n', QStringLiteral("\r\n"));
+          }
+          if (Eof) *Eof = false;
+        }
+        if (modGlobalFunctions::GetPowerPointMajorVersion(gPowerPoint) >= 12)
+          result.replace(QStringLiteral("\r\n"), QString(QChar(11)));
+        break;
+      }
+      case 2:
+        result = connectionDescription_;
+        break;
+      case 3:
+        result = Column;
+        break;
+      case 4:
+        result = rowText(Row);
+        break;
+      case 5:
+        result = Column + QLatin1Char(' ') + rowText(Row);
+        break;
+      case 6:
+        result = connectionDescription_ + QLatin1Char(' ') + Column;
+        break;
+      default:
+        break;
+    }
+    return result;
+  } catch (...) {
+    CatchError();
+    RaiseOwnError(apperr::RetrievingValue, gErrSource,
+                  {Column, rowText(Row), gErrDescription, connectionDescription_});
+  }
+}
+
+QString clsConnection::GetValueObject(double Row, const QString& Column, const QString& Folder,
+                                      const QString& Extension, std::int32_t DispType,
+                                      bool IncludeWarnings, bool* Eof) {
+  try {
+    bool eof = Eof ? *Eof : false;
+    QString value = GetValueDatabase(Row, Column, DispType, IncludeWarnings, &eof);
+    if (Eof) *Eof = eof;
+    if (eof) return QString();
+    if (value != txtRowNotAvailableInCurrent && value != txtEmpty && DispType == 1) {
+      if (!Folder.isEmpty()) {
+        const QString trimmed = Folder.trimmed();
+        const bool separated = trimmed.endsWith(u'/') || trimmed.endsWith(u'\\');
+        value = Folder + (separated ? QString() : QStringLiteral("/")) + value;
+      }
+      if (!Extension.isEmpty()) value += QLatin1Char('.') + Extension;
+    }
+    return value;
+  } catch (...) {
+    CatchError();
+    RaiseOwnError(apperr::RetrievingValue, gErrSource,
+                  {Column, rowText(Row), gErrDescription, connectionDescription_});
+  }
+}
+
+QString clsConnection::GetFilterValue(const QString& Column) {
+  if (!ResultSet) return QString();
+  waitWhileExecuting();
+  return valueText(ResultSet->Fields().Item(Column).Value());
+}
+
+std::vector<QString> clsConnection::Columns() const {
+  try {
+    if (!ResultSet) return {};
+    data::Fields& fields = ResultSet->Fields();
+    std::vector<QString> names{QString()};
+    for (int i = 0; i < fields.Count(); ++i) names.push_back(fields.Item(i).Name());
+    return names;
+  } catch (...) {
+    return {};
+  }
+}
+
+bool clsConnection::ColumnExists(const QString& Name) const {
+  try {
+    if (!ResultSet) return false;
+    data::Fields& fields = ResultSet->Fields();
+    const QString wanted = Name.toUpper();
+    for (int i = 0; i < fields.Count(); ++i)
+      if (fields.Item(i).Name().toUpper() == wanted) return true;
+  } catch (...) {
+  }
+  return false;
+}
+
+bool clsConnection::IsSubQuery() const {
+  return connectionType_ == kDatabase &&
+         recordsetSQL_.toUpper().contains(QLatin1String("##FILTER="));
+}
+
+std::int32_t clsConnection::LogicalRecordCount() const {
+  try {
+    if (!ResultSet) return 0;
+    std::int64_t count = ResultSet->RecordCount();
+    if (connectionType_ == kWorkbook && connectionFirstRowFieldNames_) --count;
+    return static_cast<std::int32_t>(count);
+  } catch (...) {
+    return 0;
+  }
+}
+
+}  // namespace korrin

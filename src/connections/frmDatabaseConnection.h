@@ -1,0 +1,114 @@
+// The modal editor of one database connection: name, refresh rate, connection string, and
+// the source of its data (a table or view of the database, or an SQL statement), tested
+// against the database before OK lets it go.
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+#include <memory>
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace korrin {
+namespace data {
+class Connection;
+}
+namespace ui {
+class UpDownBuddy;
+}
+
+class frmDatabaseConnection : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit frmDatabaseConnection(QWidget* parent = nullptr);
+  ~frmDatabaseConnection() override;
+
+  // The presentation's full name; relative paths in the string resolve against its folder.
+  // Set it before ConnectionString, and ConnectionString before SQL.
+  QString ActivePresentationName() const { return activePresentationName_; }
+  void ActivePresentationName(const QString& value) { activePresentationName_ = value; }
+
+  bool Cancelled() const { return cancelled_; }
+
+  QString ConnectionName() const;
+  void ConnectionName(const QString& value);
+
+  // Set: reads the database's data objects and shows the string one attribute a line.
+  // Get: the string as stored, on one line.
+  QString ConnectionString() const;
+  void ConnectionString(const QString& value);
+
+  // Get: the box read as a number under the regional settings, 0 when it is none.
+  double RefreshRate() const;
+  void RefreshRate(double value);
+
+  // Get: the statement or the chosen data object, line breaks turned into blanks.
+  QString SQL() const;
+  void SQL(const QString& value);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void txtConnectionName_Change();
+  void txtRefreshRate_Change();
+  void udRefreshRate_Change();
+  void txtConnectionString_Change();
+  void txtConnectionString_Validate();
+  void cmdEditConnectionString_Click();
+  void optTable_Click();
+  void optSQLStatement_Click();
+  void cmbDataObject_Click();
+  void txtSQLStatement_Change();
+  void cmdTest_Click();
+  void cmdClose_Click();
+  void cmdCancel_Click();
+
+  bool TestConnection(bool silent);
+  void ShowConnectionString(const QString& value);
+  void FillDataObjects();
+  void UpdateOkButton();
+
+  void buildControls();
+  void assignCaptions();
+  // The dialog's own connection, made on first use.
+  data::Connection& connection();
+  // The connection-string box's text as stored (";" + line break back to ";").
+  QString storedConnectionString() const;
+  void showOpeningFailure(const QString& description);
+
+  QString activePresentationName_;
+  bool cancelled_ = true;
+  QString rememberedSql_;
+  std::shared_ptr<data::Connection> connection_;
+
+  QLabel* lblConnectionName = nullptr;
+  QLineEdit* txtConnectionName = nullptr;
+  QLabel* lblRefreshRate = nullptr;
+  QLineEdit* txtRefreshRate = nullptr;
+  ui::UpDownBuddy* udRefreshRate = nullptr;
+  QLabel* lblRefreshRateUnit = nullptr;
+  QLabel* lblConnectionString = nullptr;
+  QPlainTextEdit* txtConnectionString = nullptr;
+  QPushButton* cmdEditConnectionString = nullptr;
+  QGroupBox* frmSQL = nullptr;
+  QRadioButton* optTable = nullptr;
+  QLabel* lblDataObject = nullptr;
+  QComboBox* cmbDataObject = nullptr;
+  QRadioButton* optSQLStatement = nullptr;
+  QPlainTextEdit* txtSQLStatement = nullptr;
+  QPushButton* cmdTest = nullptr;
+  QPushButton* cmdClose = nullptr;
+  QPushButton* cmdCancel = nullptr;
+};
+
+}  // namespace korrin

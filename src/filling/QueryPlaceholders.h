@@ -1,0 +1,27 @@
+// The "##...##" placeholders of connection queries: computer and presentation names, the query
+// parameters of a presentation opened from an address, another connection's current value
+// ("##FILTER=<connection>.<column>##") and a shape's text ("##TEXTSHAPE=<shape>##").
+#pragma once
+
+#include <QString>
+
+namespace korrin {
+class ConnectionCollection;
+}
+
+namespace korrin::modGlobalFunctions {
+
+// The text with its placeholders replaced. A value never changes the statement's structure:
+// inside '...' its quotes are doubled; inside [...], "..." or `...` a value holding the closing
+// mark or ";" is refused; standing bare, a plain number stays as it is and anything else becomes
+// a quoted literal. With a FILTER or TEXTSHAPE placeholder present, each "WHERE " of the
+// statement (any case, outside quotes) gains "(1=1) AND "; the statement keeps its own case.
+// "##TEXTSHAPE=" reads the open presentation whose full name is fullName (the active one when
+// none is). With leftoverFlag, every unknown "##name##" becomes "0"; without it (and with
+// connections given) an unknown "##filter=...##" stays. On any failure the text comes back
+// exactly as given; when a value was refused, refusal (if given) receives the reason. Never
+// raises.
+QString ExpandPlaceholders(const QString& text, const QString& fullName, bool leftoverFlag,
+                           const ConnectionCollection* connections, QString* refusal = nullptr);
+
+}  // namespace korrin::modGlobalFunctions

@@ -1,0 +1,128 @@
+// Data paths: relative references against the presentation's folder ("/" the separator, "\"
+// understood), the add-in folder marker, addresses and absolute paths, and the connection
+// strings whose file is resolved (Jet, SQLite, the SQLite ODBC driver) or left alone.
+#include <gtest/gtest.h>
+
+#include "common/InterfaceLanguage.h"
+#include "filling/DataPath.h"
+
+#include <QByteArray>
+
+namespace korrin::test {
+namespace {
+
+using modGlobalFunctions::ResolveDataPath;
+
+class DataPathTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    modDeclares::SetLanguage(QStringLiteral("EN"));
+    saved_ = qgetenv("KORRIN_ADDIN_DIR");
+    qputenv("KORRIN_ADDIN_DIR", "/opt/addin");
+  }
+  void TearDown() override { qputenv("KORRIN_ADDIN_DIR", saved_); }
+  QByteArray saved_;
+};
+
+struct Case {
+  const char* reference;
+  const char* expected;
+};
+
+TEST_F(DataPathTest, AgainstAPresentationOnThisSystem) {
+  const QString base = QStringLiteral("/home/u/Shows/Q1/Sales.pptx");
+  const Case cases[] = {
+      {"", ""},
+      {"data.xls", "/home/u/Shows/Q1/data.xls"},
+      {"data/figures.txt", "/home/u/Shows/Q1/data/figures.txt"},
+      {"./data/figures.txt", "/home/u/Shows/Q1/data/figures.txt"},
+      {".\\data\\figures.txt", "/home/u/Shows/Q1/data/figures.txt"},
+      {"../../shared/data.mdb", "/home/u/shared/data.mdb"},
+      {"..\\..\\shared\\data.mdb", "/home/u/shared/data.mdb"},
+      {"../../../../../../etc/x.csv", "/etc/x.csv"},
+      {"data/../x.csv", "/home/u/Shows/Q1/data/../x.csv"},
+      {".", "/home/u/Shows/Q1/"},
+      {"[KORRINFOLDER]\\samples\\sales.mdb", "/opt/addin/samples/sales.mdb"},
+      {"[korrinfolder]/samples/x.txt", "/opt/addin/samples/x.txt"},
+      {"[KorrinFolder]/x.txt", "/home/u/Shows/Q1/[KorrinFolder]/x.txt"},
+      {"/srv/data/x.csv", "/srv/data/x.csv"},
+      {"\\\\server\\share\\data.xls", "\\\\server\\share\\data.xls"},
+      {"D:\\data.xls", "D:\\data.xls"},
+      {"http://host/x.csv", "http://host/x.csv"},
+      {"HTTPS://host/x.csv", "HTTPS://host/x.csv"},
+      {"ftp://host/x.csv", "ftp://host/x.csv"},
+      {"file:///srv/x.csv", "file:///srv/x.csv"},
+      {"Data Source=x.mdb;Provider=Microsoft.Jet.OLEDB.4.0",
+       "/home/u/Shows/Q1/Data Source=x.mdb;Provider=Microsoft.Jet.OLEDB.4.0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reference);
+    EXPECT_EQ(ResolveDataPath(QString::fromUtf8(c.reference), base), QString::fromUtf8(c.expected));
+  }
+}
+
+TEST_F(DataPathTest, ConnectionStrings) {
+  const QString base = QStringLiteral("/home/u/Shows/Q1/Sales.pptx");
+  const Case cases[] = {
+      {"Provider=Microsoft.Jet.OLEDB.4.0;Data Source=stock.mdb",
+       "Provider=Microsoft.Jet.OLEDB.4.0;DATA SOURCE=/home/u/Shows/Q1/stock.mdb;"},
+      {"Provider=Microsoft.Jet.OLEDB.4.0;Data Source=stock.mdb;",
+       "Provider=Microsoft.Jet.OLEDB.4.0;DATA SOURCE=/home/u/Shows/Q1/stock.mdb;;"},
+      {"provider=microsoft.jet.oledb.4.0;data source=/srv/stock.mdb",
+       "provider=microsoft.jet.oledb.4.0;data source=/srv/stock.mdb;"},
+      {"Provider=SQLite;Data Source=shop.db", "Provider=SQLite;Data Source=/home/u/Shows/Q1/shop.db"},
+      {"provider=sqlite;data source=..\\db\\shop.db", "provider=sqlite;data source=/home/u/Shows/db/shop.db"},
+      {"Provider=SQLite;Data Source=/srv/shop.db", "Provider=SQLite;Data Source=/srv/shop.db"},
+      {"Provider=SQLite;Data Source=:memory:", "Provider=SQLite;Data Source=:memory:"},
+      {"Provider=SQLite;Data Source=\"my;shop.db\"", "Provider=SQLite;Data Source=\"/home/u/Shows/Q1/my;shop.db\""},
+      {"Provider=SQLite;Password=\"a;Data Source=evil.db\";Data Source=shop.db",
+       "Provider=SQLite;Password=\"a;Data Source=evil.db\";Data Source=/home/u/Shows/Q1/shop.db"},
+      {"Provider=SQLite;Data Source=[KORRINFOLDER]\\samples\\shop.db",
+       "Provider=SQLite;Data Source=/opt/addin/samples/shop.db"},
+      {"Driver={SQLite3 ODBC Driver};Database=shop.db", "Driver={SQLite3 ODBC Driver};Database=/home/u/Shows/Q1/shop.db"},
+      {"Driver={PostgreSQL Unicode};Server=db;Database=shop", "Driver={PostgreSQL Unicode};Server=db;Database=shop"},
+      {"Provider=Microsoft.ACE.OLEDB.12.0;Data Source=x.xlsx", "Provider=Microsoft.ACE.OLEDB.12.0;Data Source=x.xlsx"},
+      {"Provider=SQLOLEDB;Data Source=dbserver;Initial Catalog=sales",
+       "Provider=SQLOLEDB;Data Source=dbserver;Initial Catalog=sales"},
+      {"DSN=sales;UID=me", "DSN=sales;UID=me"},
+      {"FILEDSN=sales.dsn", "FILEDSN=sales.dsn"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reference);
+    EXPECT_EQ(ResolveDataPath(QString::fromUtf8(c.reference), base), QString::fromUtf8(c.expected));
+  }
+}
+
+TEST_F(DataPathTest, OtherKindsOfBase) {
+  struct BaseCase {
+    const char* base;
+    const char* reference;
+    const char* expected;
+  } cases[] = {
+      // Never saved: no folder to join with.
+      {"Presentation1", "data/x.csv", "data/x.csv"},
+      {"Presentation1", "./x.csv", "x.csv"},
+      // Stored on another system.
+      {"C:\\Shows\\Q1\\Sales.ppt", "data.xls", "C:/Shows/Q1/data.xls"},
+      {"C:\\Shows\\Q1\\Sales.ppt", "..\\..\\..\\x.xls", "C:/x.xls"},
+      // Opened from an address.
+      {"http://host/d/deck.pptx?a=b/c", "data.csv", "data.csv"},
+      // At the root.
+      {"/deck.pptx", "../x.csv", "/x.csv"},
+  };
+  for (const BaseCase& c : cases) {
+    SCOPED_TRACE(std::string(c.base) + " | " + c.reference);
+    EXPECT_EQ(ResolveDataPath(QString::fromUtf8(c.reference), QString::fromUtf8(c.base)),
+              QString::fromUtf8(c.expected));
+  }
+}
+
+TEST_F(DataPathTest, JoiningAndRecognisingConnectionStrings) {
+  EXPECT_EQ(modGlobalFunctions::CalcFolder(QStringLiteral("x"), QStringLiteral("/a/b.pptx")), QStringLiteral("/a/x"));
+  EXPECT_TRUE(modGlobalFunctions::IsConnectionString(QStringLiteral(" driver = {x};")));
+  EXPECT_FALSE(modGlobalFunctions::IsConnectionString(QStringLiteral("Data Source=x;Provider=y")));
+  EXPECT_FALSE(modGlobalFunctions::IsConnectionString(QStringLiteral("=x")));
+}
+
+}  // namespace
+}  // namespace korrin::test
