@@ -4,7 +4,7 @@
 #include "platform/pptx/PackageError.h"
 #include "platform/pptx/PackageLimits.h"
 #include "platform/pptx/SafeXml.h"
-#include "platform/pptx/ZipWriter.h"
+#include "platform/zip/ZipWriter.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,6 +20,19 @@
 #include <ctime>
 
 namespace korrin::pptx {
+namespace {
+
+zip::ReadPolicy readPolicy() {
+  zip::ReadPolicy p;
+  p.maxEntries = kMaxEntries;
+  p.maxEntryBytes = kMaxPartBytes;
+  p.maxTotalBytes = kMaxTotalBytes;
+  p.maxInflateRatio = kMaxInflateRatio;
+  p.ratioGrace = kRatioFloor;
+  return p;
+}
+
+}  // namespace
 
 std::string Package::key(const std::string& name) {
   return QString::fromStdString(name).toLower().toStdString();
@@ -28,14 +41,14 @@ std::string Package::key(const std::string& name) {
 std::unique_ptr<Package> Package::open(const QString& path) {
   std::unique_ptr<Package> p(new Package());
   p->fileName_ = path;
-  p->loadFrom(ZipArchive::openFile(path));
+  p->loadFrom(zip::ZipReader::openFile(path, readPolicy(), &throwPackageError));
   return p;
 }
 
 std::unique_ptr<Package> Package::openMemory(std::string bytes, const QString& displayName) {
   std::unique_ptr<Package> p(new Package());
   p->fileName_ = displayName;
-  p->loadFrom(ZipArchive::openMemory(std::move(bytes), displayName));
+  p->loadFrom(zip::ZipReader::openMemory(std::move(bytes), displayName, readPolicy(), &throwPackageError));
   return p;
 }
 
@@ -47,7 +60,7 @@ std::unique_ptr<Package> Package::fromParts(
   return p;
 }
 
-void Package::loadFrom(std::shared_ptr<ZipArchive> archive) {
+void Package::loadFrom(std::shared_ptr<zip::ZipReader> archive) {
   archive_ = std::move(archive);
   for (const auto& e : archive_->entries()) {
     auto part = std::make_shared<Part>(e.name);
@@ -124,7 +137,7 @@ std::string Package::bytes(Part& part) {
   if (part.xml_ && part.dirty_) return serializeXml(*part.xml_);
   if (part.bytes_) return *part.bytes_;
   if (!part.archive_) return {};
-  std::string data = part.archive_->read(part.entry_, kMaxPartBytes);
+  std::string data = part.archive_->read(part.entry_, kMaxPartBytes).toString();
   bytesInMemory_ += data.size();
   return data;
 }
@@ -144,7 +157,7 @@ pugi::xml_document& Package::xml(Part& part) {
       if (part.entry_.size > kMaxXmlPartBytes)
         throwPackageError(fileName_, part.name_,
                           QStringLiteral("XML part too large (%1 bytes)").arg(part.entry_.size));
-      data = part.archive_->read(part.entry_, kMaxXmlPartBytes);
+      data = part.archive_->read(part.entry_, kMaxXmlPartBytes).toString();
     }
     auto doc = std::make_unique<pugi::xml_document>();
     parseXml(data, *doc, fileName_, part.name_);
@@ -231,7 +244,7 @@ void Package::save(const QString& path, bool rebase) {
   }
 
   {
-    ZipWriter w(QFile::decodeName(tmp.path.c_str()));
+    zip::ZipWriter w(QFile::decodeName(tmp.path.c_str()), &throwPackageError);
     const std::time_t now = std::time(nullptr);
     std::vector<std::shared_ptr<Part>> ordered = parts();
     // [Content_Types].xml first, as writers put it.
@@ -242,7 +255,7 @@ void Package::save(const QString& path, bool rebase) {
       if (changed)
         w.addData(p->name_, bytes(*p), now);
       else
-        w.addCopy(p->name_, p->archive_, p->entry_.index, p->entry_.method, p->entry_.mtime);
+        w.addCopy(p->name_, p->archive_, p->entry_);
     }
     w.close();
   }
@@ -265,8 +278,8 @@ void Package::save(const QString& path, bool rebase) {
 
   if (!rebase) return;
   // Later saves copy from the new file; trees already parsed stay the content.
-  auto fresh = ZipArchive::openFile(target);
-  std::map<std::string, const ZipArchive::Entry*> entries;
+  auto fresh = zip::ZipReader::openFile(target, readPolicy(), &throwPackageError);
+  std::map<std::string, const zip::Entry*> entries;
   for (const auto& e : fresh->entries()) entries[key(e.name)] = &e;
   std::vector<std::shared_ptr<Part>> kept;
   byKey_.clear();

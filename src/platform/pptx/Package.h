@@ -62,11 +62,11 @@ class Package {
 
  private:
   Package() : contentTypes_(*this) {}
-  void loadFrom(std::shared_ptr<ZipArchive> archive);
+  void loadFrom(std::shared_ptr<zip::ZipReader> archive);
   static std::string key(const std::string& name);
 
   QString fileName_;
-  std::shared_ptr<ZipArchive> archive_;
+  std::shared_ptr<zip::ZipReader> archive_;
   std::vector<std::shared_ptr<Part>> order_;
   std::map<std::string, std::shared_ptr<Part>> byKey_;
   std::map<std::string, std::unique_ptr<Relationships>> rels_;

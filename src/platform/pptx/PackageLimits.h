@@ -19,8 +19,6 @@ inline constexpr std::uint64_t kMaxInflateRatio = 100;
 inline constexpr std::uint64_t kRatioFloor = 1024 * 1024;
 // Element nesting in one XML part; real parts stay below 40.
 inline constexpr int kMaxXmlDepth = 256;
-// Length of an entry name.
-inline constexpr std::size_t kMaxNameLength = 1024;
 // Nesting of groups walked when resolving positions.
 inline constexpr int kMaxGroupDepth = 64;
 

@@ -1,7 +1,7 @@
 // One part of a package: where its bytes come from, and its XML tree once parsed.
 #pragma once
 
-#include "platform/pptx/ZipArchive.h"
+#include "platform/zip/ZipReader.h"
 
 #include <pugixml.hpp>
 
@@ -27,8 +27,8 @@ class Part {
   bool removed_ = false;
   bool dirty_ = false;
   // Bytes as stored in an archive (this package's, or another's after a copy)...
-  std::shared_ptr<ZipArchive> archive_;
-  ZipArchive::Entry entry_;
+  std::shared_ptr<zip::ZipReader> archive_;
+  zip::Entry entry_;
   // ...or held in memory (new parts, replaced data).
   std::optional<std::string> bytes_;
   std::unique_ptr<pugi::xml_document> xml_;

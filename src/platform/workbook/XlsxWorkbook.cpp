@@ -1,10 +1,11 @@
 // Reads Office Open XML workbooks. Every XML part goes through XmlReader; every part through
-// the capped ZipPackage; every index and reference read from the file is checked before use.
+// the shared capped zip reader; every index and reference read from the file is checked before use.
 #include "platform/workbook/XlsxWorkbook.h"
 
 #include "platform/workbook/WorkbookError.h"
 #include "platform/workbook/XmlReader.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <map>
@@ -27,6 +28,29 @@ bool endsWith(std::string_view s, std::string_view suffix) {
 
 QString qs(std::string_view s) {
   return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+// The zip reader's errors in this reader's form: "Workbook <file>[, part <part>]: <what>."
+void failZip(const QString& file, const std::string& part, const QString& what) {
+  const QString text = what.endsWith(QLatin1Char('.')) ? what : what + QLatin1Char('.');
+  if (part.empty()) throwFileError(file, text);
+  throwPartError(file, qs(part), text);
+}
+
+zip::ReadPolicy readPolicy(const Limits& limits) {
+  auto cap = [](std::int64_t v) { return static_cast<std::uint64_t>(std::max<std::int64_t>(v, 0)); };
+  zip::ReadPolicy p;
+  p.maxEntries = 100'000;
+  p.maxEntryBytes = cap(limits.maxPartBytes);
+  p.maxTotalBytes = cap(limits.maxTotalBytes);
+  p.maxInflateRatio = cap(limits.maxInflateRatio);
+  // Small parts may inflate freely (a sheet of repeated values packs very well).
+  p.ratioGrace = 16ull << 20;
+  // Parts are only looked up by name here: names are taken as they come, the first of
+  // repeated names wins, and trailing junk after the archive is tolerated.
+  p.strictNames = false;
+  p.checkConsistency = false;
+  return p;
 }
 
 std::string folderOf(const std::string& part) {
@@ -204,12 +228,12 @@ std::optional<std::pair<QString, CellRange>> parseDefinedRange(const std::string
 
 XlsxWorkbook::XlsxWorkbook(QByteArray bytes, QString fileName, const Limits& limits)
     : BasicWorkbook(fileName, limits),
-      package_(std::make_unique<ZipPackage>(std::move(bytes), fileName, limits)) {
+      package_(zip::ZipReader::openMemory(std::move(bytes), fileName, readPolicy(limits), &failZip)) {
   auto readRels = [&](const std::string& part) {
     std::map<std::string, Relationship> rels;
     const std::string relsPart = relsPartOf(part);
-    if (!package_->contains(relsPart)) return rels;
-    const PartBytes xmlText = readPart(relsPart);
+    if (!hasPart(relsPart)) return rels;
+    const zip::Bytes xmlText = readPart(relsPart);
     try {
       XmlReader xml(xmlText.view(), qs(relsPart));
       for (auto tok = xml.next(); tok != XmlReader::Token::EndOfDocument; tok = xml.next()) {
@@ -235,12 +259,12 @@ XlsxWorkbook::XlsxWorkbook(QByteArray bytes, QString fileName, const Limits& lim
       break;
     }
   }
-  if (workbookPart.empty() && package_->contains("xl/workbook.xml")) workbookPart = "xl/workbook.xml";
-  if (endsWith(workbookPart, ".bin") || package_->contains("xl/workbook.bin")) {
+  if (workbookPart.empty() && hasPart("xl/workbook.xml")) workbookPart = "xl/workbook.xml";
+  if (endsWith(workbookPart, ".bin") || hasPart("xl/workbook.bin")) {
     throwFileError(fileName_, QStringLiteral("is a binary workbook (.xlsb), which cannot be read; "
                                              "save it as .xlsx."));
   }
-  if (workbookPart.empty() || !package_->contains(workbookPart)) {
+  if (workbookPart.empty() || !hasPart(workbookPart)) {
     throwFileError(fileName_, QStringLiteral("is not an Excel workbook: the package holds no "
                                              "workbook part."));
   }
@@ -252,8 +276,8 @@ XlsxWorkbook::XlsxWorkbook(QByteArray bytes, QString fileName, const Limits& lim
     if (endsWith(rel.type, "/sharedStrings")) sharedStringsPart_ = rel.target;
   }
   const std::string folder = folderOf(workbookPart);
-  if (stylesPart.empty() && package_->contains(folder + "styles.xml")) stylesPart = folder + "styles.xml";
-  if (sharedStringsPart_.empty() && package_->contains(folder + "sharedStrings.xml")) {
+  if (stylesPart.empty() && hasPart(folder + "styles.xml")) stylesPart = folder + "styles.xml";
+  if (sharedStringsPart_.empty() && hasPart(folder + "sharedStrings.xml")) {
     sharedStringsPart_ = folder + "sharedStrings.xml";
   }
 
@@ -265,7 +289,7 @@ XlsxWorkbook::XlsxWorkbook(QByteArray bytes, QString fileName, const Limits& lim
   std::vector<RawName> rawNames;
   std::vector<QString> allSheetNames;  // every sheet, for localSheetId
   {
-    const PartBytes xmlText = readPart(workbookPart);
+    const zip::Bytes xmlText = readPart(workbookPart);
     try {
       XmlReader xml(xmlText.view(), qs(workbookPart));
       for (auto tok = xml.next(); tok != XmlReader::Token::EndOfDocument; tok = xml.next()) {
@@ -320,14 +344,18 @@ XlsxWorkbook::XlsxWorkbook(QByteArray bytes, QString fileName, const Limits& lim
     }
   }
   // Without styles every number is a number: no dates, nothing lost.
-  if (!stylesPart.empty() && package_->contains(stylesPart)) readStyles(stylesPart);
-  package_->setBaseline();
+  if (!stylesPart.empty() && hasPart(stylesPart)) readStyles(stylesPart);
+  openedBytes_ = package_->bytesRead();
 }
 
-PartBytes XlsxWorkbook::readPart(const std::string& part) const { return package_->read(part); }
+zip::Bytes XlsxWorkbook::readPart(const std::string& part) const {
+  const zip::Entry* entry = package_->find(part);
+  if (!entry) throwPartError(package_->displayName(), qs(part), QStringLiteral("the part is missing."));
+  return package_->read(*entry);
+}
 
 void XlsxWorkbook::readStyles(const std::string& part) {
-  const PartBytes xmlText = readPart(part);
+  const zip::Bytes xmlText = readPart(part);
   std::unordered_map<int, std::string> codes;
   std::vector<int> xfFormats;
   try {
@@ -369,8 +397,8 @@ void XlsxWorkbook::readStyles(const std::string& part) {
 void XlsxWorkbook::loadSharedStrings() const {
   if (sharedStringsLoaded_) return;
   sharedStringsLoaded_ = true;
-  if (sharedStringsPart_.empty() || !package_->contains(sharedStringsPart_)) return;
-  const PartBytes xmlText = readPart(sharedStringsPart_);
+  if (sharedStringsPart_.empty() || !hasPart(sharedStringsPart_)) return;
+  const zip::Bytes xmlText = readPart(sharedStringsPart_);
   const auto maxBytes = static_cast<std::size_t>(limits_.maxTextChars) * 4;
   try {
     XmlReader xml(xmlText.view(), qs(sharedStringsPart_));
@@ -394,11 +422,11 @@ void XlsxWorkbook::loadSharedStrings() const {
 }
 
 SheetCells XlsxWorkbook::loadCells(const SheetInfo& sheet) const {
-  package_->startRead();
+  package_->setBytesRead(openedBytes_);
   loadSharedStrings();
   const std::string& part = sheetParts_[static_cast<std::size_t>(sheet.source)];
   const QString partName = qs(part);
-  const PartBytes xmlText = readPart(part);
+  const zip::Bytes xmlText = readPart(part);
   const auto maxBytes = static_cast<std::size_t>(limits_.maxTextChars) * 4;
   SheetCells cells;
   DateCache dates;

@@ -4,7 +4,7 @@
 
 #include "platform/workbook/BasicWorkbook.h"
 #include "platform/workbook/ExcelDate.h"
-#include "platform/workbook/ZipPackage.h"
+#include "platform/zip/ZipReader.h"
 
 #include <QByteArray>
 
@@ -27,9 +27,14 @@ class XlsxWorkbook final : public BasicWorkbook {
   void readWorkbook(const std::string& workbookPart);
   void readStyles(const std::string& part);
   void loadSharedStrings() const;
-  PartBytes readPart(const std::string& part) const;
+  bool hasPart(const std::string& part) const { return package_->find(part) != nullptr; }
+  // Throws AppError naming the file and the part when it is missing, damaged or over a limit.
+  zip::Bytes readPart(const std::string& part) const;
 
-  std::unique_ptr<ZipPackage> package_;
+  std::shared_ptr<zip::ZipReader> package_;
+  // The total limit counts what one read holds at once: the parts read when the workbook was
+  // opened plus those of the current table.
+  std::uint64_t openedBytes_ = 0;
   std::vector<std::string> sheetParts_;  // by SheetInfo::source
   std::vector<DateKind> xfDateKinds_;    // by cell style index
   bool date1904_ = false;

@@ -1,0 +1,318 @@
+// Reading zip archives: libzip finds the entries and hands over their packed bytes; zlib
+// inflates them here, so that every cap acts while the data grows (and it is several times
+// faster than inflating through libzip).
+#include "platform/zip/ZipReader.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <zip.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+namespace korrin::zip {
+namespace {
+
+const unsigned char kCfbSignature[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
+
+QString cfbMessage() {
+  return QStringLiteral("encrypted or legacy binary file (not an Office Open XML package; "
+                        "encrypted packages and legacy binary files cannot be read)");
+}
+
+QString zipErrorText(int code) {
+  switch (code) {
+    case ZIP_ER_NOZIP: return QStringLiteral("not a zip archive (not an Office Open XML package)");
+    case ZIP_ER_INCONS: return QStringLiteral("damaged zip archive (inconsistent directory)");
+    case ZIP_ER_EOF:
+    case ZIP_ER_READ: return QStringLiteral("truncated or unreadable zip archive");
+    case ZIP_ER_MULTIDISK: return QStringLiteral("multi-disk zip archives are not supported");
+    case ZIP_ER_MEMORY: return QStringLiteral("out of memory while reading the zip archive");
+    case ZIP_ER_OPEN: return QStringLiteral("cannot open the file");
+    case ZIP_ER_EXISTS: return QStringLiteral("duplicate entry names in the zip archive");
+    default: {
+      zip_error_t e;
+      zip_error_init_with_code(&e, code);
+      QString text = QStringLiteral("damaged zip archive (%1)").arg(QString::fromUtf8(zip_error_strerror(&e)));
+      zip_error_fini(&e);
+      return text;
+    }
+  }
+}
+
+bool validUtf8(const std::string& s) {
+  const QByteArray bytes(s.data(), static_cast<qsizetype>(s.size()));
+  return QString::fromUtf8(bytes).toUtf8() == bytes;
+}
+
+std::string folded(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return s;
+}
+
+bool isCfb(const char* data, std::size_t size) {
+  return size >= 8 && std::memcmp(data, kCfbSignature, 8) == 0;
+}
+
+std::uint64_t saturatingMul(std::uint64_t a, std::uint64_t b) {
+  if (a != 0 && b > UINT64_MAX / a) return UINT64_MAX;
+  return a * b;
+}
+
+}  // namespace
+
+ZipReader::ZipReader(const QString& displayName, const ReadPolicy& policy, FailFn fail)
+    : displayName_(displayName), policy_(policy), fail_(fail) {}
+
+ZipReader::~ZipReader() {
+  if (zip_) zip_discard(zip_);
+}
+
+void ZipReader::failWith(const std::string& part, const QString& what) const {
+  fail_(displayName_, part, what);
+  std::abort();  // a FailFn that returns is a programming error
+}
+
+std::shared_ptr<ZipReader> ZipReader::openFile(const QString& path, const ReadPolicy& policy,
+                                               FailFn fail) {
+  std::shared_ptr<ZipReader> r(new ZipReader(path, policy, fail));
+  QFile f(path);
+  if (!f.exists()) r->failWith({}, QStringLiteral("file not found"));
+  if (QFileInfo(path).isDir()) r->failWith({}, QStringLiteral("is a folder"));
+  if (!f.open(QIODevice::ReadOnly)) r->failWith({}, QStringLiteral("cannot be read"));
+  const QByteArray head = f.read(8);
+  r->sourceSize_ = static_cast<std::uint64_t>(std::max<qint64>(f.size(), 0));
+  f.close();
+  if (head.isEmpty()) r->failWith({}, QStringLiteral("empty file"));
+  if (isCfb(head.constData(), static_cast<std::size_t>(head.size()))) r->failWith({}, cfbMessage());
+  int err = 0;
+  const int flags = ZIP_RDONLY | (policy.checkConsistency ? ZIP_CHECKCONS : 0);
+  r->zip_ = zip_open(QFile::encodeName(path).constData(), flags, &err);
+  if (!r->zip_) r->failWith({}, zipErrorText(err));
+  r->load();
+  return r;
+}
+
+std::shared_ptr<ZipReader> ZipReader::openMemory(std::string bytes, const QString& displayName,
+                                                 const ReadPolicy& policy, FailFn fail) {
+  std::shared_ptr<ZipReader> r(new ZipReader(displayName, policy, fail));
+  r->memory_ = std::move(bytes);
+  r->sourceSize_ = r->memory_.size();
+  if (r->memory_.empty()) r->failWith({}, QStringLiteral("empty file"));
+  if (isCfb(r->memory_.data(), r->memory_.size())) r->failWith({}, cfbMessage());
+  r->openSource(r->memory_.data());
+  return r;
+}
+
+std::shared_ptr<ZipReader> ZipReader::openMemory(QByteArray bytes, const QString& displayName,
+                                                 const ReadPolicy& policy, FailFn fail) {
+  std::shared_ptr<ZipReader> r(new ZipReader(displayName, policy, fail));
+  r->qmemory_ = std::move(bytes);
+  r->sourceSize_ = static_cast<std::uint64_t>(r->qmemory_.size());
+  if (r->qmemory_.isEmpty()) r->failWith({}, QStringLiteral("empty file"));
+  if (isCfb(r->qmemory_.constData(), r->sourceSize_)) r->failWith({}, cfbMessage());
+  r->openSource(const_cast<char*>(r->qmemory_.constData()));
+  return r;
+}
+
+void ZipReader::openSource(void* data) {
+  zip_error_t error;
+  zip_error_init(&error);
+  zip_source_t* src = zip_source_buffer_create(data, sourceSize_, 0, &error);
+  if (!src) {
+    zip_error_fini(&error);
+    failWith({}, QStringLiteral("out of memory while reading the zip archive"));
+  }
+  const int flags = ZIP_RDONLY | (policy_.checkConsistency ? ZIP_CHECKCONS : 0);
+  zip_ = zip_open_from_source(src, flags, &error);
+  if (!zip_) {
+    const int code = zip_error_code_zip(&error);
+    zip_source_free(src);
+    zip_error_fini(&error);
+    failWith({}, zipErrorText(code));
+  }
+  zip_error_fini(&error);
+  load();
+}
+
+void ZipReader::checkName(const std::string& name) const {
+  auto refuse = [&](const QString& why) {
+    failWith({}, QStringLiteral("entry name \"%1\" refused: %2")
+                     .arg(QString::fromUtf8(name.c_str()).left(200), why));
+  };
+  if (name.empty()) refuse(QStringLiteral("empty name"));
+  if (name.size() > kMaxNameLength) refuse(QStringLiteral("name too long"));
+  if (!validUtf8(name)) refuse(QStringLiteral("not valid UTF-8"));
+  if (name.front() == '/') refuse(QStringLiteral("absolute path"));
+  if (name.find('\\') != std::string::npos) refuse(QStringLiteral("backslash in name"));
+  if (name.size() >= 2 && name[1] == ':') refuse(QStringLiteral("drive letter"));
+  for (unsigned char c : name)
+    if (c < 0x20) refuse(QStringLiteral("control character in name"));
+  // Any ".." or "." segment would step outside the part name space.
+  std::size_t start = 0;
+  while (start <= name.size()) {
+    const std::size_t end = std::min(name.find('/', start), name.size());
+    const std::string seg = name.substr(start, end - start);
+    if (seg == ".." || seg == ".") refuse(QStringLiteral("relative path segment"));
+    if (seg.empty() && end != name.size()) refuse(QStringLiteral("empty path segment"));
+    start = end + 1;
+  }
+}
+
+void ZipReader::load() {
+  const zip_int64_t n = zip_get_num_entries(zip_, 0);
+  if (n < 0) failWith({}, QStringLiteral("unreadable zip directory"));
+  if (static_cast<std::uint64_t>(n) > policy_.maxEntries)
+    failWith({}, QStringLiteral("too many entries (%1; at most %2 are accepted)")
+                     .arg(n)
+                     .arg(policy_.maxEntries));
+  entries_.reserve(static_cast<std::size_t>(n));
+  const zip_flags_t nameFlags = policy_.strictNames ? ZIP_FL_ENC_RAW : ZIP_FL_ENC_GUESS;
+  for (zip_int64_t i = 0; i < n; ++i) {
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(zip_, static_cast<zip_uint64_t>(i), nameFlags, &st) != 0 || !st.name) {
+      if (!policy_.strictNames) continue;
+      failWith({}, QStringLiteral("unreadable entry %1").arg(i));
+    }
+    Entry e;
+    e.name = st.name;
+    e.index = static_cast<std::uint64_t>(i);
+    e.size = (st.valid & ZIP_STAT_SIZE) ? st.size : 0;
+    e.compressedSize = (st.valid & ZIP_STAT_COMP_SIZE) ? st.comp_size : 0;
+    e.method = (st.valid & ZIP_STAT_COMP_METHOD) ? st.comp_method : 0;
+    e.crc = (st.valid & ZIP_STAT_CRC) ? st.crc : 0;
+    e.mtime = (st.valid & ZIP_STAT_MTIME) ? st.mtime : 0;
+    e.encrypted = (st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE;
+    if (!policy_.strictNames && !e.name.empty() && e.name.front() == '/') e.name.erase(0, 1);
+    e.directory = !e.name.empty() && e.name.back() == '/';
+    const std::string key = folded(e.name);
+    if (policy_.strictNames) {
+      checkName(e.directory ? e.name.substr(0, e.name.size() - 1) : e.name);
+      // Part names are case-insensitive: two entries differing only in case are one part twice.
+      if (folded_.count(key)) failWith(e.name, QStringLiteral("duplicate entry name"));
+    }
+    exact_.emplace(e.name, entries_.size());  // the first of repeated names wins
+    folded_.emplace(key, entries_.size());
+    entries_.push_back(std::move(e));
+  }
+}
+
+const Entry* ZipReader::find(const std::string& name) const {
+  if (auto it = exact_.find(name); it != exact_.end()) return &entries_[it->second];
+  if (auto it = folded_.find(folded(name)); it != folded_.end()) return &entries_[it->second];
+  return nullptr;
+}
+
+Bytes ZipReader::readPacked(const Entry& entry) const {
+  const std::string& part = entry.name;
+  if (entry.compressedSize > sourceSize_)
+    failWith(part, QStringLiteral("the zip entry is larger than the file"));
+  Bytes packed;
+  if (entry.compressedSize == 0) return packed;
+  if (!packed.reserve(static_cast<std::size_t>(entry.compressedSize)))
+    failWith(part, QStringLiteral("not enough memory to unpack the part"));
+  zip_file_t* f = zip_fopen_index(zip_, entry.index, ZIP_FL_COMPRESSED);
+  if (!f)
+    failWith(part, QStringLiteral("corrupt data: the zip entry cannot be opened (%1)")
+                       .arg(QString::fromUtf8(zip_strerror(zip_))));
+  while (packed.size_ < entry.compressedSize) {
+    const zip_int64_t got =
+        zip_fread(f, packed.data_ + packed.size_, entry.compressedSize - packed.size_);
+    if (got <= 0) break;
+    packed.size_ += static_cast<std::size_t>(got);
+  }
+  zip_fclose(f);
+  if (packed.size_ != entry.compressedSize)
+    failWith(part, QStringLiteral("corrupt data: the zip entry is truncated"));
+  return packed;
+}
+
+Bytes ZipReader::read(const Entry& entry, std::uint64_t maxBytes) const {
+  const std::string& part = entry.name;
+  if (entry.encrypted) failWith(part, QStringLiteral("the zip entry is encrypted"));
+  if (entry.method != ZIP_CM_STORE && entry.method != ZIP_CM_DEFLATE)
+    failWith(part, QStringLiteral("the zip entry uses compression method %1, which is not supported")
+                       .arg(entry.method));
+
+  // What this entry may unpack to: the entry cap, what is left of the total, and the ratio.
+  const std::uint64_t entryCap = std::min(maxBytes, policy_.maxEntryBytes);
+  const std::uint64_t totalLeft =
+      policy_.maxTotalBytes > bytesRead_ ? policy_.maxTotalBytes - bytesRead_ : 0;
+  const std::uint64_t byRatio =
+      std::max(policy_.ratioGrace, saturatingMul(entry.compressedSize, policy_.maxInflateRatio));
+  const std::uint64_t allowed = std::min({entryCap, totalLeft, byRatio});
+  auto overLimit = [&](std::uint64_t size) {
+    if (size > entryCap)
+      failWith(part, QStringLiteral("the part unpacks to more than %1 bytes").arg(entryCap));
+    if (size > totalLeft)
+      failWith(part, QStringLiteral("the package unpacks to more than %1 bytes")
+                         .arg(policy_.maxTotalBytes));
+    failWith(part, QStringLiteral("suspicious compression ratio: the part unpacks more than %1 "
+                                  "times its packed size (a zip bomb?)")
+                       .arg(policy_.maxInflateRatio));
+  };
+  auto outOfMemory = [&] { failWith(part, QStringLiteral("not enough memory to unpack the part")); };
+  // Deflated data is never much larger than the data itself: packed bytes well past the
+  // limit need not be read at all (a large stored video, say).
+  if (entry.compressedSize > allowed + allowed / 64 + 65536) overLimit(entry.compressedSize);
+  Bytes packed = readPacked(entry);
+
+  Bytes out;
+  if (entry.method == ZIP_CM_STORE) {
+    if (packed.size_ > allowed) overLimit(packed.size_);
+    out = std::move(packed);
+  } else {
+    // The claimed size is only a hint, and a bounded one.
+    const std::uint64_t bound = std::min<std::uint64_t>(allowed, SIZE_MAX - 1) + 1;
+    std::uint64_t capacity = std::max<std::uint64_t>(64 << 10, std::min(entry.size, allowed) + 1);
+    capacity = std::min(capacity, bound);
+    if (!out.reserve(static_cast<std::size_t>(capacity))) outOfMemory();
+    z_stream zs{};
+    if (inflateInit2(&zs, -MAX_WBITS) != Z_OK)
+      failWith(part, QStringLiteral("cannot start inflating the zip entry"));
+    std::size_t fed = 0;
+    int rc = Z_OK;
+    for (;;) {
+      if (zs.avail_in == 0 && fed < packed.size_) {
+        zs.next_in = reinterpret_cast<Bytef*>(packed.data_ + fed);
+        zs.avail_in = static_cast<uInt>(std::min<std::size_t>(packed.size_ - fed, UINT_MAX));
+        fed += zs.avail_in;
+      }
+      if (out.size_ == out.capacity_) {
+        if (out.size_ > allowed) {
+          inflateEnd(&zs);
+          overLimit(out.size_);
+        }
+        const std::uint64_t grown = std::min<std::uint64_t>(std::uint64_t(out.size_) * 2, bound);
+        if (!out.reserve(static_cast<std::size_t>(grown))) {
+          inflateEnd(&zs);
+          outOfMemory();
+        }
+      }
+      zs.next_out = reinterpret_cast<Bytef*>(out.data_ + out.size_);
+      zs.avail_out = static_cast<uInt>(std::min<std::size_t>(out.capacity_ - out.size_, UINT_MAX));
+      const uInt before = zs.avail_out;
+      rc = inflate(&zs, Z_NO_FLUSH);
+      out.size_ += before - zs.avail_out;
+      if (rc == Z_STREAM_END) break;
+      if (rc == Z_BUF_ERROR && zs.avail_out > 0 && fed == packed.size_) break;  // input ended early
+      if (rc != Z_OK && rc != Z_BUF_ERROR) break;
+    }
+    inflateEnd(&zs);
+    if (out.size_ > allowed) overLimit(out.size_);
+    if (rc != Z_STREAM_END)
+      failWith(part, QStringLiteral("corrupt data: the compressed data is invalid or truncated"));
+  }
+  const uLong crc = crc32_z(crc32_z(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(out.data_), out.size_);
+  if (crc != entry.crc) failWith(part, QStringLiteral("corrupt data: CRC mismatch"));
+  bytesRead_ += out.size_;
+  return out;
+}
+
+}  // namespace korrin::zip

@@ -1,0 +1,89 @@
+// A zip archive opened for reading, hiding libzip: entry names checked, every entry inflated
+// here with the caps acting while the data grows, and its CRC checked.
+#pragma once
+
+#include "platform/zip/Bytes.h"
+#include "platform/zip/ReadPolicy.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+#include <ctime>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+struct zip;
+
+namespace korrin::zip {
+
+// Raises the caller's error for the file, the entry ("" for the archive as a whole) and what
+// was wrong; it must throw.
+using FailFn = void (*)(const QString& file, const std::string& part, const QString& what);
+
+struct Entry {
+  std::string name;
+  std::uint64_t index = 0;
+  std::uint64_t size = 0;            // as claimed by the archive
+  std::uint64_t compressedSize = 0;  // as claimed by the archive
+  std::uint16_t method = 0;
+  std::uint32_t crc = 0;
+  std::time_t mtime = 0;
+  bool directory = false;
+  bool encrypted = false;
+};
+
+class ZipReader {
+ public:
+  // Fails for a missing, empty, encrypted/legacy binary (CFB) or damaged file, too many
+  // entries, and (strict names) unsafe or repeated entry names.
+  static std::shared_ptr<ZipReader> openFile(const QString& path, const ReadPolicy& policy,
+                                             FailFn fail);
+  static std::shared_ptr<ZipReader> openMemory(std::string bytes, const QString& displayName,
+                                               const ReadPolicy& policy, FailFn fail);
+  static std::shared_ptr<ZipReader> openMemory(QByteArray bytes, const QString& displayName,
+                                               const ReadPolicy& policy, FailFn fail);
+  ~ZipReader();
+  ZipReader(const ZipReader&) = delete;
+  ZipReader& operator=(const ZipReader&) = delete;
+
+  const QString& displayName() const { return displayName_; }
+  const std::vector<Entry>& entries() const { return entries_; }
+  // Matched exactly, then without regard to case (as package part names are); nullptr if none.
+  const Entry* find(const std::string& name) const;
+
+  // The entry's bytes, refused beyond maxBytes (and the policy's entry cap), the package
+  // total or the inflate ratio, and for unsupported methods, encryption or a CRC mismatch.
+  Bytes read(const Entry& entry, std::uint64_t maxBytes) const;
+  Bytes read(const Entry& entry) const { return read(entry, policy_.maxEntryBytes); }
+
+  // Bytes unpacked by read() so far, counted against the policy's total; a reader that
+  // frees what it read may set it back.
+  std::uint64_t bytesRead() const { return bytesRead_; }
+  void setBytesRead(std::uint64_t bytes) const { bytesRead_ = bytes; }
+
+ private:
+  friend class ZipWriter;
+  ZipReader(const QString& displayName, const ReadPolicy& policy, FailFn fail);
+  [[noreturn]] void failWith(const std::string& part, const QString& what) const;
+  void openSource(void* source);
+  void load();
+  void checkName(const std::string& name) const;
+  Bytes readPacked(const Entry& entry) const;
+
+  QString displayName_;
+  ReadPolicy policy_;
+  FailFn fail_;
+  ::zip* zip_ = nullptr;
+  std::string memory_;
+  QByteArray qmemory_;
+  std::uint64_t sourceSize_ = 0;
+  std::vector<Entry> entries_;
+  std::unordered_map<std::string, std::size_t> exact_;
+  std::unordered_map<std::string, std::size_t> folded_;
+  mutable std::uint64_t bytesRead_ = 0;
+};
+
+}  // namespace korrin::zip

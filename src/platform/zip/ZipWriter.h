@@ -1,0 +1,42 @@
+// Writes a new zip archive through libzip: new data deflated, entries of a ZipReader copied
+// with their compressed bytes.
+#pragma once
+
+#include "platform/zip/ZipReader.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <ctime>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct zip;
+
+namespace korrin::zip {
+
+class ZipWriter {
+ public:
+  // Creates (or truncates) the archive at path; nothing is written before close().
+  ZipWriter(const QString& path, FailFn fail);
+  ~ZipWriter();
+  ZipWriter(const ZipWriter&) = delete;
+  ZipWriter& operator=(const ZipWriter&) = delete;
+
+  void addData(const std::string& name, std::string data, std::time_t mtime);
+  // Copies `entry` of `source` without inflating it.
+  void addCopy(const std::string& name, const std::shared_ptr<ZipReader>& source, const Entry& entry);
+  void close();
+
+ private:
+  [[noreturn]] void failWith(const std::string& name, const QString& what);
+
+  QString path_;
+  FailFn fail_;
+  ::zip* zip_ = nullptr;
+  std::vector<std::unique_ptr<std::string>> buffers_;
+  std::vector<std::shared_ptr<ZipReader>> sources_;
+};
+
+}  // namespace korrin::zip
