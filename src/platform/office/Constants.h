@@ -76,9 +76,19 @@ inline constexpr std::int32_t ppViewNotesPage = 3;
 inline constexpr std::int32_t ppViewSlideSorter = 7;
 inline constexpr std::int32_t ppViewNormal = 9;
 
+// PpUpdateOption and MsoScaleFrom
+inline constexpr std::int32_t ppUpdateOptionManual = 1;
+inline constexpr std::int32_t ppUpdateOptionAutomatic = 2;
+inline constexpr std::int32_t msoScaleFromTopLeft = 0;
+inline constexpr std::int32_t msoScaleFromMiddle = 1;
+inline constexpr std::int32_t msoScaleFromBottomRight = 2;
+
 // PpSaveAsFileType
 inline constexpr std::int32_t ppSaveAsOpenXMLPresentation = 24;
 inline constexpr std::int32_t ppSaveAsDefault = 11;
+
+// "Object doesn't support this property or method" of a late-bound call.
+inline constexpr std::int32_t kErrNoSuchMember = 438;
 
 // The number the presentation program raises for a misuse of its object model
 // (an index out of range, a member that does not apply, no slide show running).

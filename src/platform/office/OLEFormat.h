@@ -8,11 +8,16 @@
 
 namespace korrin::office {
 
+class OLEObject;
+
 class OLEFormat {
  public:
   virtual ~OLEFormat() = default;
   // "MSGraph.Chart.8", "Excel.Sheet.12", "Shell.Explorer.2", "WMPlayer.OCX.7"...
   virtual QString ProgID() = 0;
+  // The web browser and media player controls answer with their stored properties; other
+  // objects cannot be driven here and raise.
+  virtual std::shared_ptr<office::OLEObject> Object() = 0;
 };
 
 }  // namespace korrin::office

@@ -13,6 +13,7 @@ class ShapeContainer;
 class GroupItems;
 class TextFrame;
 class Table;
+class Chart;
 class LinkFormat;
 class OLEFormat;
 class PlaceholderFormat;
@@ -25,6 +26,8 @@ class Shape {
   virtual QString Name() = 0;
   virtual void SetName(const QString& name) = 0;
   virtual std::int32_t Id() = 0;
+  // Removes the shape from its container (or group).
+  virtual void Delete() = 0;
   // Position and size in points, on the slide (group items too).
   virtual double Left() = 0;
   virtual double Top() = 0;
@@ -34,6 +37,10 @@ class Shape {
   virtual void SetTop(double points) = 0;
   virtual void SetWidth(double points) = 0;
   virtual void SetHeight(double points) = 0;
+  // Factor times the original size (msoTrue: a picture's pixels at 96 dpi) or the current
+  // one (msoFalse), kept fixed at the corner or centre `scaleFrom` names (msoScaleFrom...).
+  virtual void ScaleHeight(double factor, std::int32_t relativeToOriginalSize, std::int32_t scaleFrom) = 0;
+  virtual void ScaleWidth(double factor, std::int32_t relativeToOriginalSize, std::int32_t scaleFrom) = 0;
   // msoTrue / msoFalse.
   virtual std::int32_t Visible() = 0;
   virtual void SetVisible(std::int32_t visible) = 0;
@@ -48,6 +55,9 @@ class Shape {
   virtual std::shared_ptr<office::TextFrame> TextFrame() = 0;
   virtual std::int32_t HasTable() = 0;
   virtual std::shared_ptr<office::Table> Table() = 0;
+  // Native charts only; OLE charts answer msoFalse (see OLEFormat.ProgID).
+  virtual std::int32_t HasChart() = 0;
+  virtual std::shared_ptr<office::Chart> Chart() = 0;
   // Raises for a shape that is not linked.
   virtual std::shared_ptr<office::LinkFormat> LinkFormat() = 0;
   // Raises for a shape that is not an OLE object or control.

@@ -1,10 +1,15 @@
 // Link sources through external relationships.
 #include "platform/pptx/PptxLinkFormat.h"
 
+#include "platform/office/Constants.h"
+#include "platform/office/OfficeErrors.h"
+#include "platform/pptx/PictureCache.h"
 #include "platform/pptx/XmlCharMapping.h"
 #include "platform/pptx/XmlNames.h"
 
 #include <QByteArray>
+
+#include <algorithm>
 
 namespace korrin::pptx {
 namespace {
@@ -66,7 +71,7 @@ std::shared_ptr<PptxLinkFormat> PptxLinkFormat::forShape(const ContainerRef& ref
     if (r && r->external) ids.push_back(r->id);
   }
   if (ids.empty()) return nullptr;
-  return std::shared_ptr<PptxLinkFormat>(new PptxLinkFormat(ref, std::move(ids), s.topIndex));
+  return std::shared_ptr<PptxLinkFormat>(new PptxLinkFormat(ref, std::move(ids), s));
 }
 
 QString PptxLinkFormat::SourceFullName() {
@@ -80,8 +85,65 @@ void PptxLinkFormat::SetSourceFullName(const QString& source) {
   Relationships& rels = ref_.doc->package().rels(ref_.part->name());
   const std::string target = pathToTarget(source);
   for (const auto& id : relIds_) rels.setTarget(id, target, true);
+  if (auto blips = pictureBlips(); !blips.empty())
+    pictureCache::refresh(ref_, blips, source, false, QStringLiteral("LinkFormat.SourceFullName"));
   ref_.doc->touch(*ref_.part);
-  ref_.changed(shapeIndex_, office::ChangeKind::Link);
+  ref_.changed(s_.topIndex, office::ChangeKind::Link);
+}
+
+std::vector<pugi::xml_node> PptxLinkFormat::pictureBlips() {
+  std::vector<pugi::xml_node> out;
+  for (pugi::xml_node t : s_.twins) {
+    if (xml::localName(t) != "pic") continue;
+    pugi::xml_node blip = xml::child(xml::child(t, ns::kP, "blipFill"), ns::kA, "blip");
+    pugi::xml_attribute link = xml::attr(blip, ns::kR, "link");
+    // A media clip's poster frame is no copy of its link.
+    if (link && std::find(relIds_.begin(), relIds_.end(), std::string(link.value())) != relIds_.end())
+      out.push_back(blip);
+  }
+  return out;
+}
+
+std::int32_t PptxLinkFormat::AutoUpdate() {
+  ref_.check("LinkFormat.AutoUpdate");
+  pugi::xml_node link = xml::child(shapes::oleObject(s_.node), ns::kP, "link");
+  if (link && !xml::toBool(link.attribute("updateAutomatic").value(), false)) return office::ppUpdateOptionManual;
+  return office::ppUpdateOptionAutomatic;
+}
+
+void PptxLinkFormat::SetAutoUpdate(std::int32_t option) {
+  ref_.check("LinkFormat.AutoUpdate");
+  if (option != office::ppUpdateOptionManual && option != office::ppUpdateOptionAutomatic)
+    office::throwInvalidRequest(QStringLiteral("LinkFormat.AutoUpdate"),
+                                QStringLiteral("The value must be ppUpdateOptionManual or ppUpdateOptionAutomatic."));
+  std::vector<pugi::xml_node> links;
+  // Every branch of an mc:AlternateContent keeps its own copy of the object.
+  for (pugi::xml_node t : s_.twins)
+    for (pugi::xml_node c : xml::elements(shapes::graphicData(t))) {
+      std::vector<pugi::xml_node> objects;
+      if (xml::is(c, ns::kP, "oleObj")) objects.push_back(c);
+      if (xml::isAlternateContent(c))
+        for (pugi::xml_node b : xml::branches(c)) objects.push_back(xml::child(b, ns::kP, "oleObj"));
+      for (pugi::xml_node o : objects)
+        if (pugi::xml_node l = xml::child(o, ns::kP, "link")) links.push_back(l);
+    }
+  if (links.empty())
+    office::throwInvalidRequest(QStringLiteral("LinkFormat.AutoUpdate"),
+                                QStringLiteral("This member can only be set for a linked OLE object."));
+  for (pugi::xml_node l : links) {
+    if (!l.attribute("updateAutomatic")) l.append_attribute("updateAutomatic");
+    l.attribute("updateAutomatic").set_value(option == office::ppUpdateOptionAutomatic ? "1" : "0");
+  }
+  ref_.doc->touch(*ref_.part);
+  ref_.changed(s_.topIndex, office::ChangeKind::Link);
+}
+
+void PptxLinkFormat::Update() {
+  ref_.check("LinkFormat.Update");
+  auto blips = pictureBlips();
+  if (blips.empty()) return;
+  pictureCache::refresh(ref_, blips, SourceFullName(), true, QStringLiteral("LinkFormat.Update"));
+  ref_.changed(s_.topIndex, office::ChangeKind::Link);
 }
 
 }  // namespace korrin::pptx

@@ -18,17 +18,22 @@ class PptxLinkFormat : public office::LinkFormat {
 
   QString SourceFullName() override;
   void SetSourceFullName(const QString& source) override;
+  std::int32_t AutoUpdate() override;
+  void SetAutoUpdate(std::int32_t option) override;
+  void Update() override;
 
   // file:///C:\x.xlsx -> C:\x.xlsx; file:///home/a%20b.png -> /home/a b.png; others as stored.
   static QString targetToPath(const std::string& target);
   static std::string pathToTarget(const QString& path);
 
  private:
-  PptxLinkFormat(ContainerRef ref, std::vector<std::string> relIds, std::int32_t shapeIndex)
-      : ref_(std::move(ref)), relIds_(std::move(relIds)), shapeIndex_(shapeIndex) {}
+  PptxLinkFormat(ContainerRef ref, std::vector<std::string> relIds, ShapeNode shape)
+      : ref_(std::move(ref)), relIds_(std::move(relIds)), s_(std::move(shape)) {}
+  // The a:blip of every twin of a linked picture; empty for other links.
+  std::vector<pugi::xml_node> pictureBlips();
   ContainerRef ref_;
   std::vector<std::string> relIds_;
-  std::int32_t shapeIndex_;
+  ShapeNode s_;
 };
 
 }  // namespace korrin::pptx

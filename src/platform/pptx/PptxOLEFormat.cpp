@@ -1,6 +1,8 @@
 // ProgIDs of OLE objects and controls.
 #include "platform/pptx/PptxOLEFormat.h"
 
+#include "platform/office/OfficeErrors.h"
+#include "platform/pptx/PptxControlObject.h"
 #include "platform/pptx/XmlCharMapping.h"
 #include "platform/pptx/XmlNames.h"
 
@@ -16,23 +18,44 @@ QString PptxOLEFormat::progIdForClassId(const QString& classId) {
 
 std::shared_ptr<PptxOLEFormat> PptxOLEFormat::forShape(const ContainerRef& ref, const ShapeNode& s) {
   if (shapes::isControl(s.node))
-    return std::shared_ptr<PptxOLEFormat>(new PptxOLEFormat(ref, s.node));
+    return std::shared_ptr<PptxOLEFormat>(new PptxOLEFormat(ref, s.node, s.topIndex));
   if (pugi::xml_node ole = shapes::oleObject(s.node))
-    return std::shared_ptr<PptxOLEFormat>(new PptxOLEFormat(ref, ole));
+    return std::shared_ptr<PptxOLEFormat>(new PptxOLEFormat(ref, ole, s.topIndex));
   return nullptr;
 }
 
 QString PptxOLEFormat::ProgID() {
   ref_.check("OLEFormat.ProgID");
   if (!shapes::isControl(node_)) return decodeXml(node_.attribute("progId").value());
-  pugi::xml_attribute rid = xml::attr(node_, ns::kR, "id");
-  if (!rid) return {};
-  Package& pkg = ref_.doc->package();
-  auto part = pkg.find(pkg.rels(ref_.part->name()).targetPart(rid.value()));
+  auto part = controlPart();
   if (!part) return {};
-  pugi::xml_node ocx = pkg.xml(*part).document_element();
+  pugi::xml_node ocx = ref_.doc->package().xml(*part).document_element();
   pugi::xml_attribute classId = xml::attr(ocx, ns::kAx, "classid");
   return progIdForClassId(decodeXml(classId.value()));
+}
+
+}  // namespace korrin::pptx
+
+namespace korrin::pptx {
+
+std::shared_ptr<Part> PptxOLEFormat::controlPart() {
+  pugi::xml_attribute rid = xml::attr(node_, ns::kR, "id");
+  if (!rid) return nullptr;
+  Package& pkg = ref_.doc->package();
+  return pkg.find(pkg.rels(ref_.part->name()).targetPart(rid.value()));
+}
+
+std::shared_ptr<office::OLEObject> PptxOLEFormat::Object() {
+  ref_.check("OLEFormat.Object");
+  if (!shapes::isControl(node_))
+    office::throwInvalidRequest(QStringLiteral("OLEFormat.Object"),
+                                QStringLiteral("Embedded and linked objects (%1) cannot be edited here.")
+                                    .arg(ProgID()));
+  auto part = controlPart();
+  if (!part)
+    office::throwInvalidRequest(QStringLiteral("OLEFormat.Object"),
+                                QStringLiteral("The control's properties part is missing."));
+  return std::make_shared<PptxControlObject>(ref_, part, shapeIndex_);
 }
 
 }  // namespace korrin::pptx

@@ -13,12 +13,16 @@ class PptxOLEFormat : public office::OLEFormat {
   // nullptr when the shape is neither an OLE object nor a control.
   static std::shared_ptr<PptxOLEFormat> forShape(const ContainerRef& ref, const ShapeNode& s);
   QString ProgID() override;
+  std::shared_ptr<office::OLEObject> Object() override;
   // "{8856F961-340A-11D0-A96B-00C04FD705A2}" -> "Shell.Explorer.2"; "" when unknown.
   static QString progIdForClassId(const QString& classId);
 
  private:
-  PptxOLEFormat(ContainerRef ref, pugi::xml_node node) : ref_(std::move(ref)), node_(node) {}
+  PptxOLEFormat(ContainerRef ref, pugi::xml_node node, std::int32_t shapeIndex)
+      : ref_(std::move(ref)), node_(node), shapeIndex_(shapeIndex) {}
+  std::shared_ptr<Part> controlPart();
   ContainerRef ref_;
+  std::int32_t shapeIndex_;
   pugi::xml_node node_;  // p:oleObj or p:control
 };
 

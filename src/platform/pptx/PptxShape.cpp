@@ -3,6 +3,8 @@
 
 #include "platform/office/Constants.h"
 #include "platform/office/OfficeErrors.h"
+#include "platform/pptx/PictureCache.h"
+#include "platform/pptx/PptxChart.h"
 #include "platform/pptx/PlaceholderLookup.h"
 #include "platform/pptx/PptxLinkFormat.h"
 #include "platform/pptx/PptxOLEFormat.h"
@@ -94,6 +96,26 @@ std::int32_t PptxShape::Id() {
   return static_cast<std::int32_t>(xml::toInt64(shapes::cNvPr(s_.node).attribute("id").value(), 0));
 }
 
+void PptxShape::Delete() {
+  ref_.check("Shape.Delete");
+  if (deleted_) throwObjectGone(QStringLiteral("Shape.Delete"));
+  deleted_ = true;
+  // Every branch of an mc:AlternateContent holds the shape: the wrapper goes with it.
+  pugi::xml_node n = s_.node;
+  for (pugi::xml_node p = n.parent(); p; p = p.parent()) {
+    if (xml::isAlternateContent(p)) n = p;
+    if (xml::localName(p) == "spTree" || xml::localName(p) == "grpSp" || xml::localName(p) == "controls") break;
+  }
+  pugi::xml_node parent = n.parent();
+  parent.remove_child(n);
+  // An empty list of controls is not kept.
+  if (xml::localName(parent) == "controls" && !xml::child(parent, ns::kP, "control") &&
+      !xml::child(parent, ns::kMc, "AlternateContent"))
+    parent.parent().remove_child(parent);
+  ref_.doc->touch(*ref_.part);
+  ref_.changed(0, ChangeKind::Slides);
+}
+
 std::function<bool(Box&)> PptxShape::inheritedBox() {
   return [this](Box& b) {
     for (const auto& inh : placeholders::inherited(*ref_.doc, *ref_.part, ref_.kind, s_.node))
@@ -112,6 +134,48 @@ void PptxShape::set(geometry::Field f, double v) {
   geometry::setPoints(s_, f, v, inheritedBox());
   ref_.doc->touch(*ref_.part);
   ref_.changed(s_.topIndex, ChangeKind::Geometry);
+}
+
+bool PptxShape::originalSize(double& width, double& height) {
+  const std::string_view l = xml::localName(s_.node);
+  if (l == "pic") {
+    pugi::xml_node blip = xml::child(xml::child(s_.node, ns::kP, "blipFill"), ns::kA, "blip");
+    auto info = pictureCache::embedded(ref_, blip);
+    if (!info) return false;
+    width = static_cast<double>(info->width) * 72.0 / 96.0;
+    height = static_cast<double>(info->height) * 72.0 / 96.0;
+    return true;
+  }
+  pugi::xml_node ole = shapes::oleObject(s_.node);
+  const long long w = xml::toInt64(ole.attribute("imgW").value(), 0);
+  const long long h = xml::toInt64(ole.attribute("imgH").value(), 0);
+  if (w <= 0 || h <= 0) return false;
+  width = static_cast<double>(w) / 12700.0;
+  height = static_cast<double>(h) / 12700.0;
+  return true;
+}
+
+void PptxShape::scale(bool width, double factor, std::int32_t relativeToOriginalSize, std::int32_t scaleFrom) {
+  const QString source = width ? QStringLiteral("Shape.ScaleWidth") : QStringLiteral("Shape.ScaleHeight");
+  ref_.check("Shape.Scale");
+  if (!(factor > 0) || factor > 1000)
+    throwInvalidRequest(source, QStringLiteral("The factor must be more than 0."));
+  double base = width ? get(geometry::Field::Width) : get(geometry::Field::Height);
+  if (relativeToOriginalSize == msoTrue) {
+    double w = 0, h = 0;
+    if (!originalSize(w, h))
+      throwInvalidRequest(source, QStringLiteral("This shape has no original size."));
+    base = width ? w : h;
+  }
+  const geometry::Field size = width ? geometry::Field::Width : geometry::Field::Height;
+  const geometry::Field pos = width ? geometry::Field::Left : geometry::Field::Top;
+  const double before = get(size);
+  const double after = base * factor;
+  const double shift = scaleFrom == msoScaleFromMiddle          ? (after - before) / 2
+                       : scaleFrom == msoScaleFromBottomRight ? after - before
+                                                              : 0.0;
+  if (shift != 0.0) set(pos, get(pos) - shift);
+  set(size, after);
 }
 
 std::int32_t PptxShape::Visible() {
@@ -196,6 +260,29 @@ std::shared_ptr<office::Table> PptxShape::Table() {
     throwInvalidRequest(QStringLiteral("Shape.Table"),
                         QStringLiteral("This member can only be accessed for a table."));
   return std::make_shared<PptxTable>(ref_, t, s_.topIndex);
+}
+
+std::shared_ptr<Part> PptxShape::chartPart() {
+  if (xml::localName(s_.node) != "graphicFrame") return nullptr;
+  pugi::xml_node gd = shapes::graphicData(s_.node);
+  if (std::string_view(gd.attribute("uri").value()) != ns::kChartUri) return nullptr;
+  pugi::xml_attribute rid = xml::attr(xml::child(gd, ns::kC, "chart"), ns::kR, "id");
+  if (!rid) return nullptr;
+  Package& pkg = ref_.doc->package();
+  return pkg.find(pkg.rels(ref_.part->name()).targetPart(rid.value()));
+}
+
+std::int32_t PptxShape::HasChart() {
+  ref_.check("Shape.HasChart");
+  return chartPart() ? msoTrue : msoFalse;
+}
+
+std::shared_ptr<office::Chart> PptxShape::Chart() {
+  ref_.check("Shape.Chart");
+  auto part = chartPart();
+  if (!part)
+    throwInvalidRequest(QStringLiteral("Shape.Chart"), QStringLiteral("This member can only be accessed for a chart."));
+  return std::make_shared<PptxChart>(ref_, part, s_.topIndex);
 }
 
 std::shared_ptr<office::LinkFormat> PptxShape::LinkFormat() {

@@ -17,6 +17,9 @@ class PptxShapes : public office::Shapes {
   std::int32_t Count() override;
   std::shared_ptr<office::Shape> Item(std::int32_t index) override;
   std::shared_ptr<office::Shape> Item(const QString& name) override;
+  std::shared_ptr<office::Shape> AddPicture(const QString& fileName, std::int32_t linkToFile,
+                                            std::int32_t saveWithDocument, double left, double top, double width,
+                                            double height) override;
 
  private:
   ContainerRef ref_;

@@ -6,34 +6,310 @@
 #include "platform/pptx/PptxTextFrame.h"
 #include "platform/pptx/XmlNames.h"
 
+#include <algorithm>
+
 namespace korrin::pptx {
+namespace {
+
+constexpr double kEmuPerPoint = 12700.0;
+
+// The graphic frame's a:ext, whose size follows the rows and columns.
+pugi::xml_node frameExt(pugi::xml_node tbl) {
+  pugi::xml_node frame = tbl.parent().parent().parent();
+  return xml::child(xml::child(frame, ns::kP, "xfrm"), ns::kA, "ext");
+}
+
+void growFrame(pugi::xml_node tbl, const char* attribute, long long delta) {
+  pugi::xml_node ext = frameExt(tbl);
+  if (!ext || delta == 0) return;
+  const long long v = std::max(0LL, xml::toInt64(ext.attribute(attribute).value(), 0) + delta);
+  if (!ext.attribute(attribute)) ext.append_attribute(attribute);
+  ext.attribute(attribute).set_value(v);
+}
+
+// Whether `n` is still a child of `parent`, looking from the end, where deletions happen.
+// The handle itself is not read before this is known: a removed node's memory is gone.
+bool stillChild(pugi::xml_node parent, pugi::xml_node n) {
+  for (pugi::xml_node c = parent.last_child(); c; c = c.previous_sibling())
+    if (c == n) return true;
+  return false;
+}
+
+pugi::xml_node lastChild(pugi::xml_node parent, const char* local) {
+  for (pugi::xml_node c = parent.last_child(); c; c = c.previous_sibling())
+    if (xml::is(c, ns::kA, local)) return c;
+  return {};
+}
+
+pugi::xml_node nthChild(pugi::xml_node parent, const char* local, std::int32_t index) {
+  std::int32_t i = 0;
+  for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling())
+    if (xml::is(c, ns::kA, local) && ++i == index) return c;
+  return {};
+}
+
+std::int32_t countChildren(pugi::xml_node parent, const char* local) {
+  std::int32_t i = 0;
+  for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling())
+    if (xml::is(c, ns::kA, local)) ++i;
+  return i;
+}
+
+std::int32_t indexOf(pugi::xml_node parent, pugi::xml_node n, const char* local) {
+  std::int32_t i = 0;
+  for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling()) {
+    if (!xml::is(c, ns::kA, local)) continue;
+    ++i;
+    if (c == n) return i;
+  }
+  return 0;
+}
+
+void removeDescendants(pugi::xml_node n, std::initializer_list<std::string_view> locals) {
+  std::vector<pugi::xml_node> doomed;
+  std::vector<pugi::xml_node> stack{n};
+  while (!stack.empty()) {
+    pugi::xml_node cur = stack.back();
+    stack.pop_back();
+    for (pugi::xml_node c = cur.first_child(); c; c = c.next_sibling()) {
+      if (c.type() != pugi::node_element) continue;
+      const std::string_view l = xml::localName(c);
+      bool match = false;
+      for (auto want : locals) match = match || l == want;
+      if (match)
+        doomed.push_back(c);
+      else
+        stack.push_back(c);
+    }
+  }
+  for (pugi::xml_node d : doomed) d.parent().remove_child(d);
+}
+
+// A copied cell starts blank: its formatting stays, its text, links and merges go.
+void blankCell(const ContainerRef& ref, pugi::xml_node tc, std::int32_t shapeIndex) {
+  for (const char* a : {"rowSpan", "gridSpan", "hMerge", "vMerge"}) tc.remove_attribute(a);
+  writeText(TextHost{ref, {tc}, {}, shapeIndex}, QString());
+  removeDescendants(tc, {"hlinkClick", "hlinkMouseOver"});
+}
+
+// Row and column identities of newer files must stay unique: a copy drops them.
+void dropExtensions(pugi::xml_node n) {
+  if (pugi::xml_node e = xml::child(n, ns::kA, "extLst")) n.remove_child(e);
+}
+
+}  // namespace
 
 std::shared_ptr<office::Rows> PptxTable::Rows() {
   ref_.check("Table.Rows");
-  return std::make_shared<PptxRows>(ref_, tbl_);
+  return std::make_shared<PptxRows>(ref_, tbl_, shapeIndex_);
 }
 
 std::shared_ptr<office::Columns> PptxTable::Columns() {
   ref_.check("Table.Columns");
-  return std::make_shared<PptxColumns>(ref_, tbl_);
+  return std::make_shared<PptxColumns>(ref_, tbl_, shapeIndex_);
 }
 
 std::shared_ptr<office::Cell> PptxTable::Cell(std::int32_t row, std::int32_t column) {
   ref_.check("Table.Cell");
-  const auto rows = xml::children(tbl_, ns::kA, "tr");
-  if (row < 1 || row > static_cast<std::int32_t>(rows.size()))
-    office::throwOutOfRange(QStringLiteral("Table.Cell"), row, static_cast<std::int64_t>(rows.size()),
-                            QStringLiteral("rows"));
-  const auto cells = xml::children(rows[static_cast<std::size_t>(row - 1)], ns::kA, "tc");
-  if (column < 1 || column > static_cast<std::int32_t>(cells.size()))
-    office::throwOutOfRange(QStringLiteral("Table.Cell"), column,
-                            static_cast<std::int64_t>(cells.size()), QStringLiteral("columns"));
-  return std::make_shared<PptxCell>(ref_, cells[static_cast<std::size_t>(column - 1)], shapeIndex_);
+  pugi::xml_node tr = row >= 1 ? nthChild(tbl_, "tr", row) : pugi::xml_node();
+  if (!tr)
+    office::throwOutOfRange(QStringLiteral("Table.Cell"), row, countChildren(tbl_, "tr"), QStringLiteral("rows"));
+  pugi::xml_node tc = column >= 1 ? nthChild(tr, "tc", column) : pugi::xml_node();
+  if (!tc)
+    office::throwOutOfRange(QStringLiteral("Table.Cell"), column, countChildren(tr, "tc"), QStringLiteral("columns"));
+  return std::make_shared<PptxCell>(ref_, tc, shapeIndex_);
 }
 
 std::int32_t PptxRows::Count() {
   ref_.check("Rows.Count");
   return static_cast<std::int32_t>(xml::children(tbl_, ns::kA, "tr").size());
+}
+
+std::shared_ptr<office::Row> PptxRows::Item(std::int32_t index) {
+  ref_.check("Rows.Item");
+  pugi::xml_node tr = index >= 1 ? nthChild(tbl_, "tr", index) : pugi::xml_node();
+  if (!tr) office::throwOutOfRange(QStringLiteral("Rows.Item"), index, Count(), QStringLiteral("rows"));
+  return std::make_shared<PptxRow>(ref_, tbl_, tr, shapeIndex_);
+}
+
+std::shared_ptr<office::Row> PptxRows::Add(std::int32_t beforeRow) {
+  ref_.check("Rows.Add");
+  // At the end the last row is found from the back, so filling row after row stays linear.
+  pugi::xml_node neighbour = beforeRow == 0 ? lastChild(tbl_, "tr")
+                             : beforeRow >= 1 ? nthChild(tbl_, "tr", beforeRow)
+                                              : pugi::xml_node();
+  if (!neighbour) {
+    if (beforeRow != 0) office::throwOutOfRange(QStringLiteral("Rows.Add"), beforeRow, Count(), QStringLiteral("rows"));
+    office::throwInvalidRequest(QStringLiteral("Rows.Add"), QStringLiteral("The table has no row to copy."));
+  }
+  pugi::xml_node tr = beforeRow == 0 ? tbl_.insert_copy_after(neighbour, neighbour)
+                                     : tbl_.insert_copy_before(neighbour, neighbour);
+  dropExtensions(tr);
+  for (pugi::xml_node tc = tr.first_child(); tc; tc = tc.next_sibling())
+    if (xml::is(tc, ns::kA, "tc")) blankCell(ref_, tc, shapeIndex_);
+  // A row inserted inside a vertical merge widens that merge.
+  if (beforeRow > 1) {
+    std::int32_t col = 0;
+    for (pugi::xml_node tc = neighbour.first_child(); tc; tc = tc.next_sibling()) {
+      if (!xml::is(tc, ns::kA, "tc")) continue;
+      ++col;
+      if (!xml::toBool(tc.attribute("vMerge").value(), false)) continue;
+      for (pugi::xml_node up = tr.previous_sibling(); up; up = up.previous_sibling()) {
+        pugi::xml_node cell = xml::is(up, ns::kA, "tr") ? nthChild(up, "tc", col) : pugi::xml_node();
+        if (!cell) continue;
+        if (pugi::xml_attribute span = cell.attribute("rowSpan"); span && !cell.attribute("vMerge")) {
+          span.set_value(xml::toInt64(span.value(), 1) + 1);
+          pugi::xml_node mine = nthChild(tr, "tc", col);
+          if (mine) mine.append_attribute("vMerge").set_value("1");
+          break;
+        }
+      }
+    }
+  }
+  growFrame(tbl_, "cy", xml::toInt64(tr.attribute("h").value(), 0));
+  ref_.doc->touch(*ref_.part);
+  ref_.changed(shapeIndex_, office::ChangeKind::Text);
+  return std::make_shared<PptxRow>(ref_, tbl_, tr, shapeIndex_);
+}
+
+double PptxRow::Height() {
+  ref_.check("Row.Height");
+  if (!stillChild(tbl_, tr_)) office::throwObjectGone(QStringLiteral("Row.Height"));
+  return static_cast<double>(xml::toInt64(tr_.attribute("h").value(), 0)) / kEmuPerPoint;
+}
+
+void PptxRow::Delete() {
+  ref_.check("Row.Delete");
+  if (!stillChild(tbl_, tr_)) office::throwObjectGone(QStringLiteral("Row.Delete"));
+  if (countChildren(tbl_, "tr") <= 1)
+    office::throwInvalidRequest(QStringLiteral("Row.Delete"), QStringLiteral("The only row of a table cannot be deleted."));
+  // Vertical merges through this row: one that starts here hands its text and the rest of its
+  // span to the next row; one that started above loses a row.
+  std::int32_t col = 0;
+  for (pugi::xml_node tc = tr_.first_child(); tc; tc = tc.next_sibling()) {
+    if (!xml::is(tc, ns::kA, "tc")) continue;
+    ++col;
+    const long long span = xml::toInt64(tc.attribute("rowSpan").value(), 1);
+    if (xml::toBool(tc.attribute("vMerge").value(), false)) {
+      for (pugi::xml_node up = tr_.previous_sibling(); up; up = up.previous_sibling()) {
+        pugi::xml_node cell = xml::is(up, ns::kA, "tr") ? nthChild(up, "tc", col) : pugi::xml_node();
+        if (!cell || cell.attribute("vMerge")) continue;
+        if (pugi::xml_attribute a = cell.attribute("rowSpan"); a) {
+          const long long v = xml::toInt64(a.value(), 1) - 1;
+          if (v > 1) a.set_value(v); else cell.remove_attribute(a);
+        }
+        break;
+      }
+    } else if (span > 1) {
+      pugi::xml_node next = tr_.next_sibling();
+      while (next && !xml::is(next, ns::kA, "tr")) next = next.next_sibling();
+      pugi::xml_node heir = next ? nthChild(next, "tc", col) : pugi::xml_node();
+      if (heir) {
+        pugi::xml_node replacement = next.insert_copy_before(tc, heir);
+        next.remove_child(heir);
+        if (span - 1 > 1) replacement.attribute("rowSpan").set_value(span - 1);
+        else replacement.remove_attribute("rowSpan");
+      }
+    }
+  }
+  growFrame(tbl_, "cy", -xml::toInt64(tr_.attribute("h").value(), 0));
+  tbl_.remove_child(tr_);
+  tr_ = {};
+  ref_.doc->touch(*ref_.part);
+  ref_.changed(shapeIndex_, office::ChangeKind::Text);
+}
+
+std::shared_ptr<office::Column> PptxColumns::Item(std::int32_t index) {
+  ref_.check("Columns.Item");
+  pugi::xml_node grid = xml::child(tbl_, ns::kA, "tblGrid");
+  pugi::xml_node col = index >= 1 ? nthChild(grid, "gridCol", index) : pugi::xml_node();
+  if (!col) office::throwOutOfRange(QStringLiteral("Columns.Item"), index, Count(), QStringLiteral("columns"));
+  return std::make_shared<PptxColumn>(ref_, tbl_, col, shapeIndex_);
+}
+
+std::shared_ptr<office::Column> PptxColumns::Add(std::int32_t beforeColumn) {
+  ref_.check("Columns.Add");
+  pugi::xml_node grid = xml::child(tbl_, ns::kA, "tblGrid");
+  const std::int32_t count = countChildren(grid, "gridCol");
+  if (beforeColumn < 0 || beforeColumn > count)
+    office::throwOutOfRange(QStringLiteral("Columns.Add"), beforeColumn, count, QStringLiteral("columns"));
+  if (count == 0)
+    office::throwInvalidRequest(QStringLiteral("Columns.Add"), QStringLiteral("The table has no column to copy."));
+  const std::int32_t from = beforeColumn == 0 ? count : beforeColumn;
+  pugi::xml_node neighbour = nthChild(grid, "gridCol", from);
+  pugi::xml_node gridCol = beforeColumn == 0 ? grid.insert_copy_after(neighbour, neighbour)
+                                             : grid.insert_copy_before(neighbour, neighbour);
+  dropExtensions(gridCol);
+  for (pugi::xml_node tr = tbl_.first_child(); tr; tr = tr.next_sibling()) {
+    if (!xml::is(tr, ns::kA, "tr")) continue;
+    pugi::xml_node tc = nthChild(tr, "tc", from);
+    if (!tc) continue;
+    pugi::xml_node copy = beforeColumn == 0 ? tr.insert_copy_after(tc, tc) : tr.insert_copy_before(tc, tc);
+    const bool insideMerge = beforeColumn > 1 && xml::toBool(tc.attribute("hMerge").value(), false);
+    blankCell(ref_, copy, shapeIndex_);
+    if (insideMerge) {
+      // A column inserted inside a horizontal merge widens that merge.
+      for (pugi::xml_node left = copy.previous_sibling(); left; left = left.previous_sibling()) {
+        if (!xml::is(left, ns::kA, "tc") || left.attribute("hMerge")) continue;
+        if (pugi::xml_attribute a = left.attribute("gridSpan"); a) {
+          a.set_value(xml::toInt64(a.value(), 1) + 1);
+          copy.append_attribute("hMerge").set_value("1");
+        }
+        break;
+      }
+    }
+  }
+  growFrame(tbl_, "cx", xml::toInt64(gridCol.attribute("w").value(), 0));
+  ref_.doc->touch(*ref_.part);
+  ref_.changed(shapeIndex_, office::ChangeKind::Text);
+  return std::make_shared<PptxColumn>(ref_, tbl_, gridCol, shapeIndex_);
+}
+
+double PptxColumn::Width() {
+  ref_.check("Column.Width");
+  if (!stillChild(xml::child(tbl_, ns::kA, "tblGrid"), gridCol_)) office::throwObjectGone(QStringLiteral("Column.Width"));
+  return static_cast<double>(xml::toInt64(gridCol_.attribute("w").value(), 0)) / kEmuPerPoint;
+}
+
+void PptxColumn::Delete() {
+  ref_.check("Column.Delete");
+  pugi::xml_node grid = xml::child(tbl_, ns::kA, "tblGrid");
+  if (!stillChild(grid, gridCol_)) office::throwObjectGone(QStringLiteral("Column.Delete"));
+  if (countChildren(grid, "gridCol") <= 1)
+    office::throwInvalidRequest(QStringLiteral("Column.Delete"),
+                                QStringLiteral("The only column of a table cannot be deleted."));
+  const std::int32_t index = indexOf(grid, gridCol_, "gridCol");
+  for (pugi::xml_node tr = tbl_.first_child(); tr; tr = tr.next_sibling()) {
+    if (!xml::is(tr, ns::kA, "tr")) continue;
+    pugi::xml_node tc = nthChild(tr, "tc", index);
+    if (!tc) continue;
+    const long long span = xml::toInt64(tc.attribute("gridSpan").value(), 1);
+    if (xml::toBool(tc.attribute("hMerge").value(), false)) {
+      for (pugi::xml_node left = tc.previous_sibling(); left; left = left.previous_sibling()) {
+        if (!xml::is(left, ns::kA, "tc") || left.attribute("hMerge")) continue;
+        if (pugi::xml_attribute a = left.attribute("gridSpan"); a) {
+          const long long v = xml::toInt64(a.value(), 1) - 1;
+          if (v > 1) a.set_value(v); else left.remove_attribute(a);
+        }
+        break;
+      }
+    } else if (span > 1) {
+      pugi::xml_node heir = tc.next_sibling();
+      while (heir && !xml::is(heir, ns::kA, "tc")) heir = heir.next_sibling();
+      if (heir) {
+        pugi::xml_node replacement = tr.insert_copy_before(tc, heir);
+        tr.remove_child(heir);
+        if (span - 1 > 1) replacement.attribute("gridSpan").set_value(span - 1);
+        else replacement.remove_attribute("gridSpan");
+      }
+    }
+    tr.remove_child(tc);
+  }
+  growFrame(tbl_, "cx", -xml::toInt64(gridCol_.attribute("w").value(), 0));
+  grid.remove_child(gridCol_);
+  gridCol_ = {};
+  ref_.doc->touch(*ref_.part);
+  ref_.changed(shapeIndex_, office::ChangeKind::Text);
 }
 
 std::int32_t PptxColumns::Count() {

@@ -2,7 +2,9 @@
 #pragma once
 
 #include "platform/office/Cell.h"
+#include "platform/office/Column.h"
 #include "platform/office/Columns.h"
+#include "platform/office/Row.h"
 #include "platform/office/Rows.h"
 #include "platform/office/Shape.h"
 #include "platform/office/Table.h"
@@ -26,22 +28,61 @@ class PptxTable : public office::Table {
 
 class PptxRows : public office::Rows {
  public:
-  PptxRows(ContainerRef ref, pugi::xml_node tbl) : ref_(std::move(ref)), tbl_(tbl) {}
+  PptxRows(ContainerRef ref, pugi::xml_node tbl, std::int32_t shapeIndex)
+      : ref_(std::move(ref)), tbl_(tbl), shapeIndex_(shapeIndex) {}
   std::int32_t Count() override;
+  std::shared_ptr<office::Row> Item(std::int32_t index) override;
+  using office::Rows::Add;
+  std::shared_ptr<office::Row> Add(std::int32_t beforeRow) override;
 
  private:
   ContainerRef ref_;
   pugi::xml_node tbl_;
+  std::int32_t shapeIndex_;
+};
+
+class PptxRow : public office::Row {
+ public:
+  PptxRow(ContainerRef ref, pugi::xml_node tbl, pugi::xml_node tr, std::int32_t shapeIndex)
+      : ref_(std::move(ref)), tbl_(tbl), tr_(tr), shapeIndex_(shapeIndex) {}
+  double Height() override;
+  void Delete() override;
+
+ private:
+  ContainerRef ref_;
+  pugi::xml_node tbl_;
+  pugi::xml_node tr_;
+  std::int32_t shapeIndex_;
 };
 
 class PptxColumns : public office::Columns {
  public:
-  PptxColumns(ContainerRef ref, pugi::xml_node tbl) : ref_(std::move(ref)), tbl_(tbl) {}
+  PptxColumns(ContainerRef ref, pugi::xml_node tbl, std::int32_t shapeIndex)
+      : ref_(std::move(ref)), tbl_(tbl), shapeIndex_(shapeIndex) {}
   std::int32_t Count() override;
+  std::shared_ptr<office::Column> Item(std::int32_t index) override;
+  using office::Columns::Add;
+  std::shared_ptr<office::Column> Add(std::int32_t beforeColumn) override;
 
  private:
   ContainerRef ref_;
   pugi::xml_node tbl_;
+  std::int32_t shapeIndex_;
+};
+
+// A column is its a:gridCol; its cells are found by position when needed.
+class PptxColumn : public office::Column {
+ public:
+  PptxColumn(ContainerRef ref, pugi::xml_node tbl, pugi::xml_node gridCol, std::int32_t shapeIndex)
+      : ref_(std::move(ref)), tbl_(tbl), gridCol_(gridCol), shapeIndex_(shapeIndex) {}
+  double Width() override;
+  void Delete() override;
+
+ private:
+  ContainerRef ref_;
+  pugi::xml_node tbl_;
+  pugi::xml_node gridCol_;
+  std::int32_t shapeIndex_;
 };
 
 class PptxCell : public office::Cell {
@@ -65,6 +106,7 @@ class PptxCellShape : public office::Shape {
   QString Name() override { return {}; }
   void SetName(const QString&) override { unsupported("Name"); }
   std::int32_t Id() override { return 0; }
+  void Delete() override { unsupported("Delete"); }
   double Left() override { unsupported("Left"); }
   double Top() override { unsupported("Top"); }
   double Width() override { unsupported("Width"); }
@@ -73,6 +115,8 @@ class PptxCellShape : public office::Shape {
   void SetTop(double) override { unsupported("Top"); }
   void SetWidth(double) override { unsupported("Width"); }
   void SetHeight(double) override { unsupported("Height"); }
+  void ScaleHeight(double, std::int32_t, std::int32_t) override { unsupported("ScaleHeight"); }
+  void ScaleWidth(double, std::int32_t, std::int32_t) override { unsupported("ScaleWidth"); }
   std::int32_t Visible() override;
   void SetVisible(std::int32_t) override { unsupported("Visible"); }
   std::int32_t ZOrderPosition() override { return shapeIndex_; }
@@ -83,6 +127,8 @@ class PptxCellShape : public office::Shape {
   std::shared_ptr<office::TextFrame> TextFrame() override;
   std::int32_t HasTable() override;
   std::shared_ptr<office::Table> Table() override { unsupported("Table"); }
+  std::int32_t HasChart() override { return 0; }
+  std::shared_ptr<office::Chart> Chart() override { unsupported("Chart"); }
   std::shared_ptr<office::LinkFormat> LinkFormat() override { unsupported("LinkFormat"); }
   std::shared_ptr<office::OLEFormat> OLEFormat() override { unsupported("OLEFormat"); }
   std::shared_ptr<office::PlaceholderFormat> PlaceholderFormat() override {

@@ -5,6 +5,9 @@
 #include "support/builder/ZipTools.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QStringList>
 
 #include <cmath>
@@ -181,6 +184,62 @@ std::string frame(Ctx& c, const ShapeSpec& s, int id, const std::string& uri, co
          "</a:graphicData></a:graphic></p:graphicFrame>";
 }
 
+std::string controlProps(const ShapeSpec& s) {
+  if (s.controlProps.empty()) return "<ax:ocxPr ax:name=\"URL\" ax:value=\"" + esc(s.target) + "\"/>";
+  std::string x;
+  for (const auto& [n, v] : s.controlProps) x += "<ax:ocxPr ax:name=\"" + esc(n) + "\" ax:value=\"" + esc(v) + "\"/>";
+  return x;
+}
+
+std::string colName(int col) { return std::string(1, static_cast<char>('A' + col)); }
+
+std::string chartXml(Ctx& c, const ShapeSpec& s, const std::string& name) {
+  const std::string head = kDecl + "<c:chartSpace xmlns:c=\"http://schemas.openxmlformats.org/drawingml/2006/chart\" "
+                                   "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
+                                   "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">";
+  if (s.cells.empty()) return head + "<c:chart><c:plotArea><c:layout/></c:plotArea></c:chart></c:chartSpace>";
+  const int n = static_cast<int>(s.cells.size()) - 1;
+  const int series = static_cast<int>(s.cells.front().size()) - 1;
+  const std::string last = std::to_string(n + 1);
+  std::string x = head + "<c:chart><c:autoTitleDeleted val=\"1\"/><c:plotArea><c:layout/><c:barChart><c:barDir val=\"col\"/>"
+                         "<c:grouping val=\"clustered\"/><c:varyColors val=\"0\"/>";
+  const char* colors[] = {"4472C4", "ED7D31", "A5A5A5", "FFC000"};
+  for (int i = 0; i < series; ++i) {
+    const std::string col = colName(i + 1);
+    x += "<c:ser><c:idx val=\"" + std::to_string(i) + "\"/><c:order val=\"" + std::to_string(i) + "\"/>";
+    x += "<c:tx><c:strRef><c:f>Sheet1!$" + col + "$1</c:f><c:strCache><c:ptCount val=\"1\"/><c:pt idx=\"0\"><c:v>" +
+         esc(s.cells[0][static_cast<std::size_t>(i + 1)]) + "</c:v></c:pt></c:strCache></c:strRef></c:tx>";
+    x += std::string("<c:spPr><a:solidFill><a:srgbClr val=\"") + colors[i % 4] + "\"/></a:solidFill></c:spPr>";
+    x += "<c:invertIfNegative val=\"0\"/>";
+    x += "<c:cat><c:strRef><c:f>Sheet1!$A$2:$A$" + last + "</c:f><c:strCache><c:ptCount val=\"" + std::to_string(n) + "\"/>";
+    for (int r = 0; r < n; ++r)
+      x += "<c:pt idx=\"" + std::to_string(r) + "\"><c:v>" + esc(s.cells[static_cast<std::size_t>(r + 1)][0]) + "</c:v></c:pt>";
+    x += "</c:strCache></c:strRef></c:cat>";
+    x += "<c:val><c:numRef><c:f>Sheet1!$" + col + "$2:$" + col + "$" + last +
+         "</c:f><c:numCache><c:formatCode>0.0</c:formatCode><c:ptCount val=\"" + std::to_string(n) + "\"/>";
+    for (int r = 0; r < n; ++r)
+      x += "<c:pt idx=\"" + std::to_string(r) + "\"><c:v>" + esc(s.cells[static_cast<std::size_t>(r + 1)][static_cast<std::size_t>(i + 1)]) +
+           "</c:v></c:pt>";
+    x += "</c:numCache></c:numRef></c:val>";
+    x += "<c:extLst><c:ext uri=\"{C3380CC4-5D6E-409C-BE32-E72D297353CC}\" xmlns:c16=\"http://schemas.microsoft.com/office/drawing/2014/chart\">"
+         "<c16:uniqueId val=\"{0000000" + std::to_string(i) + "-0000-0000-0000-000000000000}\"/></c:ext></c:extLst></c:ser>";
+  }
+  x += "<c:gapWidth val=\"150\"/><c:axId val=\"1001\"/><c:axId val=\"1002\"/></c:barChart>"
+       "<c:catAx><c:axId val=\"1001\"/><c:scaling><c:orientation val=\"minMax\"/></c:scaling><c:delete val=\"0\"/>"
+       "<c:axPos val=\"b\"/><c:numFmt formatCode=\"General\" sourceLinked=\"1\"/><c:tickLblPos val=\"nextTo\"/>"
+       "<c:crossAx val=\"1002\"/><c:crosses val=\"autoZero\"/><c:auto val=\"1\"/><c:lblAlgn val=\"ctr\"/><c:lblOffset val=\"100\"/></c:catAx>"
+       "<c:valAx><c:axId val=\"1002\"/><c:scaling><c:orientation val=\"minMax\"/></c:scaling><c:delete val=\"0\"/>"
+       "<c:axPos val=\"l\"/><c:majorGridlines/><c:numFmt formatCode=\"0.0\" sourceLinked=\"1\"/><c:tickLblPos val=\"nextTo\"/>"
+       "<c:crossAx val=\"1001\"/><c:crosses val=\"autoZero\"/><c:crossBetween val=\"between\"/></c:valAx></c:plotArea>"
+       "<c:legend><c:legendPos val=\"r\"/><c:overlay val=\"0\"/></c:legend><c:plotVisOnly val=\"1\"/></c:chart>";
+  const std::string book = "ppt/embeddings/Microsoft_Excel_Worksheet" + std::to_string(++c.w.embeddings) + ".xlsx";
+  c.w.add(book, PresentationBuilder::chartWorkbook(s.cells), "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet");
+  c.w.add(relsName(name), kDecl + "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                          "<Relationship Id=\"rId1\" Type=\"" + kRel + "package\" Target=\"../embeddings/" + book.substr(15) +
+                          "\"/></Relationships>");
+  return x + "<c:externalData r:id=\"rId1\"><c:autoUpdate val=\"0\"/></c:externalData></c:chartSpace>";
+}
+
 std::string shapeCore(Ctx& c, const ShapeSpec& s, int id) {
   using K = ShapeSpec::Kind;
   switch (s.kind) {
@@ -231,7 +290,7 @@ std::string shapeCore(Ctx& c, const ShapeSpec& s, int id) {
         for (const auto& cell : row) {
           ShapeSpec cs;
           cs.paras = {Para{cell, 0, 0, {}}};
-          t += "<a:tc>" + txBody(c, cs, "a") + "<a:tcPr/></a:tc>";
+          t += "<a:tc>" + txBody(c, cs, "a") + "<a:tcPr>" + s.cellProps + "</a:tcPr></a:tc>";
         }
         t += "</a:tr>";
       }
@@ -239,12 +298,7 @@ std::string shapeCore(Ctx& c, const ShapeSpec& s, int id) {
     }
     case K::Chart: {
       const std::string name = "ppt/charts/chart" + std::to_string(++c.w.charts) + ".xml";
-      c.w.add(name,
-              kDecl + "<c:chartSpace xmlns:c=\"http://schemas.openxmlformats.org/drawingml/2006/chart\" "
-                      "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
-                      "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
-                      "<c:chart><c:plotArea><c:layout/></c:plotArea></c:chart></c:chartSpace>",
-              "application/vnd.openxmlformats-officedocument.drawingml.chart+xml");
+      c.w.add(name, chartXml(c, s, name), "application/vnd.openxmlformats-officedocument.drawingml.chart+xml");
       const std::string rid = c.rels.add("chart", "../" + name.substr(4));
       return frame(c, s, id, "http://schemas.openxmlformats.org/drawingml/2006/chart",
                    "<c:chart xmlns:c=\"http://schemas.openxmlformats.org/drawingml/2006/chart\" r:id=\"" + rid + "\"/>");
@@ -279,7 +333,7 @@ std::string shapeCore(Ctx& c, const ShapeSpec& s, int id) {
               kDecl + "<ax:ocx ax:classid=\"" + esc(s.classId) +
                   "\" ax:persistence=\"persistPropertyBag\" xmlns:ax=\"http://schemas.microsoft.com/office/2006/activeX\" "
                   "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
-                  "<ax:ocxPr ax:name=\"URL\" ax:value=\"" + esc(s.target) + "\"/></ax:ocx>",
+                  + controlProps(s) + "</ax:ocx>",
               "application/vnd.ms-office.activeX+xml");
       const std::string rid = c.rels.add("control", "../" + name.substr(4));
       ShapeSpec pic = s;
@@ -448,6 +502,84 @@ SlideSpec& PresentationBuilder::addSlide(const QString& layout) {
 void PresentationBuilder::addPart(const std::string& name, const std::string& bytes, const std::string& contentType,
                                   const std::string& relType) {
   extras_.push_back({name, bytes, contentType, relType});
+}
+
+std::string PresentationBuilder::chartWorkbook(const std::vector<std::vector<QString>>& rows) {
+  const std::string ns = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+  const std::string rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+  // Text goes to shared strings, as a spreadsheet program writes it.
+  std::vector<std::string> strings;
+  std::string sheet = kDecl + "<worksheet xmlns=\"" + ns + "\" xmlns:r=\"" + rel + "\"><dimension ref=\"A1:" +
+                      colName(static_cast<int>(rows.front().size()) - 1) + std::to_string(rows.size()) + "\"/><sheetData>";
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    sheet += "<row r=\"" + std::to_string(r + 1) + "\">";
+    for (std::size_t col = 0; col < rows[r].size(); ++col) {
+      const std::string ref = colName(static_cast<int>(col)) + std::to_string(r + 1);
+      if (r > 0 && col > 0) {
+        sheet += "<c r=\"" + ref + "\" s=\"1\"><v>" + esc(rows[r][col]) + "</v></c>";
+      } else {
+        strings.push_back(esc(rows[r][col]));
+        sheet += "<c r=\"" + ref + "\" t=\"s\"><v>" + std::to_string(strings.size() - 1) + "</v></c>";
+      }
+    }
+    sheet += "</row>";
+  }
+  sheet += "</sheetData><tableParts count=\"1\"><tablePart r:id=\"rId1\"/></tableParts></worksheet>";
+  std::string sst = kDecl + "<sst xmlns=\"" + ns + "\" count=\"" + std::to_string(strings.size()) + "\" uniqueCount=\"" +
+                    std::to_string(strings.size()) + "\">";
+  for (const auto& s : strings) sst += "<si><t xml:space=\"preserve\">" + s + "</t></si>";
+  sst += "</sst>";
+  const std::string region = "A1:" + colName(static_cast<int>(rows.front().size()) - 1) + std::to_string(rows.size());
+  std::string table = kDecl + "<table xmlns=\"" + ns + "\" id=\"1\" name=\"Table1\" displayName=\"Table1\" ref=\"" + region +
+                      "\" totalsRowShown=\"0\"><tableColumns count=\"" + std::to_string(rows.front().size()) + "\">";
+  for (std::size_t col = 0; col < rows.front().size(); ++col)
+    table += "<tableColumn id=\"" + std::to_string(col + 1) + "\" name=\"" + esc(rows.front()[col]) + "\"/>";
+  table += "</tableColumns><tableStyleInfo name=\"TableStyleMedium2\" showRowStripes=\"1\"/></table>";
+  const std::string ct = "application/vnd.openxmlformats-officedocument.spreadsheetml.";
+  std::vector<std::pair<std::string, std::string>> parts = {
+      {"[Content_Types].xml",
+       kDecl + "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+               "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+               "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+               "<Override PartName=\"/xl/workbook.xml\" ContentType=\"" + ct + "sheet.main+xml\"/>"
+               "<Override PartName=\"/xl/worksheets/sheet1.xml\" ContentType=\"" + ct + "worksheet+xml\"/>"
+               "<Override PartName=\"/xl/worksheets/sheet2.xml\" ContentType=\"" + ct + "worksheet+xml\"/>"
+               "<Override PartName=\"/xl/styles.xml\" ContentType=\"" + ct + "styles+xml\"/>"
+               "<Override PartName=\"/xl/sharedStrings.xml\" ContentType=\"" + ct + "sharedStrings+xml\"/>"
+               "<Override PartName=\"/xl/tables/table1.xml\" ContentType=\"" + ct + "table+xml\"/></Types>"},
+      {"_rels/.rels", kDecl + "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                              "<Relationship Id=\"rId1\" Type=\"" + kRel + "officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>"},
+      {"xl/workbook.xml", kDecl + "<workbook xmlns=\"" + ns + "\" xmlns:r=\"" + rel + "\"><sheets>"
+                                  "<sheet name=\"Sheet1\" sheetId=\"1\" r:id=\"rId1\"/><sheet name=\"Notes\" sheetId=\"2\" r:id=\"rId2\"/>"
+                                  "</sheets></workbook>"},
+      {"xl/_rels/workbook.xml.rels",
+       kDecl + "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+               "<Relationship Id=\"rId1\" Type=\"" + kRel + "worksheet\" Target=\"worksheets/sheet1.xml\"/>"
+               "<Relationship Id=\"rId2\" Type=\"" + kRel + "worksheet\" Target=\"worksheets/sheet2.xml\"/>"
+               "<Relationship Id=\"rId3\" Type=\"" + kRel + "styles\" Target=\"styles.xml\"/>"
+               "<Relationship Id=\"rId4\" Type=\"" + kRel + "sharedStrings\" Target=\"sharedStrings.xml\"/></Relationships>"},
+      {"xl/worksheets/sheet1.xml", sheet},
+      {"xl/worksheets/_rels/sheet1.xml.rels",
+       kDecl + "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+               "<Relationship Id=\"rId1\" Type=\"" + kRel + "table\" Target=\"../tables/table1.xml\"/></Relationships>"},
+      {"xl/worksheets/sheet2.xml", kDecl + "<worksheet xmlns=\"" + ns + "\"><sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\">"
+                                           "<is><t>keep me</t></is></c></row></sheetData></worksheet>"},
+      {"xl/styles.xml", kDecl + "<styleSheet xmlns=\"" + ns + "\"><numFmts count=\"1\"><numFmt numFmtId=\"164\" formatCode=\"0.0\"/>"
+                                "</numFmts><fonts count=\"1\"><font><sz val=\"11\"/><name val=\"Calibri\"/></font></fonts>"
+                                "<fills count=\"2\"><fill><patternFill patternType=\"none\"/></fill><fill><patternFill patternType=\"gray125\"/></fill></fills>"
+                                "<borders count=\"1\"><border><left/><right/><top/><bottom/><diagonal/></border></borders>"
+                                "<cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/></cellStyleXfs>"
+                                "<cellXfs count=\"2\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\"/>"
+                                "<xf numFmtId=\"164\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyNumberFormat=\"1\"/></cellXfs>"
+                                "</styleSheet>"},
+      {"xl/sharedStrings.xml", sst},
+      {"xl/tables/table1.xml", table}};
+  const QString tmp = QDir::tempPath() + "/korrin-builder-" + QString::number(QCoreApplication::applicationPid()) + "-" +
+                      QString::number(reinterpret_cast<quintptr>(&rows)) + ".xlsx";
+  writeZip(tmp, parts);
+  std::string bytes = readFile(tmp);
+  QFile::remove(tmp);
+  return bytes;
 }
 
 std::string PresentationBuilder::pngBytes() {

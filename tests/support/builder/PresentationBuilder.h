@@ -36,10 +36,15 @@ struct ShapeSpec {
   int phIdx = -1;
   std::vector<ShapeSpec> children;          // group members
   double chX = 0, chY = 0, chW = -1, chH = -1;  // a group's child space; chW < 0: its own box
-  std::vector<std::vector<QString>> cells;  // table rows
+  // Table rows. For a chart: a header row (a corner, then the series names) and one row per
+  // category (the category, then a value per series); with it the chart is a bar chart
+  // with an embedded workbook (a second sheet "Notes", the values formatted "0.0").
+  std::vector<std::vector<QString>> cells;
+  std::string cellProps;                    // raw XML inside every cell's a:tcPr
   QString target;   // the stored link target (linked picture, linked OLE, media)
   QString progId;   // OLE objects
   QString classId;  // ActiveX controls
+  TagList controlProps;  // a control's stored properties; none given: "URL" = target
   bool alternateContent = false;  // wrapped in mc:AlternateContent (a p14 choice and a fallback)
   std::string extraNvPr;          // raw XML appended inside p:nvPr
 
@@ -112,6 +117,8 @@ class PresentationBuilder {
   std::vector<std::pair<std::string, std::string>> parts() const;
   void save(const QString& path) const;
 
+  // The embedded workbook of a chart built from rows as ShapeSpec::cells takes them.
+  static std::string chartWorkbook(const std::vector<std::vector<QString>>& rows);
   // A 1x1 PNG.
   static std::string pngBytes();
 

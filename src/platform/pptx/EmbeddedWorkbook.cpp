@@ -1,0 +1,281 @@
+// Rewriting a chart's embedded workbook: sheet cells as inline strings and numbers, the
+// sheet's table resized, a stale calculation chain dropped.
+#include "platform/pptx/EmbeddedWorkbook.h"
+
+#include "platform/pptx/PackageError.h"
+#include "platform/pptx/XmlCharMapping.h"
+#include "platform/pptx/XmlNames.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cctype>
+
+#include <map>
+#include <set>
+
+namespace korrin::pptx {
+namespace {
+
+}  // namespace
+
+std::pair<int, int> parseCell(std::string_view ref) {
+  int col = 0, row = 0;
+  std::size_t i = 0;
+  if (i < ref.size() && ref[i] == '$') ++i;
+  while (i < ref.size() && std::isalpha(static_cast<unsigned char>(ref[i])) && col < 100000)
+    col = col * 26 + (std::toupper(static_cast<unsigned char>(ref[i++])) - 'A' + 1);
+  if (i < ref.size() && ref[i] == '$') ++i;
+  while (i < ref.size() && std::isdigit(static_cast<unsigned char>(ref[i])) && row < 10000000)
+    row = row * 10 + (ref[i++] - '0');
+  if (i != ref.size()) return {0, 0};
+  return {col, row};
+}
+
+namespace {
+
+QString quotedSheet(const QString& name) {
+  for (QChar c : name)
+    if (!c.isLetterOrNumber() && c != QLatin1Char('_') && c != QLatin1Char('.'))
+      return QLatin1Char('\'') + QString(name).replace(QLatin1Char('\''), QLatin1String("''")) + QLatin1Char('\'');
+  return name;
+}
+
+bool toNumber(const QVariant& v, double& out) {
+  if (v.isNull() || !v.isValid()) return false;
+  if (v.typeId() == QMetaType::Bool) return false;
+  if (v.typeId() == QMetaType::QString) {
+    bool ok = false;
+    out = v.toString().trimmed().toDouble(&ok);
+    return ok;
+  }
+  bool ok = false;
+  out = v.toDouble(&ok);
+  return ok;
+}
+
+std::string number(double d) { return QString::number(d, 'g', 17).toStdString(); }
+
+}  // namespace
+
+std::string columnLetters(int column) {
+  std::string s;
+  while (column > 0) {
+    const int r = (column - 1) % 26;
+    s.insert(s.begin(), static_cast<char>('A' + r));
+    column = (column - 1) / 26;
+  }
+  return s;
+}
+
+EmbeddedWorkbook::EmbeddedWorkbook(std::string bytes, const QString& displayName)
+    : pkg_(Package::openMemory(std::move(bytes), displayName)) {
+  workbookPart_ = pkg_->mainPart();
+  auto wb = pkg_->require(workbookPart_);
+  pugi::xml_node sheets = xml::child(pkg_->xml(*wb).document_element(), ns::kSml, "sheets");
+  pugi::xml_node first = xml::child(sheets, ns::kSml, "sheet");
+  pugi::xml_attribute rid = xml::attr(first, ns::kR, "id");
+  if (!rid) throwPackageError(displayName, workbookPart_, QStringLiteral("The workbook has no sheet."));
+  sheetPart_ = pkg_->rels(workbookPart_).targetPart(rid.value());
+  pkg_->require(sheetPart_);
+  reference_ = quotedSheet(decodeXml(first.attribute("name").value()));
+}
+
+void EmbeddedWorkbook::write(const office::ChartTable& t, int oldLastRow, int oldLastColumn) {
+  auto sheet = pkg_->require(sheetPart_);
+  pugi::xml_node ws = pkg_->xml(*sheet).document_element();
+  pugi::xml_node data = xml::child(ws, ns::kSml, "sheetData");
+  if (!data) throwPackageError(pkg_->fileName(), sheetPart_, QStringLiteral("The sheet has no sheetData."));
+  // New elements take the prefix the sheet uses ("" or "x:").
+  const std::string_view dataName = data.name();
+  const auto colon = dataName.find(':');
+  const std::string prefix = colon == std::string_view::npos ? std::string() : std::string(dataName.substr(0, colon + 1));
+  const int lastRow = static_cast<int>(t.categories.size()) + 1;
+  const int lastCol = static_cast<int>(t.seriesNames.size()) + 1;
+  const int clearRows = std::max(oldLastRow, lastRow);
+  const int clearCols = std::max(oldLastColumn, lastCol);
+
+  // Rows and cells may leave their position implicit (the next one); it is made explicit so
+  // that new cells find their place. Row spans are hints that would go stale: they go.
+  std::map<int, pugi::xml_node> rows;
+  int previousRow = 0;
+  for (pugi::xml_node r : xml::children(data, ns::kSml, "row")) {
+    int index = static_cast<int>(std::clamp(xml::toInt64(r.attribute("r").value(), 0), 0LL, 1048576LL));
+    if (index <= previousRow) index = previousRow + 1;
+    if (!r.attribute("r")) r.append_attribute("r");
+    r.attribute("r").set_value(index);
+    r.remove_attribute("spans");
+    rows[index] = r;
+    previousRow = index;
+    int previousCol = 0;
+    for (pugi::xml_node c : xml::children(r, ns::kSml, "c")) {
+      int col = parseCell(c.attribute("r").value()).first;
+      if (col <= previousCol) {
+        col = previousCol + 1;
+        if (!c.attribute("r")) c.append_attribute("r");
+        c.attribute("r").set_value((columnLetters(col) + std::to_string(index)).c_str());
+      }
+      previousCol = col;
+    }
+  }
+  bool hadFormula = false;
+  // Old values go; the style of each cell stays for the value written there.
+  std::map<std::pair<int, int>, std::string> styles;
+  std::map<int, std::string> columnStyle;  // the style of row 2 in each column, for new rows
+  for (auto& [r, row] : rows) {
+    if (r < 1 || r > clearRows) continue;
+    for (pugi::xml_node c : xml::children(row, ns::kSml, "c")) {
+      const auto [col, cr] = parseCell(c.attribute("r").value());
+      if (col < 1 || col > clearCols) continue;
+      if (xml::child(c, ns::kSml, "f")) hadFormula = true;
+      if (const char* s = c.attribute("s").value(); *s) {
+        styles[{r, col}] = s;
+        if (r == 2) columnStyle[col] = s;
+      }
+      row.remove_child(c);
+    }
+  }
+
+  auto rowNode = [&](int r) {
+    auto it = rows.find(r);
+    if (it != rows.end()) return it->second;
+    auto next = rows.upper_bound(r);
+    pugi::xml_node n = next == rows.end() ? data.append_child((prefix + "row").c_str())
+                                          : data.insert_child_before((prefix + "row").c_str(), next->second);
+    n.append_attribute("r").set_value(r);
+    rows[r] = n;
+    return n;
+  };
+  auto cell = [&](int r, int col) {
+    pugi::xml_node row = rowNode(r);
+    pugi::xml_node before;
+    for (pugi::xml_node c = row.first_child(); c; c = c.next_sibling())
+      if (xml::is(c, ns::kSml, "c") && parseCell(c.attribute("r").value()).first > col) {
+        before = c;
+        break;
+      }
+    pugi::xml_node c = before ? row.insert_child_before((prefix + "c").c_str(), before) : row.append_child((prefix + "c").c_str());
+    c.append_attribute("r").set_value((columnLetters(col) + std::to_string(r)).c_str());
+    auto st = styles.find({r, col});
+    if (st != styles.end()) c.append_attribute("s").set_value(st->second.c_str());
+    else if (auto cs = columnStyle.find(col); r > 2 && cs != columnStyle.end()) c.append_attribute("s").set_value(cs->second.c_str());
+    return c;
+  };
+  auto put = [&](int r, int col, const QVariant& v) {
+    if (v.isNull() || !v.isValid() || (v.typeId() == QMetaType::QString && v.toString().isEmpty())) {
+      if (styles.count({r, col})) cell(r, col);
+      return;
+    }
+    pugi::xml_node c = cell(r, col);
+    double d = 0;
+    if (v.typeId() != QMetaType::QString && toNumber(v, d)) {
+      c.append_child((prefix + "v").c_str()).text().set(number(d).c_str());
+      return;
+    }
+    if (v.typeId() == QMetaType::Bool) {
+      c.append_attribute("t").set_value("b");
+      c.append_child((prefix + "v").c_str()).text().set(v.toBool() ? "1" : "0");
+      return;
+    }
+    c.append_attribute("t").set_value("inlineStr");
+    pugi::xml_node tn = c.append_child((prefix + "is").c_str()).append_child((prefix + "t").c_str());
+    const std::string text = encodeXml(v.toString());
+    tn.text().set(text.c_str());
+    if (!text.empty() && (text.front() == ' ' || text.back() == ' ')) tn.append_attribute("xml:space").set_value("preserve");
+  };
+
+  put(1, 1, QStringLiteral(" "));
+  for (int s = 0; s < lastCol - 1; ++s) put(1, s + 2, t.seriesNames[s]);
+  for (int r = 0; r < lastRow - 1; ++r) {
+    put(r + 2, 1, t.categories[r]);
+    for (int s = 0; s < lastCol - 1; ++s) {
+      const QVariantList& vals = s < static_cast<int>(t.values.size()) ? t.values[static_cast<std::size_t>(s)] : QVariantList();
+      double d = 0;
+      const QVariant v = r < vals.size() ? vals[r] : QVariant();
+      // Chart values are numbers; text that reads as one is written as one.
+      put(r + 2, s + 2, toNumber(v, d) ? QVariant(d) : v);
+    }
+  }
+  for (auto it = rows.begin(); it != rows.end();) {
+    if (it->first > lastRow && it->first <= clearRows && !xml::child(it->second, ns::kSml, "c")) {
+      data.remove_child(it->second);
+      it = rows.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  const std::string region = "A1:" + columnLetters(lastCol) + std::to_string(lastRow);
+  if (pugi::xml_node dim = xml::child(ws, ns::kSml, "dimension")) {
+    const std::string old = dim.attribute("ref").value();
+    const auto colon = old.find(':');
+    const auto [oc, orow] = parseCell(colon == std::string::npos ? old : old.substr(colon + 1));
+    dim.attribute("ref").set_value(("A1:" + columnLetters(std::max(oc, lastCol)) + std::to_string(std::max(orow, lastRow))).c_str());
+  }
+  pkg_->touch(*sheet);
+
+  // The sheet's table (the chart data range) covers the new region, one column per field.
+  Relationships& sheetRels = pkg_->rels(sheetPart_);
+  for (const Relationship& r : sheetRels.ofType("table")) {
+    auto part = pkg_->find(sheetRels.resolve(r));
+    if (!part) continue;
+    pugi::xml_node table = pkg_->xml(*part).document_element();
+    table.attribute("ref").set_value(region.c_str());
+    if (pugi::xml_node af = xml::child(table, ns::kSml, "autoFilter")) af.attribute("ref").set_value(region.c_str());
+    pugi::xml_node cols = xml::child(table, ns::kSml, "tableColumns");
+    auto list = xml::children(cols, ns::kSml, "tableColumn");
+    if (list.empty()) continue;
+    while (static_cast<int>(list.size()) > lastCol) {
+      cols.remove_child(list.back());
+      list.pop_back();
+    }
+    long long nextId = 1;
+    for (pugi::xml_node c : list) nextId = std::max(nextId, xml::toInt64(c.attribute("id").value(), 0) + 1);
+    while (static_cast<int>(list.size()) < lastCol) {
+      pugi::xml_node c = cols.insert_copy_after(list.back(), list.back());
+      c.attribute("id").set_value(nextId++);
+      list.push_back(c);
+    }
+    std::set<QString> used;
+    for (int i = 0; i < lastCol; ++i) {
+      QString name = i == 0 ? QStringLiteral(" ") : t.seriesNames[i - 1];
+      if (name.isEmpty()) name = QStringLiteral("Series %1").arg(i);
+      // Table column names are unique; the header cell shows the name the table keeps.
+      QString unique = name;
+      for (int n = 2; used.count(unique.toLower()); ++n) unique = name + QString::number(n);
+      used.insert(unique.toLower());
+      list[static_cast<std::size_t>(i)].attribute("name").set_value(encodeXml(unique).c_str());
+      if (unique != name) {
+        for (pugi::xml_node c : xml::children(rowNode(1), ns::kSml, "c"))
+          if (parseCell(c.attribute("r").value()).first == i + 1) c.parent().remove_child(c);
+        put(1, i + 1, unique);
+      }
+    }
+    cols.attribute("count").set_value(lastCol);
+    pkg_->touch(*part);
+  }
+
+  if (hadFormula) {
+    Relationships& wbRels = pkg_->rels(workbookPart_);
+    for (const Relationship& r : wbRels.ofType("calcChain")) {
+      const std::string target = wbRels.resolve(r);
+      wbRels.remove(r.id);
+      pkg_->remove(target);
+      pkg_->contentTypes().removeOverride(target);
+    }
+  }
+}
+
+std::string EmbeddedWorkbook::bytes() {
+  // Written in a private folder (mode 0700) that goes with this call.
+  QTemporaryDir dir;
+  if (!dir.isValid()) throwPackageError(pkg_->fileName(), {}, QStringLiteral("No temporary folder for the workbook."));
+  const QString path = dir.filePath(QStringLiteral("workbook.xlsx"));
+  pkg_->save(path, false);
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) throwPackageError(pkg_->fileName(), {}, QStringLiteral("The rewritten workbook cannot be read."));
+  const QByteArray b = f.readAll();
+  return std::string(b.constData(), static_cast<std::size_t>(b.size()));
+}
+
+}  // namespace korrin::pptx

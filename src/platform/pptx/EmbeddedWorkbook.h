@@ -1,0 +1,43 @@
+// The workbook embedded behind a native chart (an .xlsx part): its first sheet rewritten
+// with the chart's data so that "edit data" shows what the chart shows.
+#pragma once
+
+#include "platform/office/ChartData.h"
+#include "platform/pptx/Package.h"
+
+#include <QString>
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace korrin::pptx {
+
+class EmbeddedWorkbook {
+ public:
+  // Throws a package error naming `displayName` when the bytes are no workbook package.
+  EmbeddedWorkbook(std::string bytes, const QString& displayName);
+
+  // The first sheet's name, quoted for a formula when it needs it ("Sheet1", "'My data'").
+  QString sheetReference() const { return reference_; }
+  // Categories down column A from row 2, series names across row 1 from column B, values
+  // below them. Cells of the old data region (rows and columns up to those given) that the
+  // new data does not cover are removed; all other cells and every style stay.
+  void write(const office::ChartTable& table, int oldLastRow, int oldLastColumn);
+  // The rewritten workbook.
+  std::string bytes();
+
+ private:
+  std::unique_ptr<Package> pkg_;
+  std::string workbookPart_;
+  std::string sheetPart_;
+  QString reference_;
+};
+
+// Column and row of "B12" or "$B$12"; {0, 0} when malformed.
+std::pair<int, int> parseCell(std::string_view ref);
+// "A" for 1, "AA" for 27.
+std::string columnLetters(int column);
+
+}  // namespace korrin::pptx

@@ -1,0 +1,110 @@
+// Refreshing and reading the embedded copy of a linked picture.
+#include "platform/pptx/PictureCache.h"
+
+#include "platform/AppError.h"
+#include "platform/pptx/XmlNames.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace korrin::pptx::pictureCache {
+namespace {
+
+bool reportFailure(bool raise, const QString& source, std::int32_t number, const QString& path, const QString& what) {
+  if (raise) throw AppError(number, source, QStringLiteral("%1 : %2 (%3)").arg(source, what, path));
+  return false;
+}
+
+bool usesRelId(pugi::xml_node root, const std::string& id) {
+  for (pugi::xml_node n = root; n;) {
+    for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
+      const std::string_view name = a.name();
+      if (id == a.value() && name.find(':') != std::string_view::npos && !name.starts_with("xmlns")) return true;
+    }
+    if (n.first_child()) {
+      n = n.first_child();
+      continue;
+    }
+    while (n && !n.next_sibling()) n = n.parent();
+    if (n) n = n.next_sibling();
+  }
+  return false;
+}
+
+// The old copy goes once nothing in the package points at it any more.
+void dropUnused(const ContainerRef& ref, const std::string& relId) {
+  Package& pkg = ref.doc->package();
+  Relationships& rels = pkg.rels(ref.part->name());
+  const Relationship* r = rels.byId(relId);
+  if (!r || r->external || usesRelId(ref.root(), relId)) return;
+  const std::string target = rels.resolve(*r);
+  rels.remove(relId);
+  if (target.empty() || !target.starts_with("ppt/media/")) return;
+  for (const auto& part : pkg.parts()) {
+    if (part->name().ends_with(".rels") || part->name() == "[Content_Types].xml") continue;
+    for (const Relationship& other : pkg.rels(part->name()).all())
+      if (!other.external && pkg.rels(part->name()).resolve(other) == target) return;
+  }
+  pkg.remove(target);
+  pkg.contentTypes().removeOverride(target);
+}
+
+}  // namespace
+
+std::optional<Embedded> embed(const ContainerRef& ref, const QString& path, bool raise, const QString& source) {
+  auto fail = [&](std::int32_t number, const QString& what) -> std::optional<Embedded> {
+    reportFailure(raise, source, number, path, what);
+    return std::nullopt;
+  };
+  const QFileInfo info(path);
+  if (path.isEmpty() || !info.isAbsolute() || !info.isFile())
+    return fail(kErrFileNotFound, QStringLiteral("The picture file was not found."));
+  if (info.size() > image::kMaxBytes)
+    return fail(kErrInvalidPicture, QStringLiteral("The picture file is too large."));
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly))
+    return fail(kErrPermissionDenied, QStringLiteral("The picture file cannot be read."));
+  const QByteArray data = f.read(image::kMaxBytes + 1);
+  if (data.size() > image::kMaxBytes)
+    return fail(kErrInvalidPicture, QStringLiteral("The picture file is too large."));
+  const std::string bytes(data.constData(), static_cast<std::size_t>(data.size()));
+  const auto kind = image::sniff(bytes);
+  if (!kind)
+    return fail(kErrInvalidPicture,
+                QStringLiteral("The file is no PNG, JPEG, GIF or BMP picture of a usable size."));
+
+  Package& pkg = ref.doc->package();
+  const std::string name = pkg.uniqueName("ppt/media/image", "." + kind->extension);
+  pkg.create(name, bytes);
+  pkg.contentTypes().assign(name, kind->contentType);
+  const std::string rid = pkg.rels(ref.part->name()).add(rel::type("image"), name);
+  return Embedded{rid, *kind};
+}
+
+bool refresh(const ContainerRef& ref, const std::vector<pugi::xml_node>& blips, const QString& path, bool raise,
+             const QString& source) {
+  auto made = embed(ref, path, raise, source);
+  if (!made) return false;
+  const std::string& rid = made->relId;
+  std::vector<std::string> old;
+  for (pugi::xml_node blip : blips) {
+    if (pugi::xml_attribute a = xml::attr(blip, ns::kR, "embed")) old.emplace_back(a.value());
+    xml::setAttr(blip, ns::kR, "embed", "r", rid.c_str());
+  }
+  for (const auto& id : old)
+    if (id != rid) dropUnused(ref, id);
+  ref.doc->touch(*ref.part);
+  return true;
+}
+
+std::optional<ImageInfo> embedded(const ContainerRef& ref, pugi::xml_node blip) {
+  pugi::xml_attribute a = xml::attr(blip, ns::kR, "embed");
+  if (!a) return std::nullopt;
+  Package& pkg = ref.doc->package();
+  auto part = pkg.find(pkg.rels(ref.part->name()).targetPart(a.value()));
+  if (!part || pkg.sizeOf(*part) > static_cast<std::uint64_t>(image::kMaxBytes)) return std::nullopt;
+  // The header is enough; a JPEG may need more than the first bytes to reach its frame.
+  return image::sniff(pkg.bytes(*part));
+}
+
+}  // namespace korrin::pptx::pictureCache

@@ -1,0 +1,251 @@
+// Chart data over c:ser caches (c:strCache, c:numCache, c:f ranges) and the embedded workbook.
+#include "platform/pptx/PptxChart.h"
+
+#include "platform/office/OfficeErrors.h"
+#include "platform/pptx/EmbeddedWorkbook.h"
+#include "platform/pptx/XmlCharMapping.h"
+#include "platform/pptx/XmlNames.h"
+
+#include <algorithm>
+#include <map>
+
+namespace korrin::pptx {
+namespace {
+
+pugi::xml_node add(pugi::xml_node parent, std::string_view local) {
+  return parent.append_child(xml::qname(parent, ns::kC, local, "c").c_str());
+}
+
+void addValue(pugi::xml_node parent, std::string_view local, const std::string& value) {
+  add(parent, local).append_attribute("val").set_value(value.c_str());
+}
+
+pugi::xml_node ensure(pugi::xml_node ser, std::string_view local, std::initializer_list<std::string_view> followers) {
+  pugi::xml_node n = xml::child(ser, ns::kC, local);
+  if (!n) n = xml::insertChild(ser, ns::kC, local, "c", followers);
+  while (n.first_child()) n.remove_child(n.first_child());
+  return n;
+}
+
+void cache(pugi::xml_node parent, bool numeric, const std::vector<std::pair<int, std::string>>& points, int count,
+           const std::string& formatCode) {
+  pugi::xml_node c = add(parent, numeric ? "numCache" : "strCache");
+  if (numeric) add(c, "formatCode").text().set(formatCode.c_str());
+  addValue(c, "ptCount", std::to_string(count));
+  for (const auto& [idx, v] : points) {
+    pugi::xml_node pt = add(c, "pt");
+    pt.append_attribute("idx").set_value(idx);
+    add(pt, "v").text().set(v.c_str());
+  }
+}
+
+bool numberOf(const QVariant& v, double& d) {
+  if (!v.isValid() || v.isNull() || v.typeId() == QMetaType::Bool) return false;
+  bool ok = false;
+  d = v.typeId() == QMetaType::QString ? v.toString().trimmed().toDouble(&ok) : v.toDouble(&ok);
+  return ok;
+}
+
+std::string numberText(double d) { return QString::number(d, 'g', 17).toStdString(); }
+
+std::string range(const QString& sheet, int col, int fromRow, int toRow) {
+  const std::string c = "$" + columnLetters(col) + "$";
+  std::string r = encodeXml(sheet) + "!" + c + std::to_string(fromRow);
+  if (toRow != fromRow) r += ":" + c + std::to_string(toRow);
+  return r;
+}
+
+// Cached points of a strCache or numCache in order of idx.
+QVariantList points(pugi::xml_node ref, bool numeric) {
+  pugi::xml_node cacheNode;
+  for (pugi::xml_node c : xml::elements(ref)) {
+    const std::string_view l = xml::localName(c);
+    if (l == "strCache" || l == "numCache") cacheNode = c;
+  }
+  const long long count = std::clamp(xml::toInt64(xml::child(cacheNode, ns::kC, "ptCount").attribute("val").value(), 0), 0LL, 1000000LL);
+  QVariantList out;
+  for (long long i = 0; i < count; ++i) out.push_back(QVariant());
+  for (pugi::xml_node pt : xml::children(cacheNode, ns::kC, "pt")) {
+    const long long idx = xml::toInt64(pt.attribute("idx").value(), -1);
+    if (idx < 0 || idx >= count) continue;
+    const QString v = decodeXml(xml::child(pt, ns::kC, "v").text().get());
+    out[static_cast<int>(idx)] = numeric && xml::localName(cacheNode) == "numCache" ? QVariant(v.toDouble()) : QVariant(v);
+  }
+  return out;
+}
+
+pugi::xml_node refOf(pugi::xml_node holder) {
+  for (pugi::xml_node c : xml::elements(holder)) return c;
+  return {};
+}
+
+}  // namespace
+
+std::shared_ptr<office::ChartData> PptxChart::ChartData() {
+  ref_.check("Chart.ChartData");
+  return std::make_shared<PptxChartData>(ref_, chart_, shapeIndex_);
+}
+
+pugi::xml_node PptxChartData::root() { return ref_.doc->package().xml(*chart_).document_element(); }
+
+std::vector<pugi::xml_node> PptxChartData::series() {
+  std::vector<pugi::xml_node> out;
+  pugi::xml_node plot = xml::child(xml::child(root(), ns::kC, "chart"), ns::kC, "plotArea");
+  for (pugi::xml_node type : xml::elements(plot))
+    if (xml::localName(type).ends_with("Chart"))
+      for (pugi::xml_node s : xml::children(type, ns::kC, "ser")) out.push_back(s);
+  return out;
+}
+
+std::shared_ptr<Part> PptxChartData::workbook() {
+  pugi::xml_attribute rid = xml::attr(xml::child(root(), ns::kC, "externalData"), ns::kR, "id");
+  if (!rid) return nullptr;
+  Package& pkg = ref_.doc->package();
+  const Relationship* r = pkg.rels(chart_->name()).byId(rid.value());
+  if (!r || r->external || !relTypeIs(r->type, "package")) return nullptr;
+  return pkg.find(pkg.rels(chart_->name()).resolve(*r));
+}
+
+bool PptxChartData::HasWorkbook() {
+  ref_.check("ChartData.HasWorkbook");
+  return workbook() != nullptr;
+}
+
+office::ChartTable PptxChartData::Read() {
+  ref_.check("ChartData.Read");
+  office::ChartTable t;
+  const auto sers = series();
+  for (std::size_t i = 0; i < sers.size(); ++i) {
+    pugi::xml_node s = sers[i];
+    const bool xy = static_cast<bool>(xml::child(s, ns::kC, "xVal"));
+    if (i == 0) t.categories = points(refOf(xml::child(s, ns::kC, xy ? "xVal" : "cat")), true);
+    const QVariantList name = points(refOf(xml::child(s, ns::kC, "tx")), false);
+    t.seriesNames.push_back(name.isEmpty() ? QString() : name.front().toString());
+    t.values.push_back(points(refOf(xml::child(s, ns::kC, xy ? "yVal" : "val")), true));
+  }
+  return t;
+}
+
+void PptxChartData::Fill(const office::ChartTable& t) {
+  ref_.check("ChartData.Fill");
+  const QString source = QStringLiteral("ChartData.Fill");
+  if (t.seriesNames.isEmpty()) office::throwInvalidRequest(source, QStringLiteral("The data has no value column."));
+  auto sers = series();
+  if (sers.empty()) office::throwInvalidRequest(source, QStringLiteral("The chart has no series to copy."));
+  const int n = static_cast<int>(t.categories.size());
+  const int count = static_cast<int>(t.seriesNames.size());
+
+  // The region the old ranges covered, cleared in the workbook where the new data is smaller.
+  int oldRow = 1, oldCol = 1;
+  QString sheet;
+  for (pugi::xml_node s : sers)
+    for (const char* part : {"tx", "cat", "val", "xVal", "yVal"}) {
+      const std::string f = xml::child(refOf(xml::child(s, ns::kC, part)), ns::kC, "f").text().get();
+      const auto bang = f.rfind('!');
+      if (bang == std::string::npos) continue;
+      if (sheet.isEmpty()) sheet = decodeXml(f.substr(0, bang).c_str());
+      std::string cells = f.substr(bang + 1);
+      for (std::size_t from = 0; from <= cells.size();) {
+        const auto colon = cells.find(':', from);
+        const auto [c, r] = parseCell(std::string_view(cells).substr(from, colon == std::string::npos ? std::string::npos : colon - from));
+        oldCol = std::max(oldCol, std::min(c, 16384));
+        oldRow = std::max(oldRow, std::min(r, 1048576));
+        if (colon == std::string::npos) break;
+        from = colon + 1;
+      }
+    }
+
+  // The workbook is rewritten first: when it fails, the chart is left as it was.
+  Package& pkg = ref_.doc->package();
+  std::shared_ptr<Part> wbPart = workbook();
+  std::string wbBytes;
+  if (wbPart) {
+    EmbeddedWorkbook wb(pkg.bytes(*wbPart), ref_.doc->fileName() + QLatin1Char(':') + QString::fromStdString(wbPart->name()));
+    sheet = wb.sheetReference();
+    wb.write(t, oldRow, oldCol);
+    wbBytes = wb.bytes();
+  }
+  if (sheet.isEmpty()) sheet = QStringLiteral("Sheet1");
+
+  // Series added copy the last one's formatting; removed ones go from the end.
+  long long nextIdx = 0;
+  for (pugi::xml_node s : sers) {
+    nextIdx = std::max(nextIdx, xml::toInt64(xml::child(s, ns::kC, "idx").attribute("val").value(), 0) + 1);
+    nextIdx = std::max(nextIdx, xml::toInt64(xml::child(s, ns::kC, "order").attribute("val").value(), 0) + 1);
+  }
+  while (static_cast<int>(sers.size()) < count) {
+    pugi::xml_node last = sers.back();
+    pugi::xml_node copy = last.parent().insert_copy_after(last, last);
+    if (pugi::xml_node e = xml::child(copy, ns::kC, "extLst")) copy.remove_child(e);
+    for (const char* k : {"idx", "order"})
+      if (pugi::xml_node v = xml::child(copy, ns::kC, k)) v.attribute("val").set_value(nextIdx);
+    // A copy in the very colour of its model could not be told apart: it takes the theme's
+    // colour for its position, as a new series of the chart's style would.
+    pugi::xml_node spPr = xml::child(copy, ns::kC, "spPr");
+    for (pugi::xml_node fill : {xml::child(spPr, ns::kA, "solidFill"),
+                                xml::child(xml::child(spPr, ns::kA, "ln"), ns::kA, "solidFill")}) {
+      if (!fill) continue;
+      while (fill.first_child()) fill.remove_child(fill.first_child());
+      pugi::xml_node colour = fill.append_child(xml::qname(fill, ns::kA, "schemeClr", "a").c_str());
+      colour.append_attribute("val").set_value(("accent" + std::to_string(nextIdx % 6 + 1)).c_str());
+    }
+    ++nextIdx;
+    sers.push_back(copy);
+  }
+  while (static_cast<int>(sers.size()) > count) {
+    sers.back().parent().remove_child(sers.back());
+    sers.pop_back();
+  }
+
+  bool numericCategories = n > 0;
+  for (const QVariant& c : t.categories) {
+    double d = 0;
+    numericCategories = numericCategories && c.typeId() != QMetaType::QString && numberOf(c, d);
+  }
+  for (int i = 0; i < count; ++i) {
+    pugi::xml_node s = sers[static_cast<std::size_t>(i)];
+    const bool xy = static_cast<bool>(xml::child(s, ns::kC, "xVal"));
+
+    pugi::xml_node tx = ensure(s, "tx", {"spPr", "invertIfNegative", "pictureOptions", "marker", "explosion", "dPt", "dLbls",
+                                           "trendline", "errBars", "cat", "val", "xVal", "yVal", "smooth", "shape",
+                                           "bubbleSize", "bubble3D", "extLst"});
+    pugi::xml_node strRef = add(tx, "strRef");
+    add(strRef, "f").text().set(range(sheet, i + 2, 1, 1).c_str());
+    cache(strRef, false, {{0, encodeXml(t.seriesNames[i])}}, 1, {});
+
+    const char* catName = xy ? "xVal" : "cat";
+    pugi::xml_node oldCat = refOf(xml::child(s, ns::kC, catName));
+    std::string catFormat = xml::child(xml::child(oldCat, ns::kC, "numCache"), ns::kC, "formatCode").text().get();
+    pugi::xml_node cat = ensure(s, catName, {"val", "yVal", "smooth", "shape", "bubbleSize", "bubble3D", "extLst"});
+    pugi::xml_node catRef = add(cat, numericCategories ? "numRef" : "strRef");
+    add(catRef, "f").text().set(range(sheet, 1, 2, std::max(2, n + 1)).c_str());
+    std::vector<std::pair<int, std::string>> catPoints;
+    for (int r = 0; r < n; ++r) {
+      double d = 0;
+      const QVariant& c = t.categories[r];
+      if (numericCategories && numberOf(c, d)) catPoints.emplace_back(r, numberText(d));
+      else if (!numericCategories && !c.isNull() && c.isValid()) catPoints.emplace_back(r, encodeXml(c.toString()));
+    }
+    cache(catRef, numericCategories, catPoints, n, catFormat.empty() ? "General" : catFormat);
+
+    const char* valName = xy ? "yVal" : "val";
+    std::string valFormat =
+        xml::child(xml::child(refOf(xml::child(s, ns::kC, valName)), ns::kC, "numCache"), ns::kC, "formatCode").text().get();
+    pugi::xml_node val = ensure(s, valName, {"smooth", "shape", "bubbleSize", "bubble3D", "extLst"});
+    pugi::xml_node numRef = add(val, "numRef");
+    add(numRef, "f").text().set(range(sheet, i + 2, 2, std::max(2, n + 1)).c_str());
+    std::vector<std::pair<int, std::string>> valPoints;
+    const QVariantList empty;
+    const QVariantList& vals = i < static_cast<int>(t.values.size()) ? t.values[static_cast<std::size_t>(i)] : empty;
+    for (int r = 0; r < n && r < vals.size(); ++r) {
+      double d = 0;
+      if (numberOf(vals[r], d)) valPoints.emplace_back(r, numberText(d));
+    }
+    cache(numRef, true, valPoints, n, valFormat.empty() ? "General" : valFormat);
+  }
+  if (wbPart) pkg.replaceBytes(*wbPart, std::move(wbBytes));
+  ref_.doc->touch(*chart_);
+  ref_.changed(shapeIndex_, office::ChangeKind::Text);
+}
+
+}  // namespace korrin::pptx
