@@ -7,11 +7,24 @@
 #include "platform/pptx/XmlNames.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace korrin::pptx {
 namespace {
 
 constexpr double kEmuPerPoint = 12700.0;
+
+// Bumped by every change to the rows or cells of any table; an index built at another count
+// is out of date. Starts above 0, which marks an index never built.
+std::atomic<std::uint64_t> gStructureEdits{1};
+
+// Outdates every index when the edit ends, however it ends.
+struct StructureEdit {
+  StructureEdit() = default;
+  StructureEdit(const StructureEdit&) = delete;
+  StructureEdit& operator=(const StructureEdit&) = delete;
+  ~StructureEdit() { PptxTableIndex::structureChanged(); }
+};
 
 // The graphic frame's a:ext, whose size follows the rows and columns.
 pugi::xml_node frameExt(pugi::xml_node tbl) {
@@ -99,9 +112,57 @@ void dropExtensions(pugi::xml_node n) {
 
 }  // namespace
 
+void PptxTableIndex::structureChanged() { ++gStructureEdits; }
+
+void PptxTableIndex::ensure() {
+  if (stamp_ == gStructureEdits.load()) return;
+  rows_.clear();
+  for (pugi::xml_node c = tbl_.first_child(); c; c = c.next_sibling())
+    if (xml::is(c, ns::kA, "tr")) rows_.push_back(c);
+  cells_.assign(rows_.size(), {});
+  stamp_ = gStructureEdits.load();
+}
+
+std::int32_t PptxTableIndex::rowCount() {
+  ensure();
+  return static_cast<std::int32_t>(rows_.size());
+}
+
+pugi::xml_node PptxTableIndex::row(std::int32_t index) {
+  ensure();
+  if (index < 1 || index > static_cast<std::int32_t>(rows_.size())) return {};
+  return rows_[static_cast<std::size_t>(index - 1)];
+}
+
+std::int32_t PptxTableIndex::cellCount(std::int32_t row) {
+  pugi::xml_node tr = this->row(row);
+  if (!tr) return 0;
+  std::vector<pugi::xml_node>& cells = cells_[static_cast<std::size_t>(row - 1)];
+  if (cells.empty())
+    for (pugi::xml_node c = tr.first_child(); c; c = c.next_sibling())
+      if (xml::is(c, ns::kA, "tc")) cells.push_back(c);
+  return static_cast<std::int32_t>(cells.size());
+}
+
+pugi::xml_node PptxTableIndex::cell(std::int32_t row, std::int32_t column) {
+  const std::int32_t count = cellCount(row);
+  if (column < 1 || column > count) return {};
+  return cells_[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)];
+}
+
+void PptxTableIndex::rowInserted(std::int32_t position, pugi::xml_node tr) {
+  const bool current = stamp_ == gStructureEdits.load();
+  const std::uint64_t now = ++gStructureEdits;
+  if (!current || position > static_cast<std::int32_t>(rows_.size())) return;
+  const auto at = position < 0 ? rows_.size() : static_cast<std::size_t>(position);
+  rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(at), tr);
+  cells_.insert(cells_.begin() + static_cast<std::ptrdiff_t>(at), std::vector<pugi::xml_node>{});
+  stamp_ = now;
+}
+
 std::shared_ptr<office::Rows> PptxTable::Rows() {
   ref_.check("Table.Rows");
-  return std::make_shared<PptxRows>(ref_, tbl_, shapeIndex_);
+  return std::make_shared<PptxRows>(ref_, tbl_, shapeIndex_, index_);
 }
 
 std::shared_ptr<office::Columns> PptxTable::Columns() {
@@ -111,23 +172,22 @@ std::shared_ptr<office::Columns> PptxTable::Columns() {
 
 std::shared_ptr<office::Cell> PptxTable::Cell(std::int32_t row, std::int32_t column) {
   ref_.check("Table.Cell");
-  pugi::xml_node tr = row >= 1 ? nthChild(tbl_, "tr", row) : pugi::xml_node();
-  if (!tr)
-    office::throwOutOfRange(QStringLiteral("Table.Cell"), row, countChildren(tbl_, "tr"), QStringLiteral("rows"));
-  pugi::xml_node tc = column >= 1 ? nthChild(tr, "tc", column) : pugi::xml_node();
+  if (!index_->row(row))
+    office::throwOutOfRange(QStringLiteral("Table.Cell"), row, index_->rowCount(), QStringLiteral("rows"));
+  pugi::xml_node tc = index_->cell(row, column);
   if (!tc)
-    office::throwOutOfRange(QStringLiteral("Table.Cell"), column, countChildren(tr, "tc"), QStringLiteral("columns"));
+    office::throwOutOfRange(QStringLiteral("Table.Cell"), column, index_->cellCount(row), QStringLiteral("columns"));
   return std::make_shared<PptxCell>(ref_, tc, shapeIndex_);
 }
 
 std::int32_t PptxRows::Count() {
   ref_.check("Rows.Count");
-  return static_cast<std::int32_t>(xml::children(tbl_, ns::kA, "tr").size());
+  return index_->rowCount();
 }
 
 std::shared_ptr<office::Row> PptxRows::Item(std::int32_t index) {
   ref_.check("Rows.Item");
-  pugi::xml_node tr = index >= 1 ? nthChild(tbl_, "tr", index) : pugi::xml_node();
+  pugi::xml_node tr = index_->row(index);
   if (!tr) office::throwOutOfRange(QStringLiteral("Rows.Item"), index, Count(), QStringLiteral("rows"));
   return std::make_shared<PptxRow>(ref_, tbl_, tr, shapeIndex_);
 }
@@ -136,14 +196,14 @@ std::shared_ptr<office::Row> PptxRows::Add(std::int32_t beforeRow) {
   ref_.check("Rows.Add");
   // At the end the last row is found from the back, so filling row after row stays linear.
   pugi::xml_node neighbour = beforeRow == 0 ? lastChild(tbl_, "tr")
-                             : beforeRow >= 1 ? nthChild(tbl_, "tr", beforeRow)
-                                              : pugi::xml_node();
+                             : index_->row(beforeRow);
   if (!neighbour) {
     if (beforeRow != 0) office::throwOutOfRange(QStringLiteral("Rows.Add"), beforeRow, Count(), QStringLiteral("rows"));
     office::throwInvalidRequest(QStringLiteral("Rows.Add"), QStringLiteral("The table has no row to copy."));
   }
   pugi::xml_node tr = beforeRow == 0 ? tbl_.insert_copy_after(neighbour, neighbour)
                                      : tbl_.insert_copy_before(neighbour, neighbour);
+  index_->rowInserted(beforeRow == 0 ? -1 : beforeRow - 1, tr);
   dropExtensions(tr);
   for (pugi::xml_node tc = tr.first_child(); tc; tc = tc.next_sibling())
     if (xml::is(tc, ns::kA, "tc")) blankCell(ref_, tc, shapeIndex_);
@@ -183,6 +243,7 @@ void PptxRow::Delete() {
   if (!stillChild(tbl_, tr_)) office::throwObjectGone(QStringLiteral("Row.Delete"));
   if (countChildren(tbl_, "tr") <= 1)
     office::throwInvalidRequest(QStringLiteral("Row.Delete"), QStringLiteral("The only row of a table cannot be deleted."));
+  StructureEdit edit;
   // Vertical merges through this row: one that starts here hands its text and the rest of its
   // span to the next row; one that started above loses a row.
   std::int32_t col = 0;
@@ -235,6 +296,7 @@ std::shared_ptr<office::Column> PptxColumns::Add(std::int32_t beforeColumn) {
     office::throwOutOfRange(QStringLiteral("Columns.Add"), beforeColumn, count, QStringLiteral("columns"));
   if (count == 0)
     office::throwInvalidRequest(QStringLiteral("Columns.Add"), QStringLiteral("The table has no column to copy."));
+  StructureEdit edit;
   const std::int32_t from = beforeColumn == 0 ? count : beforeColumn;
   pugi::xml_node neighbour = nthChild(grid, "gridCol", from);
   pugi::xml_node gridCol = beforeColumn == 0 ? grid.insert_copy_after(neighbour, neighbour)
@@ -278,6 +340,7 @@ void PptxColumn::Delete() {
   if (countChildren(grid, "gridCol") <= 1)
     office::throwInvalidRequest(QStringLiteral("Column.Delete"),
                                 QStringLiteral("The only column of a table cannot be deleted."));
+  StructureEdit edit;
   const std::int32_t index = indexOf(grid, gridCol_, "gridCol");
   for (pugi::xml_node tr = tbl_.first_child(); tr; tr = tr.next_sibling()) {
     if (!xml::is(tr, ns::kA, "tr")) continue;

@@ -10,12 +10,41 @@
 #include "platform/office/Table.h"
 #include "platform/pptx/ContainerRef.h"
 
+#include <cstdint>
+#include <memory>
+#include <vector>
+
 namespace korrin::pptx {
+
+// Where a table's rows and cells are, so that reaching one by number needs no walk. Any change
+// to the rows or cells of any table made elsewhere outdates it; it then rebuilds on next use,
+// and never reads a node it holds before it knows the node is still there.
+class PptxTableIndex {
+ public:
+  explicit PptxTableIndex(pugi::xml_node tbl) : tbl_(tbl) {}
+  std::int32_t rowCount();
+  // 1-based; a null node when out of range.
+  pugi::xml_node row(std::int32_t index);
+  pugi::xml_node cell(std::int32_t row, std::int32_t column);
+  std::int32_t cellCount(std::int32_t row);
+  // `tr` now stands at 0-based `position` among the rows; nothing else changed.
+  void rowInserted(std::int32_t position, pugi::xml_node tr);
+  // Rows or cells of some table changed in a way no index follows.
+  static void structureChanged();
+
+ private:
+  void ensure();
+  pugi::xml_node tbl_;
+  std::uint64_t stamp_ = 0;  // 0: never built
+  std::vector<pugi::xml_node> rows_;
+  std::vector<std::vector<pugi::xml_node>> cells_;  // per row, filled on first use
+};
 
 class PptxTable : public office::Table {
  public:
   PptxTable(ContainerRef ref, pugi::xml_node tbl, std::int32_t shapeIndex)
-      : ref_(std::move(ref)), tbl_(tbl), shapeIndex_(shapeIndex) {}
+      : ref_(std::move(ref)), tbl_(tbl), shapeIndex_(shapeIndex),
+        index_(std::make_shared<PptxTableIndex>(tbl)) {}
   std::shared_ptr<office::Rows> Rows() override;
   std::shared_ptr<office::Columns> Columns() override;
   std::shared_ptr<office::Cell> Cell(std::int32_t row, std::int32_t column) override;
@@ -24,12 +53,14 @@ class PptxTable : public office::Table {
   ContainerRef ref_;
   pugi::xml_node tbl_;
   std::int32_t shapeIndex_;
+  std::shared_ptr<PptxTableIndex> index_;
 };
 
 class PptxRows : public office::Rows {
  public:
-  PptxRows(ContainerRef ref, pugi::xml_node tbl, std::int32_t shapeIndex)
-      : ref_(std::move(ref)), tbl_(tbl), shapeIndex_(shapeIndex) {}
+  PptxRows(ContainerRef ref, pugi::xml_node tbl, std::int32_t shapeIndex,
+           std::shared_ptr<PptxTableIndex> index)
+      : ref_(std::move(ref)), tbl_(tbl), shapeIndex_(shapeIndex), index_(std::move(index)) {}
   std::int32_t Count() override;
   std::shared_ptr<office::Row> Item(std::int32_t index) override;
   using office::Rows::Add;
@@ -39,6 +70,7 @@ class PptxRows : public office::Rows {
   ContainerRef ref_;
   pugi::xml_node tbl_;
   std::int32_t shapeIndex_;
+  std::shared_ptr<PptxTableIndex> index_;
 };
 
 class PptxRow : public office::Row {
