@@ -12,6 +12,7 @@
 #include "platform/data/Connection.h"
 #include "platform/data/Recordset.h"
 #include "platform/format/Conversions.h"
+#include "platform/ui/DialogKeys.h"
 #include "platform/ui/ListFill.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
@@ -580,24 +581,13 @@ void frmDatabaseConnection::cmdCancel_Click() {
 // ---- Events ---------------------------------------------------------------------------
 
 bool frmDatabaseConnection::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == txtConnectionString && event->type() == QEvent::FocusOut) {
-    // Leaving the box for another control of the dialog validates it; the window losing
-    // the focus (a message box, another program) does not.
-    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && isVisible())
-      txtConnectionString_Validate();
-  }
+  if (watched == txtConnectionString && isVisible() && ui::leavesForAnotherControl(event))
+    txtConnectionString_Validate();
   return QDialog::eventFilter(watched, event);
 }
 
 void frmDatabaseConnection::keyPressEvent(QKeyEvent* event) {
-  // Esc is the Cancel button; closing the window any other way leaves the name alone.
-  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-    if (cmdCancel->isEnabled()) cmdCancel->click();
-    event->accept();
-    return;
-  }
-  QDialog::keyPressEvent(event);
+  if (!ui::escapePressesCancel(event, cmdCancel)) QDialog::keyPressEvent(event);
 }
 
 }  // namespace korrin

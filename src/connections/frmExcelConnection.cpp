@@ -11,6 +11,7 @@
 #include "platform/AppError.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Recordset.h"
+#include "platform/ui/DialogKeys.h"
 #include "platform/ui/ListFill.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Pickers.h"
@@ -56,12 +57,6 @@ QString dataSourceValue(const QString& path) {
   QString inner = path;
   inner.replace(QStringLiteral("\""), QStringLiteral("\"\""));
   return u'"' + inner + u'"';
-}
-
-bool leavesForAnotherControl(QEvent* event) {
-  if (event->type() != QEvent::FocusOut) return false;
-  const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-  return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
 }
 
 }  // namespace
@@ -324,7 +319,7 @@ void frmExcelConnection::cmdCancel_Click() {
 // ---- Events ---------------------------------------------------------------------------
 
 bool frmExcelConnection::eventFilter(QObject* watched, QEvent* event) {
-  if (isVisible() && leavesForAnotherControl(event)) {
+  if (isVisible() && ui::leavesForAnotherControl(event)) {
     if (watched == txtFilename)
       txtFilename_Validate();
     else if (watched == txtRange)
@@ -336,12 +331,7 @@ bool frmExcelConnection::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void frmExcelConnection::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-    if (cmdCancel->isEnabled()) cmdCancel->click();
-    event->accept();
-    return;
-  }
-  QDialog::keyPressEvent(event);
+  if (!ui::escapePressesCancel(event, cmdCancel)) QDialog::keyPressEvent(event);
 }
 
 }  // namespace korrin

@@ -2,6 +2,7 @@
 #include "connections/frmTextFileConnection.h"
 
 #include "common/InterfaceTexts.h"
+#include "platform/ui/DialogKeys.h"
 #include "platform/ui/Pickers.h"
 #include "platform/ui/Twips.h"
 
@@ -133,22 +134,13 @@ void frmTextFileConnection::cmdCancel_Click() {
 }
 
 bool frmTextFileConnection::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == chkFirstRowFieldNames && event->type() == QEvent::FocusOut && isVisible()) {
-    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-      chkFirstRowFieldNames_Validate();
-  }
+  if (watched == chkFirstRowFieldNames && isVisible() && ui::leavesForAnotherControl(event))
+    chkFirstRowFieldNames_Validate();
   return QDialog::eventFilter(watched, event);
 }
 
 void frmTextFileConnection::keyPressEvent(QKeyEvent* event) {
-  // Esc is the Cancel button; the close box leaves the name alone.
-  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-    if (cmdCancel->isEnabled()) cmdCancel->click();
-    event->accept();
-    return;
-  }
-  QDialog::keyPressEvent(event);
+  if (!ui::escapePressesCancel(event, cmdCancel)) QDialog::keyPressEvent(event);
 }
 
 }  // namespace korrin
