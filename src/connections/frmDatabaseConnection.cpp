@@ -499,18 +499,24 @@ void frmDatabaseConnection::txtConnectionString_Validate() {
       resolved = modGlobalFunctions::ResolveDataPath(storedConnectionString(), activePresentationName_);
     data::Connection& c = connection();
     if (resolved.toUpper() != c.ConnectionString().toUpper()) {
-      c.setConnectionString(resolved);
-      {
-        Hourglass wait;
-        c.Open();
-        c.Close();
-      }
-      FillDataObjects();
+      TryConnectionAndList(resolved);
       UpdateOkButton();
     }
   } catch (...) {
     showOpeningFailure(caughtDescription());
   }
+}
+
+// Takes a resolved string, proves it opens (the hourglass while it tries) and lists its objects.
+void frmDatabaseConnection::TryConnectionAndList(const QString& resolved) {
+  data::Connection& c = connection();
+  c.setConnectionString(resolved);
+  {
+    Hourglass wait;
+    c.Open();
+    c.Close();
+  }
+  FillDataObjects();
 }
 
 void frmDatabaseConnection::cmdEditConnectionString_Click() {
@@ -536,13 +542,7 @@ void frmDatabaseConnection::cmdEditConnectionString_Click() {
     if (!chosen.isEmpty()) {
       repaint();
       ShowConnectionString(chosen);
-      c.setConnectionString(modGlobalFunctions::ResolveDataPath(chosen, activePresentationName_));
-      {
-        Hourglass wait;
-        c.Open();
-        c.Close();
-      }
-      FillDataObjects();
+      TryConnectionAndList(modGlobalFunctions::ResolveDataPath(chosen, activePresentationName_));
     }
     UpdateOkButton();
   } catch (...) {

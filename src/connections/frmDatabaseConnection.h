@@ -59,6 +59,7 @@ class frmDatabaseConnection : public QDialog {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  void TryConnectionAndList(const QString& resolved);
   void txtConnectionName_Change();
   void txtRefreshRate_Change();
   void udRefreshRate_Change();
