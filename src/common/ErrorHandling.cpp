@@ -52,6 +52,18 @@ void CatchError() {
   }
 }
 
+QString CaughtDescription() {
+  try {
+    throw;
+  } catch (const AppError& e) {
+    return e.description();
+  } catch (const std::exception& e) {
+    return QString::fromUtf8(e.what());
+  } catch (...) {
+    return QStringLiteral("Unknown error.");
+  }
+}
+
 void RaiseOwnError(const AppErrorRow& row, const QString& source,
                    std::initializer_list<QString> values) {
   if (row.passesThrough && AppError::inAppRange(gErrNumber))

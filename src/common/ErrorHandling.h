@@ -27,6 +27,9 @@ void CatchError(const std::exception& error);
 // Inside a catch block: the exception being handled, whatever its type ("Unknown error." for
 // one that is neither of the above).
 void CatchError();
+// Inside a catch block: the description of the exception being handled, leaving the gErr...
+// globals as they are.
+QString CaughtDescription();
 
 // Ends a raising member's handler, after CatchError: throws the caught application error
 // unchanged when the row passes errors through, otherwise the row's error with the given

@@ -2,6 +2,7 @@
 #include "connections/frmDatabaseConnection.h"
 
 #include "common/AppErrors.h"
+#include "common/ErrorHandling.h"
 #include "common/InterfaceTexts.h"
 #include "common/SystemUtilities.h"
 #include "common/modOEM.h"
@@ -54,19 +55,6 @@ class Hourglass {
   Hourglass(const Hourglass&) = delete;
   Hourglass& operator=(const Hourglass&) = delete;
 };
-
-// The description of the exception being handled.
-QString caughtDescription() {
-  try {
-    throw;
-  } catch (const AppError& e) {
-    return e.description();
-  } catch (const std::exception& e) {
-    return QString::fromUtf8(e.what());
-  } catch (...) {
-    return QStringLiteral("Unknown error.");
-  }
-}
 
 // A multi-line box's text with CR LF line breaks, as the dialog's rules are written for.
 QString boxText(const QPlainTextEdit& box) {
@@ -433,7 +421,7 @@ bool frmDatabaseConnection::TestConnection(bool silent) {
     try {
       test->Open();
     } catch (...) {
-      failure = caughtDescription();
+      failure = CaughtDescription();
     }
   }
   if (!failure.isNull()) {
@@ -462,7 +450,7 @@ bool frmDatabaseConnection::TestConnection(bool silent) {
       }
       opened = true;
     } catch (...) {
-      failure = caughtDescription();
+      failure = CaughtDescription();
     }
     try {
       test->Close();
@@ -503,7 +491,7 @@ void frmDatabaseConnection::txtConnectionString_Validate() {
       UpdateOkButton();
     }
   } catch (...) {
-    showOpeningFailure(caughtDescription());
+    showOpeningFailure(CaughtDescription());
   }
 }
 
@@ -546,7 +534,7 @@ void frmDatabaseConnection::cmdEditConnectionString_Click() {
     }
     UpdateOkButton();
   } catch (...) {
-    showOpeningFailure(caughtDescription());
+    showOpeningFailure(CaughtDescription());
   }
 }
 

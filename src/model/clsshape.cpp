@@ -1,5 +1,6 @@
 // Reading, committing and removing the data-setting tags of one shape.
 #include "model/clsshape.h"
+#include "model/ShapeTagNames.h"
 
 #include "common/AppErrors.h"
 #include "common/ErrorHandling.h"
@@ -15,21 +16,7 @@
 namespace korrin {
 namespace {
 
-const QString kColumnType = QStringLiteral("MUNDARIX COLUMN TYPE");
-const QString kColumnTag = QStringLiteral("MUNDARIX COLUMN TAG");
-const QString kColumnName = QStringLiteral("MUNDARIX COLUMN COLUMNNAME");
-const QString kColumnRow = QStringLiteral("MUNDARIX COLUMN ROW");
-const QString kDateFormat = QStringLiteral("MUNDARIX COLUMN DATE FORMAT");
-const QString kObjectFolder = QStringLiteral("MUNDARIX COLUMN OBJECT FOLDER");
-// Spelled so in every stored presentation.
-const QString kObjectExtension = QStringLiteral("MUNDARIX COLUMN OBJECT EXTESION");
-const QString kCopyFieldNames = QStringLiteral("MUNDARIX COPYFIELDNAMES");
-const QString kStartFillingRowAt = QStringLiteral("MUNDARIX STARTFILLINGROWAT");
-const QString kStartFillingColumnAt = QStringLiteral("MUNDARIX STARTFILLINGCOLUMNAT");
-const QString kExpandRows = QStringLiteral("MUNDARIX EXPANDROWS");
-const QString kExpandColumns = QStringLiteral("MUNDARIX EXPANDCOLUMNS");
-const QString kFormat = QStringLiteral("MUNDARIX FORMAT");
-const QString kTableFormat = QStringLiteral("MUNDARIX TABLEFORMAT");
+using namespace shapetags;
 
 const QString kTextMarker = QStringLiteral("-1");
 constexpr double kNumberMarker = -1;

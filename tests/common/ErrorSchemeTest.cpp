@@ -14,6 +14,7 @@
 #include "platform/registry/Registry.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ScriptedUi.h"
+#include "support/FakeSplash.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -27,15 +28,7 @@ namespace {
 
 constexpr std::int32_t kPlatformError = 91;  // "object variable not set": outside the range
 
-class RecordingSplash : public SplashSink {
- public:
-  void AddError(const QString& value) override {
-    if (fail) throw std::runtime_error("window gone");
-    errors.push_back(value);
-  }
-  std::vector<QString> errors;
-  bool fail = false;
-};
+using RecordingSplash = test::FakeSplash;
 
 // The entries of the error log, each without its date, time and milliseconds; an entry whose
 // text holds CR LF spans several lines of the file.
@@ -236,7 +229,7 @@ TEST_F(ErrorSchemeTest, ProgressWindowCollectsTheRoadsErrorsUnchanged) {
   ReportCaughtError(reporter::FillRoad);
   Caught(AppError::appNumber(4), "s", "open failed");
   ReportCaughtError(reporter::OpenRoad);
-  EXPECT_EQ(splash->errors, (std::vector<QString>{"fill failed", "open failed"}));
+  EXPECT_EQ(splash->errors, (QStringList{"fill failed", "open failed"}));
   // Members off the two roads show their message even while the window is open.
   Caught(kPlatformError, "s", "copy failed");
   Script().expectMessage(ui::vbOK, QString(), 48);
@@ -252,7 +245,7 @@ TEST_F(ErrorSchemeTest, DuringAShowTheFillRoadStillUsesAnOpenWindowButTheOpenRoa
   ReportCaughtError(reporter::FillRoad);
   Caught(kPlatformError, "src", "open failed");
   ReportCaughtError(reporter::OpenRoad);
-  EXPECT_EQ(splash->errors, std::vector<QString>{"fill failed"});
+  EXPECT_EQ(splash->errors, QStringList{"fill failed"});
   EXPECT_EQ(LoggedTexts(),
             QStringList{"Error while opening presentation. \r\nopen failed (-2147221490-src)"});
 }
@@ -324,7 +317,7 @@ TEST_F(ErrorSchemeTest, DesignTimeMessagesOfTheOtherMembers) {
 
 TEST_F(ErrorSchemeTest, AFailureWhileReportingIsSwallowed) {
   auto splash = OpenSplash();
-  splash->fail = true;
+  splash->failOnAddError = true;
   Caught(kPlatformError, "src", "lost");
   EXPECT_NO_THROW(ReportCaughtError(reporter::FillRoad));
   // The copies of the caught error stay as the handler left them.

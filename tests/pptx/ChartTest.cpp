@@ -6,6 +6,7 @@
 #include "platform/office/Chart.h"
 #include "platform/office/ChartData.h"
 #include "platform/office/OLEFormat.h"
+#include "support/builder/WorkbookCells.h"
 #include "support/builder/ZipTools.h"
 
 #include <QTemporaryDir>
@@ -46,27 +47,6 @@ std::map<std::string, std::string> workbookParts(const QString& deck) {
   const QString path = dir.filePath("book.xlsx");
   korrin::test::writeFile(path, it->second);
   return korrin::test::readZip(path);
-}
-
-// Cell text of the workbook's first sheet by reference: numbers, inline and shared strings.
-std::map<std::string, std::string> sheetCells(const std::map<std::string, std::string>& book,
-                                              std::map<std::string, std::string>* styles = nullptr) {
-  std::vector<std::string> shared;
-  pugi::xml_document sst;
-  if (book.count("xl/sharedStrings.xml")) sst.load_string(book.at("xl/sharedStrings.xml").c_str());
-  for (pugi::xpath_node si : sst.select_nodes("//si")) shared.push_back(si.node().child("t").text().get());
-  pugi::xml_document d;
-  d.load_string(book.at("xl/worksheets/sheet1.xml").c_str());
-  std::map<std::string, std::string> out;
-  for (pugi::xpath_node c : d.select_nodes("//c")) {
-    const std::string ref = c.node().attribute("r").value();
-    const std::string t = c.node().attribute("t").value();
-    if (styles && c.node().attribute("s")) (*styles)[ref] = c.node().attribute("s").value();
-    if (t == "inlineStr") out[ref] = c.node().child("is").child("t").text().get();
-    else if (t == "s") out[ref] = shared.at(static_cast<std::size_t>(c.node().child("v").text().as_int()));
-    else if (c.node().child("v")) out[ref] = c.node().child("v").text().get();
-  }
-  return out;
 }
 
 ChartTable table(QVariantList categories, QStringList names, std::vector<QVariantList> values) {
@@ -113,7 +93,7 @@ TEST(PptxChart, FillGrowsSeriesAndCategoriesInChartAndWorkbookAlike) {
 
   const auto book = workbookParts(o.path);
   std::map<std::string, std::string> styles;
-  const auto cells = sheetCells(book, &styles);
+  const auto cells = test::sheetCells(book, &styles);
   EXPECT_EQ(cells.at("B1"), "A & B");
   EXPECT_EQ(cells.at("D1"), "West");
   EXPECT_EQ(cells.at("A6"), "May");
@@ -141,7 +121,7 @@ TEST(PptxChart, FillShrinksAndClearsTheOldRegionOnly) {
   data->Fill(table({"Only"}, {"One"}, {{42}}));
   EXPECT_EQ(data->Read().seriesNames, QStringList({"One"}));
   o.pres->Save();
-  const auto cells = sheetCells(workbookParts(o.path));
+  const auto cells = test::sheetCells(workbookParts(o.path));
   EXPECT_EQ(cells.at("A2"), "Only");
   EXPECT_EQ(cells.at("B2"), "42");
   for (const char* gone : {"C1", "C2", "A3", "B4", "C4"}) EXPECT_FALSE(cells.count(gone)) << gone;
@@ -176,7 +156,7 @@ TEST(PptxChart, WorkbookRowsAndCellsWithoutPositionsAreFilledInPlace) {
   pres->Slides()->Item(1)->Shapes()->Item("Chart")->Chart()->ChartData()->Fill(
       table({"Q1", "Q2"}, {"North", "South"}, {{7, 8}, {9, 10}}));
   pres->Save();
-  const auto cells = sheetCells(workbookParts(path));
+  const auto cells = test::sheetCells(workbookParts(path));
   EXPECT_EQ(cells.at("A2"), "Q1");
   EXPECT_EQ(cells.at("C3"), "10");
   EXPECT_EQ(cells.at("B1"), "North");

@@ -57,6 +57,19 @@ bool toNumber(const QVariant& v, double& out) {
 
 std::string number(double d) { return QString::number(d, 'g', 17).toStdString(); }
 
+// The format codes a spreadsheet program knows by number without storing them.
+QString builtInFormat(long long id) {
+  static const std::map<long long, const char*> codes = {
+      {0, "General"}, {1, "0"}, {2, "0.00"}, {3, "#,##0"}, {4, "#,##0.00"}, {9, "0%"}, {10, "0.00%"},
+      {11, "0.00E+00"}, {12, "# ?/?"}, {13, "# ?\?/??"}, {14, "m/d/yyyy"}, {15, "d-mmm-yy"}, {16, "d-mmm"},
+      {17, "mmm-yy"}, {18, "h:mm AM/PM"}, {19, "h:mm:ss AM/PM"}, {20, "h:mm"}, {21, "h:mm:ss"},
+      {22, "m/d/yyyy h:mm"}, {37, "#,##0 ;(#,##0)"}, {38, "#,##0 ;[Red](#,##0)"}, {39, "#,##0.00;(#,##0.00)"},
+      {40, "#,##0.00;[Red](#,##0.00)"}, {45, "mm:ss"}, {46, "[h]:mm:ss"}, {47, "mmss.0"}, {48, "##0.0E+0"},
+      {49, "@"}};
+  auto it = codes.find(id);
+  return it == codes.end() ? QStringLiteral("General") : QString::fromLatin1(it->second);
+}
+
 }  // namespace
 
 std::string columnLetters(int column) {
@@ -185,7 +198,8 @@ void EmbeddedWorkbook::write(const office::ChartTable& t, int oldLastRow, int ol
     if (!text.empty() && (text.front() == ' ' || text.back() == ' ')) tn.append_attribute("xml:space").set_value("preserve");
   };
 
-  put(1, 1, QStringLiteral(" "));
+  const QString corner = t.corner.isEmpty() ? QStringLiteral(" ") : t.corner;
+  put(1, 1, corner);
   for (int s = 0; s < lastCol - 1; ++s) put(1, s + 2, t.seriesNames[s]);
   for (int r = 0; r < lastRow - 1; ++r) {
     put(r + 2, 1, t.categories[r]);
@@ -205,7 +219,8 @@ void EmbeddedWorkbook::write(const office::ChartTable& t, int oldLastRow, int ol
       ++it;
     }
   }
-  const std::string region = "A1:" + columnLetters(lastCol) + std::to_string(lastRow);
+  // A table holds at least one data row, even when there is no record.
+  const std::string tableRegion = "A1:" + columnLetters(lastCol) + std::to_string(std::max(lastRow, 2));
   if (pugi::xml_node dim = xml::child(ws, ns::kSml, "dimension")) {
     const std::string old = dim.attribute("ref").value();
     const auto colon = old.find(':');
@@ -220,8 +235,8 @@ void EmbeddedWorkbook::write(const office::ChartTable& t, int oldLastRow, int ol
     auto part = pkg_->find(sheetRels.resolve(r));
     if (!part) continue;
     pugi::xml_node table = pkg_->xml(*part).document_element();
-    table.attribute("ref").set_value(region.c_str());
-    if (pugi::xml_node af = xml::child(table, ns::kSml, "autoFilter")) af.attribute("ref").set_value(region.c_str());
+    table.attribute("ref").set_value(tableRegion.c_str());
+    if (pugi::xml_node af = xml::child(table, ns::kSml, "autoFilter")) af.attribute("ref").set_value(tableRegion.c_str());
     pugi::xml_node cols = xml::child(table, ns::kSml, "tableColumns");
     auto list = xml::children(cols, ns::kSml, "tableColumn");
     if (list.empty()) continue;
@@ -238,7 +253,7 @@ void EmbeddedWorkbook::write(const office::ChartTable& t, int oldLastRow, int ol
     }
     std::set<QString> used;
     for (int i = 0; i < lastCol; ++i) {
-      QString name = i == 0 ? QStringLiteral(" ") : t.seriesNames[i - 1];
+      QString name = i == 0 ? corner : t.seriesNames[i - 1];
       if (name.isEmpty()) name = QStringLiteral("Series %1").arg(i);
       // Table column names are unique; the header cell shows the name the table keeps.
       QString unique = name;
@@ -264,6 +279,60 @@ void EmbeddedWorkbook::write(const office::ChartTable& t, int oldLastRow, int ol
       pkg_->contentTypes().removeOverride(target);
     }
   }
+}
+
+std::vector<QString> EmbeddedWorkbook::styleFormats() {
+  std::vector<QString> out;
+  Relationships& wbRels = pkg_->rels(workbookPart_);
+  const auto rels = wbRels.ofType("styles");
+  if (rels.empty()) return out;
+  auto part = pkg_->find(wbRels.resolve(rels.front()));
+  if (!part) return out;
+  pugi::xml_node sheet = pkg_->xml(*part).document_element();
+  std::map<long long, QString> custom;
+  for (pugi::xml_node f : xml::children(xml::child(sheet, ns::kSml, "numFmts"), ns::kSml, "numFmt"))
+    custom[xml::toInt64(f.attribute("numFmtId").value(), -1)] = decodeXml(f.attribute("formatCode").value());
+  for (pugi::xml_node xf : xml::children(xml::child(sheet, ns::kSml, "cellXfs"), ns::kSml, "xf")) {
+    const long long id = xml::toInt64(xf.attribute("numFmtId").value(), 0);
+    auto it = custom.find(id);
+    out.push_back(it != custom.end() ? it->second : builtInFormat(id));
+  }
+  return out;
+}
+
+std::vector<QStringList> EmbeddedWorkbook::numberFormats(int rows, int columns) {
+  rows = std::clamp(rows, 0, 1048576);
+  columns = std::clamp(columns, 0, 16384);
+  const std::vector<QString> formats = styleFormats();
+  auto formatOf = [&](long long style) {
+    return style >= 0 && style < static_cast<long long>(formats.size()) ? formats[static_cast<std::size_t>(style)]
+                                                                          : QStringLiteral("General");
+  };
+  // Cell styles by position, positions left implicit counted as write() counts them.
+  std::map<std::pair<int, int>, long long> styles;
+  pugi::xml_node data = xml::child(pkg_->xml(*pkg_->require(sheetPart_)).document_element(), ns::kSml, "sheetData");
+  int previousRow = 0;
+  for (pugi::xml_node r : xml::children(data, ns::kSml, "row")) {
+    int index = static_cast<int>(std::clamp(xml::toInt64(r.attribute("r").value(), 0), 0LL, 1048576LL));
+    if (index <= previousRow) index = previousRow + 1;
+    previousRow = index;
+    if (index > rows) continue;
+    int previousCol = 0;
+    for (pugi::xml_node c : xml::children(r, ns::kSml, "c")) {
+      int col = parseCell(c.attribute("r").value()).first;
+      if (col <= previousCol) col = previousCol + 1;
+      previousCol = col;
+      if (col <= columns && *c.attribute("s").value()) styles[{index, col}] = xml::toInt64(c.attribute("s").value(), 0);
+    }
+  }
+  std::vector<QStringList> out(static_cast<std::size_t>(rows));
+  for (int r = 1; r <= rows; ++r)
+    for (int c = 1; c <= columns; ++c) {
+      auto it = styles.find({r, c});
+      if (it == styles.end() && r > 2) it = styles.find({2, c});
+      out[static_cast<std::size_t>(r - 1)].push_back(formatOf(it == styles.end() ? 0 : it->second));
+    }
+  return out;
 }
 
 std::string EmbeddedWorkbook::bytes() {

@@ -6,11 +6,13 @@
 #include "platform/pptx/Package.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace korrin::pptx {
 
@@ -25,6 +27,9 @@ class EmbeddedWorkbook {
   // below them. Cells of the old data region (rows and columns up to those given) that the
   // new data does not cover are removed; all other cells and every style stay.
   void write(const office::ChartTable& table, int oldLastRow, int oldLastColumn);
+  // Number format codes of the first sheet's cells (rows by columns from A1) as write() leaves
+  // them: a cell's own style, else the row-2 cell's of its column below row 2, else style 0.
+  std::vector<QStringList> numberFormats(int rows, int columns);
   // The rewritten workbook.
   std::string bytes();
 
@@ -32,6 +37,8 @@ class EmbeddedWorkbook {
   std::unique_ptr<Package> pkg_;
   std::string workbookPart_;
   std::string sheetPart_;
+  // The format code of each cellXfs entry.
+  std::vector<QString> styleFormats();
   QString reference_;
 };
 

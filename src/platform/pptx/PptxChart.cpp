@@ -126,6 +126,18 @@ office::ChartTable PptxChartData::Read() {
   return t;
 }
 
+std::vector<QStringList> PptxChartData::NumberFormats(std::int32_t rows, std::int32_t columns) {
+  ref_.check("ChartData.NumberFormats");
+  if (std::shared_ptr<Part> wbPart = workbook()) {
+    Package& pkg = ref_.doc->package();
+    EmbeddedWorkbook wb(pkg.bytes(*wbPart), ref_.doc->fileName() + QLatin1Char(':') + QString::fromStdString(wbPart->name()));
+    return wb.numberFormats(rows, columns);
+  }
+  rows = std::clamp(rows, 0, 1048576);
+  columns = std::clamp(columns, 0, 16384);
+  return std::vector<QStringList>(static_cast<std::size_t>(rows), QStringList(columns, QStringLiteral("General")));
+}
+
 void PptxChartData::Fill(const office::ChartTable& t) {
   ref_.check("ChartData.Fill");
   const QString source = QStringLiteral("ChartData.Fill");
@@ -159,12 +171,22 @@ void PptxChartData::Fill(const office::ChartTable& t) {
   Package& pkg = ref_.doc->package();
   std::shared_ptr<Part> wbPart = workbook();
   std::string wbBytes;
+  // The number format of each sheet column's first data cell: numeric caches show their
+  // values as the sheet does (date serials as dates).
+  QStringList columnFormats;
   if (wbPart) {
     EmbeddedWorkbook wb(pkg.bytes(*wbPart), ref_.doc->fileName() + QLatin1Char(':') + QString::fromStdString(wbPart->name()));
     sheet = wb.sheetReference();
     wb.write(t, oldRow, oldCol);
+    const auto formats = wb.numberFormats(2, count + 1);
+    if (formats.size() == 2) columnFormats = formats[1];
     wbBytes = wb.bytes();
   }
+  auto formatFor = [&](int column, const std::string& own) {
+    const QString f = column - 1 < columnFormats.size() ? columnFormats[column - 1] : QString();
+    if (!f.isEmpty() && f != QLatin1String("General")) return encodeXml(f);
+    return own.empty() ? std::string("General") : own;
+  };
   if (sheet.isEmpty()) sheet = QStringLiteral("Sheet1");
 
   // Series added copy the last one's formatting; removed ones go from the end.
@@ -197,11 +219,15 @@ void PptxChartData::Fill(const office::ChartTable& t) {
     sers.pop_back();
   }
 
-  bool numericCategories = n > 0;
+  // Empty categories (a page that runs past the end) leave the others numeric.
+  bool numericCategories = false, textCategories = false;
   for (const QVariant& c : t.categories) {
     double d = 0;
-    numericCategories = numericCategories && c.typeId() != QMetaType::QString && numberOf(c, d);
+    if (c.isNull() || !c.isValid()) continue;
+    if (c.typeId() != QMetaType::QString && numberOf(c, d)) numericCategories = true;
+    else textCategories = true;
   }
+  numericCategories = numericCategories && !textCategories;
   for (int i = 0; i < count; ++i) {
     pugi::xml_node s = sers[static_cast<std::size_t>(i)];
     const bool xy = static_cast<bool>(xml::child(s, ns::kC, "xVal"));
@@ -226,7 +252,7 @@ void PptxChartData::Fill(const office::ChartTable& t) {
       if (numericCategories && numberOf(c, d)) catPoints.emplace_back(r, numberText(d));
       else if (!numericCategories && !c.isNull() && c.isValid()) catPoints.emplace_back(r, encodeXml(c.toString()));
     }
-    cache(catRef, numericCategories, catPoints, n, catFormat.empty() ? "General" : catFormat);
+    cache(catRef, numericCategories, catPoints, n, formatFor(1, catFormat));
 
     const char* valName = xy ? "yVal" : "val";
     std::string valFormat =
@@ -241,7 +267,7 @@ void PptxChartData::Fill(const office::ChartTable& t) {
       double d = 0;
       if (numberOf(vals[r], d)) valPoints.emplace_back(r, numberText(d));
     }
-    cache(numRef, true, valPoints, n, valFormat.empty() ? "General" : valFormat);
+    cache(numRef, true, valPoints, n, formatFor(i + 2, valFormat));
   }
   if (wbPart) pkg.replaceBytes(*wbPart, std::move(wbBytes));
   ref_.doc->touch(*chart_);

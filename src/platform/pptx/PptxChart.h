@@ -26,6 +26,7 @@ class PptxChartData : public office::ChartData {
       : ref_(std::move(ref)), chart_(std::move(chart)), shapeIndex_(shapeIndex) {}
   bool HasWorkbook() override;
   office::ChartTable Read() override;
+  std::vector<QStringList> NumberFormats(std::int32_t rows, std::int32_t columns) override;
   void Fill(const office::ChartTable& table) override;
 
  private:

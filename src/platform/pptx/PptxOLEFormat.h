@@ -22,8 +22,8 @@ class PptxOLEFormat : public office::OLEFormat {
       : ref_(std::move(ref)), node_(node), shapeIndex_(shapeIndex) {}
   std::shared_ptr<Part> controlPart();
   ContainerRef ref_;
-  std::int32_t shapeIndex_;
   pugi::xml_node node_;  // p:oleObj or p:control
+  std::int32_t shapeIndex_;
 };
 
 }  // namespace korrin::pptx

@@ -1,0 +1,283 @@
+// Pointing linked pictures, linked OLE objects, media clips and embedded browser and player
+// controls at the file or address a data value names.
+#include "filling/LinkedObject.h"
+
+#include "common/AppErrors.h"
+#include "common/DebugLog.h"
+#include "common/ErrorHandling.h"
+#include "common/Globals.h"
+#include "common/PowerPointVersion.h"
+#include "common/Settings.h"
+#include "common/VisibleSlides.h"
+#include "filling/ControlShapes.h"
+#include "filling/DataPath.h"
+#include "platform/AppError.h"
+#include "platform/format/Conversions.h"
+#include "platform/format/Value.h"
+#include "platform/office/Application.h"
+#include "platform/office/Constants.h"
+#include "platform/office/LinkFormat.h"
+#include "platform/office/Master.h"
+#include "platform/office/OLEFormat.h"
+#include "platform/office/OLEObject.h"
+#include "platform/office/Presentation.h"
+#include "platform/office/Shape.h"
+#include "platform/office/ShapeContainer.h"
+#include "platform/office/Shapes.h"
+#include "platform/office/Slide.h"
+#include "platform/office/SlideShowView.h"
+#include "platform/office/SlideShowWindow.h"
+#include "platform/office/Slides.h"
+#include "platform/system/Clock.h"
+
+#include <QFileInfo>
+
+namespace korrin::modGlobalFunctions {
+namespace {
+
+// A page that never finishes loading must not hold the show (and its re-entrant timers) for good.
+constexpr qint64 kBrowserBusyLimitMs = 30000;
+constexpr int kNavigateRetries = 30;
+
+void trace(const QString& line) { modDebug::WriteLog(2, QStringLiteral("modGlobalFunctions"), line); }
+
+bool isLinkKind(std::int32_t type) {
+  return type == office::msoLinkedOLEObject || type == office::msoLinkedPicture || type == office::msoMedia;
+}
+
+// Local paths are checked before the link is changed: drive and network paths as stored on
+// other systems, and this system's own absolute paths. Addresses and short texts are not.
+bool isCheckedPath(const QString& path) {
+  if (path.startsWith(QLatin1Char('/'))) return true;
+  return path.size() > 2 && (path.at(1) == QLatin1Char(':') || path.startsWith(QLatin1String("\\\\")));
+}
+
+// The file's length, -1 when it is missing or no file that can be read.
+qint64 fileLength(const QString& path) {
+  try {
+    const QFileInfo info(path);
+    if (!info.isFile() || !info.isReadable()) return -1;
+    return info.size();
+  } catch (...) {
+    return -1;
+  }
+}
+
+void hideIfVisible(const std::shared_ptr<office::Shape>& shape) {
+  if (shape->Visible() != office::msoFalse) shape->SetVisible(office::msoFalse);
+}
+
+void showIfHidden(const std::shared_ptr<office::Shape>& shape) {
+  if (shape->Visible() != office::msoTrue) shape->SetVisible(office::msoTrue);
+}
+
+// Moves the shape right and back so that the host redraws it; the way back restores the
+// position read first, so repeated touches never drift.
+void touch(const std::shared_ptr<office::Shape>& shape) {
+  const double left = shape->Left();
+  shape->SetLeft(left + 1);
+  shape->SetLeft(left);
+}
+
+template <typename Fn>
+void ignoringErrors(Fn&& fn) {
+  try {
+    fn();
+  } catch (...) {
+  }
+}
+
+std::int32_t index(double number) { return fmt::CLng(fmt::Value(number)); }
+
+// The application the shape lives in; the shared one when the shape cannot tell.
+std::shared_ptr<office::Application> applicationOf(const std::shared_ptr<office::Shape>& shape) {
+  try {
+    if (auto application = shape->Parent()->Parent()->Application()) return application;
+  } catch (...) {
+  }
+  return gPowerPoint;
+}
+
+bool NavigateBrowser(const std::shared_ptr<office::OLEObject>& Browser, const QString& Address) {
+  try {
+    Browser->Call(QStringLiteral("navigate"), {Address});
+    return true;
+  } catch (...) {
+    sys::yield();
+    return false;
+  }
+}
+
+std::shared_ptr<office::OLEObject> controlObject(const std::shared_ptr<office::Shape>& shape) {
+  return shape->OLEFormat()->Object();
+}
+
+std::int32_t currentShowPosition(const std::shared_ptr<office::Presentation>& presentation) {
+  return presentation->SlideShowWindow()->View()->CurrentShowPosition();
+}
+
+// During a show only the browser on screen is navigated; it is retried while it refuses, and
+// the show waits (letting events run) until the page has loaded or the time limit has passed.
+void navigateOnScreen(const std::shared_ptr<office::Presentation>& presentation, double slideNumber,
+                      const std::shared_ptr<office::Shape>& shape, const QString& value) {
+  const std::int32_t position = currentShowPosition(presentation);
+  const std::int32_t visible = shape->Visible();
+  trace(QStringLiteral("FILLLINKEDOBJECT %1 %2 %3 %4")
+            .arg(fmt::CStr(fmt::Value(slideNumber)))
+            .arg(position)
+            .arg(value)
+            .arg(visible));
+  if (slideNumber != position || visible == office::msoFalse) return;
+  const auto browser = controlObject(shape);
+  int attempts = 0;
+  bool navigated = false;
+  do {
+    ++attempts;
+    navigated = NavigateBrowser(browser, value);
+  } while (!navigated && attempts <= kNavigateRetries);
+  if (currentShowPosition(presentation) != slideNumber) return;
+  const QDateTime deadline = sys::Now().addMSecs(kBrowserBusyLimitMs);
+  while (browser->Get(QStringLiteral("busy")).toBool()) {
+    if (sys::Now() >= deadline) {
+      trace(QStringLiteral("FillLinkedObject browser still busy, not waiting longer"));
+      break;
+    }
+    sys::yield();
+  }
+}
+
+struct Target {
+  // Set when the shape is addressed by slide and shape number.
+  std::shared_ptr<office::Presentation> presentation;
+  double slideNumber = 0;
+  bool addressed = false;
+};
+
+bool fill(const Target& target, std::shared_ptr<office::Shape> shape, double shapeNumber,
+          const QString& fullName, const QString& value, bool hideOnError, bool runTime) {
+  bool result = false;
+  bool found = false;
+  try {
+    std::shared_ptr<office::Application> application;
+    std::shared_ptr<office::Presentation> presentation;
+    if (target.addressed) {
+      presentation = target.presentation ? target.presentation : FindPresentation(fullName);
+      if (!presentation)
+        throw AppError(kErrObjectRequired, AddInErrorSource(u"modGlobalFunctions"),
+                       QStringLiteral("Object required"));
+      application = presentation->Application();
+      const auto container =
+          target.slideNumber == 0
+              ? std::static_pointer_cast<office::ShapeContainer>(presentation->SlideMaster())
+              : std::static_pointer_cast<office::ShapeContainer>(
+                    presentation->Slides()->Item(index(target.slideNumber)));
+      shape = container->Shapes()->Item(index(shapeNumber));
+    } else {
+      if (!shape)
+        throw AppError(kErrObjectRequired, AddInErrorSource(u"modGlobalFunctions"),
+                       QStringLiteral("Object required"));
+      application = applicationOf(shape);
+    }
+    found = true;
+    trace(QStringLiteral("FillLinkedObject 1"));
+    const std::int32_t type = shape->Type();
+
+    if (isLinkKind(type)) {
+      const QString path = ResolveDataPath(value, fullName);
+      bool present = true;
+      if (path.isEmpty()) {
+        hideIfVisible(shape);
+        present = false;
+      } else if (isCheckedPath(path)) {
+        const qint64 length = fileLength(path);
+        if (length < 0) {
+          ignoringErrors([&] { hideIfVisible(shape); });
+          present = false;
+        } else {
+          ignoringErrors([&] { showIfHidden(shape); });
+        }
+      }
+      if (!path.isEmpty()) trace(QStringLiteral("FillLinkedObject 2"));
+      if (present) {
+        trace(QStringLiteral("FillLinkedObject 3"));
+        shape->LinkFormat()->SetSourceFullName(path);
+        const std::int16_t version = GetPowerPointMajorVersion(application);
+        if (version == 12 || version == 14) {
+          trace(QStringLiteral("FillLinkedObject 4 pixelmove"));
+          touch(shape);
+          ignoringErrors([&] { shape->LinkFormat()->Update(); });
+        }
+        if (runTime) {
+          trace(QStringLiteral("FillLinkedObject 4b"));
+          result = true;
+        } else {
+          trace(QStringLiteral("FillLinkedObject 4c"));
+          if (type != office::msoMedia) {
+            trace(QStringLiteral("FillLinkedObject 4d"));
+            ignoringErrors([&] { shape->LinkFormat()->Update(); });
+            if (GetSettingValue(QStringLiteral("ImagesOriginalSize"), {}) == QLatin1String("1")) {
+              ignoringErrors([&] { shape->ScaleHeight(1, office::msoTrue, office::msoScaleFromTopLeft); });
+              ignoringErrors([&] { shape->ScaleWidth(1, office::msoTrue, office::msoScaleFromTopLeft); });
+            }
+          }
+        }
+        trace(QStringLiteral("FillLinkedObject 4"));
+        if (GetSettingValue(QStringLiteral("TouchObjectAfterUpdate"), {}) == QLatin1String("1") ||
+            version == 12)
+          touch(shape);
+      }
+    } else {
+      trace(QStringLiteral("FillLinkedObject 5"));
+      if (IsWebBrowserShape(shape)) {
+        const QString address = value.isEmpty() ? QStringLiteral("about:blank") : value;
+        if (!gSlideShowRunning) {
+          trace(QStringLiteral("setting to about:blank"));
+          NavigateBrowser(controlObject(shape), address);
+        } else if (target.addressed) {
+          navigateOnScreen(presentation, target.slideNumber, shape, address);
+        } else {
+          trace(QStringLiteral("FILLLINKEDOBJECT %1 %2").arg(address).arg(shape->Visible()));
+        }
+      }
+      trace(QStringLiteral("FillLinkedObject 6"));
+      if (IsMediaPlayerShape(shape) && !value.isEmpty() && shape->Visible() != office::msoFalse)
+        controlObject(shape)->Set(QStringLiteral("url"), value);
+    }
+
+    if (!gSlideShowRunning && !gOfflineGenerationRunning) showIfHidden(shape);
+    trace(QStringLiteral("FillLinkedObject 7"));
+    trace(QStringLiteral("FillLinkedObject 8"));
+    return result;
+  } catch (...) {
+    CatchError();
+    trace(QStringLiteral("%1 %2 %3")
+              .arg(fmt::CStr(fmt::Value(gErrNumber)), gErrSource, gErrDescription));
+    if (found && hideOnError) {
+      if (runTime)
+        result = false;
+      else if (gSlideShowRunning)
+        ignoringErrors([&] { hideIfVisible(shape); });
+    }
+    return result;
+  }
+}
+
+}  // namespace
+
+bool FillLinkedObject(const std::shared_ptr<office::Presentation>& presentation,
+                      const QString& PresentationFullName, double SlideNumber, double ShapeNumber,
+                      const QString& Value, bool HideOnError, bool RunTime) {
+  Target target;
+  target.presentation = presentation;
+  target.slideNumber = SlideNumber;
+  target.addressed = true;
+  return fill(target, nullptr, ShapeNumber, PresentationFullName, Value, HideOnError, RunTime);
+}
+
+bool FillLinkedObjectShape(const QString& PresentationFullName,
+                           const std::shared_ptr<office::Shape>& Shape, const QString& Value,
+                           bool HideOnError, bool RunTime) {
+  return fill(Target{}, Shape, 0, PresentationFullName, Value, HideOnError, RunTime);
+}
+
+}  // namespace korrin::modGlobalFunctions

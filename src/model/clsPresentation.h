@@ -1,0 +1,137 @@
+// The design-time model of one open presentation: its stored settings, its connections, and
+// the roads that open it, fill its data shapes and prepare it for saving.
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+namespace korrin::office {
+class Presentation;
+}
+
+namespace korrin {
+
+class ConnectionCollection;
+class clsSlide;
+
+class clsPresentation {
+ public:
+  // Tag names of the presentation and slide settings; all are matched by their first characters.
+  static constexpr char16_t kDisplayTypeTag[] = u"MUNDARIX DISPLAYTYPE";
+  static constexpr char16_t kConnectionTagPrefix[] = u"MUNDARIX CONNECTION";
+  static constexpr char16_t kDistributionStartTag[] = u"MUNDARIX DISTRIBUTION START";
+  static constexpr char16_t kDistributionStopTag[] = u"MUNDARIX DISTRIBUTION STOP";
+  static constexpr char16_t kDistributionComputerTag[] = u"MUNDARIX DISTRIBUTION COMPUTER";
+  static constexpr char16_t kSlideMasterPropertiesTag[] = u"MUNDARIX SLIDE MASTER PROPERTIES";
+  static constexpr char16_t kSlidePropertiesTag[] = u"MUNDARIX SLIDE PROPERTIES";
+  static constexpr char16_t kScrollStepTagPrefix[] = u"MUNDARIX SCROLLSTEP";
+
+  // Two empty collections, no presentation.
+  clsPresentation();
+  // Releases the presentation, then the connections (which close what they hold open), then
+  // the distribution list. Writes nothing to the presentation.
+  ~clsPresentation();
+  clsPresentation(const clsPresentation&) = delete;
+  clsPresentation& operator=(const clsPresentation&) = delete;
+
+  // Assigning runs the open road (migration, tags, connections, fill); it never raises. The
+  // presentation is kept from the first step, also when the road stands aside.
+  std::shared_ptr<office::Presentation> ActivePresentation() const;
+  void ActivePresentation(const std::shared_ptr<office::Presentation>& value);
+
+  // Keyed by the three-digit connection number ("001").
+  std::shared_ptr<ConnectionCollection> Connections() const { return connections_; }
+  void Connections(const std::shared_ptr<ConnectionCollection>& value) { connections_ = value; }
+
+  // The distribution period and the computers the presentation is distributed to.
+  QDateTime PresentationStart() const { return presentationStart_; }
+  void PresentationStart(const QDateTime& value) { presentationStart_ = value; }
+  QDateTime PresentationStop() const { return presentationStop_; }
+  void PresentationStop(const QDateTime& value) { presentationStop_ = value; }
+  QStringList DistributionList() const { return distributionList_; }
+  void DistributionList(const QStringList& value) { distributionList_ = value; }
+
+  // Read once, by the open road: whether it may show the progress window.
+  bool ShowProgressMeter() const { return showProgressMeter_; }
+  void ShowProgressMeter(bool value) { showProgressMeter_ = value; }
+
+  // The display type stored with the presentation (1 to 6; 0 until read or set). Setting it
+  // also sets the shared display type and refills every data shape.
+  std::int32_t DisplayType() const { return myDisplayType; }
+  void DisplayType(std::int32_t value);
+
+  // The next free connection number in three-digit form ("001" when there is none).
+  QString NewConnectionTagNumber() const;
+  // Removes the presentation's data definitions: version, connection, distribution and
+  // display-type tags, and the data settings of every shape.
+  void RemoveKorrin();
+  // The stored tag-format version; 0 when the presentation has none or it is not a number.
+  std::int16_t KorrinVersion() const;
+  // The stored product name; "" when there is none.
+  QString ProductNameTag() const;
+
+  // Writers of the presentation and slide tags; none of them saves the presentation.
+  void SetDisplayType();
+  // Replaces every connection tag and Connections by the connections of Value (in its order),
+  // loads them, and strips the data settings from slide shapes whose connection is gone.
+  void SetConnectionTags(const ConnectionCollection& Value);
+  // SlideIndex 0 is the slide master (its tags live on the presentation).
+  void SetSlideTags(const clsSlide& SlideProp, std::int16_t SlideIndex);
+  void SetDistributionListTags(const QDateTime& TimeStart, const QDateTime& TimeStop,
+                               const QStringList& Value);
+
+  // True when a connection of Connections refers to the others through a filter placeholder.
+  bool HasSubQueries() const;
+
+  // True when Connections holds a connection under the key; never raises. Used by the fillers
+  // so that a shape whose connection has gone is passed over.
+  bool ConnectionExists(const QString& Key) const;
+
+  // While the open road runs and has asked "Do you want to refresh the content?" (setting
+  // "AskRefreshConfirmation" = "1"): the answer (6 Yes, 7 No, 2 Cancel), which the tag reading
+  // and the fill of that road use instead of asking again. Empty at any other time.
+  std::optional<std::int32_t> RefreshConfirmationAnswer() const { return refreshAnswer_; }
+
+  // Fills every data shape of the slides, the slide master, the designs and their layouts.
+  void FillValues(bool Requery);
+  // Blanks the values the file must not keep.
+  void PrepareSave();
+  void PrepareSaveSlide(std::int32_t SlideIndex);
+
+ private:
+  void ReadPresentationTags(bool FilteredPass);
+  // Asks the refresh question when the setting wants it (once per open road); true to go on.
+  bool RefreshConfirmed();
+  void LoadConnectionTag(const QString& Name, const QString& Value, bool FilteredPass);
+
+  // The presentation and the connections, raising "Object required" when there is none, so a
+  // member used before binding fails its step instead of crashing.
+  office::Presentation& Bound() const;
+  ConnectionCollection& ConnectionsOrRaise() const;
+
+  void DeleteDisplayTypeTags();
+  void DeleteSlideTags(std::int16_t SlideIndex);
+  void DeleteConnectionTags();
+  void DeleteDistributionListTags();
+
+  std::shared_ptr<office::Presentation> myActivePresentation;
+  std::shared_ptr<ConnectionCollection> connections_;
+  QDateTime presentationStart_;
+  QDateTime presentationStop_;
+  QStringList distributionList_;
+  bool showProgressMeter_ = false;
+
+  std::int32_t myDisplayType = 0;
+  std::int32_t mySlideCount = 0;
+  std::int32_t myConnectionTagCount = 0;
+
+  bool openRoadRunning_ = false;
+  std::optional<std::int32_t> refreshAnswer_;
+};
+
+}  // namespace korrin

@@ -1,0 +1,129 @@
+// Save preparation: blanking the data values of the slide master and the slides before the
+// presentation is written, so that the file keeps the settings and not the values.
+#include "common/ProductPresentation.h"
+#include "model/clsPresentation.h"
+#include "model/clsshape.h"
+#include "platform/office/Cell.h"
+#include "platform/office/Columns.h"
+#include "platform/office/Constants.h"
+#include "platform/office/LinkFormat.h"
+#include "platform/office/Master.h"
+#include "platform/office/OLEFormat.h"
+#include "platform/office/Presentation.h"
+#include "platform/office/Rows.h"
+#include "platform/office/Shape.h"
+#include "platform/office/Shapes.h"
+#include "platform/office/Slide.h"
+#include "platform/office/Slides.h"
+#include "platform/office/Table.h"
+#include "platform/office/TextFrame.h"
+#include "platform/office/TextRange.h"
+
+#include <cmath>
+
+namespace korrin {
+namespace {
+
+// Every step is best-effort: a step that fails is left undone and the walk goes on.
+template <class Step>
+void Quietly(Step&& step) {
+  try {
+    step();
+  } catch (...) {
+  }
+}
+
+void BlankTable(const clsshape& settings, const std::shared_ptr<office::Shape>& shape) {
+  double startRow = settings.StartFillingRowAt();
+  if (!(startRow > 0)) startRow = settings.CopyFieldNames() ? 2 : 1;
+  double startColumn = settings.StartFillingColumnAt();
+  if (!(startColumn > 0)) startColumn = 1;
+  const auto table = shape->Table();
+  const std::int32_t rows = table->Rows()->Count();
+  const std::int32_t columns = table->Columns()->Count();
+  // Starts beyond the table clear nothing; the bounds also keep huge stored starts harmless.
+  if (startRow > rows || startColumn > columns) return;
+  for (auto r = static_cast<std::int32_t>(std::ceil(startRow)); r <= rows; ++r) {
+    for (auto c = static_cast<std::int32_t>(std::ceil(startColumn)); c <= columns; ++c) {
+      Quietly([&] { table->Cell(r, c)->Shape()->TextFrame()->TextRange()->SetText(QString()); });
+    }
+  }
+}
+
+void BlankShape(const std::shared_ptr<office::Shape>& shape) {
+  clsshape settings;
+  try {
+    settings.ShapeItem(shape);
+  } catch (...) {
+    return;
+  }
+  if (!settings.KorrinEnabled()) return;
+  // Only what a fill writes again is blanked: a shape with a source type that no fill handles
+  // (a cleared link whose leftover flags still mark it) keeps the user's content.
+  const std::int32_t sourceType = settings.SourceType();
+  if (sourceType < clsshape::kClock || sourceType > clsshape::kTable) return;
+
+  Quietly([&] {
+    if (shape->HasTextFrame() == 0) return;
+    const auto range = shape->TextFrame()->TextRange();
+    if (!range->Text().isEmpty()) range->SetText(QStringLiteral(" "));
+  });
+  std::int32_t type = 0;
+  Quietly([&] { type = shape->Type(); });
+  Quietly([&] {
+    if ((type == office::msoLinkedPicture || type == office::msoLinkedOLEObject) &&
+        !shape->LinkFormat()->SourceFullName().isEmpty())
+      shape->SetVisible(office::msoFalse);
+  });
+  Quietly([&] {
+    if (type == office::msoEmbeddedOLEObject &&
+        shape->OLEFormat()->ProgID().left(13) == QLatin1String("MSGraph.Chart"))
+      shape->SetVisible(office::msoFalse);
+  });
+  Quietly([&] {
+    if (type == office::msoTable) BlankTable(settings, shape);
+  });
+}
+
+}  // namespace
+
+void clsPresentation::PrepareSave() {
+  try {
+    if (!myActivePresentation || !modGlobalFunctions::IsProductPresentation(myActivePresentation))
+      return;
+  } catch (...) {
+    return;
+  }
+  PrepareSaveSlide(0);
+  std::int32_t count = 0;
+  std::shared_ptr<office::Slides> slides;
+  Quietly([&] {
+    slides = myActivePresentation->Slides();
+    count = slides->Count();
+  });
+  for (std::int32_t i = 1; i <= count; ++i) {
+    std::int32_t slideIndex = 0;
+    Quietly([&] { slideIndex = slides->Item(i)->SlideIndex(); });
+    if (slideIndex > 0) PrepareSaveSlide(slideIndex);
+  }
+}
+
+void clsPresentation::PrepareSaveSlide(std::int32_t SlideIndex) {
+  try {
+    if (!myActivePresentation) return;
+    const std::shared_ptr<office::Shapes> shapes =
+        SlideIndex == 0 ? myActivePresentation->SlideMaster()->Shapes()
+                        : myActivePresentation->Slides()->Item(SlideIndex)->Shapes();
+    const std::int32_t count = shapes->Count();
+    // Top-level shapes only: grouped data shapes keep their values.
+    for (std::int32_t i = 1; i <= count; ++i) {
+      std::shared_ptr<office::Shape> shape;
+      Quietly([&] { shape = shapes->Item(i); });
+      if (shape) BlankShape(shape);
+    }
+  } catch (...) {
+    // A slide that cannot be reached is left as it is.
+  }
+}
+
+}  // namespace korrin

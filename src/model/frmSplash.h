@@ -1,0 +1,79 @@
+// The progress window of long work on a presentation (opening, show start, off-line copy): the
+// product's pictures and name, a status line, a bar and Cancel; it collects the work's errors
+// and, once the work is complete, turns into an error view with OK and a button for the list.
+#pragma once
+
+#include "common/SplashSink.h"
+
+#include <QDialog>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class QKeyEvent;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+namespace korrin {
+
+class frmSplash : public QDialog, public SplashSink {
+  Q_OBJECT
+
+ public:
+  explicit frmSplash(QWidget* parent = nullptr);
+  ~frmSplash() override;
+
+  int ProgressMaxValue() const override;
+  void ProgressMaxValue(int value) override;
+  int ProgressValue() const override;
+  void ProgressValue(int value) override;
+  bool IsCancelled() const override;
+  void Message(const QString& value) override;
+  bool HasError() const override;
+  void AddError(const QString& value) override;
+
+  void Show() override;
+  void Hide() override;
+  void ShowModal() override;
+
+  // The pause that keeps a full bar on screen before the window changes.
+  static constexpr int kCompletionPauseMs = 250;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void buildControls();
+  void Form_Initialize();
+  void Form_Load();
+  void FitTexts();
+
+  void cmdCancel_Click();
+  void cmdClose_Click();
+  void cmdErrors_Click();
+
+  void CompletionStep();
+  void ShowErrorView() const;
+
+  QStringList errors_;
+  bool hasErrors_ = false;
+  bool cancelled_ = false;
+
+  QLabel* Image1 = nullptr;
+  QLabel* lblProduct = nullptr;
+  QLabel* Image2 = nullptr;
+  QLabel* lblWhatIs = nullptr;
+  QLabel* lblSplashMessage = nullptr;
+  QProgressBar* pbMeter = nullptr;
+  QLabel* lblErrors = nullptr;
+  QPushButton* cmdErrors = nullptr;
+  QPushButton* cmdCancel = nullptr;
+  QPushButton* cmdClose = nullptr;
+};
+
+// A new, hidden progress window (also declared by the model's splash factory).
+std::shared_ptr<SplashSink> CreateSplashWindow();
+
+}  // namespace korrin

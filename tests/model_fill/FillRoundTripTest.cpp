@@ -1,0 +1,147 @@
+// A data presentation with every kind of data shape on a slide, the slide master and a layout,
+// filled through the model, saved and opened again; then blanked for a save and filled again.
+#include "model_fill/FillFixture.h"
+
+#include "filling/ClockText.h"
+#include "filling/ValueFormat.h"
+#include "platform/office/Cell.h"
+#include "platform/office/CustomLayout.h"
+#include "platform/office/CustomLayouts.h"
+#include "platform/office/GroupItems.h"
+#include "platform/office/LinkFormat.h"
+#include "platform/office/Master.h"
+#include "platform/office/Table.h"
+#include "support/builder/ZipTools.h"
+
+namespace korrin::test {
+namespace {
+
+class FillRoundTripTest : public FillFixture {
+ protected:
+  static ShapeSpec typed(ShapeSpec s, const char* type, const QString& key) {
+    return s.tag(QStringLiteral("MUNDARIX COLUMN TYPE"), QString::fromLatin1(type))
+        .tag(QStringLiteral("MUNDARIX COLUMN TAG"), key);
+  }
+  static QString cellText(const std::shared_ptr<office::Shape>& table, int r, int c) {
+    return textOf(table->Table()->Cell(r, c)->Shape());
+  }
+};
+
+TEST_F(FillRoundTripTest, EveryKindOfDataShapeSurvivesSaveAndIsBlankedForSaving) {
+  const QString numberSpec = QStringLiteral("1\n2\n1");
+  writeFile(dataDir_ + QStringLiteral("/a.png"), PresentationBuilder::pngBytes());
+  writeFile(dataDir_ + QStringLiteral("/b.png"), PresentationBuilder::pngBytes());
+  const QString db = makeDatabase(
+      QStringLiteral("figures.db"),
+      {QStringLiteral("CREATE TABLE Figures (Region TEXT, Sales REAL, Picture TEXT)"),
+       QStringLiteral("INSERT INTO Figures VALUES ('North', 10, 'a')"),
+       QStringLiteral("INSERT INTO Figures VALUES ('South', 20, 'b')")});
+
+  PresentationBuilder b = dataDeck();
+  b.master().shapes.push_back(textField(QStringLiteral("OnMaster"), QStringLiteral("001"), QStringLiteral("Region"), 2));
+  b.master().layouts[2].shapes.push_back(textField(QStringLiteral("OnLayout"), QStringLiteral("001"), QStringLiteral("Sales"), 2));
+  SlideSpec& s = b.addSlide(QStringLiteral("Blank"));
+  s.add(textField(QStringLiteral("Text"), QStringLiteral("001"), QStringLiteral("Region"), 1));
+  s.add(clockField(QStringLiteral("Clock"), QStringLiteral("Long Time")));
+  s.add(typed(ShapeSpec::table(QStringLiteral("Table"), {{QStringLiteral("h1"), QStringLiteral("h2")},
+                                                         {QStringLiteral("x"), QStringLiteral("x")},
+                                                         {QStringLiteral("x"), QStringLiteral("x")}}),
+              "5", QStringLiteral("002"))
+            .tag(QStringLiteral("MUNDARIX COPYFIELDNAMES"), QStringLiteral("-1"))
+            .tag(QStringLiteral("MUNDARIX STARTFILLINGROWAT"), QStringLiteral("2"))
+            .tag(QStringLiteral("MUNDARIX TABLEFORMAT SALES"), numberSpec));
+  ShapeSpec picture = ShapeSpec::of(ShapeSpec::Kind::LinkedPicture, QStringLiteral("Picture"));
+  picture.target = dataDir_ + QStringLiteral("/b.png");
+  s.add(typed(picture, "3", QStringLiteral("001"))
+            .tag(QStringLiteral("MUNDARIX COLUMN COLUMNNAME"), QStringLiteral("Picture"))
+            .tag(QStringLiteral("MUNDARIX COLUMN ROW"), QStringLiteral("1"))
+            .tag(QStringLiteral("MUNDARIX COLUMN OBJECT FOLDER"), dataDir_)
+            .tag(QStringLiteral("MUNDARIX COLUMN OBJECT EXTESION"), QStringLiteral("png")));
+  ShapeSpec chart = ShapeSpec::of(ShapeSpec::Kind::Chart, QStringLiteral("Chart")).at(40, 200, 400, 300);
+  chart.cells = {{QString(), QStringLiteral("Old")}, {QStringLiteral("Before"), QStringLiteral("1")}};
+  s.add(typed(chart, "4", QStringLiteral("002")).tag(QStringLiteral("MUNDARIX COPYFIELDNAMES"), QStringLiteral("-1")));
+
+  clsPresentation& model = openModel(b);
+  addConnection(QStringLiteral("001"), db, QStringLiteral("SELECT * FROM Figures"));
+  addConnection(QStringLiteral("002"), db, QStringLiteral("SELECT Region, Sales FROM Figures"));
+  model.FillValues(false);
+
+  const QString time = modGlobalFunctions::GetClockText(QStringLiteral("Long Time"), 1);
+  const QString picturePath = dataDir_ + QStringLiteral("/a.png");
+  {
+    const auto filled = saveCopyAndOpen();
+    const auto shapes = filled->Slides()->Item(1)->Shapes();
+    EXPECT_EQ(textOf(shapes->Item(QStringLiteral("Text"))), QStringLiteral("North"));
+    EXPECT_EQ(textOf(shapes->Item(QStringLiteral("Clock"))), time);
+    const auto table = shapes->Item(QStringLiteral("Table"));
+    EXPECT_EQ(cellText(table, 1, 1), QStringLiteral("Region"));
+    EXPECT_EQ(cellText(table, 1, 2), QStringLiteral("Sales"));
+    EXPECT_EQ(cellText(table, 3, 1), QStringLiteral("South"));
+    EXPECT_EQ(cellText(table, 3, 2), modGlobalFunctions::FormatValue(QStringLiteral("20"), numberSpec));
+    const auto pic = shapes->Item(QStringLiteral("Picture"));
+    EXPECT_EQ(pic->LinkFormat()->SourceFullName(), picturePath);
+    EXPECT_EQ(pic->Visible(), office::msoTrue);
+    EXPECT_EQ(textOf(filled->SlideMaster()->Shapes()->Item(QStringLiteral("OnMaster"))), QStringLiteral("South"));
+    EXPECT_EQ(textOf(filled->SlideMaster()->CustomLayouts()->Item(3)->Shapes()->Item(QStringLiteral("OnLayout"))),
+              QStringLiteral("20"));
+    const QString file = filled->FullName();
+    filled->Close();
+    bool chartHoldsData = false;
+    for (const auto& [name, bytes] : readZip(file))
+      if (name.rfind("ppt/charts/chart", 0) == 0 && bytes.find("South") != std::string::npos &&
+          bytes.find("Before") == std::string::npos)
+        chartHoldsData = true;
+    EXPECT_TRUE(chartHoldsData);
+  }
+
+  model.PrepareSave();
+  {
+    const auto blanked = saveCopyAndOpen();
+    const auto shapes = blanked->Slides()->Item(1)->Shapes();
+    EXPECT_EQ(textOf(shapes->Item(QStringLiteral("Text"))), QStringLiteral(" "));
+    EXPECT_EQ(textOf(shapes->Item(QStringLiteral("Clock"))), QStringLiteral(" "));
+    const auto table = shapes->Item(QStringLiteral("Table"));
+    EXPECT_EQ(cellText(table, 1, 1), QStringLiteral("Region"));
+    EXPECT_EQ(cellText(table, 2, 1), QString());
+    EXPECT_EQ(cellText(table, 3, 2), QString());
+    EXPECT_EQ(shapes->Item(QStringLiteral("Picture"))->Visible(), office::msoFalse);
+    EXPECT_EQ(textOf(blanked->SlideMaster()->Shapes()->Item(QStringLiteral("OnMaster"))), QStringLiteral(" "));
+    blanked->Close();
+  }
+
+  model.FillValues(false);
+  const auto shapes = presentation_->Slides()->Item(1)->Shapes();
+  EXPECT_EQ(textOf(shapes->Item(QStringLiteral("Text"))), QStringLiteral("North"));
+  EXPECT_EQ(cellText(shapes->Item(QStringLiteral("Table")), 2, 1), QStringLiteral("North"));
+  EXPECT_EQ(shapes->Item(QStringLiteral("Picture"))->Visible(), office::msoTrue);
+}
+
+TEST_F(FillRoundTripTest, BlobPicturesInOneGroupGetFilesOfTheirOwn) {
+  const QString db = makeDatabase(QStringLiteral("pics.db"),
+                                  {QStringLiteral("CREATE TABLE P (Id INTEGER, Picture BLOB)"),
+                                   QStringLiteral("INSERT INTO P VALUES (1, X'0102')"),
+                                   QStringLiteral("INSERT INTO P VALUES (2, X'0304')")});
+  auto blobPicture = [&](const QString& name, int row) {
+    ShapeSpec p = ShapeSpec::of(ShapeSpec::Kind::LinkedPicture, name);
+    p.target = dataDir_ + QStringLiteral("/none.png");
+    return typed(p, "3", QStringLiteral("001"))
+        .tag(QStringLiteral("MUNDARIX COLUMN COLUMNNAME"), QStringLiteral("Picture"))
+        .tag(QStringLiteral("MUNDARIX COLUMN ROW"), QString::number(row));
+  };
+  PresentationBuilder b = dataDeck();
+  b.addSlide(QStringLiteral("Blank"))
+      .add(ShapeSpec::group(QStringLiteral("G"), {blobPicture(QStringLiteral("P1"), 1), blobPicture(QStringLiteral("P2"), 2)}));
+  clsPresentation& model = openModel(b);
+  addConnection(QStringLiteral("001"), db, QStringLiteral("SELECT * FROM P"));
+  ASSERT_TRUE(model.Connections()->Item(1)->IsBlob(QStringLiteral("Picture")));
+
+  model.FillValues(false);
+  const auto items = shapeOf(presentation_, 1)->GroupItems();
+  const QString first = items->Item(1)->LinkFormat()->SourceFullName();
+  const QString second = items->Item(2)->LinkFormat()->SourceFullName();
+  EXPECT_TRUE(first.endsWith(QStringLiteral("/1-1-1.jpg"))) << first.toStdString();
+  EXPECT_TRUE(second.endsWith(QStringLiteral("/1-1-2.jpg"))) << second.toStdString();
+}
+
+}  // namespace
+}  // namespace korrin::test

@@ -1,0 +1,23 @@
+// A small data presentation built in code: a SQLite table of items, a text field showing the
+// first item and a table listing them all, linked through the model's own tag writers.
+#pragma once
+
+#include <QString>
+
+#include <utility>
+#include <vector>
+
+namespace korrin::test {
+
+struct ShopFixture {
+  QString folder;
+  QString presentation;  // folder/shop.pptx
+  QString database;      // folder/shop.sqlite
+};
+
+// Items as (name, quantity); the connection lists them by quantity, largest first.
+ShopFixture writeShopFixture(const QString& folder, const std::vector<std::pair<QString, int>>& items);
+// Replaces the items of the database.
+void writeShopItems(const QString& database, const std::vector<std::pair<QString, int>>& items);
+
+}  // namespace korrin::test
