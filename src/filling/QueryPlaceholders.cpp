@@ -78,16 +78,13 @@ std::shared_ptr<office::Presentation> presentationNamed(const QString& fullName)
 
 class Expander {
  public:
-  Expander(const QString& text, const QString& fullName, bool leftoverFlag,
-           const ConnectionCollection* connections)
-      : text_(text), fullName_(fullName), leftoverFlag_(leftoverFlag), connections_(connections) {}
+  Expander(const QString& text, const QString& fullName, const ConnectionCollection* connections)
+      : text_(text), fullName_(fullName), connections_(connections) {}
 
   QString run() {
     collectKnownValues();
-    filterParts_ = partsOf(kFilter);
-    textShapeParts_ = partsOf(kTextShape);
-    if (text_.contains(kFilter)) ++whereRewrites_;
-    if (text_.contains(kTextShape)) ++whereRewrites_;
+    if (text_.contains(kFilter, Qt::CaseInsensitive)) ++whereRewrites_;
+    if (text_.contains(kTextShape, Qt::CaseInsensitive)) ++whereRewrites_;
 
     const qsizetype n = text_.size();
     qsizetype i = 0;
@@ -136,18 +133,6 @@ class Expander {
     }
   }
 
-  // The parts (upper case) of the placeholders that open with marker exactly: the same
-  // placeholder written in another case is expanded with them.
-  QSet<QString> partsOf(const QString& marker) const {
-    QSet<QString> parts;
-    for (qsizetype at = text_.indexOf(marker); at >= 0; at = text_.indexOf(marker, at + 2)) {
-      const qsizetype close = text_.indexOf(kOpen, at + marker.size());
-      if (close < 0) break;
-      parts.insert(text_.mid(at + marker.size(), close - at - marker.size()).toUpper());
-    }
-    return parts;
-  }
-
   bool isWhereAt(qsizetype i) const {
     if (i + 6 > text_.size()) return false;
     if (QStringView(text_).mid(i, 6).compare(QLatin1String("WHERE "), Qt::CaseInsensitive) != 0)
@@ -165,7 +150,7 @@ class Expander {
         return true;
       }
     }
-    if (rest.startsWith(kFilter)) {
+    if (rest.startsWith(kFilter, Qt::CaseInsensitive)) {
       const qsizetype close = text_.indexOf(kOpen, i + kFilter.size());
       if (close < 0) return false;
       const QString part = text_.mid(i + kFilter.size(), close - i - kFilter.size());
@@ -173,7 +158,7 @@ class Expander {
       i = close + 2;
       return true;
     }
-    if (rest.startsWith(kTextShape)) {
+    if (rest.startsWith(kTextShape, Qt::CaseInsensitive)) {
       const qsizetype close = text_.indexOf(kOpen, i + kTextShape.size());
       if (close < 0) return false;
       const QString part = text_.mid(i + kTextShape.size(), close - i - kTextShape.size());
@@ -184,19 +169,7 @@ class Expander {
     const qsizetype close = text_.indexOf(kOpen, i + 2);
     if (close < 0) return false;
     const QString name = text_.mid(i + 2, close - i - 2);
-    if (name.startsWith(QLatin1String("FILTER="), Qt::CaseInsensitive) &&
-        filterParts_.contains(name.mid(7).toUpper())) {
-      place(filterValue(name.mid(7)), name);
-    } else if (name.startsWith(QLatin1String("TEXTSHAPE="), Qt::CaseInsensitive) &&
-               textShapeParts_.contains(name.mid(10).toUpper())) {
-      place(textShapeValue(name.mid(10)), name);
-    } else if (name.startsWith(QLatin1String("FILTER="), Qt::CaseInsensitive) && !leftoverFlag_ &&
-        connections_ != nullptr) {
-      // Left for a later expansion, as written.
-      lex(i, close + 2);
-    } else {
-      place(QStringLiteral("0"), name);
-    }
+    place(QStringLiteral("0"), name);
     i = close + 2;
     return true;
   }
@@ -353,13 +326,10 @@ class Expander {
 
   const QString& text_;
   const QString& fullName_;
-  const bool leftoverFlag_;
   const ConnectionCollection* connections_;
 
   std::vector<std::pair<QString, QString>> known_;
   QHash<QString, QString> shapeTexts_;
-  QSet<QString> filterParts_;
-  QSet<QString> textShapeParts_;
   int whereRewrites_ = 0;
   Context context_ = Context::Code;
   bool pendingLiteralEnd_ = false;
@@ -368,12 +338,12 @@ class Expander {
 
 }  // namespace
 
-QString ExpandPlaceholders(const QString& text, const QString& fullName, bool leftoverFlag,
+QString ExpandPlaceholders(const QString& text, const QString& fullName, bool /*leftoverFlag*/,
                            const ConnectionCollection* connections, QString* refusal) {
   if (refusal) refusal->clear();
   if (!text.contains(QLatin1String("##"))) return text;
   try {
-    Expander expander(text, fullName, leftoverFlag, connections);
+    Expander expander(text, fullName, connections);
     return expander.run();
   } catch (const Refused& r) {
     modDebug::WriteLog(3, QStringLiteral("modGlobalFunctions"),

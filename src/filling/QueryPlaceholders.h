@@ -17,8 +17,8 @@ namespace korrin::modGlobalFunctions {
 // a quoted literal. With a FILTER or TEXTSHAPE placeholder present, each "WHERE " of the
 // statement (any case, outside quotes) gains "(1=1) AND "; the statement keeps its own case.
 // "##TEXTSHAPE=" reads the open presentation whose full name is fullName (the active one when
-// none is). With leftoverFlag, every unknown "##name##" becomes "0"; without it (and with
-// connections given) an unknown "##filter=...##" stays. On any failure the text comes back
+// none is). Placeholder names match in any case, so a "##filter=...##" is expanded too and
+// leftoverFlag has nothing left to keep: every unknown "##name##" becomes "0". On any failure the text comes back
 // exactly as given; when a value was refused, refusal (if given) receives the reason. Never
 // raises.
 QString ExpandPlaceholders(const QString& text, const QString& fullName, bool leftoverFlag,

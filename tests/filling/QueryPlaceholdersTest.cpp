@@ -117,8 +117,8 @@ TEST_F(QueryPlaceholdersTest, FilterPlaceholders) {
       {"SELECT * FROM t WHERE\nx=##FILTER=Picker.v##", "", "SELECT * FROM t WHERE\nx=2"},
       {"SELECT * FROM t WHERE x=##FILTER=Nobody.v##", "", "SELECT * FROM t  WHERE (1=1) AND x=0"},
       {"SELECT * FROM t WHERE x=##FILTER=Picker.v.ignored##", "", "SELECT * FROM t  WHERE (1=1) AND x=2"},
-      {"SELECT * FROM t WHERE x=##filter=Picker.v##", "", "SELECT * FROM t WHERE x=##filter=Picker.v##"},
-      // Written once exactly, the same placeholder in any case is expanded with it.
+      // Any case: a statement left with "##filter=" in it would fail at the data source.
+      {"SELECT * FROM t WHERE x=##filter=Picker.v##", "", "SELECT * FROM t  WHERE (1=1) AND x=2"},
       {"SELECT * FROM t WHERE x=##FILTER=Picker.v## OR y=##filter=PICKER.V##", "",
        "SELECT * FROM t  WHERE (1=1) AND x=2 OR y=2"},
       {"SELECT * FROM t WHERE x=##FILTER=Picker.v", "", "SELECT * FROM t  WHERE (1=1) AND x=##FILTER=Picker.v"},
@@ -142,11 +142,12 @@ TEST_F(QueryPlaceholdersTest, FilterPlaceholders) {
             QStringLiteral("SELECT 0"));
 }
 
-TEST_F(QueryPlaceholdersTest, LeftoverFilterPlaceholdersStayOnlyForConnections) {
+TEST_F(QueryPlaceholdersTest, LowerCaseFilterPlaceholdersExpandWhateverTheLeftoverFlag) {
+  pick(1);  // v = 2
   const QString text = QStringLiteral("SELECT * FROM t WHERE x=##filter=Picker.v##");
-  EXPECT_EQ(ExpandPlaceholders(text, deck(), false, all_.get()), text);
-  EXPECT_EQ(ExpandPlaceholders(text, deck(), true, all_.get()), QStringLiteral("SELECT * FROM t WHERE x=0"));
-  EXPECT_EQ(ExpandPlaceholders(text, deck(), false, nullptr), QStringLiteral("SELECT * FROM t WHERE x=0"));
+  EXPECT_EQ(ExpandPlaceholders(text, deck(), false, all_.get()), QStringLiteral("SELECT * FROM t  WHERE (1=1) AND x=2"));
+  EXPECT_EQ(ExpandPlaceholders(text, deck(), true, all_.get()), QStringLiteral("SELECT * FROM t  WHERE (1=1) AND x=2"));
+  EXPECT_EQ(ExpandPlaceholders(text, deck(), false, nullptr), QStringLiteral("SELECT * FROM t  WHERE (1=1) AND x=0"));
 }
 
 // Each value of the picker, put into three statements: as a bare value, inside a literal and
