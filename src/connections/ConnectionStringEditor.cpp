@@ -4,6 +4,7 @@
 #include "common/InterfaceLanguage.h"
 #include "common/InterfaceTexts.h"
 #include "common/modOEM.h"
+#include "connections/ConnectionDialogSupport.h"
 #include "filling/DataPath.h"
 #include "platform/AppError.h"
 #include "platform/data/Connection.h"
@@ -14,10 +15,8 @@
 #include "platform/ui/Pickers.h"
 #include "platform/ui/Twips.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -216,29 +215,12 @@ QString odbcEntryText(const QString& kind, const QString& name) {
   return QStringLiteral("Driver={") + inner + u'}';
 }
 
-// The hourglass while a database is opened.
-class Hourglass {
- public:
-  Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~Hourglass() { QApplication::restoreOverrideCursor(); }
-  Hourglass(const Hourglass&) = delete;
-  Hourglass& operator=(const Hourglass&) = delete;
-};
-
-QLineEdit* lineEdit(QWidget* parent, const char* name) {
-  auto* e = new QLineEdit(parent);
-  e->setObjectName(QLatin1String(name));
-  return e;
-}
-
-QLabel* label(QWidget* parent, const char* name, QWidget* buddy) {
-  auto* l = new QLabel(parent);
-  l->setObjectName(QLatin1String(name));
-  l->setBuddy(buddy);
-  return l;
-}
-
 }  // namespace
+
+using connection_dialog::button;
+using connection_dialog::Hourglass;
+using connection_dialog::label;
+using connection_dialog::lineEdit;
 
 ConnectionStringEditor::ConnectionStringEditor(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("ConnectionStringEditor"));
@@ -267,8 +249,7 @@ void ConnectionStringEditor::buildControls() {
   auto* sqlite = new QWidget(pages_);
   txtDataSource = lineEdit(sqlite, "txtDataSource");
   lblDataSource = label(sqlite, "lblDataSource", txtDataSource);
-  cmdBrowseFileSystem = new QPushButton(sqlite);
-  cmdBrowseFileSystem->setObjectName(QStringLiteral("cmdBrowseFileSystem"));
+  cmdBrowseFileSystem = button(sqlite, "cmdBrowseFileSystem");
   cmdBrowseFileSystem->setAutoDefault(false);
   auto* sqliteGrid = new QGridLayout(sqlite);
   sqliteGrid->setContentsMargins(0, 0, 0, 0);
@@ -344,29 +325,21 @@ void ConnectionStringEditor::buildControls() {
   txtConnectionString->setWordWrapMode(QTextOption::WrapAnywhere);
   lblConnectionString = label(this, "lblConnectionString", txtConnectionString);
 
-  cmdTest = new QPushButton(this);
-  cmdTest->setObjectName(QStringLiteral("cmdTest"));
-  cmdClose = new QPushButton(this);
-  cmdClose->setObjectName(QStringLiteral("cmdClose"));
+  cmdTest = button(this, "cmdTest");
+  cmdClose = button(this, "cmdClose");
   cmdClose->setDefault(true);
-  cmdCancel = new QPushButton(this);
-  cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+  cmdCancel = button(this, "cmdCancel");
 
   auto* top = new QGridLayout;
   top->addWidget(lblEngine, 0, 0);
   top->addWidget(cmbEngine, 0, 1);
   top->setColumnStretch(1, 1);
-  auto* buttons = new QHBoxLayout;
-  buttons->addWidget(cmdTest);
-  buttons->addStretch(1);
-  buttons->addWidget(cmdClose);
-  buttons->addWidget(cmdCancel);
   auto* main = new QVBoxLayout(this);
   main->addLayout(top);
   main->addWidget(pages_);
   main->addWidget(lblConnectionString);
   main->addWidget(txtConnectionString, 1);
-  main->addLayout(buttons);
+  main->addLayout(connection_dialog::buttonRow(cmdTest, cmdClose, cmdCancel));
 
   connect(cmbEngine, &QComboBox::currentIndexChanged, this, [this] { cmbEngine_Click(); });
   connect(txtDataSource, &QLineEdit::textChanged, this, [this] { txtDataSource_Change(); });

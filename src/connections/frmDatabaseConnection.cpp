@@ -6,6 +6,7 @@
 #include "common/InterfaceTexts.h"
 #include "common/SystemUtilities.h"
 #include "common/modOEM.h"
+#include "connections/ConnectionDialogSupport.h"
 #include "connections/ConnectionStringEditor.h"
 #include "filling/DataPath.h"
 #include "filling/QueryPlaceholders.h"
@@ -18,22 +19,17 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
 #include "platform/ui/OptionButtons.h"
-#include "platform/ui/Twips.h"
 #include "platform/ui/UpDownBuddy.h"
 
-#include <QApplication>
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -47,14 +43,7 @@ constexpr int kRateMin = 1;
 constexpr int kRateMax = 86'400'000;
 constexpr int kRateStep = 100;
 
-// The hourglass while a database is opened; back to the arrow also after a failure.
-class Hourglass {
- public:
-  Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~Hourglass() { QApplication::restoreOverrideCursor(); }
-  Hourglass(const Hourglass&) = delete;
-  Hourglass& operator=(const Hourglass&) = delete;
-};
+using connection_dialog::Hourglass;
 
 // A multi-line box's text with CR LF line breaks, as the dialog's rules are written for.
 QString boxText(const QPlainTextEdit& box) {
@@ -115,20 +104,12 @@ QString oneLineSql(const QString& text) {
 
 }  // namespace
 
-frmDatabaseConnection::frmDatabaseConnection(QWidget* parent) : QDialog(parent) {
+frmDatabaseConnection::frmDatabaseConnection(QWidget* parent) : ConnectionDialog(parent) {
   setObjectName(QStringLiteral("frmDatabaseConnection"));
   buildControls();
   assignCaptions();
-
-  // Loading the window: centred on the screen, cancelled until OK succeeds.
-  ui::resizeTwips(*this, 7800, 7200);
-  const ui::TwipsRect self = ui::geometryTwips(*this);
-  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-    const double screenWidth = screen->geometry().width() * ui::twipsPerPixelX(this);
-    const double screenHeight = screen->geometry().height() * ui::twipsPerPixelY(this);
-    ui::moveTwips(*this, (screenWidth - self.width) / 2, (screenHeight - self.height) / 2);
-  }
-  cancelled_ = true;
+  // Cancelled until OK succeeds.
+  placeOnScreen(7800, 7200);
 }
 
 frmDatabaseConnection::~frmDatabaseConnection() {
@@ -141,14 +122,11 @@ frmDatabaseConnection::~frmDatabaseConnection() {
 }
 
 void frmDatabaseConnection::buildControls() {
-  txtConnectionName = new QLineEdit(this);
-  txtConnectionName->setObjectName(QStringLiteral("txtConnectionName"));
-  lblConnectionName = new QLabel(this);
-  lblConnectionName->setObjectName(QStringLiteral("lblConnectionName"));
-  lblConnectionName->setBuddy(txtConnectionName);
+  using connection_dialog::button;
+  using connection_dialog::label;
+  buildNameControls();
 
-  txtRefreshRate = new QLineEdit(this);
-  txtRefreshRate->setObjectName(QStringLiteral("txtRefreshRate"));
+  txtRefreshRate = connection_dialog::lineEdit(this, "txtRefreshRate");
   udRefreshRate = new ui::UpDownBuddy(this);
   udRefreshRate->setObjectName(QStringLiteral("udRefreshRate"));
   udRefreshRate->setMin(kRateMin);
@@ -156,9 +134,7 @@ void frmDatabaseConnection::buildControls() {
   udRefreshRate->setIncrement(kRateStep);
   udRefreshRate->setBuddy(txtRefreshRate);
   udRefreshRate->setValue(5000);
-  lblRefreshRate = new QLabel(this);
-  lblRefreshRate->setObjectName(QStringLiteral("lblRefreshRate"));
-  lblRefreshRate->setBuddy(txtRefreshRate);
+  lblRefreshRate = label(this, "lblRefreshRate", txtRefreshRate);
   lblRefreshRateUnit = new QLabel(this);
   lblRefreshRateUnit->setObjectName(QStringLiteral("lblRefreshRateUnit"));
 
@@ -166,11 +142,8 @@ void frmDatabaseConnection::buildControls() {
   txtConnectionString->setObjectName(QStringLiteral("txtConnectionString"));
   txtConnectionString->setTabChangesFocus(true);
   txtConnectionString->setLineWrapMode(QPlainTextEdit::NoWrap);
-  lblConnectionString = new QLabel(this);
-  lblConnectionString->setObjectName(QStringLiteral("lblConnectionString"));
-  lblConnectionString->setBuddy(txtConnectionString);
-  cmdEditConnectionString = new QPushButton(this);
-  cmdEditConnectionString->setObjectName(QStringLiteral("cmdEditConnectionString"));
+  lblConnectionString = label(this, "lblConnectionString", txtConnectionString);
+  cmdEditConnectionString = button(this, "cmdEditConnectionString");
 
   frmSQL = new QGroupBox(this);
   frmSQL->setObjectName(QStringLiteral("frmSQL"));
@@ -180,9 +153,7 @@ void frmDatabaseConnection::buildControls() {
   cmbDataObject->setObjectName(QStringLiteral("cmbDataObject"));
   cmbDataObject->setEnabled(false);
   cmbDataObject->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-  lblDataObject = new QLabel(frmSQL);
-  lblDataObject->setObjectName(QStringLiteral("lblDataObject"));
-  lblDataObject->setBuddy(cmbDataObject);
+  lblDataObject = label(frmSQL, "lblDataObject", cmbDataObject);
   optSQLStatement = new QRadioButton(frmSQL);
   optSQLStatement->setObjectName(QStringLiteral("optSQLStatement"));
   txtSQLStatement = new QPlainTextEdit(frmSQL);
@@ -190,14 +161,9 @@ void frmDatabaseConnection::buildControls() {
   txtSQLStatement->setTabChangesFocus(true);
   txtSQLStatement->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
-  cmdTest = new QPushButton(this);
-  cmdTest->setObjectName(QStringLiteral("cmdTest"));
-  cmdClose = new QPushButton(this);
-  cmdClose->setObjectName(QStringLiteral("cmdClose"));
-  cmdClose->setDefault(true);
+  cmdTest = button(this, "cmdTest");
+  buildOkCancel();
   cmdClose->setEnabled(false);
-  cmdCancel = new QPushButton(this);
-  cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
 
   auto* rate = new QHBoxLayout;
   rate->setSpacing(2);
@@ -231,18 +197,11 @@ void frmDatabaseConnection::buildControls() {
   const int indent = style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth) + 6;
   lblDataObject->setIndent(indent);
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addWidget(cmdTest);
-  buttons->addStretch(1);
-  buttons->addWidget(cmdClose);
-  buttons->addWidget(cmdCancel);
-
   auto* main = new QVBoxLayout(this);
   main->addLayout(top, 2);
   main->addWidget(frmSQL, 3);
-  main->addLayout(buttons);
+  main->addLayout(connection_dialog::buttonRow(cmdTest, cmdClose, cmdCancel));
 
-  connect(txtConnectionName, &QLineEdit::textChanged, this, [this] { txtConnectionName_Change(); });
   connect(txtRefreshRate, &QLineEdit::textChanged, this, [this] { txtRefreshRate_Change(); });
   connect(udRefreshRate, &ui::UpDownBuddy::changed, this, [this] { udRefreshRate_Change(); });
   connect(txtConnectionString, &QPlainTextEdit::textChanged, this,
@@ -259,8 +218,6 @@ void frmDatabaseConnection::buildControls() {
   connect(cmbDataObject, &QComboBox::currentIndexChanged, this, [this] { cmbDataObject_Click(); });
   connect(txtSQLStatement, &QPlainTextEdit::textChanged, this, [this] { txtSQLStatement_Change(); });
   connect(cmdTest, &QPushButton::clicked, this, [this] { cmdTest_Click(); });
-  connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
-  connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
 }
 
 void frmDatabaseConnection::assignCaptions() {
@@ -285,10 +242,6 @@ data::Connection& frmDatabaseConnection::connection() {
 }
 
 // ---- Public members -------------------------------------------------------------------
-
-QString frmDatabaseConnection::ConnectionName() const { return txtConnectionName->text(); }
-
-void frmDatabaseConnection::ConnectionName(const QString& value) { txtConnectionName->setText(value); }
 
 QString frmDatabaseConnection::storedConnectionString() const {
   QString t = boxText(*txtConnectionString);
@@ -473,7 +426,6 @@ void frmDatabaseConnection::showOpeningFailure(const QString& description) {
 
 // ---- Handlers -------------------------------------------------------------------------
 
-void frmDatabaseConnection::txtConnectionName_Change() { UpdateOkButton(); }
 void frmDatabaseConnection::txtRefreshRate_Change() { UpdateOkButton(); }
 void frmDatabaseConnection::udRefreshRate_Change() { UpdateOkButton(); }
 void frmDatabaseConnection::txtConnectionString_Change() { UpdateOkButton(); }
@@ -556,14 +508,7 @@ void frmDatabaseConnection::cmdTest_Click() { TestConnection(false); }
 
 void frmDatabaseConnection::cmdClose_Click() {
   if (!TestConnection(true)) return;
-  cancelled_ = false;
-  accept();
-}
-
-void frmDatabaseConnection::cmdCancel_Click() {
-  txtConnectionName->clear();
-  cancelled_ = true;
-  reject();
+  ConnectionDialog::cmdClose_Click();
 }
 
 // ---- Events ---------------------------------------------------------------------------
@@ -572,10 +517,6 @@ bool frmDatabaseConnection::eventFilter(QObject* watched, QEvent* event) {
   if (watched == txtConnectionString && isVisible() && ui::leavesForAnotherControl(event))
     txtConnectionString_Validate();
   return QDialog::eventFilter(watched, event);
-}
-
-void frmDatabaseConnection::keyPressEvent(QKeyEvent* event) {
-  if (!ui::escapePressesCancel(event, cmdCancel)) QDialog::keyPressEvent(event);
 }
 
 }  // namespace korrin

@@ -3,17 +3,15 @@
 // against the database before OK lets it go.
 #pragma once
 
-#include <QDialog>
+#include "connections/ConnectionDialogSupport.h"
+
 #include <QString>
 
 #include <memory>
 
 class QComboBox;
 class QGroupBox;
-class QLabel;
-class QLineEdit;
 class QPlainTextEdit;
-class QPushButton;
 class QRadioButton;
 
 namespace korrin {
@@ -24,7 +22,7 @@ namespace ui {
 class UpDownBuddy;
 }
 
-class frmDatabaseConnection : public QDialog {
+class frmDatabaseConnection : public ConnectionDialog {
   Q_OBJECT
 
  public:
@@ -35,11 +33,6 @@ class frmDatabaseConnection : public QDialog {
   // Set it before ConnectionString, and ConnectionString before SQL.
   QString ActivePresentationName() const { return activePresentationName_; }
   void ActivePresentationName(const QString& value) { activePresentationName_ = value; }
-
-  bool Cancelled() const { return cancelled_; }
-
-  QString ConnectionName() const;
-  void ConnectionName(const QString& value);
 
   // Set: reads the database's data objects and shows the string one attribute a line.
   // Get: the string as stored, on one line.
@@ -56,11 +49,9 @@ class frmDatabaseConnection : public QDialog {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void TryConnectionAndList(const QString& resolved);
-  void txtConnectionName_Change();
   void txtRefreshRate_Change();
   void udRefreshRate_Change();
   void txtConnectionString_Change();
@@ -71,13 +62,12 @@ class frmDatabaseConnection : public QDialog {
   void cmbDataObject_Click();
   void txtSQLStatement_Change();
   void cmdTest_Click();
-  void cmdClose_Click();
-  void cmdCancel_Click();
+  void cmdClose_Click() override;
 
   bool TestConnection(bool silent);
   void ShowConnectionString(const QString& value);
   void FillDataObjects();
-  void UpdateOkButton();
+  void UpdateOkButton() override;
 
   void buildControls();
   void assignCaptions();
@@ -88,12 +78,9 @@ class frmDatabaseConnection : public QDialog {
   void showOpeningFailure(const QString& description);
 
   QString activePresentationName_;
-  bool cancelled_ = true;
   QString rememberedSql_;
   std::shared_ptr<data::Connection> connection_;
 
-  QLabel* lblConnectionName = nullptr;
-  QLineEdit* txtConnectionName = nullptr;
   QLabel* lblRefreshRate = nullptr;
   QLineEdit* txtRefreshRate = nullptr;
   ui::UpDownBuddy* udRefreshRate = nullptr;
@@ -108,8 +95,6 @@ class frmDatabaseConnection : public QDialog {
   QRadioButton* optSQLStatement = nullptr;
   QPlainTextEdit* txtSQLStatement = nullptr;
   QPushButton* cmdTest = nullptr;
-  QPushButton* cmdClose = nullptr;
-  QPushButton* cmdCancel = nullptr;
 };
 
 }  // namespace korrin

@@ -7,6 +7,7 @@
 #include "common/Globals.h"
 #include "common/InterfaceTexts.h"
 #include "common/modOEM.h"
+#include "connections/ConnectionDialogSupport.h"
 #include "filling/DataPath.h"
 #include "platform/AppError.h"
 #include "platform/data/Connection.h"
@@ -15,33 +16,20 @@
 #include "platform/ui/ListFill.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Pickers.h"
-#include "platform/ui/Twips.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QGridLayout>
-#include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
-#include <QVBoxLayout>
 
 namespace korrin {
 namespace {
 
-const QString kObject = QStringLiteral("frmExcelConnection");
+using connection_dialog::Hourglass;
 
-class Hourglass {
- public:
-  Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~Hourglass() { QApplication::restoreOverrideCursor(); }
-  Hourglass(const Hourglass&) = delete;
-  Hourglass& operator=(const Hourglass&) = delete;
-};
+const QString kObject = QStringLiteral("frmExcelConnection");
 
 // The name a sheet row is listed under: outer apostrophes and a trailing "$" dropped.
 QString displayName(QString tableName) {
@@ -61,96 +49,43 @@ QString dataSourceValue(const QString& path) {
 
 }  // namespace
 
-frmExcelConnection::frmExcelConnection(QWidget* parent) : QDialog(parent) {
+frmExcelConnection::frmExcelConnection(QWidget* parent) : FileConnectionDialog(parent) {
   setObjectName(QStringLiteral("frmExcelConnection"));
   buildControls();
   assignCaptions();
   ui::clearList(*cmbSheet);
   UpdateOkButton();
-
-  // Loading the window: centred on the screen, cancelled until OK.
-  ui::resizeTwips(*this, 6600, 3300);
-  const ui::TwipsRect self = ui::geometryTwips(*this);
-  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-    const double screenWidth = screen->geometry().width() * ui::twipsPerPixelX(this);
-    const double screenHeight = screen->geometry().height() * ui::twipsPerPixelY(this);
-    ui::moveTwips(*this, (screenWidth - self.width) / 2, (screenHeight - self.height) / 2);
-  }
-  cancelled_ = true;
+  placeOnScreen(6600, 3300);
 }
 
 frmExcelConnection::~frmExcelConnection() = default;
 
 void frmExcelConnection::buildControls() {
-  txtConnectionName = new QLineEdit(this);
-  txtConnectionName->setObjectName(QStringLiteral("txtConnectionName"));
-  lblConnectionName = new QLabel(this);
-  lblConnectionName->setObjectName(QStringLiteral("lblConnectionName"));
-  lblConnectionName->setBuddy(txtConnectionName);
-
-  txtFilename = new QLineEdit(this);
-  txtFilename->setObjectName(QStringLiteral("txtFilename"));
-  lblFilename = new QLabel(this);
-  lblFilename->setObjectName(QStringLiteral("lblFilename"));
-  lblFilename->setBuddy(txtFilename);
-  cmdBrowseFileSystem = new QPushButton(this);
-  cmdBrowseFileSystem->setObjectName(QStringLiteral("cmdBrowseFileSystem"));
+  using connection_dialog::label;
+  buildFileControls();
 
   cmbSheet = new QComboBox(this);
   cmbSheet->setObjectName(QStringLiteral("cmbSheet"));
   cmbSheet->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-  lblSheet = new QLabel(this);
-  lblSheet->setObjectName(QStringLiteral("lblSheet"));
-  lblSheet->setBuddy(cmbSheet);
+  lblSheet = label(this, "lblSheet", cmbSheet);
 
-  txtRange = new QLineEdit(this);
-  txtRange->setObjectName(QStringLiteral("txtRange"));
-  lblRange = new QLabel(this);
-  lblRange->setObjectName(QStringLiteral("lblRange"));
-  lblRange->setBuddy(txtRange);
+  txtRange = connection_dialog::lineEdit(this, "txtRange");
+  lblRange = label(this, "lblRange", txtRange);
 
-  chkFirstRowFieldNames = new QCheckBox(this);
-  chkFirstRowFieldNames->setObjectName(QStringLiteral("chkFirstRowFieldNames"));
+  buildHeaderControl();
+  buildOkCancel();
 
-  cmdClose = new QPushButton(this);
-  cmdClose->setObjectName(QStringLiteral("cmdClose"));
-  cmdClose->setDefault(true);
-  cmdCancel = new QPushButton(this);
-  cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-
-  auto* grid = new QGridLayout;
-  grid->addWidget(lblConnectionName, 0, 0);
-  grid->addWidget(txtConnectionName, 0, 1, 1, 2);
-  grid->addWidget(lblFilename, 1, 0);
-  grid->addWidget(txtFilename, 1, 1);
-  grid->addWidget(cmdBrowseFileSystem, 1, 2);
+  QGridLayout* grid = fileGrid();
   grid->addWidget(lblSheet, 2, 0);
   grid->addWidget(cmbSheet, 2, 1);
   grid->addWidget(lblRange, 3, 0);
   grid->addWidget(txtRange, 3, 1);
-  grid->addWidget(chkFirstRowFieldNames, 4, 0, 1, 3);
-  grid->setColumnStretch(1, 1);
+  finishLayout(grid, 4);
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(cmdClose);
-  buttons->addWidget(cmdCancel);
-
-  auto* main = new QVBoxLayout(this);
-  main->addLayout(grid);
-  main->addStretch(1);
-  main->addLayout(buttons);
-
-  connect(txtConnectionName, &QLineEdit::textChanged, this, [this] { txtConnectionName_Change(); });
-  connect(txtFilename, &QLineEdit::textChanged, this, [this] { txtFilename_Change(); });
-  connect(cmdBrowseFileSystem, &QPushButton::clicked, this, [this] { cmdBrowseFileSystem_Click(); });
   connect(cmbSheet, &QComboBox::currentIndexChanged, this, [this] { cmbSheet_Click(); });
   connect(txtRange, &QLineEdit::textChanged, this, [this] { txtRange_Change(); });
-  connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
-  connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
   txtFilename->installEventFilter(this);
   txtRange->installEventFilter(this);
-  chkFirstRowFieldNames->installEventFilter(this);
 }
 
 void frmExcelConnection::assignCaptions() {
@@ -167,18 +102,11 @@ void frmExcelConnection::assignCaptions() {
 
 // ---- Public members -------------------------------------------------------------------
 
-QString frmExcelConnection::ConnectionName() const { return txtConnectionName->text(); }
-void frmExcelConnection::ConnectionName(const QString& value) { txtConnectionName->setText(value); }
-
 QString frmExcelConnection::ExcelFileString() const { return txtFilename->text(); }
 
 void frmExcelConnection::ExcelFileString(const QString& value) {
   txtFilename->setText(value);
-  try {
-    GetSheets();
-  } catch (const AppError& e) {
-    ui::MsgBox(e.description(), ui::vbExclamation, gProductLongName);
-  }
+  GetSheetsOrWarn();
 }
 
 QString frmExcelConnection::ExcelSheet() const {
@@ -209,9 +137,6 @@ void frmExcelConnection::ExcelSheet(const QString& value) {
 
 QString frmExcelConnection::ExcelRange() const { return txtRange->text(); }
 void frmExcelConnection::ExcelRange(const QString& value) { txtRange->setText(value); }
-
-bool frmExcelConnection::FirstRowFieldNames() const { return chkFirstRowFieldNames->isChecked(); }
-void frmExcelConnection::FirstRowFieldNames(bool value) { chkFirstRowFieldNames->setChecked(value); }
 
 // ---- Private operations ---------------------------------------------------------------
 
@@ -260,32 +185,31 @@ void frmExcelConnection::GetSheets() {
   }
 }
 
+bool frmExcelConnection::GetSheetsOrWarn() {
+  try {
+    GetSheets();
+    return true;
+  } catch (const AppError& e) {
+    ui::MsgBox(e.description(), ui::vbExclamation, gProductLongName);
+    return false;
+  }
+}
+
 void frmExcelConnection::UpdateOkButton() {
-  cmdClose->setEnabled(!txtConnectionName->text().isEmpty() && !txtFilename->text().isEmpty() &&
-                       cmbSheet->currentIndex() >= 0);
+  cmdClose->setEnabled(nameAndFileFilled() && cmbSheet->currentIndex() >= 0);
 }
 
 // ---- Handlers -------------------------------------------------------------------------
 
-void frmExcelConnection::txtConnectionName_Change() { UpdateOkButton(); }
-void frmExcelConnection::txtFilename_Change() { UpdateOkButton(); }
 void frmExcelConnection::cmbSheet_Click() { UpdateOkButton(); }
 void frmExcelConnection::txtRange_Change() { UpdateOkButton(); }
 void frmExcelConnection::txtRange_Validate() {}
-void frmExcelConnection::chkFirstRowFieldNames_Validate() { UpdateOkButton(); }
 
 void frmExcelConnection::txtFilename_Validate() {
   // The sheet chosen before is chosen again by its name: at the same position another
   // workbook may hold any other sheet.
   const QString chosen = cmbSheet->currentIndex() >= 0 ? cmbSheet->currentText() : QString();
-  if (!txtFilename->text().isEmpty()) {
-    try {
-      GetSheets();
-    } catch (const AppError& e) {
-      ui::MsgBox(e.description(), ui::vbExclamation, gProductLongName);
-      return;
-    }
-  }
+  if (!txtFilename->text().isEmpty() && !GetSheetsOrWarn()) return;
   const int again = chosen.isNull() ? -1 : cmbSheet->findText(chosen, Qt::MatchExactly | Qt::MatchCaseSensitive);
   cmbSheet->setCurrentIndex(again);
   UpdateOkButton();
@@ -296,24 +220,8 @@ void frmExcelConnection::cmdBrowseFileSystem_Click() {
                                           ui::PickerFilter(txtExcelXlsAllFiles));
   if (!chosen.isEmpty()) txtFilename->setText(chosen);
   modDebug::WriteLog(0, kObject, QStringLiteral("cmdBrowseFileSystemClick: ") + chosen);
-  try {
-    GetSheets();
-  } catch (const AppError& e) {
-    ui::MsgBox(e.description(), ui::vbExclamation, gProductLongName);
-    return;
-  }
+  if (!GetSheetsOrWarn()) return;
   UpdateOkButton();
-}
-
-void frmExcelConnection::cmdClose_Click() {
-  cancelled_ = false;
-  accept();
-}
-
-void frmExcelConnection::cmdCancel_Click() {
-  txtConnectionName->clear();
-  cancelled_ = true;
-  reject();
 }
 
 // ---- Events ---------------------------------------------------------------------------
@@ -328,10 +236,6 @@ bool frmExcelConnection::eventFilter(QObject* watched, QEvent* event) {
       chkFirstRowFieldNames_Validate();
   }
   return QDialog::eventFilter(watched, event);
-}
-
-void frmExcelConnection::keyPressEvent(QKeyEvent* event) {
-  if (!ui::escapePressesCancel(event, cmdCancel)) QDialog::keyPressEvent(event);
 }
 
 }  // namespace korrin

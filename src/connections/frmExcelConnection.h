@@ -2,23 +2,20 @@
 // picked from the workbook's own list, an optional cell range and the header-row flag.
 #pragma once
 
-#include <QDialog>
+#include "connections/ConnectionDialogSupport.h"
+
 #include <QString>
 
 #include <memory>
 
-class QCheckBox;
 class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 
 namespace korrin {
 namespace data {
 class Recordset;
 }
 
-class frmExcelConnection : public QDialog {
+class frmExcelConnection : public FileConnectionDialog {
   Q_OBJECT
 
  public:
@@ -29,11 +26,6 @@ class frmExcelConnection : public QDialog {
   // it before ExcelFileString, and ExcelFileString before ExcelSheet.
   QString ActivePresentationName() const { return activePresentationName_; }
   void ActivePresentationName(const QString& value) { activePresentationName_ = value; }
-
-  bool Cancelled() const { return cancelled_; }
-
-  QString ConnectionName() const;
-  void ConnectionName(const QString& value);
 
   // Set: shows the path as given and reads the workbook's sheet list (a failure is shown in a
   // message box). Get: the path as typed.
@@ -48,49 +40,33 @@ class frmExcelConnection : public QDialog {
   QString ExcelRange() const;
   void ExcelRange(const QString& value);
 
-  bool FirstRowFieldNames() const;
-  void FirstRowFieldNames(bool value);
-
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  void txtConnectionName_Change();
-  void txtFilename_Change();
   void txtFilename_Validate();
-  void cmdBrowseFileSystem_Click();
+  void cmdBrowseFileSystem_Click() override;
   void cmbSheet_Click();
   void txtRange_Change();
   void txtRange_Validate();
-  void chkFirstRowFieldNames_Validate();
-  void cmdClose_Click();
-  void cmdCancel_Click();
 
   // Raises error 0x8004001D when the workbook cannot be read.
   void GetSheets();
-  void UpdateOkButton();
+  // GetSheets with its failure shown in a message box; false then.
+  bool GetSheetsOrWarn();
+  void UpdateOkButton() override;
 
   void buildControls();
   void assignCaptions();
 
   QString activePresentationName_;
-  bool cancelled_ = true;
   // The table rows of the last sheet-list load; entry i of cmbSheet is row i.
   std::unique_ptr<data::Recordset> sheetRows_;
 
-  QLabel* lblConnectionName = nullptr;
-  QLineEdit* txtConnectionName = nullptr;
-  QLabel* lblFilename = nullptr;
-  QLineEdit* txtFilename = nullptr;
-  QPushButton* cmdBrowseFileSystem = nullptr;
   QLabel* lblSheet = nullptr;
   QComboBox* cmbSheet = nullptr;
   QLabel* lblRange = nullptr;
   QLineEdit* txtRange = nullptr;
-  QCheckBox* chkFirstRowFieldNames = nullptr;
-  QPushButton* cmdClose = nullptr;
-  QPushButton* cmdCancel = nullptr;
 };
 
 }  // namespace korrin

@@ -2,61 +2,32 @@
 // whether its first line holds the field names. The file itself is neither read nor tested.
 #pragma once
 
-#include <QDialog>
-#include <QString>
+#include "connections/ConnectionDialogSupport.h"
 
-class QCheckBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
+#include <QString>
 
 namespace korrin {
 
-class frmTextFileConnection : public QDialog {
+class frmTextFileConnection : public FileConnectionDialog {
   Q_OBJECT
 
  public:
   explicit frmTextFileConnection(QWidget* parent = nullptr);
 
-  bool Cancelled() const { return cancelled_; }
-
-  QString ConnectionName() const;
-  void ConnectionName(const QString& value);
-
   // The path as typed: absolute, relative to the presentation, or with "[KORRINFOLDER]".
   QString TextFileString() const;
   void TextFileString(const QString& value);
 
-  bool FirstRowFieldNames() const;
-  void FirstRowFieldNames(bool value);
-
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  void txtConnectionName_Change();
-  void txtFilename_Change();
-  void cmdBrowseFileSystem_Click();
-  void chkFirstRowFieldNames_Validate();
-  void cmdClose_Click();
-  void cmdCancel_Click();
+  void cmdBrowseFileSystem_Click() override;
 
-  void UpdateOkButton();
+  void UpdateOkButton() override;
 
   void buildControls();
   void assignCaptions();
-
-  bool cancelled_ = true;
-
-  QLabel* lblConnectionName = nullptr;
-  QLineEdit* txtConnectionName = nullptr;
-  QLabel* lblFilename = nullptr;
-  QLineEdit* txtFilename = nullptr;
-  QPushButton* cmdBrowseFileSystem = nullptr;
-  QCheckBox* chkFirstRowFieldNames = nullptr;
-  QPushButton* cmdClose = nullptr;
-  QPushButton* cmdCancel = nullptr;
 };
 
 }  // namespace korrin

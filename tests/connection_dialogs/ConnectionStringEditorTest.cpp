@@ -1,6 +1,7 @@
 // The connection-string editor behind "Edit...": engines and their fields, the string they
 // make, strings read back into fields, masked passwords, and tests against real databases
 // (SQLite directly and through the ODBC driver manager).
+#include "connection_dialogs/DialogControls.h"
 #include "connection_dialogs/DialogDriver.h"
 #include "connections/ConnectionStringEditor.h"
 
@@ -18,9 +19,10 @@ using korrin::ui::PickKind;
 
 namespace {
 
-struct Controls {
+struct Controls : OkCancelControls {
   explicit Controls(QWidget& d)
-      : engine(control<QComboBox>(d, "cmbEngine")),
+      : OkCancelControls(d),
+        engine(control<QComboBox>(d, "cmbEngine")),
         file(control<QLineEdit>(d, "txtDataSource")),
         browse(control<QPushButton>(d, "cmdBrowseFileSystem")),
         odbcSource(control<QComboBox>(d, "cmbOdbcSource")),
@@ -33,9 +35,7 @@ struct Controls {
         user(control<QLineEdit>(d, "txtUser")),
         password(control<QLineEdit>(d, "txtPassword")),
         string(control<QPlainTextEdit>(d, "txtConnectionString")),
-        test(control<QPushButton>(d, "cmdTest")),
-        ok(control<QPushButton>(d, "cmdClose")),
-        cancel(control<QPushButton>(d, "cmdCancel")) {}
+        test(control<QPushButton>(d, "cmdTest")) {}
   QComboBox* engine;
   QLineEdit* file;
   QPushButton* browse;
@@ -50,8 +50,6 @@ struct Controls {
   QLineEdit* password;
   QPlainTextEdit* string;
   QPushButton* test;
-  QPushButton* ok;
-  QPushButton* cancel;
 };
 
 class Editor : public DialogTest {

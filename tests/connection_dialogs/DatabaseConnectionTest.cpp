@@ -1,5 +1,6 @@
 // The database connection dialog driven as a user drives it, against real SQLite databases:
 // what it shows, what it hands back to the connection manager, and the messages it gives.
+#include "connection_dialogs/DialogControls.h"
 #include "connection_dialogs/DialogDriver.h"
 #include "connections/ConnectionStringEditor.h"
 #include "connections/frmDatabaseConnection.h"
@@ -27,9 +28,9 @@ using korrin::ui::PickKind;
 
 namespace {
 
-struct Controls {
+struct Controls : ConnectionControls {
   explicit Controls(QWidget& d)
-      : name(control<QLineEdit>(d, "txtConnectionName")),
+      : ConnectionControls(d),
         rate(control<QLineEdit>(d, "txtRefreshRate")),
         updown(control<ui::UpDownBuddy>(d, "udRefreshRate")),
         string(control<QPlainTextEdit>(d, "txtConnectionString")),
@@ -38,10 +39,7 @@ struct Controls {
         dataObject(control<QComboBox>(d, "cmbDataObject")),
         optSql(control<QRadioButton>(d, "optSQLStatement")),
         sql(control<QPlainTextEdit>(d, "txtSQLStatement")),
-        test(control<QPushButton>(d, "cmdTest")),
-        ok(control<QPushButton>(d, "cmdClose")),
-        cancel(control<QPushButton>(d, "cmdCancel")) {}
-  QLineEdit* name;
+        test(control<QPushButton>(d, "cmdTest")) {}
   QLineEdit* rate;
   ui::UpDownBuddy* updown;
   QPlainTextEdit* string;
@@ -51,8 +49,6 @@ struct Controls {
   QRadioButton* optSql;
   QPlainTextEdit* sql;
   QPushButton* test;
-  QPushButton* ok;
-  QPushButton* cancel;
 };
 
 // What the connection manager reads after the modal run, in its order; nothing when cancelled.

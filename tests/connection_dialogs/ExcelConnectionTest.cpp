@@ -1,5 +1,6 @@
 // The workbook connection dialog driven as a user drives it, against real workbooks: the
 // sheet list, the names it hands back, and the message for a workbook it cannot read.
+#include "connection_dialogs/DialogControls.h"
 #include "connection_dialogs/DialogDriver.h"
 #include "connections/frmExcelConnection.h"
 
@@ -21,24 +22,13 @@ using korrin::ui::PickKind;
 
 namespace {
 
-struct Controls {
+struct Controls : FileConnectionControls {
   explicit Controls(QWidget& d)
-      : name(control<QLineEdit>(d, "txtConnectionName")),
-        file(control<QLineEdit>(d, "txtFilename")),
-        browse(control<QPushButton>(d, "cmdBrowseFileSystem")),
+      : FileConnectionControls(d),
         sheet(control<QComboBox>(d, "cmbSheet")),
-        range(control<QLineEdit>(d, "txtRange")),
-        header(control<QCheckBox>(d, "chkFirstRowFieldNames")),
-        ok(control<QPushButton>(d, "cmdClose")),
-        cancel(control<QPushButton>(d, "cmdCancel")) {}
-  QLineEdit* name;
-  QLineEdit* file;
-  QPushButton* browse;
+        range(control<QLineEdit>(d, "txtRange")) {}
   QComboBox* sheet;
   QLineEdit* range;
-  QCheckBox* header;
-  QPushButton* ok;
-  QPushButton* cancel;
 };
 
 // What the connection manager reads after the modal run of New, in its order.

@@ -1,5 +1,6 @@
 // The text-file connection dialog driven as a user drives it: the OK rule, the file picker,
 // and what it hands back to the connection manager.
+#include "connection_dialogs/DialogControls.h"
 #include "connection_dialogs/DialogDriver.h"
 #include "connections/frmTextFileConnection.h"
 
@@ -19,21 +20,7 @@ using korrin::ui::PickKind;
 
 namespace {
 
-struct Controls {
-  explicit Controls(QWidget& d)
-      : name(control<QLineEdit>(d, "txtConnectionName")),
-        file(control<QLineEdit>(d, "txtFilename")),
-        browse(control<QPushButton>(d, "cmdBrowseFileSystem")),
-        header(control<QCheckBox>(d, "chkFirstRowFieldNames")),
-        ok(control<QPushButton>(d, "cmdClose")),
-        cancel(control<QPushButton>(d, "cmdCancel")) {}
-  QLineEdit* name;
-  QLineEdit* file;
-  QPushButton* browse;
-  QCheckBox* header;
-  QPushButton* ok;
-  QPushButton* cancel;
-};
+using Controls = FileConnectionControls;
 
 // What the connection manager reads after the modal run, in its order.
 struct Answer {

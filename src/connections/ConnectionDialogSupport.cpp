@@ -1,0 +1,158 @@
+// What the connection editors have in common.
+#include "connections/ConnectionDialogSupport.h"
+
+#include "platform/ui/DialogKeys.h"
+#include "platform/ui/Twips.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace korrin {
+
+namespace connection_dialog {
+
+Hourglass::Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+Hourglass::~Hourglass() { QApplication::restoreOverrideCursor(); }
+
+QLineEdit* lineEdit(QWidget* parent, const char* name) {
+  auto* e = new QLineEdit(parent);
+  e->setObjectName(QLatin1String(name));
+  return e;
+}
+
+QLabel* label(QWidget* parent, const char* name, QWidget* buddy) {
+  auto* l = new QLabel(parent);
+  l->setObjectName(QLatin1String(name));
+  l->setBuddy(buddy);
+  return l;
+}
+
+QPushButton* button(QWidget* parent, const char* name) {
+  auto* b = new QPushButton(parent);
+  b->setObjectName(QLatin1String(name));
+  return b;
+}
+
+QHBoxLayout* buttonRow(QPushButton* leading, QPushButton* ok, QPushButton* cancel) {
+  auto* row = new QHBoxLayout;
+  if (leading) row->addWidget(leading);
+  row->addStretch(1);
+  row->addWidget(ok);
+  row->addWidget(cancel);
+  return row;
+}
+
+void centreOnScreen(QWidget& window) {
+  const ui::TwipsRect self = ui::geometryTwips(window);
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    const double screenWidth = screen->geometry().width() * ui::twipsPerPixelX(&window);
+    const double screenHeight = screen->geometry().height() * ui::twipsPerPixelY(&window);
+    ui::moveTwips(window, (screenWidth - self.width) / 2, (screenHeight - self.height) / 2);
+  }
+}
+
+}  // namespace connection_dialog
+
+using namespace connection_dialog;
+
+// ---- ConnectionDialog -----------------------------------------------------------------
+
+ConnectionDialog::ConnectionDialog(QWidget* parent) : QDialog(parent) {}
+
+QString ConnectionDialog::ConnectionName() const { return txtConnectionName->text(); }
+void ConnectionDialog::ConnectionName(const QString& value) { txtConnectionName->setText(value); }
+
+void ConnectionDialog::buildNameControls() {
+  txtConnectionName = lineEdit(this, "txtConnectionName");
+  lblConnectionName = label(this, "lblConnectionName", txtConnectionName);
+  connect(txtConnectionName, &QLineEdit::textChanged, this, [this] { txtConnectionName_Change(); });
+}
+
+void ConnectionDialog::buildOkCancel() {
+  cmdClose = button(this, "cmdClose");
+  cmdClose->setDefault(true);
+  cmdCancel = button(this, "cmdCancel");
+  connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
+  connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+}
+
+void ConnectionDialog::placeOnScreen(double widthTwips, double heightTwips) {
+  ui::resizeTwips(*this, widthTwips, heightTwips);
+  centreOnScreen(*this);
+  cancelled_ = true;
+}
+
+void ConnectionDialog::txtConnectionName_Change() { UpdateOkButton(); }
+
+void ConnectionDialog::cmdClose_Click() {
+  cancelled_ = false;
+  accept();
+}
+
+void ConnectionDialog::cmdCancel_Click() {
+  txtConnectionName->clear();
+  cancelled_ = true;
+  reject();
+}
+
+void ConnectionDialog::keyPressEvent(QKeyEvent* event) {
+  if (!ui::escapePressesCancel(event, cmdCancel)) QDialog::keyPressEvent(event);
+}
+
+// ---- FileConnectionDialog -------------------------------------------------------------
+
+FileConnectionDialog::FileConnectionDialog(QWidget* parent) : ConnectionDialog(parent) {}
+
+bool FileConnectionDialog::FirstRowFieldNames() const { return chkFirstRowFieldNames->isChecked(); }
+void FileConnectionDialog::FirstRowFieldNames(bool value) { chkFirstRowFieldNames->setChecked(value); }
+
+bool FileConnectionDialog::nameAndFileFilled() const {
+  return !txtConnectionName->text().isEmpty() && !txtFilename->text().isEmpty();
+}
+
+void FileConnectionDialog::buildFileControls() {
+  buildNameControls();
+  txtFilename = lineEdit(this, "txtFilename");
+  lblFilename = label(this, "lblFilename", txtFilename);
+  cmdBrowseFileSystem = button(this, "cmdBrowseFileSystem");
+  connect(txtFilename, &QLineEdit::textChanged, this, [this] { txtFilename_Change(); });
+  connect(cmdBrowseFileSystem, &QPushButton::clicked, this, [this] { cmdBrowseFileSystem_Click(); });
+}
+
+void FileConnectionDialog::buildHeaderControl() {
+  chkFirstRowFieldNames = new QCheckBox(this);
+  chkFirstRowFieldNames->setObjectName(QStringLiteral("chkFirstRowFieldNames"));
+  chkFirstRowFieldNames->installEventFilter(this);
+}
+
+QGridLayout* FileConnectionDialog::fileGrid() {
+  auto* grid = new QGridLayout;
+  grid->addWidget(lblConnectionName, 0, 0);
+  grid->addWidget(txtConnectionName, 0, 1, 1, 2);
+  grid->addWidget(lblFilename, 1, 0);
+  grid->addWidget(txtFilename, 1, 1);
+  grid->addWidget(cmdBrowseFileSystem, 1, 2);
+  grid->setColumnStretch(1, 1);
+  return grid;
+}
+
+void FileConnectionDialog::finishLayout(QGridLayout* grid, int headerRow) {
+  grid->addWidget(chkFirstRowFieldNames, headerRow, 0, 1, 3);
+  auto* main = new QVBoxLayout(this);
+  main->addLayout(grid);
+  main->addStretch(1);
+  main->addLayout(buttonRow(nullptr, cmdClose, cmdCancel));
+}
+
+void FileConnectionDialog::txtFilename_Change() { UpdateOkButton(); }
+void FileConnectionDialog::chkFirstRowFieldNames_Validate() { UpdateOkButton(); }
+
+}  // namespace korrin
