@@ -20,6 +20,10 @@
 #include "platform/office/Slides.h"
 #include "platform/office/Table.h"
 #include "platform/office/Cell.h"
+#include "platform/office/Chart.h"
+#include "platform/office/ChartData.h"
+#include "platform/office/Column.h"
+#include "platform/office/Row.h"
 #include "platform/office/Rows.h"
 #include "platform/office/Columns.h"
 #include "platform/office/Tags.h"
@@ -70,6 +74,26 @@ void walkShape(const std::shared_ptr<office::Shape>& s, int depth) {
     if (s->HasTable() == office::msoTrue) {
       auto t = s->Table();
       if (t->Rows()->Count() > 0 && t->Columns()->Count() > 0) t->Cell(1, 1)->Shape()->TextFrame()->TextRange()->Text();
+      // Growing and shrinking as the table filler does.
+      t->Rows()->Add();
+      t->Columns()->Add(0);
+      t->Cell(t->Rows()->Count(), t->Columns()->Count())->Shape()->TextFrame()->TextRange()->SetText(QStringLiteral("v"));
+      t->Rows()->Item(t->Rows()->Count())->Delete();
+      t->Columns()->Item(t->Columns()->Count())->Delete();
+    }
+  });
+  guarded([&] {
+    if (s->HasChart() == office::msoTrue) {
+      // Read, then refill with fewer categories and more series than most charts hold.
+      auto data = s->Chart()->ChartData();
+      data->Read();
+      data->NumberFormats(4, 4);
+      office::ChartTable t;
+      t.corner = QStringLiteral("c");
+      t.categories = {QStringLiteral("a"), 2.5};
+      t.seriesNames = {QStringLiteral("s1"), QStringLiteral("s2"), QStringLiteral("s3")};
+      t.values = {{1, QVariant()}, {QStringLiteral("x"), 3}, {45000.5, -1}};
+      data->Fill(t);
     }
   });
   if (depth < 8)
