@@ -190,6 +190,7 @@ void buildPresentation(const QString& path) {
   ShapeSpec chart = ShapeSpec::of(ShapeSpec::Kind::Chart, QStringLiteral("Monthly Revenue"));
   chart.cells = {{QString(), QStringLiteral("Revenue")}, {QStringLiteral("Jan"), QStringLiteral("0")},
                  {QStringLiteral("Feb"), QStringLiteral("0")}};
+  chart.valueFormat = "#,##0";
   focus.add(chart.at(36, 100, 440, 360));
   ShapeSpec photo = ShapeSpec::of(ShapeSpec::Kind::LinkedPicture, QStringLiteral("Manager Photo"));
   photo.target = QStringLiteral("photo.png");

@@ -216,7 +216,7 @@ std::string chartXml(Ctx& c, const ShapeSpec& s, const std::string& name) {
       x += "<c:pt idx=\"" + std::to_string(r) + "\"><c:v>" + esc(s.cells[static_cast<std::size_t>(r + 1)][0]) + "</c:v></c:pt>";
     x += "</c:strCache></c:strRef></c:cat>";
     x += "<c:val><c:numRef><c:f>Sheet1!$" + col + "$2:$" + col + "$" + last +
-         "</c:f><c:numCache><c:formatCode>0.0</c:formatCode><c:ptCount val=\"" + std::to_string(n) + "\"/>";
+         "</c:f><c:numCache><c:formatCode>" + s.valueFormat + "</c:formatCode><c:ptCount val=\"" + std::to_string(n) + "\"/>";
     for (int r = 0; r < n; ++r)
       x += "<c:pt idx=\"" + std::to_string(r) + "\"><c:v>" + esc(s.cells[static_cast<std::size_t>(r + 1)][static_cast<std::size_t>(i + 1)]) +
            "</c:v></c:pt>";
@@ -229,11 +229,11 @@ std::string chartXml(Ctx& c, const ShapeSpec& s, const std::string& name) {
        "<c:axPos val=\"b\"/><c:numFmt formatCode=\"General\" sourceLinked=\"1\"/><c:tickLblPos val=\"nextTo\"/>"
        "<c:crossAx val=\"1002\"/><c:crosses val=\"autoZero\"/><c:auto val=\"1\"/><c:lblAlgn val=\"ctr\"/><c:lblOffset val=\"100\"/></c:catAx>"
        "<c:valAx><c:axId val=\"1002\"/><c:scaling><c:orientation val=\"minMax\"/></c:scaling><c:delete val=\"0\"/>"
-       "<c:axPos val=\"l\"/><c:majorGridlines/><c:numFmt formatCode=\"0.0\" sourceLinked=\"1\"/><c:tickLblPos val=\"nextTo\"/>"
+       "<c:axPos val=\"l\"/><c:majorGridlines/><c:numFmt formatCode=\"" + s.valueFormat + "\" sourceLinked=\"1\"/><c:tickLblPos val=\"nextTo\"/>"
        "<c:crossAx val=\"1001\"/><c:crosses val=\"autoZero\"/><c:crossBetween val=\"between\"/></c:valAx></c:plotArea>"
        "<c:legend><c:legendPos val=\"r\"/><c:overlay val=\"0\"/></c:legend><c:plotVisOnly val=\"1\"/></c:chart>";
   const std::string book = "ppt/embeddings/Microsoft_Excel_Worksheet" + std::to_string(++c.w.embeddings) + ".xlsx";
-  c.w.add(book, PresentationBuilder::chartWorkbook(s.cells), "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet");
+  c.w.add(book, PresentationBuilder::chartWorkbook(s.cells, s.valueFormat), "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet");
   c.w.add(relsName(name), kDecl + "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
                           "<Relationship Id=\"rId1\" Type=\"" + kRel + "package\" Target=\"../embeddings/" + book.substr(15) +
                           "\"/></Relationships>");
@@ -504,7 +504,8 @@ void PresentationBuilder::addPart(const std::string& name, const std::string& by
   extras_.push_back({name, bytes, contentType, relType});
 }
 
-std::string PresentationBuilder::chartWorkbook(const std::vector<std::vector<QString>>& rows) {
+std::string PresentationBuilder::chartWorkbook(const std::vector<std::vector<QString>>& rows,
+                                               const std::string& valueFormat) {
   const std::string ns = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
   const std::string rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
   // Text goes to shared strings, as a spreadsheet program writes it.
@@ -564,7 +565,7 @@ std::string PresentationBuilder::chartWorkbook(const std::vector<std::vector<QSt
                "<Relationship Id=\"rId1\" Type=\"" + kRel + "table\" Target=\"../tables/table1.xml\"/></Relationships>"},
       {"xl/worksheets/sheet2.xml", kDecl + "<worksheet xmlns=\"" + ns + "\"><sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\">"
                                            "<is><t>keep me</t></is></c></row></sheetData></worksheet>"},
-      {"xl/styles.xml", kDecl + "<styleSheet xmlns=\"" + ns + "\"><numFmts count=\"1\"><numFmt numFmtId=\"164\" formatCode=\"0.0\"/>"
+      {"xl/styles.xml", kDecl + "<styleSheet xmlns=\"" + ns + "\"><numFmts count=\"1\"><numFmt numFmtId=\"164\" formatCode=\"" + valueFormat + "\"/>"
                                 "</numFmts><fonts count=\"1\"><font><sz val=\"11\"/><name val=\"Calibri\"/></font></fonts>"
                                 "<fills count=\"2\"><fill><patternFill patternType=\"none\"/></fill><fill><patternFill patternType=\"gray125\"/></fill></fills>"
                                 "<borders count=\"1\"><border><left/><right/><top/><bottom/><diagonal/></border></borders>"

@@ -38,8 +38,9 @@ struct ShapeSpec {
   double chX = 0, chY = 0, chW = -1, chH = -1;  // a group's child space; chW < 0: its own box
   // Table rows. For a chart: a header row (a corner, then the series names) and one row per
   // category (the category, then a value per series); with it the chart is a bar chart
-  // with an embedded workbook (a second sheet "Notes", the values formatted "0.0").
+  // with an embedded workbook (a second sheet "Notes", the values formatted valueFormat).
   std::vector<std::vector<QString>> cells;
+  std::string valueFormat = "0.0";          // a chart's value format (XML-escaped)
   std::string cellProps;                    // raw XML inside every cell's a:tcPr
   QString target;   // the stored link target (linked picture, linked OLE, media)
   QString progId;   // OLE objects
@@ -118,7 +119,8 @@ class PresentationBuilder {
   void save(const QString& path) const;
 
   // The embedded workbook of a chart built from rows as ShapeSpec::cells takes them.
-  static std::string chartWorkbook(const std::vector<std::vector<QString>>& rows);
+  static std::string chartWorkbook(const std::vector<std::vector<QString>>& rows,
+                                   const std::string& valueFormat = "0.0");
   // A 1x1 PNG.
   static std::string pngBytes();
 
