@@ -7,6 +7,8 @@
 #include "common/SplashSink.h"
 #include "common/modOEM.h"
 
+#include <cmath>
+
 namespace korrin {
 namespace {
 
@@ -64,17 +66,24 @@ QString CaughtDescription() {
   }
 }
 
+void RaiseKeptError() {
+  throw AppError(static_cast<std::int32_t>(std::llround(gErrNumber)), gErrSource, gErrDescription);
+}
+
+void RaiseCaughtError() {
+  CatchError();
+  RaiseKeptError();
+}
+
 void RaiseOwnError(const AppErrorRow& row, const QString& source,
                    std::initializer_list<QString> values) {
-  if (row.passesThrough && AppError::inAppRange(gErrNumber))
-    throw AppError(static_cast<std::int32_t>(gErrNumber), gErrSource, gErrDescription);
+  if (row.passesThrough && AppError::inAppRange(gErrNumber)) RaiseKeptError();
   throw AppError(row.number(), source, AppErrorDescription(row, values));
 }
 
 void RaiseOwnErrorWithDescription(const AppErrorRow& row, const QString& source,
                                   const QString& description) {
-  if (row.passesThrough && AppError::inAppRange(gErrNumber))
-    throw AppError(static_cast<std::int32_t>(gErrNumber), gErrSource, gErrDescription);
+  if (row.passesThrough && AppError::inAppRange(gErrNumber)) RaiseKeptError();
   throw AppError(row.number(), source, description);
 }
 

@@ -31,6 +31,12 @@ void CatchError();
 // globals as they are.
 QString CaughtDescription();
 
+// Raises the error kept in gErrNumber, gErrSource and gErrDescription again, unchanged.
+[[noreturn]] void RaiseKeptError();
+// Inside a catch block: CatchError, then the same error raised again (for routines whose
+// callers decide how to report).
+[[noreturn]] void RaiseCaughtError();
+
 // Ends a raising member's handler, after CatchError: throws the caught application error
 // unchanged when the row passes errors through, otherwise the row's error with the given
 // "%1".."%4" values and source.

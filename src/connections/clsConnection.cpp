@@ -318,8 +318,7 @@ void clsConnection::openDatabase() {
       } catch (...) {
         CatchError();
         trace(QStringLiteral("Open database connection 4 ") + connectionDescription_);
-        if (attempt == 5)
-          throw AppError(static_cast<std::int32_t>(gErrNumber), gErrSource, gErrDescription);
+        if (attempt == 5) RaiseKeptError();
         BlockingPause(100);
       }
     }
@@ -364,8 +363,7 @@ void clsConnection::openWorkbook() {
       CatchError();
       trace(QStringLiteral("Open excel 9 ") + QString::number(static_cast<qint64>(gErrNumber)) +
             QLatin1Char(' ') + gErrDescription);
-      if (attempt == 5)
-        throw AppError(static_cast<std::int32_t>(gErrNumber), gErrSource, gErrDescription);
+      if (attempt == 5) RaiseKeptError();
     }
   }
   trace(QStringLiteral("Open excel 13"));

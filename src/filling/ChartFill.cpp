@@ -141,11 +141,6 @@ void touch(const std::shared_ptr<office::Shape>& shape) {
   shape->SetLeft(left);
 }
 
-[[noreturn]] void raiseCaught() {
-  CatchError();
-  throw AppError(static_cast<std::int32_t>(gErrNumber), gErrSource, gErrDescription);
-}
-
 }  // namespace
 
 void ChartSheet::resize(std::int32_t rows, std::int32_t columns) {
@@ -200,7 +195,7 @@ void FillLinkedExcelChart(const std::shared_ptr<office::Shape>& Shape, clsConnec
     touch(Shape);
     trace(QStringLiteral("filllinkexcelchart E"));
   } catch (...) {
-    raiseCaught();
+    RaiseCaughtError();
   }
 }
 
@@ -233,7 +228,7 @@ void FillLinkedExcelChartWithScroll(const std::shared_ptr<office::Shape>& Shape,
     touch(Shape);
     trace(QStringLiteral("FillLinkedExcelChartWithScroll 7"));
   } catch (...) {
-    raiseCaught();
+    RaiseCaughtError();
   }
 }
 

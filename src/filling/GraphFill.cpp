@@ -9,6 +9,7 @@
 #include "connections/clsConnection.h"
 #include "filling/ChartFill.h"
 #include "platform/AppError.h"
+#include "platform/office/Chart.h"
 #include "platform/office/Constants.h"
 #include "platform/office/OLEFormat.h"
 #include "platform/office/PlaceholderFormat.h"
@@ -25,24 +26,19 @@ const QString kObject = QStringLiteral("modGlobalFunctions");
 
 void trace(const QString& message) { modDebug::WriteLog(2, kObject, message); }
 
-enum class GraphKind { Other, MSGraph, ExcelChart, NativeChart };
+using office::ChartKind;
 
-// Program identifiers are compared by prefix, case and all, so a version suffix does not matter.
-GraphKind kindOf(const std::shared_ptr<office::Shape>& shape) {
+ChartKind kindOf(const std::shared_ptr<office::Shape>& shape) {
   switch (shape->Type()) {
-    case office::msoEmbeddedOLEObject: {
-      const QString progId = shape->OLEFormat()->ProgID();
-      if (progId.startsWith(QLatin1String("MSGraph.Chart"))) return GraphKind::MSGraph;
-      if (progId.startsWith(QLatin1String("Excel.Chart"))) return GraphKind::ExcelChart;
-      return GraphKind::Other;
-    }
+    case office::msoEmbeddedOLEObject:
+      return office::chartKindOfProgId(shape->OLEFormat()->ProgID());
     case office::msoChart:
-      return GraphKind::NativeChart;
+      return ChartKind::Native;
     case office::msoPlaceholder:
-      return shape->PlaceholderFormat()->Type() == office::ppPlaceholderChart ? GraphKind::NativeChart
-                                                                              : GraphKind::Other;
+      return shape->PlaceholderFormat()->Type() == office::ppPlaceholderChart ? ChartKind::Native
+                                                                              : ChartKind::None;
     default:
-      return GraphKind::Other;
+      return ChartKind::None;
   }
 }
 
@@ -73,7 +69,7 @@ QString placeOf(const std::shared_ptr<office::Shape>& shape, QString* key) {
 
 // Each shape is reported once to the window collecting errors (or, with none open, to the
 // debug log); a new window starts afresh.
-void reportNotEditable(const std::shared_ptr<office::Shape>& shape, GraphKind kind) {
+void reportNotEditable(const std::shared_ptr<office::Shape>& shape, ChartKind kind) {
   static std::weak_ptr<SplashSink> reportedTo;
   static const SplashSink* reportedToAddress = nullptr;
   static std::set<QString> reported;
@@ -91,7 +87,7 @@ void reportNotEditable(const std::shared_ptr<office::Shape>& shape, GraphKind ki
   } catch (...) {
   }
   if (!reported.insert(key + QLatin1Char('|') + name).second) return;
-  const QString program = kind == GraphKind::MSGraph ? QStringLiteral("a Microsoft Graph chart")
+  const QString program = kind == ChartKind::MSGraph ? QStringLiteral("a Microsoft Graph chart")
                                                      : QStringLiteral("a chart embedded from Excel");
   QString text = QStringLiteral("The graph \"%1\"").arg(name);
   if (!where.isEmpty()) text += QStringLiteral(" on ") + where;
@@ -101,7 +97,7 @@ void reportNotEditable(const std::shared_ptr<office::Shape>& shape, GraphKind ki
 }
 
 // The shape shows again (a save may have hidden it) and keeps its data.
-void leaveNotEditable(const std::shared_ptr<office::Shape>& shape, GraphKind kind) {
+void leaveNotEditable(const std::shared_ptr<office::Shape>& shape, ChartKind kind) {
   try {
     if (shape->Visible() != office::msoTrue) shape->SetVisible(office::msoTrue);
   } catch (...) {
@@ -112,11 +108,6 @@ void leaveNotEditable(const std::shared_ptr<office::Shape>& shape, GraphKind kin
   }
 }
 
-[[noreturn]] void raiseCaught() {
-  CatchError();
-  throw AppError(static_cast<std::int32_t>(gErrNumber), gErrSource, gErrDescription);
-}
-
 }  // namespace
 
 void FillLinkedGraph(const std::shared_ptr<office::Shape>& Shape, clsConnection& Connection,
@@ -125,24 +116,24 @@ void FillLinkedGraph(const std::shared_ptr<office::Shape>& Shape, clsConnection&
   try {
     trace(QStringLiteral("FillLinkedGraph:1"));
     EOF_ = false;
-    const GraphKind kind = kindOf(Shape);
+    const ChartKind kind = kindOf(Shape);
     switch (kind) {
-      case GraphKind::MSGraph:
-      case GraphKind::ExcelChart:
+      case ChartKind::MSGraph:
+      case ChartKind::ExcelChart:
         trace(QStringLiteral("FillLinkedGraph:2"));
         leaveNotEditable(Shape, kind);
         break;
-      case GraphKind::NativeChart: {
+      case ChartKind::Native: {
         trace(QStringLiteral("FillLinkedGraph:3"));
         bool chartEof = false;
         FillLinkedExcelChart(Shape, Connection, CopyColumnNames, chartEof);
         break;
       }
-      case GraphKind::Other:
+      case ChartKind::None:
         break;
     }
   } catch (...) {
-    raiseCaught();
+    RaiseCaughtError();
   }
 }
 
@@ -153,22 +144,22 @@ void FillLinkedGraphWithScroll(const std::shared_ptr<office::Shape>& Shape, clsC
   try {
     trace(QStringLiteral("FillLinkedGraphWithScroll: %1 %2").arg(RowCount).arg(StartRow));
     EOF_ = false;
-    const GraphKind kind = kindOf(Shape);
+    const ChartKind kind = kindOf(Shape);
     switch (kind) {
-      case GraphKind::MSGraph:
-      case GraphKind::ExcelChart:
+      case ChartKind::MSGraph:
+      case ChartKind::ExcelChart:
         leaveNotEditable(Shape, kind);
         break;
-      case GraphKind::NativeChart: {
+      case ChartKind::Native: {
         bool chartEof = false;
         FillLinkedExcelChartWithScroll(Shape, Connection, StartRow, RowCount, CopyColumnNames, chartEof);
         break;
       }
-      case GraphKind::Other:
+      case ChartKind::None:
         break;
     }
   } catch (...) {
-    raiseCaught();
+    RaiseCaughtError();
   }
 }
 

@@ -247,8 +247,7 @@ bool FillLinkedTable(const std::shared_ptr<office::Shape>& shape, clsConnection&
     trace(QStringLiteral("Filllinkedtable done"));
     return result;
   } catch (...) {
-    CatchError();
-    throw AppError(static_cast<std::int32_t>(std::llround(gErrNumber)), gErrSource, gErrDescription);
+    RaiseCaughtError();
   }
 }
 

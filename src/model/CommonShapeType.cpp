@@ -3,6 +3,7 @@
 
 #include "common/DebugLog.h"
 #include "model/clsshape.h"
+#include "platform/office/Chart.h"
 #include "platform/office/Constants.h"
 #include "platform/office/OLEFormat.h"
 #include "platform/office/PlaceholderFormat.h"
@@ -59,7 +60,7 @@ void CountShapeKind(const std::shared_ptr<office::Shape>& shape, Counters& c) {
       ++c.objectLike;
       break;
     case office::msoEmbeddedOLEObject:
-      if (shape->OLEFormat()->ProgID().left(13) == QLatin1String("MSGraph.Chart")) ++c.chartLike;
+      if (office::chartKindOfProgId(shape->OLEFormat()->ProgID()) == office::ChartKind::MSGraph) ++c.chartLike;
       break;
     case office::msoTable:
       ++c.tableLike;

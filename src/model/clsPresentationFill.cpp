@@ -24,6 +24,7 @@
 #include "model/clsPresentation.h"
 #include "model/clsshape.h"
 #include "platform/AppError.h"
+#include "platform/office/Chart.h"
 #include "platform/office/ActionSetting.h"
 #include "platform/office/ActionSettings.h"
 #include "platform/office/BulletFormat.h"
@@ -536,7 +537,7 @@ void PresentationFilling::FillTable(const Site& site, const clsshape& settings,
 void PresentationFilling::ShowHiddenGraphObject(const std::shared_ptr<office::Shape>& shape) {
   if (MajorVersion() < 12) return;
   if (shape->Type() != office::msoEmbeddedOLEObject) return;
-  if (!shape->OLEFormat()->ProgID().startsWith(QLatin1String("MSGraph.Chart"))) return;
+  if (office::chartKindOfProgId(shape->OLEFormat()->ProgID()) != office::ChartKind::MSGraph) return;
   if (shape->Visible() == office::msoFalse) shape->SetVisible(office::msoTrue);
 }
 

@@ -3,6 +3,7 @@
 #include "common/ProductPresentation.h"
 #include "model/clsPresentation.h"
 #include "model/clsshape.h"
+#include "platform/office/Chart.h"
 #include "platform/office/Cell.h"
 #include "platform/office/Columns.h"
 #include "platform/office/Constants.h"
@@ -77,7 +78,7 @@ void BlankShape(const std::shared_ptr<office::Shape>& shape) {
   });
   Quietly([&] {
     if (type == office::msoEmbeddedOLEObject &&
-        shape->OLEFormat()->ProgID().left(13) == QLatin1String("MSGraph.Chart"))
+        office::chartKindOfProgId(shape->OLEFormat()->ProgID()) == office::ChartKind::MSGraph)
       shape->SetVisible(office::msoFalse);
   });
   Quietly([&] {

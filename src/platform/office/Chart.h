@@ -14,10 +14,11 @@ class ChartData;
 // recognised, so a filler can report them.
 enum class ChartKind { None, Native, MSGraph, ExcelChart };
 
-// "MSGraph.Chart.8" -> MSGraph, "Excel.Chart.8" -> ExcelChart, anything else None.
+// "MSGraph.Chart.8" -> MSGraph, "Excel.Chart.8" -> ExcelChart, anything else None. A prefix
+// test, case and all, so a version suffix does not matter.
 inline ChartKind chartKindOfProgId(const QString& progId) {
-  if (progId.startsWith(QLatin1String("MSGraph.Chart"), Qt::CaseInsensitive)) return ChartKind::MSGraph;
-  if (progId.startsWith(QLatin1String("Excel.Chart"), Qt::CaseInsensitive)) return ChartKind::ExcelChart;
+  if (progId.startsWith(QLatin1String("MSGraph.Chart"))) return ChartKind::MSGraph;
+  if (progId.startsWith(QLatin1String("Excel.Chart"))) return ChartKind::ExcelChart;
   return ChartKind::None;
 }
 
