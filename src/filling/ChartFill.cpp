@@ -6,8 +6,8 @@
 #include "common/ErrorHandling.h"
 #include "common/Globals.h"
 #include "common/PowerPointVersion.h"
-#include "common/Settings.h"
 #include "connections/clsConnection.h"
+#include "filling/RedrawNudge.h"
 #include "platform/AppError.h"
 #include "platform/format/Conversions.h"
 #include "platform/office/Chart.h"
@@ -133,12 +133,8 @@ office::ChartTable tableOf(const ChartSheet& sheet) {
 }
 
 void touch(const std::shared_ptr<office::Shape>& shape) {
-  if (GetSettingValue(QStringLiteral("TouchChartAfterUpdate"), QString()) != QLatin1String("1") &&
-      GetPowerPointMajorVersion(gPowerPoint) != 12)
-    return;
-  const double left = shape->Left();
-  shape->SetLeft(left + 1);
-  shape->SetLeft(left);
+  if (NudgeAfterUpdate(QStringLiteral("TouchChartAfterUpdate"), GetPowerPointMajorVersion(gPowerPoint)))
+    NudgeShape(shape);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "common/VisibleSlides.h"
 #include "filling/ControlShapes.h"
 #include "filling/DataPath.h"
+#include "filling/RedrawNudge.h"
 #include "platform/AppError.h"
 #include "platform/format/Conversions.h"
 #include "platform/format/Value.h"
@@ -69,14 +70,6 @@ void hideIfVisible(const std::shared_ptr<office::Shape>& shape) {
 
 void showIfHidden(const std::shared_ptr<office::Shape>& shape) {
   if (shape->Visible() != office::msoTrue) shape->SetVisible(office::msoTrue);
-}
-
-// Moves the shape right and back so that the host redraws it; the way back restores the
-// position read first, so repeated touches never drift.
-void touch(const std::shared_ptr<office::Shape>& shape) {
-  const double left = shape->Left();
-  shape->SetLeft(left + 1);
-  shape->SetLeft(left);
 }
 
 template <typename Fn>
@@ -204,7 +197,7 @@ bool fill(const Target& target, std::shared_ptr<office::Shape> shape, double sha
         const std::int16_t version = GetPowerPointMajorVersion(application);
         if (version == 12 || version == 14) {
           trace(QStringLiteral("FillLinkedObject 4 pixelmove"));
-          touch(shape);
+          NudgeShape(shape);
           ignoringErrors([&] { shape->LinkFormat()->Update(); });
         }
         if (runTime) {
@@ -222,9 +215,7 @@ bool fill(const Target& target, std::shared_ptr<office::Shape> shape, double sha
           }
         }
         trace(QStringLiteral("FillLinkedObject 4"));
-        if (GetSettingValue(QStringLiteral("TouchObjectAfterUpdate"), {}) == QLatin1String("1") ||
-            version == 12)
-          touch(shape);
+        if (NudgeAfterUpdate(QStringLiteral("TouchObjectAfterUpdate"), version)) NudgeShape(shape);
       }
     } else {
       trace(QStringLiteral("FillLinkedObject 5"));

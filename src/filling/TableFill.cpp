@@ -10,6 +10,7 @@
 #include "common/Settings.h"
 #include "connections/clsConnection.h"
 #include "filling/HyperlinkValue.h"
+#include "filling/RedrawNudge.h"
 #include "filling/ValueFormat.h"
 #include "platform/AppError.h"
 #include "platform/office/ActionSetting.h"
@@ -239,11 +240,8 @@ bool FillLinkedTable(const std::shared_ptr<office::Shape>& shape, clsConnection&
         shape->SetVisible(noData && gSlideShowRunning ? office::msoFalse : office::msoTrue);
     }
 
-    if (GetSettingValue(QStringLiteral("TouchTableAfterUpdate"), QString()) == QLatin1String("1") ||
-        GetPowerPointMajorVersion(gPowerPoint) == 12) {
-      shape->SetLeft(shape->Left() + 1);
-      shape->SetLeft(shape->Left() - 1);
-    }
+    if (NudgeAfterUpdate(QStringLiteral("TouchTableAfterUpdate"), GetPowerPointMajorVersion(gPowerPoint)))
+      NudgeShape(shape);
     trace(QStringLiteral("Filllinkedtable done"));
     return result;
   } catch (...) {
