@@ -1,5 +1,5 @@
 // What the connection editors have in common: the name box, OK and Cancel with Esc as Cancel,
-// the place on screen, the hourglass, and for the dialogs over one file the file row and the
+// the place on screen, and for the dialogs over one file the file row and the
 // header-row flag.
 #pragma once
 
@@ -17,15 +17,6 @@ class QPushButton;
 namespace korrin {
 
 namespace connection_dialog {
-
-// The hourglass while a file or database is opened; back to the arrow also after a failure.
-class Hourglass {
- public:
-  Hourglass();
-  ~Hourglass();
-  Hourglass(const Hourglass&) = delete;
-  Hourglass& operator=(const Hourglass&) = delete;
-};
 
 QLineEdit* lineEdit(QWidget* parent, const char* name);
 QLabel* label(QWidget* parent, const char* name, QWidget* buddy);

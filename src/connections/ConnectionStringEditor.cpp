@@ -10,6 +10,7 @@
 #include "platform/data/Connection.h"
 #include "platform/data/ConnectionString.h"
 #include "platform/data/OdbcDrivers.h"
+#include "platform/ui/Hourglass.h"
 #include "platform/ui/ListFill.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Pickers.h"
@@ -218,7 +219,7 @@ QString odbcEntryText(const QString& kind, const QString& name) {
 }  // namespace
 
 using connection_dialog::button;
-using connection_dialog::Hourglass;
+using ui::Hourglass;
 using connection_dialog::label;
 using connection_dialog::lineEdit;
 

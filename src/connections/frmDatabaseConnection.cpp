@@ -15,6 +15,7 @@
 #include "platform/data/Recordset.h"
 #include "platform/format/Conversions.h"
 #include "platform/ui/DialogKeys.h"
+#include "platform/ui/Hourglass.h"
 #include "platform/ui/ListFill.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
@@ -43,7 +44,7 @@ constexpr int kRateMin = 1;
 constexpr int kRateMax = 86'400'000;
 constexpr int kRateStep = 100;
 
-using connection_dialog::Hourglass;
+using ui::Hourglass;
 
 // A multi-line box's text with CR LF line breaks, as the dialog's rules are written for.
 QString boxText(const QPlainTextEdit& box) {

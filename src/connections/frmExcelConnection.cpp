@@ -13,6 +13,7 @@
 #include "platform/data/Connection.h"
 #include "platform/data/Recordset.h"
 #include "platform/ui/DialogKeys.h"
+#include "platform/ui/Hourglass.h"
 #include "platform/ui/ListFill.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Pickers.h"
@@ -27,7 +28,7 @@
 namespace korrin {
 namespace {
 
-using connection_dialog::Hourglass;
+using ui::Hourglass;
 
 const QString kObject = QStringLiteral("frmExcelConnection");
 

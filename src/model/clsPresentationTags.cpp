@@ -27,8 +27,8 @@
 #include "platform/office/Tags.h"
 #include "platform/office/TextFrame.h"
 #include "platform/office/TextRange.h"
+#include "platform/ui/Hourglass.h"
 
-#include <QApplication>
 
 #include <algorithm>
 #include <initializer_list>
@@ -76,22 +76,6 @@ std::optional<QString> LastTagValue(const std::shared_ptr<office::Tags>& tags,
     if (tags->Name(i).startsWith(prefix)) return tags->Value(i);
   return std::nullopt;
 }
-
-class Hourglass {
- public:
-  // Only a graphical application has a pointer to change (the command line has none).
-  Hourglass() : active_(qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr) {
-    if (active_) QApplication::setOverrideCursor(Qt::WaitCursor);
-  }
-  ~Hourglass() {
-    if (active_) QApplication::restoreOverrideCursor();
-  }
-  Hourglass(const Hourglass&) = delete;
-  Hourglass& operator=(const Hourglass&) = delete;
-
- private:
-  bool active_;
-};
 
 void RemoveShapeSettings(const std::shared_ptr<office::Shape>& shape) {
   if (!shape) return;
@@ -162,7 +146,7 @@ QString clsPresentation::NewConnectionTagNumber() const {
 }
 
 void clsPresentation::SetConnectionTags(const ConnectionCollection& Value) {
-  Hourglass hourglass;
+  ui::Hourglass hourglass;
   // Value may be Connections itself, which is emptied below.
   const std::vector<ConnectionCollection::Entry> given(Value.begin(), Value.end());
 
