@@ -14,6 +14,7 @@
 #include "platform/office/ChartData.h"
 #include "platform/office/Constants.h"
 #include "platform/office/Shape.h"
+#include "platform/workbook/CellRange.h"
 
 #include <algorithm>
 
@@ -157,11 +158,7 @@ void SetChartCell(QString& Value, ChartSheet& Sheet, std::int32_t StartRow, std:
   }
 }
 
-QString ColumnLetter(std::int32_t column) {
-  QString letters;
-  for (qint64 n = column; n > 0; n = (n - 1) / 26) letters.prepend(QChar(u'A' + static_cast<char16_t>((n - 1) % 26)));
-  return letters;
-}
+QString ColumnLetter(std::int32_t column) { return workbook::columnLetters(column - 1); }
 
 void FillLinkedExcelChart(const std::shared_ptr<office::Shape>& Shape, clsConnection& Connection,
                           bool CopyColumnNames, bool& EOF_) {

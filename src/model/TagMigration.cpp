@@ -16,6 +16,7 @@
 #include "platform/office/Slide.h"
 #include "platform/office/Slides.h"
 #include "platform/office/Tags.h"
+#include "platform/workbook/CellRange.h"
 
 #include <QSet>
 
@@ -128,19 +129,12 @@ void StageStoredSettings(clsshape& settings) {
 }
 
 // Column letters as a number ("A" 1, "Z" 26, "AA" 27); the "$" of an absolute reference is
-// ignored. Nothing for an empty text, anything but letters, or more letters than a sheet has.
-std::optional<std::int64_t> ColumnNumber(const QString& letters) {
-  std::int64_t number = 0;
-  std::int32_t digits = 0;
-  for (const QChar c : letters) {
-    if (c == QLatin1Char('$')) continue;
-    const char16_t u = c.toUpper().unicode();
-    if (u < u'A' || u > u'Z') return std::nullopt;
-    if (++digits > 6) return std::nullopt;
-    number = number * 26 + (u - u'A' + 1);
-  }
-  if (digits == 0) return std::nullopt;
-  return number;
+// ignored. Nothing for anything but the letters of a sheet column.
+std::optional<std::int64_t> ColumnNumber(QString letters) {
+  letters.remove(QLatin1Char('$'));
+  const std::int32_t index = workbook::parseColumnLetters(letters.toLatin1().toStdString());
+  if (index < 0) return std::nullopt;
+  return index + 1;
 }
 
 // "F" and the old column's position counted from the start column; nothing when either is not
