@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 
 #include "common/DebugLog.h"
+#include "common/ErrorHandling.h"
 #include "common/Globals.h"
 #include "common/InterfaceLanguage.h"
 #include "common/Settings.h"
@@ -12,26 +13,14 @@
 
 namespace korrin::host {
 
-namespace {
-
-template <class Step>
-void Try(Step step) {
-  try {
-    step();
-  } catch (...) {
-  }
-}
-
-}  // namespace
-
 void StartHeadless(const std::shared_ptr<office::Application>& app) {
   using modGlobalFunctions::GetSettingValue;
   const QString object = QStringLiteral("Application");
-  Try([&] { modDebug::WriteLog(2, object, QStringLiteral("InitHandler")); });
-  Try([] { modOEM::LoadProductSettings(QStringLiteral("KR11ENT")); });
+  IgnoringErrors([&] { modDebug::WriteLog(2, object, QStringLiteral("InitHandler")); });
+  IgnoringErrors([] { modOEM::LoadProductSettings(QStringLiteral("KR11ENT")); });
   // A value that is no Boolean leaves the flag as it was.
-  Try([] { gDebug = fmt::CBool(fmt::Value(GetSettingValue(QStringLiteral("Debug"), QString()))); });
-  Try([&] {
+  IgnoringErrors([] { gDebug = fmt::CBool(fmt::Value(GetSettingValue(QStringLiteral("Debug"), QString()))); });
+  IgnoringErrors([&] {
     modDebug::WriteLog(0, object, QStringLiteral("OnConnection"));
     modDebug::WriteLog(2, object, gProductLongName);
     modDebug::WriteLog(2, object, QStringLiteral("KR11ENT"));
@@ -39,12 +28,12 @@ void StartHeadless(const std::shared_ptr<office::Application>& app) {
     modDebug::WriteLog(2, object, QStringLiteral(KORRIN_VERSION));
   });
   // English first, so that a language without a text falls back to it.
-  Try([] { modDeclares::SetLanguage(QStringLiteral("EN")); });
-  Try([] { modDeclares::SetCountry(QString()); });
-  Try([] { modDeclares::SetLanguage(GetSettingValue(QStringLiteral("Language"), QStringLiteral("EN"))); });
-  Try([] { modDeclares::SetCountry(GetSettingValue(QStringLiteral("Country"), QString())); });
+  IgnoringErrors([] { modDeclares::SetLanguage(QStringLiteral("EN")); });
+  IgnoringErrors([] { modDeclares::SetCountry(QString()); });
+  IgnoringErrors([] { modDeclares::SetLanguage(GetSettingValue(QStringLiteral("Language"), QStringLiteral("EN"))); });
+  IgnoringErrors([] { modDeclares::SetCountry(GetSettingValue(QStringLiteral("Country"), QString())); });
   gPowerPoint = app;
-  Try([] { gHideUserInterface = GetSettingValue(QStringLiteral("HideUserInterface"), QString()); });
+  IgnoringErrors([] { gHideUserInterface = GetSettingValue(QStringLiteral("HideUserInterface"), QString()); });
   gDisplayType = 1;
 }
 

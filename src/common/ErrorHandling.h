@@ -37,6 +37,15 @@ QString CaughtDescription();
 // callers decide how to report).
 [[noreturn]] void RaiseCaughtError();
 
+// Runs a step whose failure is skipped without a report (best-effort steps).
+template <class Fn>
+void IgnoringErrors(Fn&& fn) {
+  try {
+    fn();
+  } catch (...) {
+  }
+}
+
 // Ends a raising member's handler, after CatchError: throws the caught application error
 // unchanged when the row passes errors through, otherwise the row's error with the given
 // "%1".."%4" values and source.

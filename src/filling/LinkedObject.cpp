@@ -72,13 +72,6 @@ void showIfHidden(const std::shared_ptr<office::Shape>& shape) {
   if (shape->Visible() != office::msoTrue) shape->SetVisible(office::msoTrue);
 }
 
-template <typename Fn>
-void ignoringErrors(Fn&& fn) {
-  try {
-    fn();
-  } catch (...) {
-  }
-}
 
 std::int32_t index(double number) { return fmt::CLng(fmt::Value(number)); }
 
@@ -184,10 +177,10 @@ bool fill(const Target& target, std::shared_ptr<office::Shape> shape, double sha
       } else if (isCheckedPath(path)) {
         const qint64 length = fileLength(path);
         if (length < 0) {
-          ignoringErrors([&] { hideIfVisible(shape); });
+          IgnoringErrors([&] { hideIfVisible(shape); });
           present = false;
         } else {
-          ignoringErrors([&] { showIfHidden(shape); });
+          IgnoringErrors([&] { showIfHidden(shape); });
         }
       }
       if (!path.isEmpty()) trace(QStringLiteral("FillLinkedObject 2"));
@@ -198,7 +191,7 @@ bool fill(const Target& target, std::shared_ptr<office::Shape> shape, double sha
         if (version == 12 || version == 14) {
           trace(QStringLiteral("FillLinkedObject 4 pixelmove"));
           NudgeShape(shape);
-          ignoringErrors([&] { shape->LinkFormat()->Update(); });
+          IgnoringErrors([&] { shape->LinkFormat()->Update(); });
         }
         if (runTime) {
           trace(QStringLiteral("FillLinkedObject 4b"));
@@ -207,10 +200,10 @@ bool fill(const Target& target, std::shared_ptr<office::Shape> shape, double sha
           trace(QStringLiteral("FillLinkedObject 4c"));
           if (type != office::msoMedia) {
             trace(QStringLiteral("FillLinkedObject 4d"));
-            ignoringErrors([&] { shape->LinkFormat()->Update(); });
+            IgnoringErrors([&] { shape->LinkFormat()->Update(); });
             if (GetSettingValue(QStringLiteral("ImagesOriginalSize"), {}) == QLatin1String("1")) {
-              ignoringErrors([&] { shape->ScaleHeight(1, office::msoTrue, office::msoScaleFromTopLeft); });
-              ignoringErrors([&] { shape->ScaleWidth(1, office::msoTrue, office::msoScaleFromTopLeft); });
+              IgnoringErrors([&] { shape->ScaleHeight(1, office::msoTrue, office::msoScaleFromTopLeft); });
+              IgnoringErrors([&] { shape->ScaleWidth(1, office::msoTrue, office::msoScaleFromTopLeft); });
             }
           }
         }
@@ -247,7 +240,7 @@ bool fill(const Target& target, std::shared_ptr<office::Shape> shape, double sha
       if (runTime)
         result = false;
       else if (gSlideShowRunning)
-        ignoringErrors([&] { hideIfVisible(shape); });
+        IgnoringErrors([&] { hideIfVisible(shape); });
     }
     return result;
   }

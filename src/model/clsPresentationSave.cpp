@@ -1,10 +1,11 @@
 // Save preparation: blanking the data values of the slide master and the slides before the
 // presentation is written, so that the file keeps the settings and not the values.
+#include "common/ErrorHandling.h"
 #include "common/ProductPresentation.h"
 #include "model/clsPresentation.h"
 #include "model/clsshape.h"
-#include "platform/office/Chart.h"
 #include "platform/office/Cell.h"
+#include "platform/office/Chart.h"
 #include "platform/office/Columns.h"
 #include "platform/office/Constants.h"
 #include "platform/office/LinkFormat.h"
@@ -25,15 +26,6 @@
 namespace korrin {
 namespace {
 
-// Every step is best-effort: a step that fails is left undone and the walk goes on.
-template <class Step>
-void Quietly(Step&& step) {
-  try {
-    step();
-  } catch (...) {
-  }
-}
-
 void BlankTable(const clsshape& settings, const std::shared_ptr<office::Shape>& shape) {
   double startRow = settings.StartFillingRowAt();
   if (!(startRow > 0)) startRow = settings.CopyFieldNames() ? 2 : 1;
@@ -46,7 +38,7 @@ void BlankTable(const clsshape& settings, const std::shared_ptr<office::Shape>& 
   if (startRow > rows || startColumn > columns) return;
   for (auto r = static_cast<std::int32_t>(std::ceil(startRow)); r <= rows; ++r) {
     for (auto c = static_cast<std::int32_t>(std::ceil(startColumn)); c <= columns; ++c) {
-      Quietly([&] { table->Cell(r, c)->Shape()->TextFrame()->TextRange()->SetText(QString()); });
+      IgnoringErrors([&] { table->Cell(r, c)->Shape()->TextFrame()->TextRange()->SetText(QString()); });
     }
   }
 }
@@ -64,24 +56,24 @@ void BlankShape(const std::shared_ptr<office::Shape>& shape) {
   const std::int32_t sourceType = settings.SourceType();
   if (sourceType < clsshape::kClock || sourceType > clsshape::kTable) return;
 
-  Quietly([&] {
+  IgnoringErrors([&] {
     if (shape->HasTextFrame() == 0) return;
     const auto range = shape->TextFrame()->TextRange();
     if (!range->Text().isEmpty()) range->SetText(QStringLiteral(" "));
   });
   std::int32_t type = 0;
-  Quietly([&] { type = shape->Type(); });
-  Quietly([&] {
+  IgnoringErrors([&] { type = shape->Type(); });
+  IgnoringErrors([&] {
     if ((type == office::msoLinkedPicture || type == office::msoLinkedOLEObject) &&
         !shape->LinkFormat()->SourceFullName().isEmpty())
       shape->SetVisible(office::msoFalse);
   });
-  Quietly([&] {
+  IgnoringErrors([&] {
     if (type == office::msoEmbeddedOLEObject &&
         office::chartKindOfProgId(shape->OLEFormat()->ProgID()) == office::ChartKind::MSGraph)
       shape->SetVisible(office::msoFalse);
   });
-  Quietly([&] {
+  IgnoringErrors([&] {
     if (type == office::msoTable) BlankTable(settings, shape);
   });
 }
@@ -98,13 +90,13 @@ void clsPresentation::PrepareSave() {
   PrepareSaveSlide(0);
   std::int32_t count = 0;
   std::shared_ptr<office::Slides> slides;
-  Quietly([&] {
+  IgnoringErrors([&] {
     slides = myActivePresentation->Slides();
     count = slides->Count();
   });
   for (std::int32_t i = 1; i <= count; ++i) {
     std::int32_t slideIndex = 0;
-    Quietly([&] { slideIndex = slides->Item(i)->SlideIndex(); });
+    IgnoringErrors([&] { slideIndex = slides->Item(i)->SlideIndex(); });
     if (slideIndex > 0) PrepareSaveSlide(slideIndex);
   }
 }
@@ -119,7 +111,7 @@ void clsPresentation::PrepareSaveSlide(std::int32_t SlideIndex) {
     // Top-level shapes only: grouped data shapes keep their values.
     for (std::int32_t i = 1; i <= count; ++i) {
       std::shared_ptr<office::Shape> shape;
-      Quietly([&] { shape = shapes->Item(i); });
+      IgnoringErrors([&] { shape = shapes->Item(i); });
       if (shape) BlankShape(shape);
     }
   } catch (...) {

@@ -40,23 +40,15 @@ namespace {
 
 QString text(const char16_t* value) { return QString::fromUtf16(value); }
 
-// A step whose failure is skipped without a report.
-template <class Fn>
-void Quietly(Fn&& fn) {
-  try {
-    fn();
-  } catch (...) {
-  }
-}
 
 // Deletes, from the last tag to the first, every tag whose name begins with one of the prefixes.
 void DeleteTagsByPrefix(const std::shared_ptr<office::Tags>& tags,
                         std::initializer_list<QString> prefixes) {
   if (!tags) return;
   std::int32_t count = 0;
-  Quietly([&] { count = tags->Count(); });
+  IgnoringErrors([&] { count = tags->Count(); });
   for (std::int32_t i = count; i >= 1; --i) {
-    Quietly([&] {
+    IgnoringErrors([&] {
       const QString name = tags->Name(i);
       for (const QString& p : prefixes) {
         if (name.startsWith(p)) {
@@ -79,19 +71,19 @@ std::optional<QString> LastTagValue(const std::shared_ptr<office::Tags>& tags,
 
 void RemoveShapeSettings(const std::shared_ptr<office::Shape>& shape) {
   if (!shape) return;
-  Quietly([&] {
+  IgnoringErrors([&] {
     if (shape->Type() == office::msoGroup) {
       const auto items = shape->GroupItems();
       for (std::int32_t i = 1; i <= items->Count(); ++i) RemoveShapeSettings(items->Item(i));
     }
   });
   clsshape settings;
-  Quietly([&] { settings.ShapeItem(shape); });
-  Quietly([&] { settings.RemoveKorrin(); });
+  IgnoringErrors([&] { settings.ShapeItem(shape); });
+  IgnoringErrors([&] { settings.RemoveKorrin(); });
 }
 
 void RemoveShapesSettings(const std::shared_ptr<office::ShapeContainer>& container) {
-  Quietly([&] {
+  IgnoringErrors([&] {
     const auto shapes = container->Shapes();
     for (std::int32_t i = 1; i <= shapes->Count(); ++i) RemoveShapeSettings(shapes->Item(i));
   });
@@ -107,14 +99,14 @@ void clsPresentation::DisplayType(std::int32_t value) {
 
 void clsPresentation::SetDisplayType() {
   DeleteDisplayTypeTags();
-  Quietly([&] {
+  IgnoringErrors([&] {
     Bound().Tags()->Add(text(kDisplayTypeTag), QString::number(myDisplayType));
   });
 }
 
 std::int16_t clsPresentation::KorrinVersion() const {
   std::int16_t version = 0;
-  Quietly([&] {
+  IgnoringErrors([&] {
     if (const auto value = LastTagValue(Bound().Tags(),
                                         QString(modGlobalFunctions::kVersionTag)))
       version = fmt::CInt(fmt::Value(*value));
@@ -124,7 +116,7 @@ std::int16_t clsPresentation::KorrinVersion() const {
 
 QString clsPresentation::ProductNameTag() const {
   QString name;
-  Quietly([&] {
+  IgnoringErrors([&] {
     if (const auto value = LastTagValue(Bound().Tags(),
                                         QString(modGlobalFunctions::kProductNameTag)))
       name = *value;
@@ -134,9 +126,9 @@ QString clsPresentation::ProductNameTag() const {
 
 QString clsPresentation::NewConnectionTagNumber() const {
   std::int32_t highest = 0;
-  Quietly([&] {
+  IgnoringErrors([&] {
     for (const auto& entry : ConnectionsOrRaise()) {
-      Quietly([&] {
+      IgnoringErrors([&] {
         const std::int32_t n = fmt::CLng(fmt::Value(entry.item->ConnectionTagNumber().right(3)));
         highest = std::max(highest, n);
       });
@@ -150,19 +142,19 @@ void clsPresentation::SetConnectionTags(const ConnectionCollection& Value) {
   // Value may be Connections itself, which is emptied below.
   const std::vector<ConnectionCollection::Entry> given(Value.begin(), Value.end());
 
-  Quietly([&] { modGlobalFunctions::StampPresentationVersion(myActivePresentation); });
+  IgnoringErrors([&] { modGlobalFunctions::StampPresentationVersion(myActivePresentation); });
   DeleteConnectionTags();
   connections_ = std::make_shared<ConnectionCollection>();
 
   for (const auto& entry : given) {
     const std::shared_ptr<clsConnection>& connection = entry.item;
     if (!connection) continue;
-    Quietly([&] {
+    IgnoringErrors([&] {
       Bound().Tags()->Add(
           text(kConnectionTagPrefix) + connection->ConnectionTagNumber(), connection->TagString());
     });
-    Quietly([&] { connections_->Add(connection, connection->ConnectionTagNumber()); });
-    Quietly([&] {
+    IgnoringErrors([&] { connections_->Add(connection, connection->ConnectionTagNumber()); });
+    IgnoringErrors([&] {
       connection->Connections(connections_);
       connection->DesignMode(true);
     });
@@ -173,28 +165,28 @@ void clsPresentation::SetConnectionTags(const ConnectionCollection& Value) {
       const std::shared_ptr<clsConnection>& connection = entry.item;
       if (!connection) continue;
       bool filtered = false;
-      Quietly([&] {
+      IgnoringErrors([&] {
         filtered = connection->RecordsetSQL().toUpper().contains(QLatin1String("##FILTER="));
       });
       if (filtered != filteredPass) continue;
-      Quietly([&] { connection->OpenConnection(); });
-      Quietly([&] { connection->OpenRecordset(); });
-      Quietly([&] { connection->CloseConnection(); });
+      IgnoringErrors([&] { connection->OpenConnection(); });
+      IgnoringErrors([&] { connection->OpenRecordset(); });
+      IgnoringErrors([&] { connection->CloseConnection(); });
     }
   }
 
   // Slide shapes whose connection has gone lose their data settings and their text.
-  Quietly([&] {
+  IgnoringErrors([&] {
     const auto slides = Bound().Slides();
     const std::int32_t slideCount = slides->Count();
     for (std::int32_t s = 1; s <= slideCount; ++s) {
-      Quietly([&] {
+      IgnoringErrors([&] {
         const auto shapes = slides->Item(s)->Shapes();
         for (std::int32_t i = 1; i <= shapes->Count(); ++i) {
-          Quietly([&] {
+          IgnoringErrors([&] {
             const std::shared_ptr<office::Shape> shape = shapes->Item(i);
             clsshape settings;
-            Quietly([&] { settings.ShapeItem(shape); });
+            IgnoringErrors([&] { settings.ShapeItem(shape); });
             const QString number = settings.ConnectionTagNumber();
             if (number.isEmpty()) return;
             const bool kept = std::any_of(given.begin(), given.end(), [&](const auto& entry) {
@@ -202,8 +194,8 @@ void clsPresentation::SetConnectionTags(const ConnectionCollection& Value) {
                                        entry.item->ConnectionTagNumber()) == number;
             });
             if (kept) return;
-            Quietly([&] { settings.RemoveKorrin(); });
-            Quietly([&] {
+            IgnoringErrors([&] { settings.RemoveKorrin(); });
+            IgnoringErrors([&] {
               if (shape->HasTextFrame() == office::msoTrue)
                 shape->TextFrame()->TextRange()->SetText(QString());
             });
@@ -270,21 +262,21 @@ void clsPresentation::SetDistributionListTags(const QDateTime& TimeStart,
 }
 
 void clsPresentation::RemoveKorrin() {
-  Quietly([&] { modGlobalFunctions::RemoveVersionTags(myActivePresentation); });
+  IgnoringErrors([&] { modGlobalFunctions::RemoveVersionTags(myActivePresentation); });
   DeleteConnectionTags();
   DeleteDistributionListTags();
   DeleteDisplayTypeTags();
   // Every place a data shape can sit: the slides, the slide master, each design's master and
   // its layouts, and the items of groups.
-  Quietly([&] {
+  IgnoringErrors([&] {
     const auto slides = Bound().Slides();
     for (std::int32_t s = 1; s <= slides->Count(); ++s) RemoveShapesSettings(slides->Item(s));
   });
-  Quietly([&] { RemoveShapesSettings(Bound().SlideMaster()); });
-  Quietly([&] {
+  IgnoringErrors([&] { RemoveShapesSettings(Bound().SlideMaster()); });
+  IgnoringErrors([&] {
     const auto designs = Bound().Designs();
     for (std::int32_t d = 1; d <= designs->Count(); ++d) {
-      Quietly([&] {
+      IgnoringErrors([&] {
         const auto master = designs->Item(d)->SlideMaster();
         RemoveShapesSettings(master);
         const auto layouts = master->CustomLayouts();
@@ -295,18 +287,18 @@ void clsPresentation::RemoveKorrin() {
 }
 
 void clsPresentation::DeleteDisplayTypeTags() {
-  Quietly([&] { DeleteTagsByPrefix(Bound().Tags(), {text(kDisplayTypeTag)}); });
+  IgnoringErrors([&] { DeleteTagsByPrefix(Bound().Tags(), {text(kDisplayTypeTag)}); });
 }
 
 void clsPresentation::DeleteConnectionTags() {
-  Quietly([&] { DeleteTagsByPrefix(Bound().Tags(), {text(kConnectionTagPrefix)}); });
-  Quietly([&] {
+  IgnoringErrors([&] { DeleteTagsByPrefix(Bound().Tags(), {text(kConnectionTagPrefix)}); });
+  IgnoringErrors([&] {
     for (std::int32_t i = ConnectionsOrRaise().Count(); i >= 1; --i) ConnectionsOrRaise().Remove(i);
   });
 }
 
 void clsPresentation::DeleteDistributionListTags() {
-  Quietly([&] {
+  IgnoringErrors([&] {
     DeleteTagsByPrefix(Bound().Tags(),
                        {text(kDistributionStartTag), text(kDistributionStopTag),
                         text(kDistributionComputerTag)});
@@ -314,7 +306,7 @@ void clsPresentation::DeleteDistributionListTags() {
 }
 
 void clsPresentation::DeleteSlideTags(std::int16_t SlideIndex) {
-  Quietly([&] {
+  IgnoringErrors([&] {
     if (SlideIndex == 0) {
       DeleteTagsByPrefix(Bound().Tags(),
                          {text(kSlideMasterPropertiesTag), text(kScrollStepTagPrefix)});
