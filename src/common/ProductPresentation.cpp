@@ -1,7 +1,9 @@
 // The version and product-name tags of data presentations.
 #include "common/ProductPresentation.h"
 
+#include "common/ErrorHandling.h"
 #include "common/Settings.h"
+#include "common/TagDeletion.h"
 #include "platform/office/Presentation.h"
 #include "platform/office/Tags.h"
 
@@ -11,31 +13,13 @@
 namespace korrin::modGlobalFunctions {
 namespace {
 
-// Walks downwards so that a deletion never moves a tag still to be visited; a failing step
-// is skipped.
-void DeleteTagsByPrefix(const std::shared_ptr<office::Presentation>& presentation,
-                        const QStringList& prefixes) {
-  std::shared_ptr<office::Tags> tags;
-  std::int32_t count = 0;
+// A presentation whose tags cannot be reached has nothing to delete.
+void DeletePresentationTags(const std::shared_ptr<office::Presentation>& presentation,
+                            const QStringList& prefixes) {
   if (!presentation) return;
-  try {
-    tags = presentation->Tags();
-    count = tags->Count();
-  } catch (...) {
-    return;
-  }
-  for (std::int32_t i = count; i >= 1; --i) {
-    try {
-      const QString name = tags->Name(i);
-      for (const QString& prefix : prefixes) {
-        if (name.startsWith(prefix, Qt::CaseSensitive)) {
-          tags->Delete(name);
-          break;
-        }
-      }
-    } catch (...) {
-    }
-  }
+  std::shared_ptr<office::Tags> tags;
+  IgnoringErrors([&] { tags = presentation->Tags(); });
+  DeleteTagsByPrefix(tags, prefixes);
 }
 
 }  // namespace
@@ -57,11 +41,11 @@ void StampPresentationVersion(const std::shared_ptr<office::Presentation>& prese
 }
 
 void RemoveVersionTags(const std::shared_ptr<office::Presentation>& presentation) {
-  DeleteTagsByPrefix(presentation, {kVersionTag, kProductNameTag});
+  DeletePresentationTags(presentation, {kVersionTag, kProductNameTag});
 }
 
 void RemoveProductNameTags(const std::shared_ptr<office::Presentation>& presentation) {
-  DeleteTagsByPrefix(presentation, {kProductNameTag});
+  DeletePresentationTags(presentation, {kProductNameTag});
 }
 
 bool IsProductPresentation(const std::shared_ptr<office::Presentation>& presentation) {

@@ -4,6 +4,7 @@
 #include "common/ErrorHandling.h"
 #include "common/Globals.h"
 #include "common/ProductPresentation.h"
+#include "common/TagDeletion.h"
 #include "common/TagNumber.h"
 #include "common/TagSeparator.h"
 #include "connections/ConnectionCollection.h"
@@ -40,25 +41,6 @@ namespace {
 
 QString text(const char16_t* value) { return QString::fromUtf16(value); }
 
-
-// Deletes, from the last tag to the first, every tag whose name begins with one of the prefixes.
-void DeleteTagsByPrefix(const std::shared_ptr<office::Tags>& tags,
-                        std::initializer_list<QString> prefixes) {
-  if (!tags) return;
-  std::int32_t count = 0;
-  IgnoringErrors([&] { count = tags->Count(); });
-  for (std::int32_t i = count; i >= 1; --i) {
-    IgnoringErrors([&] {
-      const QString name = tags->Name(i);
-      for (const QString& p : prefixes) {
-        if (name.startsWith(p)) {
-          tags->Delete(name);
-          break;
-        }
-      }
-    });
-  }
-}
 
 // The value of the last tag whose name begins with the prefix; nullopt when there is none.
 std::optional<QString> LastTagValue(const std::shared_ptr<office::Tags>& tags,
@@ -287,11 +269,11 @@ void clsPresentation::RemoveKorrin() {
 }
 
 void clsPresentation::DeleteDisplayTypeTags() {
-  IgnoringErrors([&] { DeleteTagsByPrefix(Bound().Tags(), {text(kDisplayTypeTag)}); });
+  IgnoringErrors([&] { modGlobalFunctions::DeleteTagsByPrefix(Bound().Tags(), {text(kDisplayTypeTag)}); });
 }
 
 void clsPresentation::DeleteConnectionTags() {
-  IgnoringErrors([&] { DeleteTagsByPrefix(Bound().Tags(), {text(kConnectionTagPrefix)}); });
+  IgnoringErrors([&] { modGlobalFunctions::DeleteTagsByPrefix(Bound().Tags(), {text(kConnectionTagPrefix)}); });
   IgnoringErrors([&] {
     for (std::int32_t i = ConnectionsOrRaise().Count(); i >= 1; --i) ConnectionsOrRaise().Remove(i);
   });
@@ -299,20 +281,20 @@ void clsPresentation::DeleteConnectionTags() {
 
 void clsPresentation::DeleteDistributionListTags() {
   IgnoringErrors([&] {
-    DeleteTagsByPrefix(Bound().Tags(),
-                       {text(kDistributionStartTag), text(kDistributionStopTag),
-                        text(kDistributionComputerTag)});
+    modGlobalFunctions::DeleteTagsByPrefix(
+        Bound().Tags(),
+        {text(kDistributionStartTag), text(kDistributionStopTag), text(kDistributionComputerTag)});
   });
 }
 
 void clsPresentation::DeleteSlideTags(std::int16_t SlideIndex) {
   IgnoringErrors([&] {
     if (SlideIndex == 0) {
-      DeleteTagsByPrefix(Bound().Tags(),
-                         {text(kSlideMasterPropertiesTag), text(kScrollStepTagPrefix)});
+      modGlobalFunctions::DeleteTagsByPrefix(
+          Bound().Tags(), {text(kSlideMasterPropertiesTag), text(kScrollStepTagPrefix)});
     } else {
-      DeleteTagsByPrefix(Bound().Slides()->Item(SlideIndex)->Tags(),
-                         {text(kSlidePropertiesTag), text(kScrollStepTagPrefix)});
+      modGlobalFunctions::DeleteTagsByPrefix(Bound().Slides()->Item(SlideIndex)->Tags(),
+                                             {text(kSlidePropertiesTag), text(kScrollStepTagPrefix)});
     }
   });
 }
