@@ -12,7 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace korrin {
@@ -47,15 +46,6 @@ QHBoxLayout* buttonRow(QPushButton* leading, QPushButton* ok, QPushButton* cance
   return row;
 }
 
-void centreOnScreen(QWidget& window) {
-  const ui::TwipsRect self = ui::geometryTwips(window);
-  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-    const double screenWidth = screen->geometry().width() * ui::twipsPerPixelX(&window);
-    const double screenHeight = screen->geometry().height() * ui::twipsPerPixelY(&window);
-    ui::moveTwips(window, (screenWidth - self.width) / 2, (screenHeight - self.height) / 2);
-  }
-}
-
 }  // namespace connection_dialog
 
 using namespace connection_dialog;
@@ -83,7 +73,7 @@ void ConnectionDialog::buildOkCancel() {
 
 void ConnectionDialog::placeOnScreen(double widthTwips, double heightTwips) {
   ui::resizeTwips(*this, widthTwips, heightTwips);
-  centreOnScreen(*this);
+  ui::centreOnScreen(*this);
   cancelled_ = true;
 }
 

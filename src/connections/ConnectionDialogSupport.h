@@ -25,9 +25,6 @@ QPushButton* button(QWidget* parent, const char* name);
 // The bottom row: an optional button at the left, OK and Cancel at the right.
 QHBoxLayout* buttonRow(QPushButton* leading, QPushButton* ok, QPushButton* cancel);
 
-// Centres a window on the primary screen.
-void centreOnScreen(QWidget& window);
-
 }  // namespace connection_dialog
 
 // A modal editor of one named connection. Controls are made in tab order: the derived dialog

@@ -9,7 +9,6 @@
 #include "platform/ui/ModalRunner.h"
 #include "platform/ui/Twips.h"
 
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLinearGradient>
@@ -19,7 +18,6 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
 
 #include <cmath>
 
@@ -254,41 +252,21 @@ void frmSplash::Form_Load() {
     QPixmap picture = LoadPicture(gSplashImage, Image1->size());
     Image1->setPixmap(picture.isNull() ? BuiltInPicture(Image1->size()) : picture);
 
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-      const double screenWidth = screen->geometry().width() * ui::twipsPerPixelX(this);
-      const double screenHeight = screen->geometry().height() * ui::twipsPerPixelY(this);
-      const ui::TwipsRect self = ui::geometryTwips(*this);
-      ui::moveTwips(*this, (screenWidth - self.width) / 2, (screenHeight - self.height) / 2);
-    }
+    ui::centreOnScreen(*this);
   } catch (...) {
     // Pictures and place are cosmetic: the window works without them.
   }
 }
 
-int frmSplash::ProgressMaxValue() const {
-  try {
-    return pbMeter->maximum();
-  } catch (...) {
-    return 0;
-  }
-}
+int frmSplash::ProgressMaxValue() const { return pbMeter->maximum(); }
 
 void frmSplash::ProgressMaxValue(int value) {
-  try {
-    pbMeter->setValue(0);
-    // The bar needs a maximum above its minimum; any other value is refused.
-    if (value > pbMeter->minimum()) pbMeter->setMaximum(value);
-  } catch (...) {
-  }
+  pbMeter->setValue(0);
+  // The bar needs a maximum above its minimum; any other value is refused.
+  if (value > pbMeter->minimum()) pbMeter->setMaximum(value);
 }
 
-int frmSplash::ProgressValue() const {
-  try {
-    return pbMeter->value();
-  } catch (...) {
-    return 0;
-  }
-}
+int frmSplash::ProgressValue() const { return pbMeter->value(); }
 
 void frmSplash::ProgressValue(int value) {
   try {
@@ -309,31 +287,22 @@ void frmSplash::CompletionStep() {
 bool frmSplash::IsCancelled() const { return cancelled_; }
 
 void frmSplash::Message(const QString& value) {
-  try {
-    lblSplashMessage->setText(value);
-    // The caller keeps the thread busy; waiting for the event loop would show nothing.
-    if (lblSplashMessage->isVisible()) lblSplashMessage->repaint();
-  } catch (...) {
-  }
+  lblSplashMessage->setText(value);
+  // The caller keeps the thread busy; waiting for the event loop would show nothing.
+  if (lblSplashMessage->isVisible()) lblSplashMessage->repaint();
 }
 
 bool frmSplash::HasError() const {
-  try {
-    if (hasErrors_) {
-      ShowErrorView();
-      cmdCancel->hide();
-    }
-  } catch (...) {
+  if (hasErrors_) {
+    ShowErrorView();
+    cmdCancel->hide();
   }
   return hasErrors_;
 }
 
 void frmSplash::AddError(const QString& value) {
-  try {
-    hasErrors_ = true;
-    errors_.append(value);
-  } catch (...) {
-  }
+  hasErrors_ = true;
+  errors_.append(value);
 }
 
 void frmSplash::ShowErrorView() const {
@@ -351,12 +320,7 @@ void frmSplash::Show() {
   }
 }
 
-void frmSplash::Hide() {
-  try {
-    hide();
-  } catch (...) {
-  }
-}
+void frmSplash::Hide() { hide(); }
 
 void frmSplash::ShowModal() {
   try {

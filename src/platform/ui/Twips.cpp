@@ -115,4 +115,13 @@ void resizeTwips(QWidget& w, double width, double height) {
   remember(w, m);
 }
 
+void centreOnScreen(QWidget& window) {
+  const TwipsRect self = geometryTwips(window);
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    const double screenWidth = screen->geometry().width() * twipsPerPixelX(&window);
+    const double screenHeight = screen->geometry().height() * twipsPerPixelY(&window);
+    moveTwips(window, (screenWidth - self.width) / 2, (screenHeight - self.height) / 2);
+  }
+}
+
 }  // namespace korrin::ui

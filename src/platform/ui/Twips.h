@@ -32,5 +32,7 @@ TwipsRect geometryTwips(const QWidget& window);
 void setGeometryTwips(QWidget& window, const TwipsRect& r);
 void moveTwips(QWidget& window, double left, double top);
 void resizeTwips(QWidget& window, double width, double height);
+// Centres the window on the primary screen, computed in twips; nothing without a screen.
+void centreOnScreen(QWidget& window);
 
 }  // namespace korrin::ui
