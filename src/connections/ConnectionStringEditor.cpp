@@ -5,7 +5,7 @@
 #include "common/InterfaceTexts.h"
 #include "common/modOEM.h"
 #include "connections/ConnectionDialogSupport.h"
-#include "filling/DataPath.h"
+#include "common/DataPath.h"
 #include "platform/AppError.h"
 #include "platform/data/Connection.h"
 #include "platform/data/ConnectionString.h"

@@ -9,7 +9,7 @@
 #include "common/Settings.h"
 #include "connections/BlockingPause.h"
 #include "connections/ConnectionSupport_p.h"
-#include "filling/DataPath.h"
+#include "common/DataPath.h"
 #include "platform/AppError.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Constants.h"

@@ -10,7 +10,7 @@
 #include "common/Settings.h"
 #include "common/VisibleSlides.h"
 #include "filling/ControlShapes.h"
-#include "filling/DataPath.h"
+#include "common/DataPath.h"
 #include "filling/RedrawNudge.h"
 #include "platform/AppError.h"
 #include "platform/format/Conversions.h"

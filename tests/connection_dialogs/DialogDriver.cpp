@@ -3,7 +3,7 @@
 
 #include "common/InterfaceLanguage.h"
 #include "common/modOEM.h"
-#include "data/XlsxWriter.h"
+#include "support/XlsxWriter.h"
 #include "platform/ui/ScriptedUi.h"
 #include "support/TestEnvironment.h"
 

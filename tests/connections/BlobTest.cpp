@@ -1,6 +1,6 @@
 // BLOB values: which columns are binary, and the files FillBlob writes: names by place, the
 // extension setting, complete replacement, quiet failures, and no write through a planted link.
-#include "connections/ConnectionFixture.h"
+#include "support/ConnectionFixture.h"
 
 #include "common/Globals.h"
 #include "common/SystemUtilities.h"

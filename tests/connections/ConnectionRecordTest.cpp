@@ -1,7 +1,7 @@
 // The stored record of a connection: round trips under either separator, fields that hold the
 // separator or line breaks, records written under the other separator, malformed records, and
 // the state of a new connection.
-#include "connections/ConnectionFixture.h"
+#include "support/ConnectionFixture.h"
 
 #include "common/Globals.h"
 

@@ -1,7 +1,7 @@
 // Database connections on real SQLite files: statements and table names, retries of a failed
 // open, the AutoClose rule, load failures, readiness, and timed and forced requeries under the
 // virtual clock.
-#include "connections/ConnectionFixture.h"
+#include "support/ConnectionFixture.h"
 
 #include "common/Globals.h"
 #include "connections/BlockingPause.h"

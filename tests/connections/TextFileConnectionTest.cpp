@@ -1,6 +1,6 @@
 // Text-file connections end to end: loading through the recordset, the delimiter setting, paths
 // relative to the presentation, retries of a failed open, and requery by the file's time.
-#include "connections/ConnectionFixture.h"
+#include "support/ConnectionFixture.h"
 
 #include "common/Globals.h"
 #include "connections/BlockingPause.h"

@@ -2,7 +2,7 @@
 // encodings it must tell apart, and the caps that keep a hostile file bounded.
 #include <gtest/gtest.h>
 
-#include "connections/ConnectionFixture.h"
+#include "support/ConnectionFixture.h"
 #include "connections/TextFileReader.h"
 
 #include <vector>

@@ -1,7 +1,7 @@
 // Value access on a loaded SQLite connection: display types, end of data, warnings, the lookup
 // error, paths made from values, the current record shared with filter placeholders, and the
 // column queries.
-#include "connections/ConnectionFixture.h"
+#include "support/ConnectionFixture.h"
 
 #include "common/Globals.h"
 #include "platform/office/Application.h"

@@ -1,11 +1,11 @@
 // Workbook connections on real .xlsx files made in code: the sheet and range query, trailing
 // empty rows, the header row, line breaks in cells, requery and the errors of a missing,
 // damaged or mistyped workbook.
-#include "connections/ConnectionFixture.h"
+#include "support/ConnectionFixture.h"
 
 #include "common/Globals.h"
 #include "connections/BlockingPause.h"
-#include "data/XlsxWriter.h"
+#include "support/XlsxWriter.h"
 #include "platform/office/Application.h"
 #include "platform/pptx/PptxApplication.h"
 

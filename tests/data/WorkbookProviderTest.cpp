@@ -2,7 +2,7 @@
 // and names, header row on and off, SQL over sheets, requery after the file changed, and the
 // errors of missing or damaged files.
 #include "data/DataTestSupport.h"
-#include "data/XlsxWriter.h"
+#include "support/XlsxWriter.h"
 #include "support/TestEnvironment.h"
 
 #include "platform/data/Connection.h"

@@ -21,7 +21,7 @@
 #include "common/ProductPresentation.h"
 #include "common/TagNumber.h"
 #include "connections/clsConnection.h"
-#include "data/XlsxWriter.h"
+#include "support/XlsxWriter.h"
 #include "filling/ValueFormat.h"
 #include "model/clsSlide.h"
 #include "model/clsshape.h"

@@ -8,7 +8,7 @@
 #include "examples/SalesExample.h"
 #include "platform/office/Presentation.h"
 #include "platform/office/Tags.h"
-#include "refresh/KorrinProcess.h"
+#include "support/KorrinProcess.h"
 #include "support/TestEnvironment.h"
 
 namespace korrin::test {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "common/InterfaceLanguage.h"
-#include "filling/DataPath.h"
+#include "common/DataPath.h"
 
 #include <QByteArray>
 

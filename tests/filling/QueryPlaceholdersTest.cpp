@@ -2,11 +2,11 @@
 // statement (through another connection's value, a shape's text or the address the
 // presentation came from), checked on the expanded text and by running it on a real SQLite
 // database; "##TEXTSHAPE=" reads the presentation it is named for.
-#include "connections/ConnectionFixture.h"
+#include "support/ConnectionFixture.h"
 
 #include "common/Globals.h"
 #include "common/SystemUtilities.h"
-#include "filling/QueryPlaceholders.h"
+#include "connections/QueryPlaceholders.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Recordset.h"
 #include "platform/office/Application.h"

@@ -3,7 +3,7 @@
 // and embedded workbook.
 #pragma once
 
-#include "connections/ConnectionFixture.h"
+#include "support/ConnectionFixture.h"
 #include "platform/office/ChartData.h"
 #include "support/builder/PresentationBuilder.h"
 #include "support/builder/WorkbookCells.h"

@@ -1,7 +1,7 @@
 // Table filling on real presentations: sizing, field names, start row and column, clearing,
 // hyperlinks, formats, visibility, limits, merged cells and a save-and-reopen round trip, with
 // SQLite and text-file connections.
-#include "connections/ConnectionFixture.h"
+#include "support/ConnectionFixture.h"
 
 #include "common/DebugLog.h"
 #include "common/Globals.h"

@@ -16,7 +16,7 @@
 #include "platform/office/Shapes.h"
 #include "platform/office/Slide.h"
 #include "platform/office/Slides.h"
-#include "refresh/KorrinProcess.h"
+#include "support/KorrinProcess.h"
 #include "refresh/RefreshFixture.h"
 #include "support/TestEnvironment.h"
 

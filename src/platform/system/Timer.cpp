@@ -10,6 +10,9 @@ namespace {
 constexpr std::int32_t kErrInvalidPropertyValue = 380;
 }
 
+Timer::Timer() = default;
+Timer::Timer(std::function<void()> onTimer) : onTimer_(std::move(onTimer)) {}
+
 Timer::~Timer() {
   *alive_ = false;
   engine_.reset();

@@ -13,8 +13,9 @@ class Timer {
  public:
   static constexpr int kMaxInterval = 65535;
 
-  Timer() = default;
-  explicit Timer(std::function<void()> onTimer) : onTimer_(std::move(onTimer)) {}
+  // Out of line: the engine is incomplete here.
+  Timer();
+  explicit Timer(std::function<void()> onTimer);
   ~Timer();
   Timer(const Timer&) = delete;
   Timer& operator=(const Timer&) = delete;

@@ -1,5 +1,5 @@
 // Resolving stored file references against the presentation's folder and the add-in's folder.
-#include "filling/DataPath.h"
+#include "common/DataPath.h"
 
 #include "common/DebugLog.h"
 #include "common/InterfaceTexts.h"

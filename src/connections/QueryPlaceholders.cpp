@@ -1,5 +1,5 @@
 // Expanding the placeholders of connection queries, quoting every value by where it stands.
-#include "filling/QueryPlaceholders.h"
+#include "connections/QueryPlaceholders.h"
 
 #include "common/DebugLog.h"
 #include "common/Globals.h"

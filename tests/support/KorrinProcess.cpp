@@ -1,5 +1,5 @@
 // Running the korrin binary and reading presentations back for the end-to-end tests.
-#include "refresh/KorrinProcess.h"
+#include "support/KorrinProcess.h"
 
 #include <QFile>
 #include <QProcess>

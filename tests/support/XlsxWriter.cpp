@@ -1,5 +1,5 @@
 // A minimal .xlsx writer on libzip: inline strings, numbers, Booleans, dates in a date style.
-#include "data/XlsxWriter.h"
+#include "support/XlsxWriter.h"
 
 #include <QDateTime>
 #include <QFile>

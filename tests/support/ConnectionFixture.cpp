@@ -1,5 +1,5 @@
 // The connection test fixture.
-#include "connections/ConnectionFixture.h"
+#include "support/ConnectionFixture.h"
 
 #include "common/Globals.h"
 #include "common/InterfaceLanguage.h"
