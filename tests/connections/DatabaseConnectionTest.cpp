@@ -208,6 +208,26 @@ TEST_F(DatabaseConnectionTest, AForcedRequeryOfATableName) {
   EXPECT_EQ(c->RecordCount(), 4);
 }
 
+// The caller takes a changed stamp for new data: a forced reload that failed leaves it as it
+// was, and the data loaded before stays readable.
+TEST_F(DatabaseConnectionTest, AForcedRequeryThatFailsKeepsTheStamp) {
+  auto c = databaseConnection(sqlite(QStringLiteral("shop.db")), QStringLiteral("SELECT * FROM orders ORDER BY id"));
+  load(*c);
+  const QDateTime loaded = c->FileTimestamp;
+  QFile::rename(path("shop.db"), path("away.db"));
+  clock_->advance(2000);
+  EXPECT_EQ(errorOf([&] { c->Requery(true); }).number(), appNumber(8));
+  EXPECT_EQ(c->FileTimestamp, loaded);
+  EXPECT_EQ(c->GetValueDatabase(1, QStringLiteral("item"), 1), QStringLiteral("tea"));
+
+  QFile::rename(path("away.db"), path("shop.db"));
+  addOrder();
+  clock_->advance(1000);
+  c->Requery(true);
+  EXPECT_EQ(c->RecordCount(), 4);
+  EXPECT_EQ(c->FileTimestamp, clock_->now());
+}
+
 TEST_F(DatabaseConnectionTest, RequeryWithoutDataOrWithoutTheDatabaseRaisesErrorEight) {
   auto never = databaseConnection(sqlite(QStringLiteral("shop.db")), QStringLiteral("SELECT * FROM orders"),
                                   QStringLiteral("Db"), 500);
