@@ -136,6 +136,29 @@ TEST_F(DatabaseConnectionTest, AutoCloseOffKeepsTheConnectionOpenForTheNextUse) 
   }
 }
 
+// A kept connection serves only the string it was opened with: after an edit the next open
+// reads the new database, whichever of the two is reachable.
+TEST_F(DatabaseConnectionTest, WithAutoCloseOffAnEditedStringOpensTheNewDatabase) {
+  setSetting(QStringLiteral("AutoCloseConnections"), "0");
+  makeDatabase(path("other.db"), {"CREATE TABLE orders (id INTEGER, region INTEGER, item TEXT)",
+                                  "INSERT INTO orders VALUES (9, 1, 'juice')"});
+  auto c = databaseConnection(sqlite(QStringLiteral("shop.db")), QStringLiteral("SELECT * FROM orders ORDER BY id"));
+  load(*c);
+  EXPECT_EQ(c->GetValueDatabase(1, QStringLiteral("item"), 1), QStringLiteral("tea"));
+
+  c->ConnectionString(sqlite(QStringLiteral("other.db")));
+  c->OpenConnection();
+  c->OpenRecordset();
+  EXPECT_EQ(c->RecordCount(), 1);
+  EXPECT_EQ(c->GetValueDatabase(1, QStringLiteral("item"), 1), QStringLiteral("juice"));
+
+  // An edit to a database that cannot open fails instead of reading the old one.
+  c->ConnectionString(sqlite(QStringLiteral("absent.db")));
+  const AppError e = errorOf([&] { c->OpenConnection(); });
+  EXPECT_EQ(e.number(), appNumber(4));
+  EXPECT_TRUE(e.description().contains(path("absent.db"))) << e.description().toStdString();
+}
+
 TEST_F(DatabaseConnectionTest, WithAutoCloseOffAFailedOpenIsTriedOnce) {
   setSetting(QStringLiteral("AutoCloseConnections"), "0");
   std::vector<int> pauses;
