@@ -5,8 +5,11 @@
 
 #include "common/Globals.h"
 #include "connections/BlockingPause.h"
+#include "platform/data/SqlEngine.h"
 
 #include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 
 namespace korrin::test {
 namespace {
@@ -265,6 +268,53 @@ TEST_F(DatabaseConnectionTest, RequeryWithoutDataOrWithoutTheDatabaseRaisesError
   clock_->advance(1000);
   EXPECT_EQ(errorOf([&] { gone->Requery(); }).number(), appNumber(8));
   EXPECT_EQ(gone->GetValueDatabase(1, QStringLiteral("item"), 1), QStringLiteral("tea"));
+}
+
+// Another program writing to the database holds it locked: the refresh fails soon, says so and
+// names the file, and leaves the file and the data loaded before as they were.
+TEST_F(DatabaseConnectionTest, ALockedDatabaseIsReportedAsLocked) {
+  struct ShortWaits {
+    data::SqliteLockWaits saved = data::sqliteLockWaits();
+    ShortWaits() { data::setSqliteLockWaits({10, 1000}); }
+    ~ShortWaits() { data::setSqliteLockWaits(saved); }
+  } shortWaits;
+  struct Writer {
+    QString name = QStringLiteral("writer");
+    ~Writer() {
+      QSqlDatabase::database(name, false).close();
+      QSqlDatabase::removeDatabase(name);
+    }
+  } writer;
+  auto loaded = databaseConnection(sqlite(QStringLiteral("shop.db")), QStringLiteral("SELECT * FROM orders ORDER BY id"));
+  load(*loaded);
+  const QDateTime stamp = loaded->FileTimestamp;
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), writer.name);
+    db.setDatabaseName(path("shop.db"));
+    ASSERT_TRUE(db.open());
+    ASSERT_TRUE(QSqlQuery(db).exec(QStringLiteral("BEGIN EXCLUSIVE")));
+    ASSERT_TRUE(QSqlQuery(db).exec(QStringLiteral("INSERT INTO orders (region, item) VALUES (4, 'juice')")));
+  }
+  QFile file(path("shop.db"));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray bytes = file.readAll();
+  const QString locked = path("shop.db") + QStringLiteral(" is locked: another program is writing to it");
+
+  clock_->advance(1000);
+  const AppError requery = errorOf([&] { loaded->Requery(true); });
+  EXPECT_EQ(requery.number(), appNumber(8));
+  EXPECT_TRUE(requery.description().contains(locked)) << requery.description().toStdString();
+  EXPECT_EQ(loaded->FileTimestamp, stamp);
+  EXPECT_EQ(loaded->GetValueDatabase(1, QStringLiteral("item"), 1), QStringLiteral("tea"));
+
+  auto fresh = databaseConnection(sqlite(QStringLiteral("shop.db")), QStringLiteral("SELECT * FROM orders"));
+  const AppError open = errorOf([&] { fresh->OpenConnection(); });
+  EXPECT_EQ(open.number(), appNumber(4));
+  EXPECT_TRUE(open.description().startsWith(QStringLiteral("Error while opening database Db. \r\n")));
+  EXPECT_TRUE(open.description().contains(locked)) << open.description().toStdString();
+
+  file.seek(0);
+  EXPECT_EQ(file.readAll(), bytes);
 }
 
 // A filtered connection reloads at every timed call, so it follows the current record of the
