@@ -325,7 +325,15 @@ void clsConnection::openDatabase() {
     trace(QStringLiteral("Open database connection 5 ") + connectionDescription_);
     return;
   }
-  if (AdoConn && AdoConn->State() == data::adStateOpen) return;
+  if (AdoConn && AdoConn->State() == data::adStateOpen) {
+    if (AdoConn->ConnectionString() == resolved) return;
+    // The kept connection serves the string it was opened with; an edited one opens anew.
+    try {
+      AdoConn->Close();
+    } catch (...) {
+    }
+    AdoConn.reset();
+  }
   trace(QStringLiteral("Open database connection 6 ") + connectionDescription_);
   CloseConnection();
   AdoConn = std::make_shared<data::Connection>();

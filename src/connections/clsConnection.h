@@ -125,7 +125,7 @@ class clsConnection {
   QString GetValueDatabase(double Row, const QString& Column, std::int32_t DispType,
                            bool IncludeWarnings = false, bool* Eof = nullptr);
   // The value made into a path: Folder, "/" unless Folder ends in one, the value, "." and
-  // Extension.
+  // Extension; empty when no data is loaded.
   QString GetValueObject(double Row, const QString& Column, const QString& Folder,
                          const QString& Extension, std::int32_t DispType,
                          bool IncludeWarnings = false, bool* Eof = nullptr);

@@ -89,6 +89,8 @@ QString clsConnection::GetValueObject(double Row, const QString& Column, const Q
                                       const QString& Extension, std::int32_t DispType,
                                       bool IncludeWarnings, bool* Eof) {
   try {
+    // Without data there is no value to make a path of.
+    if (!hasData()) return QString();
     bool eof = Eof ? *Eof : false;
     QString value = GetValueDatabase(Row, Column, DispType, IncludeWarnings, &eof);
     if (Eof) *Eof = eof;
