@@ -106,6 +106,14 @@ TEST(SqliteFileAccess, StatementsThatWriteAreRefusedAndTheFileStaysAsItWas) {
   EXPECT_EQ(stateOf(file), before);
 }
 
+// Through the SQLite ODBC driver a missing file is an error, not a new empty database.
+TEST(SqliteFileAccess, TheOdbcDriverDoesNotCreateAMissingFile) {
+  const QString file = freshDir(QStringLiteral("sqlite-odbc-missing")) + QStringLiteral("/absent.db");
+  Connection c(QStringLiteral("Driver=SQLite3;Database=") + file);
+  EXPECT_NE(errorOf([&] { c.Open(); }).number(), 0);
+  EXPECT_FALSE(QFileInfo::exists(file));
+}
+
 // Every road that reads the file meets the lock and says so: the open, a statement on a
 // connection opened before the lock was taken, and the list of tables.
 TEST(SqliteFileAccess, ALockedDatabaseFailsSayingItIsLockedAndNamingIt) {
