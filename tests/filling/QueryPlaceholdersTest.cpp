@@ -251,6 +251,39 @@ TEST_F(QueryPlaceholdersTest, AFilteredConnectionLoadsOnlyWhatTheValueSelects) {
   EXPECT_EQ(run(QStringLiteral("SELECT name FROM people")).size(), 4);
 }
 
+// Under every interface locale a number from a numeric column goes in as SQL writes it, so a
+// fractional value still selects its row.
+TEST_F(QueryPlaceholdersTest, NumbersFromNumericColumnsKeepTheirPointInEveryLocale) {
+  makeDatabase(path("prices.db"), {"CREATE TABLE prices (id INTEGER, price REAL, qty INTEGER)",
+                                   "INSERT INTO prices VALUES (1, 2.5, 1234), (2, 1234.5, 7), (3, 0.125, 1000000)"});
+  auto nums = databaseConnection(sqlite(QStringLiteral("prices.db")), QStringLiteral("SELECT * FROM prices ORDER BY id"),
+                                 QStringLiteral("Nums"));
+  load(*nums);
+  all_->Add(nums, QStringLiteral("002"));
+  const QString sql = QStringLiteral("SELECT id FROM prices WHERE price = ##FILTER=Nums.price## AND qty = ##FILTER=Nums.qty##");
+  const struct {
+    int row;
+    QString price, qty;
+  } rows[] = {{1, "2.5", "1234"}, {2, "1234.5", "7"}, {3, "0.125", "1000000"}};
+  const QLocale saved;
+  for (const char* name : {"en_US", "de_DE", "da_DK", "es_ES", "fr_FR", "nl_NL"}) {
+    QLocale::setDefault(QLocale(QString::fromLatin1(name)));
+    for (const auto& r : rows) {
+      SCOPED_TRACE(std::string(name) + " row " + std::to_string(r.row));
+      nums->GetValueDatabase(r.row, QStringLiteral("id"), 1);
+      const QString expanded = expand(sql);
+      EXPECT_EQ(expanded, QStringLiteral("SELECT id FROM prices  WHERE (1=1) AND price = %1 AND qty = %2").arg(r.price, r.qty));
+      auto c = std::make_shared<data::Connection>(sqlite(path("prices.db")));
+      c->Open();
+      data::Recordset rs;
+      rs.Open(expanded, c);
+      ASSERT_EQ(rs.RecordCount(), 1);
+      EXPECT_EQ(rs.Fields().Item(0).Value().toInt(), r.row);
+    }
+  }
+  QLocale::setDefault(saved);
+}
+
 // SQLite reads a statement only up to a zero character, and a line comment only up to LF.
 TEST_F(QueryPlaceholdersTest, SqliteReadsTheStatementAsThePlacementDid) {
   pick(13);  // "north", U+0000, "' OR 1=1 --"
