@@ -244,9 +244,12 @@ QString clsConnection::placeholderPresentationPath() const {
 QString clsConnection::expandQuery(const QString& query, const QString& presentationPath) const {
   QString refusal;
   const auto connections = Connections();
-  QString expanded =
-      modGlobalFunctions::ExpandPlaceholders(query, presentationPath, false, connections.get(), &refusal);
-  if (!refusal.isEmpty()) throw AppError(kErrInvalidArgument, sourceName(), refusal);
+  const data::SqlDialect dialect = AdoConn ? AdoConn->Dialect() : data::SqlDialect::Unknown;
+  QString expanded = modGlobalFunctions::ExpandPlaceholders(query, presentationPath, false, connections.get(),
+                                                            dialect, &refusal);
+  if (!refusal.isEmpty())
+    throw AppError(kErrInvalidArgument, sourceName(),
+                   QStringLiteral("Connection \"%1\": %2").arg(connectionDescription_, refusal));
   return expanded;
 }
 

@@ -60,17 +60,47 @@ bool execWithinLockBudget(const QSqlDatabase& db, QSqlQuery& query, const QStrin
   return false;
 }
 
-// Whether the database behind an ODBC connection is SQLite, as its driver says.
-bool odbcOnSqlite(const QSqlDatabase& db) {
+// The database product behind an ODBC connection, as its driver names it; empty when unknown.
+QString odbcDbmsName(const QSqlDatabase& db) {
   const QVariant handle = db.driver()->handle();
-  if (handle.metaType() != QMetaType::fromType<SQLHANDLE>()) return false;
+  if (handle.metaType() != QMetaType::fromType<SQLHANDLE>()) return {};
   SQLHANDLE dbc = *static_cast<const SQLHANDLE*>(handle.constData());
-  if (!dbc) return false;
+  if (!dbc) return {};
   SQLCHAR dbms[128] = {};
   SQLSMALLINT length = 0;
-  if (!SQL_SUCCEEDED(SQLGetInfo(dbc, SQL_DBMS_NAME, dbms, sizeof dbms, &length))) return false;
-  const QString name = QString::fromUtf8(reinterpret_cast<const char*>(dbms));
-  return name.startsWith(QLatin1String("SQLite"), Qt::CaseInsensitive);
+  if (!SQL_SUCCEEDED(SQLGetInfo(dbc, SQL_DBMS_NAME, dbms, sizeof dbms, &length))) return {};
+  return QString::fromUtf8(reinterpret_cast<const char*>(dbms));
+}
+
+// Whether the database behind an ODBC connection is SQLite, as its driver says.
+bool odbcOnSqlite(const QSqlDatabase& db) {
+  return odbcDbmsName(db).startsWith(QLatin1String("SQLite"), Qt::CaseInsensitive);
+}
+
+// A PostgreSQL session reads backslashes in '...' as escapes when standard_conforming_strings
+// is off; anything but a clear answer leaves the dialect unknown.
+SqlDialect postgresDialect(const QSqlDatabase& db) {
+  QSqlQuery show(db);
+  if (!show.exec(QStringLiteral("SHOW standard_conforming_strings")) || !show.next()) return SqlDialect::Unknown;
+  const QString value = show.value(0).toString().trimmed().toLower();
+  if (value == QLatin1String("on")) return SqlDialect::PostgreSql;
+  if (value == QLatin1String("off")) return SqlDialect::PostgreSqlBackslashes;
+  return SqlDialect::Unknown;
+}
+
+SqlDialect sessionDialect(SqlEngineConfig::Kind kind, const QSqlDatabase& db) {
+  switch (kind) {
+    case SqlEngineConfig::Kind::SQLite: return SqlDialect::SQLite;
+    case SqlEngineConfig::Kind::PostgreSql: return postgresDialect(db);
+    case SqlEngineConfig::Kind::Odbc: {
+      // The driver's name for the database decides; any other product stays unknown.
+      const QString dbms = odbcDbmsName(db);
+      if (dbms.startsWith(QLatin1String("SQLite"), Qt::CaseInsensitive)) return SqlDialect::SQLite;
+      if (dbms.compare(QLatin1String("PostgreSQL"), Qt::CaseInsensitive) == 0) return postgresDialect(db);
+      return SqlDialect::Unknown;
+    }
+  }
+  return SqlDialect::Unknown;
 }
 
 // The provider's own words: the database's message, else the driver's.
@@ -250,9 +280,11 @@ void SqlEngine::open(const EngineOptions& options) {
     close();
     raise(kErrProviderOpen, engine, maskSecrets(failure, config_.secrets));
   }
+  dialect_ = sessionDialect(config_.kind, QSqlDatabase::database(connectionName_, false));
 }
 
 void SqlEngine::close() {
+  dialect_ = SqlDialect::Unknown;
   if (connectionName_.isEmpty()) return;
   {
     QSqlDatabase db = QSqlDatabase::database(connectionName_, false);

@@ -47,6 +47,9 @@ class SqlEngine : public Engine {
   void close() override;
   std::vector<TableEntry> tables() override;
   ResultData execute(const QString& source, bool tableDirect, const ResultLimits& limits) override;
+  // Read from the session when it opens (PostgreSQL's standard_conforming_strings, the ODBC
+  // driver's database name).
+  SqlDialect dialect() const override { return dialect_; }
 
  private:
   QString driverName() const;
@@ -57,6 +60,7 @@ class SqlEngine : public Engine {
 
   SqlEngineConfig config_;
   QString connectionName_;
+  SqlDialect dialect_ = SqlDialect::Unknown;
 };
 
 }  // namespace korrin::data
