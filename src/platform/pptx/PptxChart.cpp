@@ -50,7 +50,7 @@ std::string numberText(double d) { return QString::number(d, 'g', 17).toStdStrin
 
 std::string range(const QString& sheet, int col, int fromRow, int toRow) {
   const std::string c = "$" + columnLetters(col) + "$";
-  std::string r = encodeXml(sheet) + "!" + c + std::to_string(fromRow);
+  std::string r = encodeXml(formulaSheetName(sheet)) + "!" + c + std::to_string(fromRow);
   if (toRow != fromRow) r += ":" + c + std::to_string(toRow);
   return r;
 }
@@ -155,7 +155,7 @@ void PptxChartData::Fill(const office::ChartTable& t) {
       const std::string f = xml::child(refOf(xml::child(s, ns::kC, part)), ns::kC, "f").text().get();
       const auto bang = f.rfind('!');
       if (bang == std::string::npos) continue;
-      if (sheet.isEmpty()) sheet = decodeXml(f.substr(0, bang).c_str());
+      if (sheet.isEmpty()) sheet = sheetNameOfFormula(decodeXml(f.substr(0, bang).c_str()));
       std::string cells = f.substr(bang + 1);
       for (std::size_t from = 0; from <= cells.size();) {
         const auto colon = cells.find(':', from);
@@ -176,7 +176,7 @@ void PptxChartData::Fill(const office::ChartTable& t) {
   QStringList columnFormats;
   if (wbPart) {
     EmbeddedWorkbook wb(pkg.bytes(*wbPart), ref_.doc->fileName() + QLatin1Char(':') + QString::fromStdString(wbPart->name()));
-    sheet = wb.sheetReference();
+    sheet = wb.sheetName();
     wb.write(t, oldRow, oldCol);
     const auto formats = wb.numberFormats(2, count + 1);
     if (formats.size() == 2) columnFormats = formats[1];
