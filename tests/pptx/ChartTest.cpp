@@ -135,7 +135,13 @@ TEST(PptxChart, FillShrinksAndClearsTheOldRegionOnly) {
   data->Fill(table({}, {"One"}, {{}}));
   EXPECT_TRUE(data->Read().categories.isEmpty());
 
-  EXPECT_THROW(data->Fill(table({"x"}, {}, {})), AppError);
+  // Categories alone keep one series, nameless and empty.
+  data->Fill(table({"x", "y"}, {}, {}));
+  const ChartTable categoriesOnly = data->Read();
+  EXPECT_EQ(categoriesOnly.categories, QVariantList({"x", "y"}));
+  EXPECT_EQ(categoriesOnly.seriesNames, QStringList{QString()});
+  ASSERT_EQ(categoriesOnly.values.size(), 1u);
+  EXPECT_TRUE(categoriesOnly.values[0][0].isNull());
 }
 
 TEST(PptxChart, WorkbookRowsAndCellsWithoutPositionsAreFilledInPlace) {

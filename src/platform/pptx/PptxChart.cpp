@@ -141,11 +141,13 @@ std::vector<QStringList> PptxChartData::NumberFormats(std::int32_t rows, std::in
 void PptxChartData::Fill(const office::ChartTable& t) {
   ref_.check("ChartData.Fill");
   const QString source = QStringLiteral("ChartData.Fill");
-  if (t.seriesNames.isEmpty()) office::throwInvalidRequest(source, QStringLiteral("The data has no value column."));
   auto sers = series();
   if (sers.empty()) office::throwInvalidRequest(source, QStringLiteral("The chart has no series to copy."));
   const int n = static_cast<int>(t.categories.size());
-  const int count = static_cast<int>(t.seriesNames.size());
+  // Categories alone keep one series, nameless and without values, so that the chart stays
+  // one that a later result with values can fill.
+  const bool categoriesOnly = t.seriesNames.isEmpty();
+  const int count = std::max(1, static_cast<int>(t.seriesNames.size()));
 
   // The region the old ranges covered, cleared in the workbook where the new data is smaller.
   int oldRow = 1, oldCol = 1;
@@ -237,7 +239,8 @@ void PptxChartData::Fill(const office::ChartTable& t) {
                                            "bubbleSize", "bubble3D", "extLst"});
     pugi::xml_node strRef = add(tx, "strRef");
     add(strRef, "f").text().set(range(sheet, i + 2, 1, 1).c_str());
-    cache(strRef, false, {{0, encodeXml(t.seriesNames[i])}}, 1, {});
+    if (categoriesOnly) cache(strRef, false, {}, 1, {});
+    else cache(strRef, false, {{0, encodeXml(t.seriesNames[i])}}, 1, {});
 
     const char* catName = xy ? "xVal" : "cat";
     pugi::xml_node oldCat = refOf(xml::child(s, ns::kC, catName));
