@@ -143,6 +143,8 @@ class clsConnection {
   // folder (replacing an earlier file) and returns its path; "" on any failure, quietly.
   QString FillBlob(const QString& ActivePresentationName, double Slide, double Shape, double Row,
                    const QString& columnname, bool ClearOnError, bool* InGroup = nullptr);
+  // The same for a shape's place; "" quietly only for missing data: a file that cannot be
+  // named or written raises an error naming the place.
   QString FillBlob(const QString& ActivePresentationName, const BlobPlace& place, double Row,
                    const QString& columnname);
 
