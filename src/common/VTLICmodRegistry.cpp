@@ -43,7 +43,7 @@ void ReportHive(const QString& path, const QString& problem) {
     // Marked before the report: showing it reads settings from this very hive again.
     reportedHives.insert(path);
   }
-  const QString text = problem + QStringLiteral("\r\nUntil it is mended, the defaults are used.");
+  const QString text = problem + QStringLiteral(" Until it is mended, the defaults are used.");
   if (gSplash && !gSlideShowRunning) {
     gSplash->AddError(text);
     return;
