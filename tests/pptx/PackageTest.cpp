@@ -107,6 +107,16 @@ TEST(PptxPackage, BadInputsGiveAClearErrorNamingTheFile) {
          return zipBytes(e);
        },
        "nested deeper"},
+      {"nesting so deep that it packs like a bomb",
+       [] {
+         Entries e = basic();
+         std::string deep = "<p:sld xmlns:p=\"http://schemas.openxmlformats.org/presentationml/2006/main\">";
+         for (int i = 0; i < 2000000; ++i) deep += "<a>";
+         for (int i = 0; i < 2000000; ++i) deep += "</a>";
+         setPart(e, "ppt/slides/slide1.xml", deep + "</p:sld>");
+         return zipBytes(e);
+       },
+       "ppt/slides/slide1.xml: XML nested deeper than"},
       {"inflate bomb",
        [] {
          Entries e = basic();
@@ -152,14 +162,14 @@ TEST(PptxPackage, BadInputsGiveAClearErrorNamingTheFile) {
          replaceAll(z, "ppt/yyyyy.xml", "ppt/zzzzz.xml");
          return z;
        },
-       "duplicate entry"},
+       "ppt/zzzzz.xml: duplicate entry name"},
       {"names differing only in case",
        [] {
          Entries e = basic();
-         e.emplace_back("ppt/Slides/slide1.xml", "<x/>");
+         e.emplace_back("ppt/Tags/tag1.xml", "<x/>");
          return zipBytes(e);
        },
-       "duplicate entry"},
+       "ppt/Tags/tag1.xml: duplicate entry name: \"ppt/tags/tag1.xml\" and \"ppt/Tags/tag1.xml\" differ only in case"},
       {"entry name with ..", [] { Entries e = basic(); e.emplace_back("ppt/../../evil.xml", "x"); return zipBytes(e); }, "refused"},
       {"absolute entry name", [] { Entries e = basic(); e.emplace_back("/etc/evil.xml", "x"); return zipBytes(e); }, "refused"},
       {"backslash entry name", [] { Entries e = basic(); e.emplace_back("ppt\\evil.xml", "x"); return zipBytes(e); }, "refused"},

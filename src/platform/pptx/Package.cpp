@@ -157,7 +157,10 @@ pugi::xml_document& Package::xml(Part& part) {
       if (part.entry_.size > kMaxXmlPartBytes)
         throwPackageError(fileName_, part.name_,
                           QStringLiteral("XML part too large (%1 bytes)").arg(part.entry_.size));
-      data = part.archive_->read(part.entry_, kMaxXmlPartBytes).toString();
+      // Nesting is judged while inflating: a deep part is refused as deep, not as a bomb.
+      XmlDepthScan scan(fileName_, part.name_);
+      data = part.archive_->read(part.entry_, kMaxXmlPartBytes, [&scan](std::string_view chunk) { scan.feed(chunk); })
+                 .toString();
     }
     auto doc = std::make_unique<pugi::xml_document>();
     parseXml(data, *doc, fileName_, part.name_);
