@@ -304,3 +304,67 @@ TEST(PptxPackage, SaveCopyAsNeverReplacesTheSourceAndLeavesSavedAlone) {
   auto again = o.app->Presentations()->Open(o.path);
   EXPECT_EQ(again->Tags()->Count(), 0);
 }
+
+// Slides, layouts, masters, their relationships and tags are what reading a presentation
+// needs: one that does not parse refuses the open, naming it, instead of a slide that reads
+// as empty and is copied through as it is.
+TEST(PptxPackage, APartThatReadingNeedsAndCannotParseRefusesTheOpen) {
+  PresentationBuilder b;
+  b.addSlide().add(ShapeSpec::textBox("Box", "text").tag("T", "v"));
+  b.presentationTags.emplace_back("P", "1");
+  const Entries good = b.parts();
+  auto firstNamed = [&](const std::string& start) {
+    for (const auto& [n, d] : good)
+      if (n.rfind(start, 0) == 0) return n;
+    return std::string();
+  };
+  const std::string shapeTags = [&] {
+    for (const auto& [n, d] : good)
+      if (n.rfind("ppt/tags/", 0) == 0 && d.find("name=\"T\"") != std::string::npos) return n;
+    return std::string();
+  }();
+  const std::string presentationTags = [&] {
+    for (const auto& [n, d] : good)
+      if (n.rfind("ppt/tags/", 0) == 0 && d.find("name=\"P\"") != std::string::npos) return n;
+    return std::string();
+  }();
+  ASSERT_FALSE(shapeTags.empty());
+  ASSERT_FALSE(presentationTags.empty());
+  const struct {
+    std::string part;
+    bool refused;
+  } rows[] = {
+      {"ppt/slides/slide1.xml", true},
+      {"ppt/slides/_rels/slide1.xml.rels", true},
+      {firstNamed("ppt/slideLayouts/slideLayout"), true},
+      {"ppt/slideMasters/slideMaster1.xml", true},
+      {"ppt/slideMasters/_rels/slideMaster1.xml.rels", true},
+      {shapeTags, true},
+      {presentationTags, true},
+      // Nothing reads these to show the presentation: they go through a save as they are.
+      {"docProps/app.xml", false},
+      {firstNamed("ppt/theme/"), false},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.part);
+    Entries e = good;
+    bool found = false;
+    for (auto& [n, d] : e)
+      if (n == r.part) {
+        d.resize(d.size() / 2);
+        found = true;
+      }
+    ASSERT_TRUE(found);
+    const QString path = korrin::test::freshDir("damaged") + "/damaged.pptx";
+    korrin::test::writeFile(path, zipBytes(e));
+    auto app = pptx::PptxApplication::create();
+    try {
+      app->Presentations()->Open(path, office::msoTrue);
+      EXPECT_FALSE(r.refused) << "opened";
+    } catch (const AppError& err) {
+      EXPECT_TRUE(r.refused) << err.description().toStdString();
+      EXPECT_TRUE(err.description().contains(path + ": " + QString::fromStdString(r.part) + ": not well-formed XML"))
+          << err.description().toStdString();
+    }
+  }
+}
