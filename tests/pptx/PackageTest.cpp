@@ -368,3 +368,47 @@ TEST(PptxPackage, APartThatReadingNeedsAndCannotParseRefusesTheOpen) {
     }
   }
 }
+
+// An Id names one relationship: a part that repeats one is written with the first only,
+// whether or not anything read it before the save.
+TEST(PptxPackage, ARepeatedRelationshipIdIsWrittenOnce) {
+  const std::string extra =
+      "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/image\" "
+      "Target=\"../media/second.png\"/>";
+  struct Row {
+    const char* where;
+    std::string relsPart;
+  };
+  const Row rows[] = {{"a slide's relationships", "ppt/slides/_rels/slide1.xml.rels"},
+                      {"relationships no reader opens", "ppt/unknown/_rels/item.xml.rels"}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.where);
+    PresentationBuilder b;
+    b.addSlide().add(ShapeSpec::textBox("Box", "text"));
+    b.addPart("ppt/unknown/item.xml", "<item xmlns=\"urn:unknown\"/>", "application/xml");
+    Entries e = b.parts();
+    e.emplace_back("ppt/unknown/_rels/item.xml.rels",
+                   "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n"
+                   "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                   "<Relationship Id=\"rId1\" Type=\"urn:first\" Target=\"first.xml\"/></Relationships>");
+    std::string first;
+    for (auto& [n, d] : e)
+      if (n == r.relsPart) {
+        const std::size_t at = d.find("<Relationship ");
+        ASSERT_NE(at, std::string::npos);
+        first = d.substr(at, d.find("/>", at) + 2 - at);
+        ASSERT_NE(first.find("Id=\"rId1\""), std::string::npos) << first;
+        d.insert(d.find("</Relationships>"), extra);
+      }
+    const QString dir = korrin::test::freshDir("repeated-id");
+    korrin::test::writeFile(dir + "/in.pptx", zipBytes(e));
+    auto app = pptx::PptxApplication::create();
+    auto p = app->Presentations()->Open(dir + "/in.pptx", office::msoTrue);
+    p->SaveCopyAs(dir + "/out.pptx");
+    const std::string saved = korrin::test::readZip(dir + "/out.pptx").at(r.relsPart);
+    int ids = 0;
+    for (std::size_t at = saved.find("Id=\"rId1\""); at != std::string::npos; at = saved.find("Id=\"rId1\"", at + 1)) ++ids;
+    EXPECT_EQ(ids, 1) << saved;
+    EXPECT_EQ(saved.find("second.png"), std::string::npos) << saved;
+  }
+}

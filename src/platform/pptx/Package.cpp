@@ -233,6 +233,9 @@ void Package::save(const QString& path, bool rebase) {
   const std::string dir = QFile::encodeName(targetInfo.absolutePath()).toStdString();
   if (!targetInfo.absoluteDir().exists())
     throwPackageError(path, {}, QStringLiteral("cannot be written: the folder does not exist"));
+  // A relationships part is written with each Id once, and one never read is read now.
+  for (const auto& p : parts())
+    if (std::optional<std::string> source = relsSourceOf(p->name_)) rels(*source).all();
 
   TempFile tmp;
   {
