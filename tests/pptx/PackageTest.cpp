@@ -10,7 +10,11 @@
 #include <QDir>
 #include <QFile>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <functional>
+#include <iostream>
 
 using namespace korrin;
 using korrin::test::PresentationBuilder;
@@ -412,3 +416,123 @@ TEST(PptxPackage, ARepeatedRelationshipIdIsWrittenOnce) {
     EXPECT_EQ(saved.find("second.png"), std::string::npos) << saved;
   }
 }
+
+namespace {
+
+mode_t modeOf(const QString& path) {
+  struct stat st {};
+  EXPECT_EQ(::lstat(QFile::encodeName(path).constData(), &st), 0) << path.toStdString();
+  return st.st_mode & 07777;
+}
+
+struct Umask {
+  explicit Umask(mode_t m) : old(::umask(m)) {}
+  ~Umask() { ::umask(old); }
+  mode_t old;
+};
+
+}  // namespace
+
+// A presentation holds its connection strings: what a save writes is never more open than
+// the file it came from, the file it replaces, or the umask.
+TEST(PptxPackage, ASavedFileIsNeverMoreOpenThanItsSource) {
+  PresentationBuilder b;
+  b.addSlide();
+  const struct {
+    const char* what;
+    mode_t source;  // 0: a new presentation, no file behind it
+    mode_t umask;
+    mode_t replaced;  // 0: no file at the target yet
+    mode_t expect;
+  } rows[] = {
+      {"private source", 0600, 022, 0, 0600},
+      {"group-readable source", 0640, 022, 0, 0640},
+      {"open source under a strict umask", 0666, 077, 0, 0600},
+      {"replacing a private file", 0644, 022, 0600, 0600},
+      {"replacing an open file", 0600, 022, 0666, 0600},
+      {"read-only source", 0444, 022, 0, 0444},
+      {"new presentation", 0, 022, 0, 0644},
+      {"new presentation, strict umask", 0, 027, 0, 0640},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    const QString dir = korrin::test::freshDir("modes");
+    const QString out = dir + "/out.pptx";
+    if (r.replaced) {
+      korrin::test::writeFile(out, "old");
+      ::chmod(QFile::encodeName(out).constData(), r.replaced);
+    }
+    auto app = pptx::PptxApplication::create();
+    std::shared_ptr<office::Presentation> p;
+    if (r.source) {
+      const QString in = dir + "/in.pptx";
+      b.save(in);
+      ::chmod(QFile::encodeName(in).constData(), r.source);
+      p = app->Presentations()->Open(in, office::msoTrue);
+    } else {
+      p = app->Presentations()->Add(office::msoFalse);
+    }
+    {
+      Umask mask(r.umask);
+      p->SaveCopyAs(out);
+    }
+    EXPECT_EQ(modeOf(out), r.expect) << std::oct << modeOf(out);
+  }
+}
+
+// A planted link: in a sticky world-writable folder a link owned by another user, who does
+// not own the folder either, is not followed (the kernel's protected-symlinks rule); every
+// other link is, and stays a link.
+TEST(PptxPackage, ALinkPlantedByAnotherUserInASharedFolderIsNotFollowed) {
+  const bool root = ::geteuid() == 0;
+  const uid_t other = 54321;
+  const struct {
+    const char* what;
+    mode_t folder;
+    bool linkOfOther;
+    bool folderOfOther;
+    bool refused;
+  } rows[] = {
+      {"own link in a shared sticky folder", 01777, false, false, false},
+      {"another user's link in a shared sticky folder", 01777, true, false, true},
+      {"another user's link in that user's own sticky folder", 01777, true, true, false},
+      {"another user's link in a folder that is not sticky", 0777, true, false, false},
+  };
+  PresentationBuilder b;
+  b.addSlide();
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    if ((r.linkOfOther || r.folderOfOther) && !root) {
+      std::cout << "skipped (needs root to give a link to another user): " << r.what << "\n";
+      continue;
+    }
+    const QString dir = korrin::test::freshDir("links");
+    const QString shared = dir + "/shared";
+    QDir().mkpath(shared);
+    ::chmod(QFile::encodeName(shared).constData(), r.folder);
+    const QString victim = dir + "/victim.pptx";
+    korrin::test::writeFile(victim, "precious");
+    const QString link = shared + "/out.pptx";
+    ASSERT_TRUE(QFile::link(victim, link));
+    if (r.linkOfOther) ASSERT_EQ(::lchown(QFile::encodeName(link).constData(), other, other), 0);
+    if (r.folderOfOther) ASSERT_EQ(::chown(QFile::encodeName(shared).constData(), other, other), 0);
+
+    auto o = korrin::test::openFixture(b, "link-source");
+    QString error;
+    try {
+      o.pres->SaveCopyAs(link);
+    } catch (const AppError& e) {
+      error = e.description();
+    }
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    if (r.refused) {
+      EXPECT_TRUE(error.contains(link) && error.contains("symbolic link")) << error.toStdString();
+      EXPECT_EQ(korrin::test::readFile(victim), "precious");
+      EXPECT_EQ(QDir(shared).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 1);
+    } else {
+      EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+      EXPECT_NE(korrin::test::readFile(victim), "precious");
+    }
+  }
+}
+
