@@ -5,10 +5,13 @@
 #include "platform/AppError.h"
 #include "platform/pptx/Package.h"
 #include "platform/pptx/PackageLimits.h"
+#include "platform/pptx/SaveTemps.h"
 #include "support/builder/ZipTools.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -536,3 +539,61 @@ TEST(PptxPackage, ALinkPlantedByAnotherUserInASharedFolderIsNotFollowed) {
   }
 }
 
+// Temporary files a killed save left beside its target go on the next save to that target;
+// a live writer's, and names that are not a save's own, stay.
+TEST(PptxPackage, ASaveSweepsTheTemporaryFilesOfKilledSaves) {
+  const QString dir = korrin::test::freshDir("sweep");
+  const std::string folder = QFile::encodeName(dir).toStdString();
+  const std::string own = pptx::saveTempTemplate(folder, "out.pptx");  // this process's naming
+  const std::string ownPid = "-" + std::to_string(::getpid()) + ".";
+  ASSERT_NE(own.find(ownPid), std::string::npos) << own;
+  // A process that has ended: its id is gone.
+  QProcess ended;
+  ended.start("true");
+  ASSERT_TRUE(ended.waitForStarted(10000));
+  const std::string deadPid = "-" + std::to_string(ended.processId()) + ".";
+  ASSERT_TRUE(ended.waitForFinished(10000));
+  auto named = [&](const std::string& pid, const std::string& suffix) {
+    std::string n = own;
+    n.replace(n.find(ownPid), ownPid.size(), pid);
+    n.replace(n.size() - 6, 6, suffix);
+    return QFile::decodeName(n.substr(folder.size() + 1).c_str());
+  };
+  std::string otherHost = own;
+  const std::size_t host = otherHost.find(".korrin-") + 8;
+  otherHost[host] = otherHost[host] == 'f' ? '0' : 'f';
+  const QString otherHostDead = QFile::decodeName(otherHost.substr(folder.size() + 1).c_str())
+                                    .replace(QString::fromStdString(ownPid), QString::fromStdString(deadPid))
+                                    .replace("XXXXXX", "Q1w2E3");
+  const struct {
+    QString name;
+    bool old;
+    bool swept;
+  } rows[] = {
+      {named(deadPid, "a1B2c3"), false, true},                      // placeholder of a killed save
+      {named(deadPid, "a1B2c3") + ".Zz9Yy8", false, true},          // the zip writer's file beside it
+      {named(ownPid, "d4E5f6"), false, false},                      // a live writer's
+      {named(ownPid, "g7H8i9") + ".Xx1Ww2", true, true},            // a live id, untouched for days
+      {otherHostDead, false, false},                                // written on another host
+      {".out.pptx.a1B2c3", true, false},                            // another program's naming
+      {named(deadPid, "a1B2c3").replace(".out.pptx.", ".other.pptx."), false, false},  // another target
+  };
+  for (const auto& r : rows) {
+    korrin::test::writeFile(dir + "/" + r.name, "partial");
+    if (r.old) {
+      QFile f(dir + "/" + r.name);
+      ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+      f.setFileTime(QDateTime::currentDateTime().addDays(-3), QFileDevice::FileModificationTime);
+    }
+  }
+  PresentationBuilder b;
+  b.addSlide();
+  auto o = korrin::test::openFixture(b, "sweep-source");
+  o.pres->SaveCopyAs(dir + "/out.pptx");
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name.toStdString());
+    EXPECT_EQ(QFileInfo::exists(dir + "/" + r.name), !r.swept);
+  }
+  // The save left nothing of its own behind.
+  EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden).size(), 1 + 4);
+}

@@ -4,6 +4,7 @@
 #include "platform/pptx/PackageError.h"
 #include "platform/pptx/PackageLimits.h"
 #include "platform/pptx/SafeXml.h"
+#include "platform/pptx/SaveTemps.h"
 #include "platform/zip/ZipWriter.h"
 
 #include <QFile>
@@ -285,13 +286,15 @@ void Package::save(const QString& path, bool rebase) {
   if (::stat(dir.c_str(), &dirInfo) != 0 || !S_ISDIR(dirInfo.st_mode))
     cannotWrite(path, QStringLiteral("the folder does not exist"));
 
+  // What a killed run left beside this target goes before another copy is written.
+  sweepStaleSaveTemps(dir, fileName);
   // A relationships part is written with each Id once, and one never read is read now.
   for (const auto& p : parts())
     if (std::optional<std::string> source = relsSourceOf(p->name_)) rels(*source).all();
 
   TempFile tmp;
   {
-    std::string pattern = dir + "/." + fileName + ".XXXXXX";
+    std::string pattern = saveTempTemplate(dir, fileName);
     std::vector<char> buf(pattern.begin(), pattern.end());
     buf.push_back(0);
     const int fd = ::mkstemp(buf.data());
@@ -301,7 +304,7 @@ void Package::save(const QString& path, bool rebase) {
   }
 
   {
-    zip::ZipWriter w(QFile::decodeName(tmp.path.c_str()), &throwPackageError);
+    zip::ZipWriter w(QFile::decodeName(tmp.path.c_str()), &throwPackageError, path);
     const std::time_t now = std::time(nullptr);
     std::vector<std::shared_ptr<Part>> ordered = parts();
     // [Content_Types].xml first, as writers put it.
