@@ -166,14 +166,21 @@ int Refresh(const QString& in, const QString& out) {
     return kExitUsage;
   }
 
+  // Before the first setting is read: a hive that cannot be read is reported through it.
+  ConsoleUi console;
+
   // The open road stands aside when switched off; a refresh that refreshes nothing must not
   // pass for one that did.
   if (modGlobalFunctions::GetSettingValue(QStringLiteral("Disabled"), QString()) == QLatin1String("1")) {
     PrintError(QStringLiteral("refresh: nothing refreshed: Korrin is switched off (the setting \"Disabled\" is \"1\")"));
     return kExitFailed;
   }
-
-  ConsoleUi console;
+  // Defaults stand in only for settings that do not exist, not for ones that cannot be read
+  // (they may hold "Disabled").
+  if (console.errorCount() > 0) {
+    PrintError(QStringLiteral("refresh: nothing refreshed: the settings cannot be read"));
+    return kExitFailed;
+  }
   const auto app = pptx::PptxApplication::create();
   StartHeadless(app);
 
