@@ -1,22 +1,48 @@
 #!/usr/bin/env bash
-# Installs every Debian package the build, the tests and the tools need.
-# Idempotent: packages already present are left alone.
+# Installs the Debian packages Korrin needs.
+#   scripts/install-deps.sh           what building and running korrin needs (the main job)
+#   scripts/install-deps.sh --tests   that, and what the test suite and the tools add
+# Idempotent: packages already present are left alone. Run as root, or as a user who may sudo.
 set -euo pipefail
 
-PACKAGES=(
-  build-essential cmake ninja-build pkg-config git
+usage() {
+  echo "usage: $0 [--tests]" >&2
+  exit 2
+}
+
+with_tests=0
+case $# in
+  0) ;;
+  1) [ "$1" = "--tests" ] && with_tests=1 || usage ;;
+  *) usage ;;
+esac
+
+# Building korrin and running it: the compiler and build tools, Qt with the SQL drivers the
+# connections reach (SQLite, ODBC, PostgreSQL), the zip, XML, .xls, ODBC and SQLite libraries,
+# and one font for the offscreen platform.
+RUNTIME=(
+  build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libqt6sql6-sqlite libqt6sql6-odbc libqt6sql6-psql
-  libpugixml-dev libzip-dev zipcmp zipmerge ziptool
-  liborcus-dev libixion-dev libboost-dev
+  libpugixml-dev libzip-dev zlib1g-dev
   libfreexl-dev
-  unixodbc unixodbc-dev libsqliteodbc odbc-postgresql
-  sqlite3 libsqlite3-dev postgresql odbc-mdbtools
-  googletest libgtest-dev libgmock-dev
-  clang libclang-rt-14-dev
-  fonts-dejavu-core locales
-  libreoffice-impress poppler-utils
+  unixodbc-dev libsqlite3-dev
+  fonts-dejavu-core
 )
+
+# The test suite and the tools: GoogleTest; a PostgreSQL server and the ODBC drivers the data
+# tests reach; clang with its runtimes for the fuzz targets; LibreOffice (Impress and Calc) and
+# poppler for render-check and for converting fixtures; the locales the tests pin.
+TESTS=(
+  googletest libgtest-dev libgmock-dev
+  postgresql unixodbc libsqliteodbc odbc-postgresql odbc-mdbtools sqlite3
+  clang libclang-rt-14-dev
+  libreoffice-impress libreoffice-calc poppler-utils
+  git locales
+)
+
+PACKAGES=("${RUNTIME[@]}")
+if [ "$with_tests" = 1 ]; then PACKAGES+=("${TESTS[@]}"); fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do
@@ -25,22 +51,41 @@ for p in "${PACKAGES[@]}"; do
   fi
 done
 
-SUDO=""
-if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+# The tests pin en_US and de_DE; both locales must exist.
+need_locale=0
+if [ "$with_tests" = 1 ]; then
+  for l in en_US.UTF-8 de_DE.UTF-8; do
+    if ! locale -a 2>/dev/null | grep -qi "^${l%%.*}\.utf-\?8$"; then need_locale=1; fi
+  done
+fi
+
+if [ ${#missing[@]} -eq 0 ] && [ "$need_locale" = 0 ]; then exit 0; fi
+
+# Root needs no sudo (a fresh container has none); anyone else needs it.
+as_root=()
+if [ "$(id -u)" -ne 0 ]; then
+  if ! command -v sudo >/dev/null 2>&1; then
+    echo "install-deps: installing packages needs root, and sudo is not installed." >&2
+    echo "  Run this script as root (e.g. su -c 'bash $0${1:+ $1}'), or install sudo first." >&2
+    [ ${#missing[@]} -gt 0 ] && echo "  Missing packages: ${missing[*]}" >&2
+    exit 1
+  fi
+  as_root=(sudo)
+fi
 
 if [ ${#missing[@]} -gt 0 ]; then
   echo "installing: ${missing[*]}"
-  export DEBIAN_FRONTEND=noninteractive
-  $SUDO apt-get update -qq
-  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  "${as_root[@]}" apt-get update -qq
+  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
+    apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-# Tests pin en_US and de_DE; make sure both locales exist.
-need_locale=0
-for l in en_US.UTF-8 de_DE.UTF-8; do
-  if ! locale -a 2>/dev/null | grep -qi "^${l%%.*}\.utf-\?8$"; then need_locale=1; fi
-done
 if [ "$need_locale" = 1 ]; then
-  $SUDO sed -i -e 's/^# *\(en_US.UTF-8\)/\1/' -e 's/^# *\(de_DE.UTF-8\)/\1/' /etc/locale.gen
-  $SUDO locale-gen >/dev/null
+  for l in en_US.UTF-8 de_DE.UTF-8; do
+    if ! grep -q "^# *${l} UTF-8" /etc/locale.gen && ! grep -q "^${l} UTF-8" /etc/locale.gen; then
+      echo "${l} UTF-8" | "${as_root[@]}" tee -a /etc/locale.gen >/dev/null
+    fi
+  done
+  "${as_root[@]}" sed -i -e 's/^# *\(en_US.UTF-8\)/\1/' -e 's/^# *\(de_DE.UTF-8\)/\1/' /etc/locale.gen
+  "${as_root[@]}" locale-gen >/dev/null
 fi

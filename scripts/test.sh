@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds Korrin and runs every test.
+# Builds Korrin with every test suite and runs them all; arguments go to ctest.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build}
-bash scripts/build.sh
+# Named, so that a build folder the main job configured without tests gets them back.
+bash scripts/build.sh -DKORRIN_TESTS=ON
 ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$(nproc)" "$@"

@@ -19,7 +19,8 @@ int RunCommand(const QStringList& args);
 
 // `korrin refresh IN OUT`: opens IN through the open road, which fills every data shape, and
 // writes OUT as a copy with the current values and every tag kept. IN is never written.
-// Errors go to standard error; any error gives kExitFailed.
+// Errors go to standard error, then one summary line (connections read, shapes filled,
+// failures); any error gives kExitFailed.
 int Refresh(const QString& in, const QString& out);
 
 }  // namespace korrin::host

@@ -38,7 +38,18 @@ class ConsoleUi : public ui::MessageService,
   ui::InputService* prevInput_ = nullptr;
 };
 
-// Writes one line to standard error: "korrin: " and the text.
+// Writes one line to standard error: "korrin: " and the text, its line breaks turned into
+// spaces. A progress line on the terminal is cleared first and drawn again after.
 void PrintError(const QString& text);
+
+// Whether standard error is a terminal that can redraw a line in place.
+bool StandardErrorIsTerminal();
+// The width of the terminal on standard error; 80 when it cannot be asked.
+int TerminalColumns();
+
+// Draws the one progress line at the start of the terminal's current line, replacing the one
+// drawn before; ClearProgressLine erases it.
+void ShowProgressLine(const QString& line);
+void ClearProgressLine();
 
 }  // namespace korrin::host

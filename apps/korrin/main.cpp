@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QDir>
 
+#include <csignal>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,6 +28,9 @@ void EnsureRuntimeFolder() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Past a file-size limit a write then fails with EFBIG and the save's error path runs
+  // (the partial copy removed, the error reported) instead of the process being killed.
+  std::signal(SIGXFSZ, SIG_IGN);
   const bool noDisplay = qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
   if (noDisplay && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   EnsureRuntimeFolder();

@@ -3,6 +3,7 @@
 
 #include "common/DebugLog.h"
 #include "common/InterfaceTexts.h"
+#include "platform/data/ConnectionString.h"
 #include "platform/system/Folders.h"
 
 #include <QStringList>
@@ -43,90 +44,28 @@ QStringList splitPath(const QString& path) {
   return unified.split(u'/');
 }
 
-// The parts of a connection string, split at ";" outside quoted ("..." '...') and braced
-// ({...}) values, so that joining them with ";" gives the text back unchanged.
-QStringList connectionParts(const QString& text) {
-  QStringList parts;
-  QString current;
-  qsizetype i = 0;
-  const qsizetype n = text.size();
-  bool inValue = false;
-  while (i < n) {
-    const QChar c = text.at(i);
-    if (c == u';') {
-      parts << current;
-      current.clear();
-      inValue = false;
-      ++i;
-      continue;
-    }
-    if (!inValue && c == u'=') {
-      inValue = true;
-      current += c;
-      ++i;
-      // A quoted or braced value runs to its closing mark.
-      qsizetype j = i;
-      while (j < n && text.at(j) == u' ') ++j;
-      if (j < n && (text.at(j) == u'"' || text.at(j) == u'\'' || text.at(j) == u'{')) {
-        const QChar open = text.at(j);
-        const QChar close = open == u'{' ? QChar(u'}') : open;
-        current += text.mid(i, j - i + 1);
-        i = j + 1;
-        while (i < n) {
-          if (text.at(i) == close) {
-            if (i + 1 < n && text.at(i + 1) == close) {
-              current += text.mid(i, 2);
-              i += 2;
-              continue;
-            }
-            current += close;
-            ++i;
-            break;
-          }
-          current += text.at(i++);
-        }
-      }
-      continue;
-    }
-    current += c;
-    ++i;
-  }
-  parts << current;
-  return parts;
-}
-
-QString partKey(const QString& part) {
-  const qsizetype eq = part.indexOf(u'=');
-  return eq < 0 ? QString() : part.left(eq).trimmed();
-}
-
-QString partValue(const QString& part) {
-  const qsizetype eq = part.indexOf(u'=');
-  return eq < 0 ? QString() : part.mid(eq + 1);
-}
-
 // A file value of a connection string made absolute: relative against the base's folder,
-// "\" taken as a separator. Quotes around the value are kept.
-QString resolveFileValue(const QString& value, const QString& base) {
-  const QString trimmed = value.trimmed();
-  if (trimmed.isEmpty()) return value;
-  QString inner = trimmed;
-  QChar quote;
-  if (inner.size() >= 2 && (inner.front() == u'"' || inner.front() == u'\'') &&
-      inner.back() == inner.front()) {
-    quote = inner.front();
-    inner = inner.mid(1, inner.size() - 2);
-    inner.replace(QString(2, quote), QString(quote));
-  }
+// "\\" taken as a separator. The pair's value keeps the quotes it was written with; "" when it
+// needs no change.
+QString resolvedFileValue(const QString& text, const data::ConnectionString::Pair& pair,
+                          const QString& base) {
+  const QString& value = pair.value;
+  if (value.trimmed().isEmpty()) return QString();
   // SQLite's own names for an in-memory or URI database are not files.
-  if (inner.compare(QLatin1String(":memory:"), Qt::CaseInsensitive) == 0 ||
-      startsWithCi(inner, QLatin1String("file:")))
-    return value;
-  QString resolved = isAbsolute(inner) ? withSlashes(inner) : CalcFolder(inner, base);
-  if (resolved.isEmpty()) return value;
-  if (!quote.isNull()) {
-    resolved.replace(QString(quote), QString(2, quote));
-    return quote + resolved + quote;
+  if (value.compare(QLatin1String(":memory:"), Qt::CaseInsensitive) == 0 ||
+      startsWithCi(value, QLatin1String("file:")))
+    return QString();
+  QString resolved = isAbsolute(value) ? withSlashes(value) : CalcFolder(value, base);
+  const QString written = text.mid(pair.valueStart, pair.valueEnd - pair.valueStart);
+  if (resolved.isEmpty() || resolved == written) return QString();
+  const QChar open = written.front();
+  if (open == u'{') {
+    resolved.replace(QStringLiteral("}"), QStringLiteral("}}"));
+    return u'{' + resolved + u'}';
+  }
+  if (open == u'"' || open == u'\'') {
+    resolved.replace(QString(open), QString(2, open));
+    return open + resolved + open;
   }
   // A value that would not read back bare is quoted.
   if (resolved.contains(u';') || resolved.startsWith(u'"') || resolved.startsWith(u'\'') ||
@@ -137,53 +76,45 @@ QString resolveFileValue(const QString& value, const QString& base) {
   return resolved;
 }
 
-// The Jet rule: every part followed by ";", a relative data source made absolute and its key
-// written "DATA SOURCE=".
-QString resolveJetString(const QString& text, const QString& base) {
-  QString out;
-  for (const QString& part : text.split(u';')) {
-    if (startsWithCi(part, QLatin1String("DATA SOURCE="))) {
-      const QString value = part.mid(12);
-      const QString resolved = resolveFileValue(value, base);
-      if (resolved != value) {
-        out += QStringLiteral("DATA SOURCE=") + resolved + QLatin1Char(';');
-        continue;
-      }
-    }
-    out += part + QLatin1Char(';');
-  }
-  return out;
+QString withValue(QString text, const data::ConnectionString::Pair& pair, const QString& written) {
+  return text.replace(pair.valueStart, pair.valueEnd - pair.valueStart, written);
 }
 
-// Resolves the value of the first pair named key (one of keys) in place; the rest of the
-// string stays as written.
-QString resolveKeyInPlace(const QString& text, const QStringList& keys, const QString& base) {
-  QStringList parts = connectionParts(text);
-  for (QString& part : parts) {
-    const QString key = partKey(part);
-    bool match = false;
-    for (const QString& k : keys) match = match || key.compare(k, Qt::CaseInsensitive) == 0;
-    if (!match) continue;
-    const qsizetype eq = part.indexOf(u'=');
-    part = part.left(eq + 1) + resolveFileValue(partValue(part), base);
-    break;
+// The Jet rule: the string followed by ";", every relative data source made absolute and its
+// key written "DATA SOURCE=".
+QString resolveJetString(const QString& text, const QString& base) {
+  const QLatin1StringView jetKey("DATA SOURCE=");
+  const data::ConnectionString cs(text);
+  QString out = text;
+  const auto& pairs = cs.pairs();
+  for (auto it = pairs.rbegin(); it != pairs.rend(); ++it) {
+    if (!QStringView(text).mid(it->start).startsWith(jetKey, Qt::CaseInsensitive)) continue;
+    const QString resolved = resolvedFileValue(text, *it, base);
+    if (resolved.isEmpty()) continue;
+    out = withValue(out, *it, resolved);
+    out.replace(it->start, jetKey.size(), jetKey);
   }
-  return parts.join(u';');
+  return out + QLatin1Char(';');
+}
+
+// Resolves the value of the first pair named one of keys in place; the rest of the string
+// stays as written.
+QString resolveKeyInPlace(const QString& text, const QStringList& keys, const QString& base) {
+  const data::ConnectionString cs(text);
+  for (const data::ConnectionString::Pair& pair : cs.pairs()) {
+    if (!pair.assigned || !keys.contains(pair.key, Qt::CaseInsensitive)) continue;
+    const QString resolved = resolvedFileValue(text, pair, base);
+    return resolved.isEmpty() ? text : withValue(text, pair, resolved);
+  }
+  return text;
 }
 
 QString resolveConnectionString(const QString& text, const QString& base) {
   if (startsWithCi(text.trimmed(), QLatin1String("PROVIDER=MICROSOFT.JET.OLEDB")))
     return resolveJetString(text, base);
-  const QStringList parts = connectionParts(text);
-  QString provider;
-  QString driver;
-  for (const QString& part : parts) {
-    const QString key = partKey(part);
-    if (key.compare(QLatin1String("Provider"), Qt::CaseInsensitive) == 0)
-      provider = partValue(part).trimmed();
-    else if (key.compare(QLatin1String("Driver"), Qt::CaseInsensitive) == 0)
-      driver = partValue(part).trimmed();
-  }
+  const data::ConnectionString cs(text);
+  const QString provider = cs.value(QStringLiteral("Provider")).trimmed();
+  const QString driver = cs.value(QStringLiteral("Driver")).trimmed();
   if (provider.compare(QLatin1String("SQLite"), Qt::CaseInsensitive) == 0)
     return resolveKeyInPlace(text, {QStringLiteral("Data Source"), QStringLiteral("DataSource")},
                              base);

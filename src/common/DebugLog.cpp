@@ -10,6 +10,12 @@
 
 #include <QFile>
 
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace korrin {
 
 namespace {
@@ -59,11 +65,26 @@ QString LogLine(const QDateTime& t, const QString& text) {
 void AppendLogLine(const QString& path, const QString& text) {
   try {
     // One reading of the clock, so the milliseconds belong to the second printed.
-    const QString line = LogLine(sys::Now(), text) + QStringLiteral("\r\n");
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) return;
-    file.write(line.toUtf8());
-    file.close();
+    const QByteArray line = (LogLine(sys::Now(), text) + QStringLiteral("\r\n")).toUtf8();
+    // The logs stay the user's own (0600, narrowed where an older log was wider); a FIFO or a
+    // device in the log's place is skipped, not waited on.
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0600);
+    if (fd < 0) return;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+        ((st.st_mode & 0177) == 0 || ::fchmod(fd, st.st_mode & 0600) == 0)) {
+      const char* data = line.constData();
+      qsizetype left = line.size();
+      while (left > 0) {
+        const ssize_t n = ::write(fd, data, static_cast<size_t>(left));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        data += n;
+        left -= n;
+      }
+    }
+    ::close(fd);
   } catch (...) {
     // A log line is never worth a failure of the caller.
   }

@@ -16,7 +16,8 @@ inline constexpr char kLogBaseName[] = "KR11ENT";
 // Returns at once when gDebug is off; never raises. The object name is not written.
 void WriteLog(std::int32_t level, const QString& object, const QString& message);
 
-// Appends one line "<general date>.<ms> <text>" with CR LF to the file; never raises.
+// Appends one line "<general date>.<ms> <text>" with CR LF to the file, which is kept at mode
+// 0600 or narrower; a path that is not a regular file is skipped. Never raises.
 void AppendLogLine(const QString& path, const QString& text);
 
 // The line AppendLogLine writes for text at time t (without the CR LF): date, time and the

@@ -15,7 +15,9 @@ enum RootKey : std::uint32_t {
 };
 
 // The value's text up to its first NUL; nothing when the key or value is missing, the value is
-// not a REG_SZ, or the hive cannot be read. Never raises.
+// not a REG_SZ, or the hive cannot be read. Never raises. A hive file that exists but cannot be
+// read (or holds a key beyond the registry's limits) is reported once per run, naming the file:
+// in the open progress window, else in a message box at design time, else in the error log.
 std::optional<QString> GetRegistryString(RootKey root, const QString& keyPath,
                                          const QString& valueName);
 

@@ -107,67 +107,9 @@ const EditorTexts& editorTexts() {
 
 QString text(const char16_t* t) { return QString::fromUtf16(t); }
 
-bool isSecretKey(const QString& key) {
-  return key.contains(QStringLiteral("password"), Qt::CaseInsensitive) ||
-         key.compare(QStringLiteral("pwd"), Qt::CaseInsensitive) == 0;
-}
+using Pair = data::ConnectionString::Pair;
 
-bool isKey(const QString& key, std::initializer_list<const char*> names) {
-  return std::any_of(names.begin(), names.end(), [&](const char* n) {
-    return key.compare(QLatin1String(n), Qt::CaseInsensitive) == 0;
-  });
-}
-
-// Where each value stands in a string, by the rules the data layer reads strings with.
-struct ValueSpan {
-  QString key;
-  qsizetype start = 0;
-  qsizetype length = 0;
-};
-
-std::vector<ValueSpan> valueSpans(const QString& text) {
-  std::vector<ValueSpan> out;
-  const qsizetype n = text.size();
-  qsizetype i = 0;
-  while (i < n) {
-    qsizetype k = i;
-    while (k < n && text[k] != u'=' && text[k] != u';') ++k;
-    const QString key = text.mid(i, k - i).trimmed();
-    if (k >= n || text[k] == u';') {
-      i = k + 1;
-      continue;
-    }
-    qsizetype v = k + 1;
-    while (v < n && text[v].isSpace() && text[v] != u';') ++v;
-    qsizetype end = v;
-    if (v < n && (text[v] == u'"' || text[v] == u'\'' || text[v] == u'{')) {
-      const QChar close = text[v] == u'{' ? QChar(u'}') : text[v];
-      qsizetype j = v + 1;
-      while (j < n) {
-        if (text[j] == close) {
-          if (j + 1 < n && text[j + 1] == close) {
-            j += 2;
-            continue;
-          }
-          ++j;
-          break;
-        }
-        ++j;
-      }
-      end = j;
-      while (j < n && text[j] != u';') ++j;
-      i = j + 1;
-    } else {
-      qsizetype j = v;
-      while (j < n && text[j] != u';') ++j;
-      end = j;
-      while (end > v && text[end - 1].isSpace()) --end;
-      i = j + 1;
-    }
-    if (!key.isEmpty()) out.push_back({key, v, end - v});
-  }
-  return out;
-}
+bool isKey(const QString& key, const QStringList& names) { return names.contains(key, Qt::CaseInsensitive); }
 
 // A value as it can stand in a string: braced when it could be misread bare.
 QString quoted(const QString& value) {
@@ -183,10 +125,10 @@ QString quoted(const QString& value) {
 // The string with every password value replaced by the mask.
 QString masked(const QString& text) {
   QString out = text;
-  const auto spans = valueSpans(text);
-  for (auto it = spans.rbegin(); it != spans.rend(); ++it) {
-    if (isSecretKey(it->key) && it->length > 0)
-      out.replace(it->start, it->length, ConnectionStringEditor::PasswordMask());
+  const data::ConnectionString cs(text);
+  for (auto it = cs.pairs().rbegin(); it != cs.pairs().rend(); ++it) {
+    if (data::ConnectionString::isSecretKey(it->key) && it->valueEnd > it->valueStart)
+      out.replace(it->valueStart, it->valueEnd - it->valueStart, ConnectionStringEditor::PasswordMask());
   }
   return out;
 }
@@ -196,24 +138,177 @@ QString masked(const QString& text) {
 QString unmasked(const QString& typed, const QString& before) {
   const data::ConnectionString old(before);
   QString out = typed;
-  const auto spans = valueSpans(typed);
-  for (auto it = spans.rbegin(); it != spans.rend(); ++it) {
-    if (!isSecretKey(it->key)) continue;
-    if (typed.mid(it->start, it->length) != ConnectionStringEditor::PasswordMask()) continue;
+  const data::ConnectionString now(typed);
+  for (auto it = now.pairs().rbegin(); it != now.pairs().rend(); ++it) {
+    if (!data::ConnectionString::isSecretKey(it->key)) continue;
+    if (QStringView(typed).mid(it->valueStart, it->valueEnd - it->valueStart) !=
+        ConnectionStringEditor::PasswordMask())
+      continue;
     if (!old.has(it->key)) continue;
-    out.replace(it->start, it->length, quoted(old.value(it->key)));
+    out.replace(it->valueStart, it->valueEnd - it->valueStart, quoted(old.value(it->key)));
   }
   return out;
 }
 
+// Changes to a string that leave every other pair where and as it was written: the editor
+// shows only some attributes, and the rest (TLS settings, timeouts, ...) must survive an edit.
+class StringEdit {
+ public:
+  explicit StringEdit(const QString& text) : cs_(text) {}
+
+  const data::ConnectionString& parsed() const { return cs_; }
+
+  // The last pair named one of keys, which is the one a connection reads; null when none.
+  const Pair* last(const QStringList& keys) const {
+    const auto& pairs = cs_.pairs();
+    for (auto it = pairs.rbegin(); it != pairs.rend(); ++it)
+      if (isKey(it->key, keys)) return &*it;
+    return nullptr;
+  }
+
+  void setValue(const Pair& pair, const QString& written) {
+    if (pair.assigned)
+      edits_.push_back({pair.valueStart, pair.valueEnd, written});
+    else
+      edits_.push_back({pair.end, pair.end, u'=' + written});
+  }
+  void replace(const Pair& pair, const QString& piece) {
+    edits_.push_back({pair.start, pair.end, piece});
+  }
+  // The pair goes with the ";" after it.
+  void remove(const Pair& pair) {
+    const qsizetype n = cs_.text().size();
+    edits_.push_back({pair.start, pair.end < n ? pair.end + 1 : pair.end, QString()});
+  }
+  void append(const QString& piece) { appended_ << piece; }
+  void prepend(const QString& piece) {
+    const bool alone = cs_.text().trimmed().isEmpty();
+    edits_.push_back({0, alone ? cs_.text().size() : 0, alone ? piece : piece + u';'});
+  }
+
+  // The value of the last pair named one of keys set, its key kept as written; without such
+  // a pair, newKey=value is appended. An empty value of an optional field drops every pair of
+  // those keys.
+  void setField(const QStringList& keys, const QString& newKey, const QString& value, bool optional) {
+    if (optional && value.isEmpty()) {
+      for (const Pair& p : cs_.pairs())
+        if (isKey(p.key, keys)) remove(p);
+      return;
+    }
+    if (const Pair* p = last(keys))
+      setValue(*p, quoted(value));
+    else
+      append(newKey + u'=' + quoted(value));
+  }
+
+  QString result() const {
+    const QString& text = cs_.text();
+    std::vector<Edit> edits = edits_;
+    std::sort(edits.begin(), edits.end(), [](const Edit& x, const Edit& y) { return x.from > y.from; });
+    QString out = text;
+    for (const Edit& e : edits) out.replace(e.from, e.to - e.from, e.with);
+    // A last pair removed leaves the ";" before it behind.
+    if (!endsWithSeparator(text))
+      while (endsWithSeparator(out)) out.chop(1);
+    for (const QString& piece : appended_) {
+      if (!out.trimmed().isEmpty() && !endsWithSeparator(out)) out += u';';
+      out += piece;
+    }
+    return out;
+  }
+
+ private:
+  struct Edit {
+    qsizetype from;
+    qsizetype to;
+    QString with;
+  };
+  static bool endsWithSeparator(const QString& text) {
+    qsizetype i = text.size();
+    while (i > 0 && text[i - 1].isSpace()) --i;
+    return i > 0 && text[i - 1] == u';';
+  }
+
+  data::ConnectionString cs_;
+  std::vector<Edit> edits_;
+  QStringList appended_;
+};
+
 const QString kDsn = QStringLiteral("DSN");
 const QString kDriver = QStringLiteral("Driver");
+
+// The keys each field of the editor stands for, the one it writes first.
+const QStringList kDataSourceKeys{QStringLiteral("Data Source")};
+const QStringList kHostKeys{QStringLiteral("Host"), QStringLiteral("Server")};
+const QStringList kPortKeys{QStringLiteral("Port")};
+const QStringList kDatabaseKeys{QStringLiteral("Database"), QStringLiteral("Dbname")};
+const QStringList kUserKeys{QStringLiteral("User ID"), QStringLiteral("User"), QStringLiteral("UID"),
+                            QStringLiteral("Username")};
+const QStringList kPasswordKeys{QStringLiteral("Password"), QStringLiteral("PWD")};
+const QStringList kOdbcEntryKeys{kDriver, kDsn};
+const QStringList kOdbcUserKeys{QStringLiteral("UID"), QStringLiteral("User ID")};
+const QStringList kOdbcPasswordKeys{QStringLiteral("PWD"), QStringLiteral("Password")};
+
+// Whatever the ODBC page has no field of its own for: its further attributes.
+bool isOdbcAttribute(const QString& key) {
+  return !isKey(key, kOdbcEntryKeys) && !isKey(key, kOdbcUserKeys) && !isKey(key, kOdbcPasswordKeys);
+}
+
+// The kind of ODBC entry a string names: a data source when it has one.
+QString odbcKind(const data::ConnectionString& cs) { return cs.has(kDsn) ? kDsn : kDriver; }
 
 QString odbcEntryText(const QString& kind, const QString& name) {
   if (kind == kDsn) return QStringLiteral("DSN=") + quoted(name);
   QString inner = name;
   inner.replace(QStringLiteral("}"), QStringLiteral("}}"));
   return QStringLiteral("Driver={") + inner + u'}';
+}
+
+// The string with one field's value written in.
+QString withField(const QString& text, const QStringList& keys, const QString& newKey, const QString& value,
+                  bool optional) {
+  StringEdit edit(text);
+  edit.setField(keys, newKey, value, optional);
+  return edit.result();
+}
+
+// The string naming another ODBC driver or data source, in the place of the one it named.
+QString withOdbcEntry(const QString& text, const QString& kind, const QString& name) {
+  StringEdit edit(text);
+  const data::ConnectionString& cs = edit.parsed();
+  const Pair* named = edit.last({odbcKind(cs)});
+  // One entry: others would compete with the chosen one.
+  for (const Pair& p : cs.pairs())
+    if (isKey(p.key, kOdbcEntryKeys) && &p != named) edit.remove(p);
+  const QString entry = odbcEntryText(kind, name);
+  if (!named)
+    edit.prepend(entry);
+  else if (named->key.compare(kind, Qt::CaseInsensitive) == 0)
+    edit.setValue(*named, entry.mid(kind.size() + 1));
+  else
+    edit.replace(*named, entry);
+  return edit.result();
+}
+
+// The pieces the ODBC page has no field for, as written.
+QString odbcAttributes(const data::ConnectionString& cs) {
+  QStringList rest;
+  for (const Pair& p : cs.pairs())
+    if (isOdbcAttribute(p.key)) rest << cs.text().mid(p.start, p.end - p.start).trimmed();
+  return rest.join(u';');
+}
+
+// The string with its further attributes as typed, after the pairs the page has fields for.
+QString withOdbcAttributes(const QString& text, const QString& typed) {
+  const data::ConnectionString cs(text);
+  QStringList pieces;
+  for (const Pair& p : cs.pairs())
+    if (!isOdbcAttribute(p.key)) pieces << text.mid(p.start, p.end - p.start).trimmed();
+  QString rest = typed.trimmed();
+  while (rest.startsWith(u';')) rest.remove(0, 1);
+  while (rest.endsWith(u';')) rest.chop(1);
+  if (!rest.isEmpty()) pieces << rest;
+  return pieces.join(u';');
 }
 
 }  // namespace
@@ -449,29 +544,20 @@ void ConnectionStringEditor::loadFields(const QString& text) {
   int engine = -1;
   if (provider.compare(QLatin1String("SQLite"), Qt::CaseInsensitive) == 0) {
     engine = EngineSQLite;
-    txtDataSource->setText(cs.value(QStringLiteral("Data Source")));
+    txtDataSource->setText(cs.value(kDataSourceKeys));
   } else if (provider.compare(QLatin1String("PostgreSQL"), Qt::CaseInsensitive) == 0) {
     engine = EnginePostgreSQL;
-    txtHost->setText(cs.value({QStringLiteral("Host"), QStringLiteral("Server")}));
-    txtPort->setText(cs.value(QStringLiteral("Port")));
-    txtDatabase->setText(cs.value({QStringLiteral("Database"), QStringLiteral("Dbname")}));
-    txtUser->setText(cs.value({QStringLiteral("User ID"), QStringLiteral("User"),
-                               QStringLiteral("UID"), QStringLiteral("Username")}));
-    txtPassword->setText(cs.value({QStringLiteral("Password"), QStringLiteral("PWD")}));
-  } else if (provider.isEmpty() && cs.has({kDriver, kDsn})) {
+    txtHost->setText(cs.value(kHostKeys));
+    txtPort->setText(cs.value(kPortKeys));
+    txtDatabase->setText(cs.value(kDatabaseKeys));
+    txtUser->setText(cs.value(kUserKeys));
+    txtPassword->setText(cs.value(kPasswordKeys));
+  } else if (provider.isEmpty() && cs.has(kOdbcEntryKeys)) {
     engine = EngineOdbc;
-    if (cs.has(kDsn))
-      selectOdbcSource(kDsn, cs.value(kDsn));
-    else
-      selectOdbcSource(kDriver, cs.value(kDriver));
-    txtOdbcUser->setText(cs.value({QStringLiteral("UID"), QStringLiteral("User ID")}));
-    txtOdbcPassword->setText(cs.value({QStringLiteral("PWD"), QStringLiteral("Password")}));
-    QStringList rest;
-    for (const data::ConnectionString::Pair& p : cs.pairs()) {
-      if (isKey(p.key, {"Driver", "DSN", "UID", "User ID", "PWD", "Password"})) continue;
-      rest << p.key + u'=' + quoted(p.value);
-    }
-    txtOdbcAttributes->setText(rest.join(u';'));
+    selectOdbcSource(odbcKind(cs), cs.value(odbcKind(cs)));
+    txtOdbcUser->setText(cs.value(kOdbcUserKeys));
+    txtOdbcPassword->setText(cs.value(kOdbcPasswordKeys));
+    txtOdbcAttributes->setText(odbcAttributes(cs));
   }
   cmbEngine->setCurrentIndex(engine);
   pages_->setCurrentIndex(engine < 0 ? pages_->count() - 1 : engine);
@@ -512,6 +598,12 @@ void ConnectionStringEditor::rebuildFromFields() {
   showString();
 }
 
+void ConnectionStringEditor::editString(const QString& text) {
+  if (loading_) return;
+  connectionString_ = text;
+  showString();
+}
+
 void ConnectionStringEditor::cmbEngine_Click() {
   if (loading_) return;
   const int engine = cmbEngine->currentIndex();
@@ -525,7 +617,9 @@ void ConnectionStringEditor::cmbEngine_Click() {
   rebuildFromFields();
 }
 
-void ConnectionStringEditor::txtDataSource_Change() { rebuildFromFields(); }
+void ConnectionStringEditor::txtDataSource_Change() {
+  editString(withField(connectionString_, kDataSourceKeys, QStringLiteral("Data Source"), txtDataSource->text(), false));
+}
 
 void ConnectionStringEditor::cmdBrowseFileSystem_Click() {
   const EditorTexts& t = editorTexts();
@@ -534,15 +628,42 @@ void ConnectionStringEditor::cmdBrowseFileSystem_Click() {
   if (!chosen.isEmpty()) txtDataSource->setText(chosen);
 }
 
-void ConnectionStringEditor::cmbOdbcSource_Click() { rebuildFromFields(); }
-void ConnectionStringEditor::txtOdbcUser_Change() { rebuildFromFields(); }
-void ConnectionStringEditor::txtOdbcPassword_Change() { rebuildFromFields(); }
-void ConnectionStringEditor::txtOdbcAttributes_Change() { rebuildFromFields(); }
-void ConnectionStringEditor::txtHost_Change() { rebuildFromFields(); }
-void ConnectionStringEditor::txtPort_Change() { rebuildFromFields(); }
-void ConnectionStringEditor::txtDatabase_Change() { rebuildFromFields(); }
-void ConnectionStringEditor::txtUser_Change() { rebuildFromFields(); }
-void ConnectionStringEditor::txtPassword_Change() { rebuildFromFields(); }
+void ConnectionStringEditor::cmbOdbcSource_Click() {
+  const QStringList d = cmbOdbcSource->currentData().toStringList();
+  if (d.size() == 2) editString(withOdbcEntry(connectionString_, d[0], d[1]));
+}
+
+void ConnectionStringEditor::txtOdbcUser_Change() {
+  editString(withField(connectionString_, kOdbcUserKeys, QStringLiteral("UID"), txtOdbcUser->text(), true));
+}
+
+void ConnectionStringEditor::txtOdbcPassword_Change() {
+  editString(withField(connectionString_, kOdbcPasswordKeys, QStringLiteral("PWD"), txtOdbcPassword->text(), true));
+}
+
+void ConnectionStringEditor::txtOdbcAttributes_Change() {
+  editString(withOdbcAttributes(connectionString_, txtOdbcAttributes->text()));
+}
+
+void ConnectionStringEditor::txtHost_Change() {
+  editString(withField(connectionString_, kHostKeys, QStringLiteral("Host"), txtHost->text(), false));
+}
+
+void ConnectionStringEditor::txtPort_Change() {
+  editString(withField(connectionString_, kPortKeys, QStringLiteral("Port"), txtPort->text(), true));
+}
+
+void ConnectionStringEditor::txtDatabase_Change() {
+  editString(withField(connectionString_, kDatabaseKeys, QStringLiteral("Database"), txtDatabase->text(), false));
+}
+
+void ConnectionStringEditor::txtUser_Change() {
+  editString(withField(connectionString_, kUserKeys, QStringLiteral("User ID"), txtUser->text(), true));
+}
+
+void ConnectionStringEditor::txtPassword_Change() {
+  editString(withField(connectionString_, kPasswordKeys, QStringLiteral("Password"), txtPassword->text(), true));
+}
 
 void ConnectionStringEditor::txtConnectionString_Change() {
   if (loading_) return;

@@ -62,8 +62,11 @@ class ConnectionStringEditor : public QDialog {
   void buildControls();
   void assignCaptions();
   void fillOdbcSources();
-  // The string from the fields of the chosen engine; shown in the box.
+  // A new string from the fields of the chosen engine, for a change of engine; shown in the box.
   void rebuildFromFields();
+  // The string after one field changed (every pair it has no field for stays as written);
+  // shown in the box.
+  void editString(const QString& text);
   // The fields and the engine from a string; an engine this editor has no fields for leaves
   // no engine chosen.
   void loadFields(const QString& text);

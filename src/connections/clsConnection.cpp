@@ -244,9 +244,12 @@ QString clsConnection::placeholderPresentationPath() const {
 QString clsConnection::expandQuery(const QString& query, const QString& presentationPath) const {
   QString refusal;
   const auto connections = Connections();
-  QString expanded =
-      modGlobalFunctions::ExpandPlaceholders(query, presentationPath, false, connections.get(), &refusal);
-  if (!refusal.isEmpty()) throw AppError(kErrInvalidArgument, sourceName(), refusal);
+  const data::SqlDialect dialect = AdoConn ? AdoConn->Dialect() : data::SqlDialect::Unknown;
+  QString expanded = modGlobalFunctions::ExpandPlaceholders(query, presentationPath, false, connections.get(),
+                                                            dialect, &refusal);
+  if (!refusal.isEmpty())
+    throw AppError(kErrInvalidArgument, sourceName(),
+                   QStringLiteral("Connection \"%1\": %2").arg(connectionDescription_, refusal));
   return expanded;
 }
 
@@ -325,7 +328,15 @@ void clsConnection::openDatabase() {
     trace(QStringLiteral("Open database connection 5 ") + connectionDescription_);
     return;
   }
-  if (AdoConn && AdoConn->State() == data::adStateOpen) return;
+  if (AdoConn && AdoConn->State() == data::adStateOpen) {
+    if (AdoConn->ConnectionString() == resolved) return;
+    // The kept connection serves the string it was opened with; an edited one opens anew.
+    try {
+      AdoConn->Close();
+    } catch (...) {
+    }
+    AdoConn.reset();
+  }
   trace(QStringLiteral("Open database connection 6 ") + connectionDescription_);
   CloseConnection();
   AdoConn = std::make_shared<data::Connection>();

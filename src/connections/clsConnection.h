@@ -125,7 +125,7 @@ class clsConnection {
   QString GetValueDatabase(double Row, const QString& Column, std::int32_t DispType,
                            bool IncludeWarnings = false, bool* Eof = nullptr);
   // The value made into a path: Folder, "/" unless Folder ends in one, the value, "." and
-  // Extension.
+  // Extension; empty when no data is loaded.
   QString GetValueObject(double Row, const QString& Column, const QString& Folder,
                          const QString& Extension, std::int32_t DispType,
                          bool IncludeWarnings = false, bool* Eof = nullptr);
@@ -143,6 +143,8 @@ class clsConnection {
   // folder (replacing an earlier file) and returns its path; "" on any failure, quietly.
   QString FillBlob(const QString& ActivePresentationName, double Slide, double Shape, double Row,
                    const QString& columnname, bool ClearOnError, bool* InGroup = nullptr);
+  // The same for a shape's place; "" quietly only for missing data: a file that cannot be
+  // named or written raises an error naming the place.
   QString FillBlob(const QString& ActivePresentationName, const BlobPlace& place, double Row,
                    const QString& columnname);
 

@@ -29,6 +29,20 @@ namespace {
 
 QString numberText(double n) { return fmt::CStr(fmt::Value(n)); }
 
+// "5" slide 5, "0" the slide master, "D2" the master of design 2, "L3" layout 3, "D2L3" layout 3
+// of design 2.
+QString containerText(const QString& container) {
+  bool slide = false;
+  const int number = container.toInt(&slide);
+  if (slide) return number == 0 ? QStringLiteral("the slide master") : QStringLiteral("slide %1").arg(number);
+  const qsizetype layout = container.indexOf(u'L');
+  if (container.startsWith(u'D') && layout < 0) return QStringLiteral("the master of design %1").arg(container.mid(1));
+  if (layout == 0) return QStringLiteral("layout %1").arg(container.mid(1));
+  if (layout > 0)
+    return QStringLiteral("layout %1 of design %2").arg(container.mid(layout + 1), container.mid(1, layout - 1));
+  return container;
+}
+
 // Writes bytes to a fresh exclusive file beside the target and renames it over the target, so
 // that no file or link planted under the target's name is ever written through.
 void writeReplacing(const QString& target, const QByteArray& bytes) {
@@ -54,7 +68,7 @@ void writeReplacing(const QString& target, const QByteArray& bytes) {
   if (!written || std::rename(partName.constData(), QFile::encodeName(target).constData()) != 0) {
     ::unlink(partName.constData());
     throw AppError(kErrPermissionDenied, sourceName(),
-                   QStringLiteral("Cannot write the BLOB file %1").arg(target));
+                   QStringLiteral("the file %1 cannot be written.").arg(target));
   }
 }
 
@@ -90,33 +104,48 @@ QString clsConnection::FillBlob(const QString& ActivePresentationName, const Blo
                                 double Row, const QString& columnname) {
   QString name = place.container + QLatin1Char('-') + QString::number(place.shape);
   if (place.groupItem > 0) name += QLatin1Char('-') + QString::number(place.groupItem);
-  return blobFile(name, Row, columnname);
+  try {
+    return blobFile(name, Row, columnname);
+  } catch (...) {
+    CatchError();
+    // The shape keeps its old picture: say which one and why.
+    QString shape = QStringLiteral("shape %1").arg(place.shape);
+    if (place.groupItem > 0) shape += QStringLiteral(" (item %1 of its group)").arg(place.groupItem);
+    throw AppError(static_cast<std::int32_t>(gErrNumber), gErrSource,
+                   QStringLiteral("The picture of %1 on %2 is not filled: %3")
+                       .arg(shape, containerText(place.container), gErrDescription));
+  }
 }
 
+// Missing data (no result, no such record or column) gives "" quietly; a file that cannot be
+// named or written is an error.
 QString clsConnection::blobFile(const QString& name, double Row, const QString& columnname) {
-  try {
-    if (!ResultSet) return QString();
-    const QString extension =
-        modGlobalFunctions::GetSettingValue(QStringLiteral("BLOBExtension"), QStringLiteral("jpg"));
-    // The name must stay a name inside the private folder.
-    if (extension.contains(u'/') || extension.contains(u'\\') || extension.contains(QChar(0)) ||
-        name.contains(u'/') || name.contains(QChar(0)))
-      return QString();
-    const QString path = modGlobalFunctions::GetTempFolder() + name + QLatin1Char('.') + extension;
+  if (!ResultSet) return QString();
+  const QString extension =
+      modGlobalFunctions::GetSettingValue(QStringLiteral("BLOBExtension"), QStringLiteral("jpg"));
+  // The name must stay a name inside the private folder.
+  if (extension.contains(u'/') || extension.contains(u'\\') || extension.contains(QChar(0)))
+    throw AppError(kErrInvalidArgument, sourceName(),
+                   QStringLiteral("the setting \"BLOBExtension\" (\"%1\") is no file name extension.")
+                       .arg(QString(extension).replace(QChar(0), QChar(0xFFFD))));
+  if (name.contains(u'/') || name.contains(QChar(0)))
+    throw AppError(kErrInvalidArgument, sourceName(), QStringLiteral("\"%1\" is no file name.").arg(name));
+  const QString path = modGlobalFunctions::GetTempFolder() + name + QLatin1Char('.') + extension;
 
+  QByteArray bytes;
+  try {
     ResultSet->MoveFirst();
     ResultSet->Move(fmt::CLng(fmt::Value(Row - 1)));
     data::Field& field = ResultSet->Fields().Item(columnname);
     const std::int64_t size = field.ActualSize();
     const QVariant chunk = size > 0 ? field.GetChunk(size) : QVariant();
-    QByteArray bytes;
     if (chunk.typeId() == QMetaType::QByteArray) bytes = chunk.toByteArray();
     else if (chunk.isValid()) bytes = chunk.toString().toUtf8();
-    writeReplacing(path, bytes);
-    return path;
   } catch (...) {
     return QString();
   }
+  writeReplacing(path, bytes);
+  return path;
 }
 
 }  // namespace korrin

@@ -72,8 +72,16 @@ void clsConnection::Requery(bool Forced) {
         const QDateTime t = modificationTime(
             modGlobalFunctions::ResolveDataPath(connectionFileString_, activePresentationName_));
         if (t != FileTimestamp || Forced) {
-          OpenConnection();
-          OpenDataFile();
+          // Opening stamps the file's time before the data is read; a read that fails must
+          // leave the old stamp, so that the next call tries again.
+          const QDateTime before = FileTimestamp;
+          try {
+            OpenConnection();
+            OpenDataFile();
+          } catch (...) {
+            FileTimestamp = before;
+            throw;
+          }
           FileTimestamp = t;
         }
         break;
@@ -140,7 +148,6 @@ void clsConnection::requeryDatabase(bool Forced) {
       return;
     }
     LastQueryTimer = static_cast<float>(sys::secondsSinceMidnight());
-    FileTimestamp = sys::Now();
     OpenConnection();
     requireData();
     ResultSet->setActiveConnection(AdoConn);
@@ -148,6 +155,8 @@ void clsConnection::requeryDatabase(bool Forced) {
     ResultSet->Requery();
     waitWhileExecuting();
     ResultSet->setActiveConnection(nullptr);
+    // Stamped only now: a reload that failed must not look like new data.
+    FileTimestamp = sys::Now();
     CloseConnection();
     return;
   }

@@ -89,6 +89,8 @@ QString clsConnection::GetValueObject(double Row, const QString& Column, const Q
                                       const QString& Extension, std::int32_t DispType,
                                       bool IncludeWarnings, bool* Eof) {
   try {
+    // Without data there is no value to make a path of.
+    if (!hasData()) return QString();
     bool eof = Eof ? *Eof : false;
     QString value = GetValueDatabase(Row, Column, DispType, IncludeWarnings, &eof);
     if (Eof) *Eof = eof;
@@ -112,7 +114,24 @@ QString clsConnection::GetValueObject(double Row, const QString& Column, const Q
 QString clsConnection::GetFilterValue(const QString& Column) {
   if (!ResultSet) return QString();
   waitWhileExecuting();
-  return valueText(ResultSet->Fields().Item(Column).Value());
+  // A number goes into a statement in SQL's own form (a point, no grouping), whatever the
+  // locale; whole numbers keep every digit.
+  const QVariant value = ResultSet->Fields().Item(Column).Value();
+  if (!isNull(value)) {
+    switch (value.typeId()) {
+      case QMetaType::Int: case QMetaType::Long: case QMetaType::LongLong: case QMetaType::Short:
+      case QMetaType::SChar:
+        return QString::number(value.toLongLong());
+      case QMetaType::UInt: case QMetaType::ULong: case QMetaType::ULongLong: case QMetaType::UShort:
+      case QMetaType::UChar:
+        return QString::number(value.toULongLong());
+      case QMetaType::Double: case QMetaType::Float:
+        return fmt::CStr(fmt::Value(value.toDouble()), QLocale::c());
+      default:
+        break;
+    }
+  }
+  return valueText(value);
 }
 
 std::vector<QString> clsConnection::Columns() const {

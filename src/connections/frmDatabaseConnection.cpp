@@ -394,8 +394,8 @@ bool frmDatabaseConnection::TestConnection(bool silent) {
       rs.setLockType(data::adLockReadOnly);
       rs.setActiveConnection(test);
       if (optSQLStatement->isChecked()) {
-        rs.Open(modGlobalFunctions::ExpandPlaceholders(boxText(*txtSQLStatement),
-                                                       activePresentationName_, true, nullptr));
+        rs.Open(modGlobalFunctions::ExpandPlaceholders(boxText(*txtSQLStatement), activePresentationName_,
+                                                       true, nullptr, test->Dialect()));
       } else {
         const int options = modGlobalFunctions::IsNotProjectProvider(resolved) ? data::adCmdTableDirect
                                                                                : data::adCmdUnspecified;

@@ -24,6 +24,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStringList>
+
+#include <utility>
 
 namespace korrin {
 namespace {
@@ -145,6 +148,9 @@ void frmExcelConnection::GetSheets() {
   modDebug::WriteLog(0, kObject, QStringLiteral("GetSheets"));
   Hourglass wait;
   ui::clearList(*cmbSheet);
+  // The list is gone until a load succeeds; OK must not outlive it (clearing raises no change).
+  sheetRows_.reset();
+  UpdateOkButton();
   const QString file = txtFilename->text();
   try {
     if (file.trimmed().isEmpty()) return;
@@ -161,16 +167,20 @@ void frmExcelConnection::GetSheets() {
     connection->setCursorLocation(data::adUseClient);
     connection->Open();
 
-    sheetRows_ = std::make_unique<data::Recordset>(connection->OpenSchema(data::adSchemaTables));
-    if (sheetRows_->RecordCount() > 0) {
-      sheetRows_->MoveFirst();
-      while (!sheetRows_->Eof()) {
-        ui::addListItem(*cmbSheet, displayName(sheetRows_->Fields()[2].Value().toString()));
-        sheetRows_->MoveNext();
+    auto rows = std::make_unique<data::Recordset>(connection->OpenSchema(data::adSchemaTables));
+    QStringList names;
+    if (rows->RecordCount() > 0) {
+      rows->MoveFirst();
+      while (!rows->Eof()) {
+        names << displayName(rows->Fields()[2].Value().toString());
+        rows->MoveNext();
       }
     }
-    sheetRows_->setActiveConnection(nullptr);
+    rows->setActiveConnection(nullptr);
     connection->Close();
+    // Listed only once the whole list was read.
+    for (const QString& name : names) ui::addListItem(*cmbSheet, name);
+    sheetRows_ = std::move(rows);
 
     modDebug::WriteLog(0, kObject, QStringLiteral("cmbSheet.listcount: ") + QString::number(cmbSheet->count()));
     const bool any = cmbSheet->count() > 0;
@@ -197,7 +207,7 @@ bool frmExcelConnection::GetSheetsOrWarn() {
 }
 
 void frmExcelConnection::UpdateOkButton() {
-  cmdClose->setEnabled(nameAndFileFilled() && cmbSheet->currentIndex() >= 0);
+  cmdClose->setEnabled(nameAndFileFilled() && sheetRows_ && cmbSheet->currentIndex() >= 0);
 }
 
 // ---- Handlers -------------------------------------------------------------------------

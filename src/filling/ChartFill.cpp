@@ -127,7 +127,7 @@ office::ChartTable tableOf(const ChartSheet& sheet) {
   t.values.resize(static_cast<std::size_t>(std::max(columns - 1, 0)));
   for (std::int32_t r = 2; r <= sheet.rows(); ++r) {
     const auto& row = sheet.cells[static_cast<std::size_t>(r - 1)];
-    t.categories << row[0];
+    if (columns > 0) t.categories << row[0];
     for (std::int32_t c = 2; c <= columns; ++c) t.values[static_cast<std::size_t>(c - 2)] << row[static_cast<std::size_t>(c - 1)];
   }
   return t;

@@ -33,7 +33,8 @@ struct ChartSheet {
 };
 
 // Every record. CopyColumnNames: the column names in row 1 and record r in row r + 1;
-// otherwise record r in row r. The chart then shows exactly this result. EOF_ is set to False.
+// otherwise record r in row r. The chart then shows exactly this result; a result of one
+// column gives it categories and no values. EOF_ is set to False.
 void FillLinkedExcelChart(const std::shared_ptr<office::Shape>& Shape, clsConnection& Connection,
                           bool CopyColumnNames, bool& EOF_);
 

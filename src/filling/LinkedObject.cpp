@@ -64,6 +64,36 @@ qint64 fileLength(const QString& path) {
   }
 }
 
+// Where the shape is: "slide 3", or the name of its master or layout.
+QString placeOf(const std::shared_ptr<office::Shape>& shape) {
+  try {
+    const auto container = shape->Parent();
+    if (container->Kind() == office::ContainerKind::Slide)
+      return QStringLiteral("slide %1").arg(container->SlideIndex());
+    return QStringLiteral("\"%1\"").arg(container->Name());
+  } catch (...) {
+    return {};
+  }
+}
+
+// A shape left showing what it showed is reported as the fill reports its other errors: to
+// the progress window while one is open, else as a message at design time or in the error
+// log during a show.
+void reportUnfilled(const std::shared_ptr<office::Shape>& shape, const QString& why) {
+  try {
+    QString name;
+    IgnoringErrors([&] { name = shape->Name(); });
+    QString text = QStringLiteral("The shape \"%1\"").arg(name);
+    const QString where = placeOf(shape);
+    if (!where.isEmpty()) text += QStringLiteral(" on ") + where;
+    text += QStringLiteral(" is not filled: ") + why;
+    trace(text);
+    CatchError(AppError(apperr::FillingValues.number(), AddInErrorSource(u"modGlobalFunctions"), text));
+    ReportCaughtError(reporter::FillRoad);
+  } catch (...) {
+  }
+}
+
 void hideIfVisible(const std::shared_ptr<office::Shape>& shape) {
   if (shape->Visible() != office::msoFalse) shape->SetVisible(office::msoFalse);
 }
@@ -168,6 +198,7 @@ bool fill(const Target& target, std::shared_ptr<office::Shape> shape, double sha
     trace(QStringLiteral("FillLinkedObject 1"));
     const std::int32_t type = shape->Type();
 
+    QString unfilled;  // why the shape keeps what it showed
     if (isLinkKind(type)) {
       const QString path = ResolveDataPath(value, fullName);
       bool present = true;
@@ -179,6 +210,7 @@ bool fill(const Target& target, std::shared_ptr<office::Shape> shape, double sha
         if (length < 0) {
           IgnoringErrors([&] { hideIfVisible(shape); });
           present = false;
+          unfilled = QStringLiteral("the file \"%1\" does not exist or cannot be read.").arg(path);
         } else {
           IgnoringErrors([&] { showIfHidden(shape); });
         }
@@ -200,7 +232,15 @@ bool fill(const Target& target, std::shared_ptr<office::Shape> shape, double sha
           trace(QStringLiteral("FillLinkedObject 4c"));
           if (type != office::msoMedia) {
             trace(QStringLiteral("FillLinkedObject 4d"));
-            IgnoringErrors([&] { shape->LinkFormat()->Update(); });
+            try {
+              shape->LinkFormat()->Update();
+            } catch (...) {
+              // A local file that is there but shows nothing leaves the old picture.
+              if (type == office::msoLinkedPicture && isCheckedPath(path))
+                unfilled = fileLength(path) == 0
+                               ? QStringLiteral("the file \"%1\" is empty.").arg(path)
+                               : QStringLiteral("the file \"%1\" is no picture that can be shown.").arg(path);
+            }
             if (GetSettingValue(QStringLiteral("ImagesOriginalSize"), {}) == QLatin1String("1")) {
               IgnoringErrors([&] { shape->ScaleHeight(1, office::msoTrue, office::msoScaleFromTopLeft); });
               IgnoringErrors([&] { shape->ScaleWidth(1, office::msoTrue, office::msoScaleFromTopLeft); });
@@ -229,6 +269,7 @@ bool fill(const Target& target, std::shared_ptr<office::Shape> shape, double sha
     }
 
     if (!gSlideShowRunning && !gOfflineGenerationRunning) showIfHidden(shape);
+    if (!unfilled.isEmpty()) reportUnfilled(shape, unfilled);
     trace(QStringLiteral("FillLinkedObject 7"));
     trace(QStringLiteral("FillLinkedObject 8"));
     return result;

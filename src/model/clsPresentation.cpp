@@ -326,8 +326,14 @@ void clsPresentation::LoadConnectionTag(const QString& Name, const QString& Valu
   });
 
   RoadStep([&] { connection->Connections(connections_); });
-  RoadStep([&] { connection->OpenConnection(); });
-  RoadStep([&] { connection->OpenRecordset(); });
+  // A connection that does not open has been reported; its recordset would open it again and
+  // report the same failure a second time.
+  bool opened = false;
+  RoadStep([&] {
+    connection->OpenConnection();
+    opened = true;
+  });
+  if (opened) RoadStep([&] { connection->OpenRecordset(); });
   RoadStep([&] { connection->CloseConnection(); });
 
   RoadStep([&] {

@@ -410,6 +410,11 @@ void PresentationFilling::FillTextField(const Site& site, const clsshape& settin
     return;
   }
   ShapeStep(old, value, [&] {
+    // A link left from an earlier hyperlink value would open a stale address.
+    const auto click = shape->TextFrame()->TextRange()->ActionSettings()->Item(office::ppMouseClick);
+    if (click->Action() == office::ppActionHyperlink) click->SetAction(office::ppActionNone);
+  });
+  ShapeStep(old, value, [&] {
     if (value != old) shape->TextFrame()->TextRange()->SetText(value);
   });
 }

@@ -13,6 +13,10 @@
 #include "platform/system/VirtualClock.h"
 #include "support/TestEnvironment.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace korrin {
 namespace {
 
@@ -155,6 +159,57 @@ TEST_F(DebugLogTest, TheErrorLogStartsAfreshOncePerLoadAndSetsTheFlag) {
   EXPECT_TRUE(log.contains(" Error setting connection tag. (-2147221503-clsConnection)\r\n"));
   EXPECT_TRUE(log.endsWith(" second\r\n"));
   EXPECT_FALSE(log.contains("Error       ")) << "no level text in the error log";
+}
+
+TEST_F(DebugLogTest, LogsAreReadableByTheUserAlone) {
+  const struct {
+    const char* what;
+    mode_t existing;  // 0: no file yet
+    mode_t expected;
+  } cases[] = {
+      {"new log", 0, 0600},
+      {"log left readable by all", 0644, 0600},
+      {"log open to all", 0666, 0600},
+      {"log the user made write-only", 0200, 0200},
+  };
+  auto modeOf = [](const QString& path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 07777u;
+  };
+  for (const QString& path : {modDebug::DebugLogPath(), modGlobalFunctions::ErrorLogPath()}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(path.toStdString() + ": " + c.what);
+      QFile::remove(path);
+      if (c.existing != 0) {
+        writeFile(path, "earlier\r\n");
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), c.existing), 0);
+      }
+      modDebug::AppendLogLine(path, "line");
+      EXPECT_EQ(modeOf(path), c.expected);
+      EXPECT_TRUE(readAll(path).endsWith(" line\r\n"));
+    }
+  }
+  // Through the routines that start the logs afresh as well.
+  gDebug = true;
+  QFile::remove(modDebug::DebugLogPath());
+  QFile::remove(modGlobalFunctions::ErrorLogPath());
+  modDebug::WriteLog(0, "Application", "OnConnection");
+  modGlobalFunctions::LogError("Error setting clock.");
+  EXPECT_EQ(modeOf(modDebug::DebugLogPath()), 0600u);
+  EXPECT_EQ(modeOf(modGlobalFunctions::ErrorLogPath()), 0600u);
+}
+
+TEST_F(DebugLogTest, AFifoInPlaceOfALogIsSkippedWithoutWaiting) {
+  const QString path = modDebug::DebugLogPath();
+  ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+  // Held open for reading, so an open that does not check would succeed and write into it.
+  const int reader = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  modDebug::AppendLogLine(path, "lost");
+  char buffer[64];
+  EXPECT_LE(::read(reader, buffer, sizeof buffer), 0) << "a line went into the FIFO";
+  ::close(reader);
+  QFile::remove(path);
 }
 
 TEST_F(DebugLogTest, AnUnwritableLogIsSkippedWithoutFailing) {

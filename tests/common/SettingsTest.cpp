@@ -4,6 +4,8 @@
 
 #include "common/Settings.h"
 #include "platform/registry/Registry.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/ScriptedUi.h"
 #include "support/TestEnvironment.h"
 
 #include <QFile>
@@ -150,7 +152,7 @@ TEST_F(SettingsTest, AChangeFromOutsideIsSeenAtTheNextRead) {
   EXPECT_EQ(GetSettingValue("AlwaysRefreshAllSlides", "gone"), "gone");
 }
 
-TEST_F(SettingsTest, AnUnreadableHiveGivesTheDefault) {
+TEST_F(SettingsTest, AnUnreadableHiveGivesTheDefaultAndSaysSoOnce) {
   store("Language", Value::string("DE"));
   const QString path = reg::hivePath(Root::LocalMachine);
   ASSERT_TRUE(QFile::remove(path));
@@ -159,6 +161,7 @@ TEST_F(SettingsTest, AnUnreadableHiveGivesTheDefault) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     ASSERT_TRUE(file.resize(reg::kMaxHiveBytes + 1));
   }
+  ui::ScriptedUi::current()->expectMessage(ui::vbOK, path, 48);
   EXPECT_EQ(GetSettingValue("Language", "EN"), "EN");
   EXPECT_FALSE(GetDebugSetting());
 }

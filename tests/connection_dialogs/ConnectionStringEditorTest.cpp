@@ -213,6 +213,56 @@ TEST_F(Editor, AGivenStringIsReadIntoTheFieldsOfItsEngineAndComesBackUnchanged) 
   EXPECT_EQ(Controls(e).odbcSource->currentText(), "Driver={No Such Driver}") << "kept although not installed";
 }
 
+TEST_F(Editor, EditingAFieldKeepsEveryOtherAttributeWhereAndAsItWasWritten) {
+  // A connection that demands verified TLS must not fall back to the driver's default because
+  // a port was changed.
+  const struct {
+    const char* given;
+    const char* field;
+    const char* typed;
+    const char* expected;
+  } cases[] = {
+      {"Provider=PostgreSQL;Host=h;SSL Mode=verify-full;Database=d", "txtPort", "5433",
+       "Provider=PostgreSQL;Host=h;SSL Mode=verify-full;Database=d;Port=5433"},
+      {"provider=postgresql; SERVER = h ;sslmode='require';Dbname=d;Port=1", "txtHost", "db.example",
+       "provider=postgresql; SERVER = db.example ;sslmode='require';Dbname=d;Port=1"},
+      {"Provider=PostgreSQL;Host=h;Port=1;SSL Mode=Require;Database=d", "txtPort", "",
+       "Provider=PostgreSQL;Host=h;SSL Mode=Require;Database=d"},
+      {"Provider=PostgreSQL;Host=h;Database=d;Password={a;b};Timeout=5", "txtPassword", "",
+       "Provider=PostgreSQL;Host=h;Database=d;Timeout=5"},
+      {"Provider=PostgreSQL;Host=h;Database=d;Port=1", "txtPort", "", "Provider=PostgreSQL;Host=h;Database=d"},
+      {"Provider=SQLite;Cache=Shared;Data Source=a.db;Foreign Keys=True;", "txtDataSource", "my b.db",
+       "Provider=SQLite;Cache=Shared;Data Source=my b.db;Foreign Keys=True;"},
+      {"Driver={X};Server=s;Encrypt=yes;UID=a;PWD=b", "txtOdbcUser", "ann",
+       "Driver={X};Server=s;Encrypt=yes;UID=ann;PWD=b"},
+      {"DSN=Sales;Encrypt='yes';TrustServerCertificate=no", "txtOdbcPassword", "p;w",
+       "DSN=Sales;Encrypt='yes';TrustServerCertificate=no;PWD={p;w}"},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.given);
+    ConnectionStringEditor e;
+    e.ConnectionString(QString::fromUtf8(k.given));
+    showActive(e);
+    typeInto(control<QLineEdit>(e, k.field), QString::fromUtf8(k.typed));
+    click(Controls(e).ok);
+    EXPECT_EQ(e.ConnectionString(), k.expected);
+  }
+}
+
+TEST_F(Editor, ChoosingAnotherOdbcEntryRewritesItInItsPlace) {
+  ConnectionStringEditor e;
+  e.ConnectionString(QStringLiteral("Timeout=5; dsn = Old ;Encrypt=yes"));
+  showActive(e);
+  Controls c(e);
+  ASSERT_EQ(c.engine->currentIndex(), ConnectionStringEditor::EngineOdbc);
+  ASSERT_TRUE(entries(c.odbcSource).contains("Driver={SQLite3}")) << "the SQLite ODBC driver is installed";
+  EXPECT_EQ(c.odbcAttributes->text(), "Timeout=5;Encrypt=yes");
+  chooseEntry(c.odbcSource, "Driver={SQLite3}");
+  EXPECT_EQ(e.ConnectionString(), "Timeout=5;Driver={SQLite3};Encrypt=yes");
+  chooseEntry(c.odbcSource, "DSN=Old");
+  EXPECT_EQ(e.ConnectionString(), "Timeout=5;DSN=Old;Encrypt=yes");
+}
+
 TEST_F(Editor, CancelAndEscLeaveItCancelled) {
   for (bool escape : {false, true}) {
     ConnectionStringEditor e;

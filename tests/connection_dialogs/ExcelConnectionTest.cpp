@@ -188,6 +188,43 @@ TEST_F(ExcelDialog, AWorkbookThatCannotBeReadIsReportedAndLeavesTheListOff) {
   }
 }
 
+TEST_F(ExcelDialog, ASheetListThatFailsToLoadTakesOkAway) {
+  // The list is cleared before the load; a failed load must not leave OK enabled for a sheet
+  // that is no longer listed (OK would hand back a connection without one).
+  makeTextFile(dir + "/notabook.xlsx", {"just text"});
+  const struct {
+    const char* how;
+    const char* file;
+  } cases[] = {{"typed", "missing.xlsx"}, {"typed", "notabook.xlsx"}, {"browsed", "notabook.xlsx"}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(std::string(k.how) + " " + k.file);
+    frmExcelConnection d;
+    openEdit(d, QStringLiteral("figures.xlsx"), QStringLiteral("Totals$"));
+    Controls c(d);
+    ASSERT_TRUE(c.ok->isEnabled());
+    const QString file = QString::fromUtf8(k.file);
+    const bool browsed = *k.how == 'b';
+    if (browsed) script().expectPick(PickKind::OpenFile, dir + "/" + file);
+    script().expectMessage(ui::vbOK,
+                           QStringLiteral("Error while reading sheets from excel file %1. \r\n")
+                               .arg(browsed ? dir + "/" + file : file),
+                           ui::vbExclamation);
+    if (browsed) {
+      click(c.browse);
+    } else {
+      typeInto(c.file, file);
+      tabOut(c.file);
+    }
+    script().verifyAndClear();
+    EXPECT_EQ(c.sheet->count(), 0);
+    EXPECT_FALSE(c.ok->isEnabled());
+    focusInto(c.name);
+    pressEnter(d);
+    EXPECT_TRUE(isOpen(d)) << "Enter does not take a connection without a sheet";
+    EXPECT_TRUE(d.Cancelled());
+  }
+}
+
 TEST_F(ExcelDialog, LeavingTheFileBoxReadsTheWorkbookAndKeepsTheSheetByName) {
   const struct {
     const char* typed;

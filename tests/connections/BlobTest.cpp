@@ -100,6 +100,35 @@ TEST_F(BlobTest, FailuresGiveAnEmptyPathQuietly) {
   EXPECT_FALSE(QFile::exists(folder_ + QStringLiteral("7-1.jpg")));
 }
 
+TEST_F(BlobTest, ForAShapesPlaceAFileThatCannotBeMadeIsAnErrorNamingThePlace) {
+  const QString folderInTheWay = folder_ + QStringLiteral("D2L3-4.jpg");
+  QDir().mkpath(folderInTheWay);
+  struct Case {
+    const char* extension;
+    BlobPlace place;
+    const char* says;  // nullptr: "" without an error
+  } cases[] = {
+      {"a/b", {BlobPlace::Slide(5), 2, 0}, "The picture of shape 2 on slide 5 is not filled: the setting \"BLOBExtension\" (\"a/b\")"},
+      {"..\\x", {BlobPlace::Slide(0), 3, 1}, "shape 3 (item 1 of its group) on the slide master"},
+      {nullptr, {BlobPlace::Layout(2, 3), 4, 0}, "on layout 3 of design 2 is not filled: the file"},
+      {nullptr, {BlobPlace::DesignMaster(1), 1, 0}, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.place.container.toStdString());
+    setSetting(QStringLiteral("BLOBExtension"), c.extension);
+    if (!c.says) {
+      EXPECT_NE(c_->FillBlob(deck(), c.place, 1, QStringLiteral("Picture")), QString());
+      // Missing data stays quiet: no such record, no such column.
+      EXPECT_EQ(c_->FillBlob(deck(), c.place, 9, QStringLiteral("Picture")), QString());
+      EXPECT_EQ(c_->FillBlob(deck(), c.place, 1, QStringLiteral("Nope")), QString());
+      continue;
+    }
+    const AppError e = errorOf([&] { c_->FillBlob(deck(), c.place, 1, QStringLiteral("Picture")); });
+    EXPECT_TRUE(e.description().contains(QString::fromUtf8(c.says))) << e.description().toStdString();
+  }
+  QDir(folderInTheWay).removeRecursively();
+}
+
 TEST_F(BlobTest, ALinkPlantedUnderTheNameIsReplacedNotWrittenThrough) {
   const QString outside = path("victim.txt");
   writeFile(outside, "precious");

@@ -5,8 +5,11 @@
 
 #include "common/Globals.h"
 #include "connections/BlockingPause.h"
+#include "platform/data/SqlEngine.h"
 
 #include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 
 namespace korrin::test {
 namespace {
@@ -136,6 +139,29 @@ TEST_F(DatabaseConnectionTest, AutoCloseOffKeepsTheConnectionOpenForTheNextUse) 
   }
 }
 
+// A kept connection serves only the string it was opened with: after an edit the next open
+// reads the new database, whichever of the two is reachable.
+TEST_F(DatabaseConnectionTest, WithAutoCloseOffAnEditedStringOpensTheNewDatabase) {
+  setSetting(QStringLiteral("AutoCloseConnections"), "0");
+  makeDatabase(path("other.db"), {"CREATE TABLE orders (id INTEGER, region INTEGER, item TEXT)",
+                                  "INSERT INTO orders VALUES (9, 1, 'juice')"});
+  auto c = databaseConnection(sqlite(QStringLiteral("shop.db")), QStringLiteral("SELECT * FROM orders ORDER BY id"));
+  load(*c);
+  EXPECT_EQ(c->GetValueDatabase(1, QStringLiteral("item"), 1), QStringLiteral("tea"));
+
+  c->ConnectionString(sqlite(QStringLiteral("other.db")));
+  c->OpenConnection();
+  c->OpenRecordset();
+  EXPECT_EQ(c->RecordCount(), 1);
+  EXPECT_EQ(c->GetValueDatabase(1, QStringLiteral("item"), 1), QStringLiteral("juice"));
+
+  // An edit to a database that cannot open fails instead of reading the old one.
+  c->ConnectionString(sqlite(QStringLiteral("absent.db")));
+  const AppError e = errorOf([&] { c->OpenConnection(); });
+  EXPECT_EQ(e.number(), appNumber(4));
+  EXPECT_TRUE(e.description().contains(path("absent.db"))) << e.description().toStdString();
+}
+
 TEST_F(DatabaseConnectionTest, WithAutoCloseOffAFailedOpenIsTriedOnce) {
   setSetting(QStringLiteral("AutoCloseConnections"), "0");
   std::vector<int> pauses;
@@ -208,6 +234,26 @@ TEST_F(DatabaseConnectionTest, AForcedRequeryOfATableName) {
   EXPECT_EQ(c->RecordCount(), 4);
 }
 
+// The caller takes a changed stamp for new data: a forced reload that failed leaves it as it
+// was, and the data loaded before stays readable.
+TEST_F(DatabaseConnectionTest, AForcedRequeryThatFailsKeepsTheStamp) {
+  auto c = databaseConnection(sqlite(QStringLiteral("shop.db")), QStringLiteral("SELECT * FROM orders ORDER BY id"));
+  load(*c);
+  const QDateTime loaded = c->FileTimestamp;
+  QFile::rename(path("shop.db"), path("away.db"));
+  clock_->advance(2000);
+  EXPECT_EQ(errorOf([&] { c->Requery(true); }).number(), appNumber(8));
+  EXPECT_EQ(c->FileTimestamp, loaded);
+  EXPECT_EQ(c->GetValueDatabase(1, QStringLiteral("item"), 1), QStringLiteral("tea"));
+
+  QFile::rename(path("away.db"), path("shop.db"));
+  addOrder();
+  clock_->advance(1000);
+  c->Requery(true);
+  EXPECT_EQ(c->RecordCount(), 4);
+  EXPECT_EQ(c->FileTimestamp, clock_->now());
+}
+
 TEST_F(DatabaseConnectionTest, RequeryWithoutDataOrWithoutTheDatabaseRaisesErrorEight) {
   auto never = databaseConnection(sqlite(QStringLiteral("shop.db")), QStringLiteral("SELECT * FROM orders"),
                                   QStringLiteral("Db"), 500);
@@ -222,6 +268,53 @@ TEST_F(DatabaseConnectionTest, RequeryWithoutDataOrWithoutTheDatabaseRaisesError
   clock_->advance(1000);
   EXPECT_EQ(errorOf([&] { gone->Requery(); }).number(), appNumber(8));
   EXPECT_EQ(gone->GetValueDatabase(1, QStringLiteral("item"), 1), QStringLiteral("tea"));
+}
+
+// Another program writing to the database holds it locked: the refresh fails soon, says so and
+// names the file, and leaves the file and the data loaded before as they were.
+TEST_F(DatabaseConnectionTest, ALockedDatabaseIsReportedAsLocked) {
+  struct ShortWaits {
+    data::SqliteLockWaits saved = data::sqliteLockWaits();
+    ShortWaits() { data::setSqliteLockWaits({10, 1000}); }
+    ~ShortWaits() { data::setSqliteLockWaits(saved); }
+  } shortWaits;
+  struct Writer {
+    QString name = QStringLiteral("writer");
+    ~Writer() {
+      QSqlDatabase::database(name, false).close();
+      QSqlDatabase::removeDatabase(name);
+    }
+  } writer;
+  auto loaded = databaseConnection(sqlite(QStringLiteral("shop.db")), QStringLiteral("SELECT * FROM orders ORDER BY id"));
+  load(*loaded);
+  const QDateTime stamp = loaded->FileTimestamp;
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), writer.name);
+    db.setDatabaseName(path("shop.db"));
+    ASSERT_TRUE(db.open());
+    ASSERT_TRUE(QSqlQuery(db).exec(QStringLiteral("BEGIN EXCLUSIVE")));
+    ASSERT_TRUE(QSqlQuery(db).exec(QStringLiteral("INSERT INTO orders (region, item) VALUES (4, 'juice')")));
+  }
+  QFile file(path("shop.db"));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray bytes = file.readAll();
+  const QString locked = path("shop.db") + QStringLiteral(" is locked: another program is writing to it");
+
+  clock_->advance(1000);
+  const AppError requery = errorOf([&] { loaded->Requery(true); });
+  EXPECT_EQ(requery.number(), appNumber(8));
+  EXPECT_TRUE(requery.description().contains(locked)) << requery.description().toStdString();
+  EXPECT_EQ(loaded->FileTimestamp, stamp);
+  EXPECT_EQ(loaded->GetValueDatabase(1, QStringLiteral("item"), 1), QStringLiteral("tea"));
+
+  auto fresh = databaseConnection(sqlite(QStringLiteral("shop.db")), QStringLiteral("SELECT * FROM orders"));
+  const AppError open = errorOf([&] { fresh->OpenConnection(); });
+  EXPECT_EQ(open.number(), appNumber(4));
+  EXPECT_TRUE(open.description().startsWith(QStringLiteral("Error while opening database Db. \r\n")));
+  EXPECT_TRUE(open.description().contains(locked)) << open.description().toStdString();
+
+  file.seek(0);
+  EXPECT_EQ(file.readAll(), bytes);
 }
 
 // A filtered connection reloads at every timed call, so it follows the current record of the

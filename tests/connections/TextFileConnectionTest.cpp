@@ -211,6 +211,28 @@ TEST_F(TextFileConnectionTest, RequeryOfAVanishedFileRaisesErrorSevenAndKeepsThe
   EXPECT_EQ(value(*c, 1, QStringLiteral("1")), QStringLiteral("kept"));
 }
 
+// Opening the file takes its time before the data is read; when the read fails, the stamp
+// stays as it was, so the next call tries again although the file's time did not change.
+TEST_F(TextFileConnectionTest, ARequeryWhoseReadFailsIsTriedAgain) {
+  writeFile(path("t.txt"), "one\r\n");
+  auto c = textConnection(QStringLiteral("t.txt"), false);
+  load(*c);
+  const QDateTime loaded = c->FileTimestamp;
+  const QDateTime fileTime = clock_->now().addSecs(-60);
+  writeFile(path("t.txt"), QByteArray(40000, '\t') + "\r\n");  // over the field cap
+  clock_->setFileTime(path("t.txt"), fileTime);
+  for (const bool forced : {true, false}) {
+    SCOPED_TRACE(forced);
+    EXPECT_EQ(errorOf([&] { c->Requery(forced); }).number(), appNumber(7));
+    EXPECT_EQ(c->FileTimestamp, loaded);
+  }
+  writeFile(path("t.txt"), "two\r\n");
+  clock_->setFileTime(path("t.txt"), fileTime);
+  c->Requery();
+  EXPECT_EQ(value(*c, 1, QStringLiteral("1")), QStringLiteral("two"));
+  EXPECT_EQ(c->FileTimestamp, fileTime);
+}
+
 TEST_F(TextFileConnectionTest, AFileOverTheCapIsRefusedWhole) {
   // Half a million values with a cap of ten million would load; use many fields per line to
   // cross the field cap instead, which is cheap to write.

@@ -66,10 +66,15 @@ TEST_F(ValueAccessTest, WithoutDataEveryTypeIsEmptyAndEofKeepsItsValue) {
       EXPECT_EQ(eof, start);
     }
   }
-  bool eof = false;
-  EXPECT_EQ(none->GetValueObject(1, QStringLiteral("Notes"), QStringLiteral("/pics"), QStringLiteral("jpg"), 1,
-                                 false, &eof),
-            QStringLiteral("/pics/.jpg"));
+  // No value makes no path: a bare folder and extension would send the filler to a file that
+  // is not there.
+  for (const bool start : {false, true}) {
+    bool eof = start;
+    EXPECT_EQ(none->GetValueObject(1, QStringLiteral("Notes"), QStringLiteral("/pics"), QStringLiteral("jpg"), 1,
+                                   false, &eof),
+              QString());
+    EXPECT_EQ(eof, start);
+  }
   EXPECT_EQ(none->GetFilterValue(QStringLiteral("Id")), QString());
   EXPECT_TRUE(none->Columns().empty());
   EXPECT_FALSE(none->ColumnExists(QStringLiteral("Id")));

@@ -44,6 +44,40 @@ TEST(ConnectionString, ReadsKeysAndValuesAsProvidersDo) {
   EXPECT_EQ(ConnectionString(QString()).firstKey(), QString());
 }
 
+TEST(ConnectionString, EachPairRecordsWhereItsPieceAndItsWrittenValueStand) {
+  // Writers replace a value by these offsets and leave the rest of the text alone: a piece or a
+  // value that is off by one character corrupts the neighbouring pair.
+  struct Case {
+    std::string text;
+    std::string key;
+    std::string piece;    // text from start to end
+    std::string written;  // text from valueStart to valueEnd
+    bool assigned;
+  };
+  const std::vector<Case> cases{
+      {"Provider=SQLite;Data Source=a.db", "Data Source", "Data Source=a.db", "a.db", true},
+      {"A=1; Data Source =  a b.db  ;B=2", "data source", " Data Source =  a b.db  ", "a b.db", true},
+      {"Password=\"a;b\"\"c\" junk;User ID=u", "password", "Password=\"a;b\"\"c\" junk", "\"a;b\"\"c\"", true},
+      {"Driver={PostgreSQL Unicode};PWD={x;}}y};Server=h", "pwd", "PWD={x;}}y}", "{x;}}y}", true},
+      {"PWD='unterminated;Server=h", "pwd", "PWD='unterminated;Server=h", "'unterminated;Server=h", true},
+      {"A=1;Data Source=;B=2", "Data Source", "Data Source=", "", true},
+      {"A=1;Key Without Value;C=3", "Key Without Value", "Key Without Value", "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const QString text = QString::fromStdString(c.text);
+    const ConnectionString cs(text);
+    const ConnectionString::Pair* found = nullptr;
+    for (const ConnectionString::Pair& p : cs.pairs())
+      if (p.key.compare(QString::fromStdString(c.key), Qt::CaseInsensitive) == 0) found = &p;
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(text.mid(found->start, found->end - found->start).toStdString(), c.piece);
+    EXPECT_EQ(text.mid(found->valueStart, found->valueEnd - found->valueStart).toStdString(), c.written);
+    EXPECT_EQ(found->assigned, c.assigned);
+    EXPECT_TRUE(found->end == text.size() || text[found->end] == u';');
+  }
+}
+
 TEST(ConnectionString, MaskedFormsNeverHoldThePassword) {
   struct Case {
     std::string text;

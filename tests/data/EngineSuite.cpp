@@ -230,12 +230,15 @@ TEST_P(EngineSuite, TablesOpenDirectlyByTheirNames) {
 }
 
 TEST_P(EngineSuite, StatementsWithoutRowsLeaveTheRecordsetClosed) {
-  backend_->exec({QStringLiteral("CREATE TABLE quiet (id INTEGER)")});
   auto c = openConnection(cs());
-  Recordset rs;
-  rs.Open(QStringLiteral("UPDATE quiet SET id = 1 WHERE id = 2"), c);
-  EXPECT_EQ(rs.State(), adStateClosed);
-  EXPECT_EQ(errorOf([&] { rs.RecordCount(); }).number(), kErrObjectClosed);
+  // A table of the session's own, since data files may be open only for reading.
+  for (const char* sql : {"CREATE TEMP TABLE quiet (id INTEGER)", "UPDATE quiet SET id = 1 WHERE id = 2"}) {
+    SCOPED_TRACE(sql);
+    Recordset rs;
+    rs.Open(QString::fromUtf8(sql), c);
+    EXPECT_EQ(rs.State(), adStateClosed);
+    EXPECT_EQ(errorOf([&] { rs.RecordCount(); }).number(), kErrObjectClosed);
+  }
 }
 
 TEST_P(EngineSuite, ResultCapsStopRunawayQueries) {

@@ -3,7 +3,7 @@
 // that goes away or was never there.
 #include "data/DataTestSupport.h"
 #include "data/EngineSuite.h"
-#include "data/PostgresServer.h"
+#include "support/PostgresServer.h"
 
 #include "platform/data/Connection.h"
 #include "platform/data/DataErrors.h"

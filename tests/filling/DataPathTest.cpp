@@ -93,6 +93,25 @@ TEST_F(DataPathTest, ConnectionStrings) {
   }
 }
 
+TEST_F(DataPathTest, FileValuesAreReadAsConnectionsReadThem) {
+  // The file resolved is the one the connection will open: braces and a quoted ";" are part of
+  // the value's writing, not of the file name.
+  const QString base = QStringLiteral("/home/u/Shows/Q1/Sales.pptx");
+  const Case cases[] = {
+      {"Provider=SQLite;Data Source={shop.db}", "Provider=SQLite;Data Source={/home/u/Shows/Q1/shop.db}"},
+      {"Provider=SQLite;Data Source='it''s.db';Cache=Shared",
+       "Provider=SQLite;Data Source='/home/u/Shows/Q1/it''s.db';Cache=Shared"},
+      {"Provider=Microsoft.Jet.OLEDB.4.0;Data Source=\"my;stock.mdb\"",
+       "Provider=Microsoft.Jet.OLEDB.4.0;DATA SOURCE=\"/home/u/Shows/Q1/my;stock.mdb\";"},
+      {"Provider=Microsoft.Jet.OLEDB.4.0;Extended Properties=\"x;Data Source=evil.mdb\";Data Source=a.mdb",
+       "Provider=Microsoft.Jet.OLEDB.4.0;Extended Properties=\"x;Data Source=evil.mdb\";DATA SOURCE=/home/u/Shows/Q1/a.mdb;"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reference);
+    EXPECT_EQ(ResolveDataPath(QString::fromUtf8(c.reference), base), QString::fromUtf8(c.expected));
+  }
+}
+
 TEST_F(DataPathTest, OtherKindsOfBase) {
   struct BaseCase {
     const char* base;

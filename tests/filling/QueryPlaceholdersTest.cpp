@@ -19,6 +19,9 @@ namespace korrin::test {
 namespace {
 
 using modGlobalFunctions::ExpandPlaceholders;
+using data::SqlDialect;
+
+constexpr SqlDialect kSqlite = SqlDialect::SQLite;
 
 class QueryPlaceholdersTest : public ConnectionFixture {
  protected:
@@ -32,7 +35,8 @@ class QueryPlaceholdersTest : public ConnectionFixture {
                   "INSERT INTO payloads VALUES (1, '2'), (2, '1 OR 1=1'), (3, 'x'' OR ''1''=''1'),"
                   " (4, '1; DROP TABLE people'), (5, 'north'), (6, '] OR 1=1 --'),"
                   " (7, 'a' || char(10) || 'DROP TABLE people'), (8, '-1'), (9, NULL), (10, 'O''Brien'),"
-                  " (11, '2.5'), (12, '')"});
+                  " (11, '2.5'), (12, ''), (13, 'north' || char(0) || ''' OR 1=1 --'), (14, 'x\\'),"
+                  " (15, 'north' || char(10) || 'x'), (16, '!DROP TABLE people'), (17, ']'' OR 1=1 --')"});
     picker_ = databaseConnection(sqlite(QStringLiteral("people.db")),
                                  QStringLiteral("SELECT * FROM payloads ORDER BY id"), QStringLiteral("Picker"));
     load(*picker_);
@@ -43,7 +47,7 @@ class QueryPlaceholdersTest : public ConnectionFixture {
   void pick(int row) { picker_->GetValueDatabase(row, QStringLiteral("v"), 1); }
 
   QString expand(const QString& text, bool flag = false, QString* refusal = nullptr) {
-    return ExpandPlaceholders(text, deck(), flag, all_.get(), refusal);
+    return ExpandPlaceholders(text, deck(), flag, all_.get(), kSqlite, refusal);
   }
 
   // The names the statement selects, in order; the table must still be whole afterwards.
@@ -102,7 +106,7 @@ TEST_F(QueryPlaceholdersTest, TheFormsWithoutConnections) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    EXPECT_EQ(ExpandPlaceholders(QString::fromUtf8(c.text), QString::fromUtf8(c.fullName), false, nullptr),
+    EXPECT_EQ(ExpandPlaceholders(QString::fromUtf8(c.text), QString::fromUtf8(c.fullName), false, nullptr, kSqlite),
               c.expected);
   }
 }
@@ -138,16 +142,16 @@ TEST_F(QueryPlaceholdersTest, FilterPlaceholders) {
     EXPECT_EQ(expand(QStringLiteral("SELECT * FROM t WHERE x=##FILTER=Picker.v##")),
               QStringLiteral("SELECT * FROM t  WHERE (1=1) AND x=0"));
   }
-  EXPECT_EQ(ExpandPlaceholders(QStringLiteral("SELECT ##FILTER=Picker.v##"), deck(), false, nullptr),
+  EXPECT_EQ(ExpandPlaceholders(QStringLiteral("SELECT ##FILTER=Picker.v##"), deck(), false, nullptr, kSqlite),
             QStringLiteral("SELECT 0"));
 }
 
 TEST_F(QueryPlaceholdersTest, LowerCaseFilterPlaceholdersExpandWhateverTheLeftoverFlag) {
   pick(1);  // v = 2
   const QString text = QStringLiteral("SELECT * FROM t WHERE x=##filter=Picker.v##");
-  EXPECT_EQ(ExpandPlaceholders(text, deck(), false, all_.get()), QStringLiteral("SELECT * FROM t  WHERE (1=1) AND x=2"));
-  EXPECT_EQ(ExpandPlaceholders(text, deck(), true, all_.get()), QStringLiteral("SELECT * FROM t  WHERE (1=1) AND x=2"));
-  EXPECT_EQ(ExpandPlaceholders(text, deck(), false, nullptr), QStringLiteral("SELECT * FROM t  WHERE (1=1) AND x=0"));
+  EXPECT_EQ(ExpandPlaceholders(text, deck(), false, all_.get(), kSqlite), QStringLiteral("SELECT * FROM t  WHERE (1=1) AND x=2"));
+  EXPECT_EQ(ExpandPlaceholders(text, deck(), true, all_.get(), kSqlite), QStringLiteral("SELECT * FROM t  WHERE (1=1) AND x=2"));
+  EXPECT_EQ(ExpandPlaceholders(text, deck(), false, nullptr, kSqlite), QStringLiteral("SELECT * FROM t  WHERE (1=1) AND x=0"));
 }
 
 // Each value of the picker, put into three statements: as a bare value, inside a literal and
@@ -247,6 +251,102 @@ TEST_F(QueryPlaceholdersTest, AFilteredConnectionLoadsOnlyWhatTheValueSelects) {
   EXPECT_EQ(run(QStringLiteral("SELECT name FROM people")).size(), 4);
 }
 
+// Under every interface locale a number from a numeric column goes in as SQL writes it, so a
+// fractional value still selects its row.
+TEST_F(QueryPlaceholdersTest, NumbersFromNumericColumnsKeepTheirPointInEveryLocale) {
+  makeDatabase(path("prices.db"), {"CREATE TABLE prices (id INTEGER, price REAL, qty INTEGER)",
+                                   "INSERT INTO prices VALUES (1, 2.5, 1234), (2, 1234.5, 7), (3, 0.125, 1000000)"});
+  auto nums = databaseConnection(sqlite(QStringLiteral("prices.db")), QStringLiteral("SELECT * FROM prices ORDER BY id"),
+                                 QStringLiteral("Nums"));
+  load(*nums);
+  all_->Add(nums, QStringLiteral("002"));
+  const QString sql = QStringLiteral("SELECT id FROM prices WHERE price = ##FILTER=Nums.price## AND qty = ##FILTER=Nums.qty##");
+  const struct {
+    int row;
+    QString price, qty;
+  } rows[] = {{1, "2.5", "1234"}, {2, "1234.5", "7"}, {3, "0.125", "1000000"}};
+  const QLocale saved;
+  for (const char* name : {"en_US", "de_DE", "da_DK", "es_ES", "fr_FR", "nl_NL"}) {
+    QLocale::setDefault(QLocale(QString::fromLatin1(name)));
+    for (const auto& r : rows) {
+      SCOPED_TRACE(std::string(name) + " row " + std::to_string(r.row));
+      nums->GetValueDatabase(r.row, QStringLiteral("id"), 1);
+      const QString expanded = expand(sql);
+      EXPECT_EQ(expanded, QStringLiteral("SELECT id FROM prices  WHERE (1=1) AND price = %1 AND qty = %2").arg(r.price, r.qty));
+      auto c = std::make_shared<data::Connection>(sqlite(path("prices.db")));
+      c->Open();
+      data::Recordset rs;
+      rs.Open(expanded, c);
+      ASSERT_EQ(rs.RecordCount(), 1);
+      EXPECT_EQ(rs.Fields().Item(0).Value().toInt(), r.row);
+    }
+  }
+  QLocale::setDefault(saved);
+}
+
+// SQLite reads a statement only up to a zero character, and a line comment only up to LF.
+TEST_F(QueryPlaceholdersTest, SqliteReadsTheStatementAsThePlacementDid) {
+  pick(13);  // "north", U+0000, "' OR 1=1 --"
+  for (const char* text : {"SELECT name FROM people WHERE region = '##FILTER=Picker.v##' AND grp = 2",
+                           "SELECT name FROM people WHERE region = ##FILTER=Picker.v## AND grp = 2",
+                           "SELECT name FROM people /* ##FILTER=Picker.v## */ WHERE grp = 2"}) {
+    SCOPED_TRACE(text);
+    QString refusal;
+    EXPECT_EQ(expand(QString::fromUtf8(text), false, &refusal), QString::fromUtf8(text));
+    EXPECT_TRUE(refusal.contains(QStringLiteral("zero character"))) << refusal.toStdString();
+  }
+  pick(7);  // "a", LF, "DROP TABLE people"
+  const QString sql = expand(QStringLiteral("SELECT name FROM people -- note\r##FILTER=Picker.v##\nWHERE grp = 1 ORDER BY id"));
+  EXPECT_EQ(run(sql), (QStringList{"Ann", "O'Brien"}));
+  pick(14);  // x and a backslash, which SQLite does not read as an escape
+  EXPECT_EQ(run(expand(QStringLiteral("SELECT name FROM people WHERE name = '##FILTER=Picker.v##' OR grp = 2 ORDER BY id"))),
+            (QStringList{"Bob", "Cy"}));
+}
+
+// Where the database is not known, a value is placed only where every common SQL reads the
+// statement the same way; elsewhere it is refused.
+TEST_F(QueryPlaceholdersTest, UnknownDatabasesTakeOnlyWhatEverySqlReadsAlike) {
+  const struct {
+    const char* text;
+    int row;
+    const char* placed;  // nullptr: refused
+  } cases[] = {
+      {"SELECT * FROM t WHERE r = ##V##", 5, "r = 'north'"},
+      {"SELECT * FROM t WHERE r = ##V##", 3, "r = 'x'' OR ''1''=''1'"},
+      {"SELECT * FROM t WHERE r = ##V##", 1, "r = 2"},
+      {"SELECT * FROM t WHERE r = ##V##", 14, nullptr},
+      {"SELECT * FROM t WHERE r = '##V##'", 10, "r = 'O''Brien'"},
+      {"SELECT * FROM t WHERE r = '##V##'", 14, nullptr},
+      {"SELECT * FROM t WHERE \"##V##\" = 1", 14, nullptr},
+      {"SELECT * FROM [Order's] WHERE r = ##V##", 5, nullptr},
+      {"SELECT * FROM [Order's] WHERE r = ##V##", 1, "r = 2"},
+      {"SELECT 1 # '##V##'\nFROM t", 5, "# 'north'\n"},
+      {"SELECT 1 # '##V##'\nFROM t", 15, nullptr},
+      {"SELECT * FROM t WHERE x = 1--##V##", 2, nullptr},
+      {"SELECT * FROM t WHERE x = 1--##V##", 1, "x = 1--2"},
+      {"SELECT 1 /*##V##*/ FROM t", 16, nullptr},
+      {"SELECT 1 /*##V##*/ FROM t", 5, "/*north*/"},
+      {"SELECT q'[##V##]' FROM t", 17, nullptr},
+      {"SELECT $$##V##$$ FROM t", 5, nullptr},
+      {"SELECT $$##V##$$ FROM t", 1, "$$2$$"},
+      {"SELECT * FROM t WHERE r = E'##V##'", 14, nullptr},
+  };
+  for (const auto& c : cases) {
+    const QString text = QString::fromUtf8(c.text).replace(QStringLiteral("##V##"), QStringLiteral("##FILTER=Picker.v##"));
+    SCOPED_TRACE(text.toStdString() + " row " + std::to_string(c.row));
+    pick(c.row);
+    QString refusal;
+    const QString out = ExpandPlaceholders(text, deck(), false, all_.get(), SqlDialect::Unknown, &refusal);
+    if (c.placed == nullptr) {
+      EXPECT_EQ(out, text);
+      EXPECT_TRUE(refusal.contains(QStringLiteral("##FILTER=Picker.v##"))) << out.toStdString();
+    } else {
+      EXPECT_EQ(refusal, QString());
+      EXPECT_TRUE(out.contains(QString::fromUtf8(c.placed))) << out.toStdString();
+    }
+  }
+}
+
 class TextShapePlaceholdersTest : public QueryPlaceholdersTest {
  protected:
   void SetUp() override {
@@ -275,13 +375,13 @@ TEST_F(TextShapePlaceholdersTest, TheNamedPresentationGivesTheTextAndTheActiveOn
   const QString sql = QStringLiteral("SELECT name FROM people WHERE region = '##TEXTSHAPE=Region##' ORDER BY id");
   const QString prefix = QStringLiteral("SELECT name FROM people  WHERE (1=1) AND region = ");
   // The later slide wins; shapes inside groups are not searched.
-  EXPECT_EQ(ExpandPlaceholders(sql, a_->FullName(), false, nullptr), prefix + QStringLiteral("'south' ORDER BY id"));
-  EXPECT_EQ(ExpandPlaceholders(sql, b_->FullName(), false, nullptr), prefix + QStringLiteral("'east' ORDER BY id"));
+  EXPECT_EQ(ExpandPlaceholders(sql, a_->FullName(), false, nullptr, kSqlite), prefix + QStringLiteral("'south' ORDER BY id"));
+  EXPECT_EQ(ExpandPlaceholders(sql, b_->FullName(), false, nullptr, kSqlite), prefix + QStringLiteral("'east' ORDER BY id"));
   const QString active = app_->ActivePresentation()->FullName() == a_->FullName() ? QStringLiteral("'south'")
                                                                                   : QStringLiteral("'east'");
-  EXPECT_EQ(ExpandPlaceholders(sql, QStringLiteral("/elsewhere/x.pptx"), false, nullptr),
+  EXPECT_EQ(ExpandPlaceholders(sql, QStringLiteral("/elsewhere/x.pptx"), false, nullptr, kSqlite),
             prefix + active + QStringLiteral(" ORDER BY id"));
-  EXPECT_EQ(run(ExpandPlaceholders(sql, a_->FullName(), false, nullptr)), (QStringList{"Bob"}));
+  EXPECT_EQ(run(ExpandPlaceholders(sql, a_->FullName(), false, nullptr, kSqlite)), (QStringList{"Bob"}));
 }
 
 TEST_F(TextShapePlaceholdersTest, FormsAndFailures) {
@@ -298,11 +398,11 @@ TEST_F(TextShapePlaceholdersTest, FormsAndFailures) {
   pick(1);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    EXPECT_EQ(ExpandPlaceholders(QString::fromUtf8(c.text), a, false, all_.get()), c.expected);
+    EXPECT_EQ(ExpandPlaceholders(QString::fromUtf8(c.text), a, false, all_.get(), kSqlite), c.expected);
   }
   gPowerPoint.reset();
   const QString text = QStringLiteral("SELECT ##TEXTSHAPE=Region##");
-  EXPECT_EQ(ExpandPlaceholders(text, a, false, nullptr), text);
+  EXPECT_EQ(ExpandPlaceholders(text, a, false, nullptr, kSqlite), text);
 }
 
 }  // namespace

@@ -297,13 +297,37 @@ TEST_F(ChartFillTest, MoreRecordsThanASixteenBitCountOverflowAndLeaveTheChartAlo
   EXPECT_EQ(savedChart().categories, texts({"Q1", "Q2", "Q3", "Q4"}));
 }
 
-TEST_F(ChartFillTest, AResultWithoutValueColumnsIsRaisedAndChangesNothing) {
-  openWith({chartSpec(kOldRows)});
-  auto c = query(QStringLiteral("SELECT 'a' AS Label"));
-  const AppError e = errorOf([&] { fill(*c, true); });
-  EXPECT_FALSE(e.description().isEmpty());
-  saveAndReopen();
-  EXPECT_EQ(savedChart().seriesNames, (QStringList{"North", "South"}));
+TEST_F(ChartFillTest, AOneColumnResultFillsTheCategoriesAndLeavesAChartToFillAgain) {
+  const QStringList labels = {QStringLiteral("CREATE TABLE l (Label TEXT)"),
+                              QStringLiteral("INSERT INTO l VALUES ('a'), ('b')")};
+  for (const bool page : {false, true}) {
+    SCOPED_TRACE(page ? "page" : "whole result");
+    openWith({chartSpec(kOldRows)});
+    auto c = query(labels, QStringLiteral("SELECT Label FROM l ORDER BY rowid"));
+    if (page) fillPage(*c, 1, 2, true);
+    else fill(*c, true);
+    saveAndReopen();
+
+    const office::ChartTable t = savedChart();
+    EXPECT_EQ(t.categories, texts({"a", "b"}));
+    // One series stays, without a name or values.
+    EXPECT_EQ(t.seriesNames, QStringList{QString()});
+    ASSERT_EQ(t.values.size(), 1u);
+    expectValues(t.values[0], {std::nullopt, std::nullopt}, "values");
+    const auto book = savedWorkbook();
+    const std::map<std::string, std::string> expected = {{"A1", "Label"}, {"A2", "a"}, {"A3", "b"}};
+    EXPECT_EQ(sheetCells(book), expected);
+    EXPECT_EQ(tableRef(book), "A1:A3");
+
+    // A later result with values fills the chart as before.
+    auto wide = query(kThreeRecords, kSelect);
+    fill(*wide, true);
+    saveAndReopen();
+    const office::ChartTable again = savedChart();
+    EXPECT_EQ(again.seriesNames, (QStringList{"A", "B"}));
+    expectValues(again.values[1], {10, 20, 30}, "B");
+    closeDeck();
+  }
 }
 
 }  // namespace

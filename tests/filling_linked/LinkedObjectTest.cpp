@@ -14,6 +14,9 @@
 #include "platform/registry/Registry.h"
 #include "platform/system/Clock.h"
 #include "platform/system/VirtualClock.h"
+#include "platform/ui/ScriptedUi.h"
+#include "common/ErrorLog.h"
+#include "support/FakeSplash.h"
 #include "support/TestEnvironment.h"
 #include "support/builder/PresentationBuilder.h"
 #include "support/builder/ZipTools.h"
@@ -129,18 +132,19 @@ TEST_F(LinkedObjectTest, LinkSourceVisibilityAndResult) {
     bool hideOnError, runTime, startHidden;
     QString source;  // "" : the link stays as it was
     bool visible, result;
+    bool reported = false;  // as a shape left unfilled
   };
   const QString missing = dir + QStringLiteral("/missing.png");
   const QString web = QStringLiteral("https://example.org/chart.png");
   const Case cases[] = {
       {"empty at design time", "Pic", {}, Mode::Design, false, false, false, {}, true, false},
       {"empty during a show", "Pic", {}, Mode::Show, true, false, false, {}, false, false},
-      {"missing local file", "Pic", missing, Mode::Show, true, true, false, {}, false, false},
-      {"missing network file", "Pic", QStringLiteral("\\\\server\\share\\x.png"), Mode::Show, true, true, false, {}, false, false},
-      {"missing drive file", "Pic", QStringLiteral("C:\\Shows\\x.png"), Mode::Show, true, true, false, {}, false, false},
-      {"a folder is no file", "Pic", dir, Mode::Show, true, true, false, {}, false, false},
-      {"missing file at design time", "Pic", missing, Mode::Design, false, false, true, {}, true, false},
-      {"missing file off-line", "Pic", missing, Mode::Offline, true, true, false, {}, false, false},
+      {"missing local file", "Pic", missing, Mode::Show, true, true, false, {}, false, false, true},
+      {"missing network file", "Pic", QStringLiteral("\\\\server\\share\\x.png"), Mode::Show, true, true, false, {}, false, false, true},
+      {"missing drive file", "Pic", QStringLiteral("C:\\Shows\\x.png"), Mode::Show, true, true, false, {}, false, false, true},
+      {"a folder is no file", "Pic", dir, Mode::Show, true, true, false, {}, false, false, true},
+      {"missing file at design time", "Pic", missing, Mode::Design, false, false, true, {}, true, false, true},
+      {"missing file off-line", "Pic", missing, Mode::Offline, true, true, false, {}, false, false, true},
       {"existing file shows a hidden shape", "Pic", bigPng, Mode::Show, true, true, true, bigPng, true, true},
       {"empty file counts as present", "Pic", emptyFile, Mode::Show, true, true, true, emptyFile, true, true},
       {"address keeps hidden", "Pic", web, Mode::Show, true, true, true, web, false, true},
@@ -153,13 +157,15 @@ TEST_F(LinkedObjectTest, LinkSourceVisibilityAndResult) {
       {"media clip at design time", "Clip", dir + QStringLiteral("/clip.mp4"), Mode::Design, false, false, false,
        dir + QStringLiteral("/clip.mp4"), true, false},
       {"missing media clip off-line", "Clip", dir + QStringLiteral("/gone.mp4"), Mode::Offline, true, true, false, {},
-       false, false},
+       false, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ResetGlobals();
     gSlideShowRunning = c.mode == Mode::Show;
     gOfflineGenerationRunning = c.mode == Mode::Offline;
+    auto splash = std::make_shared<FakeSplash>();
+    gSplash = splash;
     auto p = open();
     auto s = shape(p, c.shape);
     if (c.startHidden) s->SetVisible(office::msoFalse);
@@ -167,8 +173,59 @@ TEST_F(LinkedObjectTest, LinkSourceVisibilityAndResult) {
     EXPECT_EQ(fillByNumber(p, c.shape, c.value, c.hideOnError, c.runTime), c.result);
     EXPECT_EQ(s->LinkFormat()->SourceFullName(), c.source.isEmpty() ? before : c.source);
     EXPECT_EQ(s->Visible(), c.visible ? office::msoTrue : office::msoFalse);
+    EXPECT_EQ(splash->errors.size(), c.reported ? 1 : 0) << splash->errors.join(u'|').toStdString();
     p->Close();
   }
+}
+
+TEST_F(LinkedObjectTest, UnfilledShapesAreReportedWithNameSlideAndReason) {
+  writeFile(dir + QStringLiteral("/text.png"), "just text, not a picture");
+  struct Case {
+    const char* what;
+    QString value;
+    bool show;
+    const char* reason;  // nullptr: filled, nothing reported
+  } cases[] = {
+      {"missing file", dir + QStringLiteral("/missing.png"), false, "does not exist"},
+      {"missing file during a show", dir + QStringLiteral("/missing.png"), true, "does not exist"},
+      {"a file that is no picture", dir + QStringLiteral("/text.png"), false, "is no picture"},
+      {"an empty file", emptyFile, false, "is empty"},
+      {"a picture", bigPng, false, nullptr},
+      {"no value", {}, false, nullptr},
+      {"an address", QStringLiteral("https://example.org/chart.png"), false, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetGlobals();
+    gSlideShowRunning = c.show;
+    auto splash = std::make_shared<FakeSplash>();
+    gSplash = splash;
+    auto p = open();
+    EXPECT_FALSE(fillByNumber(p, "Pic", c.value, c.show, false));
+    if (!c.reason) {
+      EXPECT_TRUE(splash->errors.isEmpty()) << splash->errors.join(u'|').toStdString();
+    } else {
+      ASSERT_EQ(splash->errors.size(), 1);
+      const QString& report = splash->errors.front();
+      EXPECT_TRUE(report.contains(QStringLiteral("\"Pic\" on slide 1"))) << report.toStdString();
+      EXPECT_TRUE(report.contains(c.value)) << report.toStdString();
+      EXPECT_TRUE(report.contains(QString::fromUtf8(c.reason))) << report.toStdString();
+    }
+    p->Close();
+  }
+}
+
+TEST_F(LinkedObjectTest, WithoutAProgressWindowTheReportIsAMessageOrALogLine) {
+  const QString missing = dir + QStringLiteral("/missing.png");
+  auto p = open();
+  // At design time a message, as for the fill's other errors.
+  ui::ScriptedUi::current()->expectMessage(1, QStringLiteral("\"MasterPic\""));
+  EXPECT_FALSE(FillLinkedObjectShape(p->FullName(), masterShape(p, "MasterPic"), missing, false, false));
+  // During a show nothing interrupts it: the error log has it.
+  gSlideShowRunning = true;
+  EXPECT_FALSE(fillByNumber(p, "Pic", missing, true, true));
+  const QString log = QString::fromStdString(readFile(modGlobalFunctions::ErrorLogPath()));
+  EXPECT_TRUE(log.contains(QStringLiteral("\"Pic\" on slide 1 is not filled"))) << log.toStdString();
 }
 
 TEST_F(LinkedObjectTest, ShapesWithoutLinkOnlyBecomeVisible) {
@@ -245,7 +302,9 @@ TEST_F(LinkedObjectTest, RedrawTouchByVersionAndSetting) {
       if (change.kind == office::ChangeKind::Geometry) ++moves;
     });
     const QString value = std::string_view(c.value) == "big" ? bigPng : dir + QStringLiteral("/missing.png");
+    gSplash = std::make_shared<FakeSplash>();  // collects the report of the missing file
     fillByNumber(p, "Pic", value, true, true);
+    gSplash.reset();
     p->RemoveChangeListener(handle);
     EXPECT_EQ(moves, c.moves);
     EXPECT_EQ(s->Left(), 100.37);

@@ -135,12 +135,60 @@ TEST_F(FillRoundTripTest, BlobPicturesInOneGroupGetFilesOfTheirOwn) {
   addConnection(QStringLiteral("001"), db, QStringLiteral("SELECT * FROM P"));
   ASSERT_TRUE(model.Connections()->Item(1)->IsBlob(QStringLiteral("Picture")));
 
+  // The bytes are no picture: each shape is reported as left unfilled.
+  auto splash = std::make_shared<FakeSplash>();
+  gSplash = splash;
   model.FillValues(false);
   const auto items = shapeOf(presentation_, 1)->GroupItems();
   const QString first = items->Item(1)->LinkFormat()->SourceFullName();
   const QString second = items->Item(2)->LinkFormat()->SourceFullName();
   EXPECT_TRUE(first.endsWith(QStringLiteral("/1-1-1.jpg"))) << first.toStdString();
   EXPECT_TRUE(second.endsWith(QStringLiteral("/1-1-2.jpg"))) << second.toStdString();
+  EXPECT_EQ(splash->errors.size(), 2) << splash->errors.join(u'|').toStdString();
+}
+
+TEST_F(FillRoundTripTest, PicturesLeftUnfilledAreReportedByNameSlideAndReason) {
+  const QString db = makeDatabase(QStringLiteral("pics.db"),
+                                  {QStringLiteral("CREATE TABLE P (Id INTEGER, Picture BLOB, Path TEXT)"),
+                                   QStringLiteral("INSERT INTO P VALUES (1, X'0102', 'gone')")});
+  auto picture = [&](const QString& name, const QString& column) {
+    ShapeSpec p = ShapeSpec::of(ShapeSpec::Kind::LinkedPicture, name);
+    p.target = dataDir_ + QStringLiteral("/old.png");
+    return typed(p, "3", QStringLiteral("001"))
+        .tag(QStringLiteral("MUNDARIX COLUMN COLUMNNAME"), column)
+        .tag(QStringLiteral("MUNDARIX COLUMN ROW"), QStringLiteral("1"))
+        .tag(QStringLiteral("MUNDARIX COLUMN OBJECT FOLDER"), dataDir_)
+        .tag(QStringLiteral("MUNDARIX COLUMN OBJECT EXTESION"), QStringLiteral("png"));
+  };
+  PresentationBuilder b = dataDeck();
+  b.addSlide(QStringLiteral("Blank"));
+  SlideSpec& second = b.addSlide(QStringLiteral("Blank"));
+  second.add(picture(QStringLiteral("Photo"), QStringLiteral("Picture")));
+  second.add(picture(QStringLiteral("Logo"), QStringLiteral("Path")));
+  clsPresentation& model = openModel(b);
+  addConnection(QStringLiteral("001"), db, QStringLiteral("SELECT * FROM P"));
+
+  struct Case {
+    const char* extension;  // the BLOBExtension setting
+    const char* photo;      // what the report on "Photo" holds
+  } cases[] = {{nullptr, "is no picture"}, {"a/b", "\"BLOBExtension\" (\"a/b\")"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.photo);
+    setSetting(QStringLiteral("BLOBExtension"), c.extension);
+    auto splash = std::make_shared<FakeSplash>();
+    gSplash = splash;
+    model.FillValues(false);
+    gSplash.reset();
+    ASSERT_EQ(splash->errors.size(), 2) << splash->errors.join(u'|').toStdString();
+    const QString photo = splash->errors.filter(QStringLiteral("picture of shape")).value(0) +
+                          splash->errors.filter(QStringLiteral("\"Photo\"")).value(0);
+    EXPECT_TRUE(photo.contains(QStringLiteral("slide 2"))) << photo.toStdString();
+    EXPECT_TRUE(photo.contains(QString::fromUtf8(c.photo))) << photo.toStdString();
+    const QString logo = splash->errors.filter(QStringLiteral("\"Logo\" on slide 2")).value(0);
+    EXPECT_TRUE(logo.contains(dataDir_ + QStringLiteral("/gone.png")) && logo.contains(QStringLiteral("does not exist")))
+        << logo.toStdString();
+  }
+  setSetting(QStringLiteral("BLOBExtension"), nullptr);
 }
 
 }  // namespace

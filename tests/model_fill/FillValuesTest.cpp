@@ -17,6 +17,7 @@
 #include "platform/office/Master.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ScriptedUi.h"
+#include "support/builder/ZipTools.h"
 
 #include <QFile>
 
@@ -103,6 +104,30 @@ TEST_F(FillValuesTest, HyperlinkValueBecomesTextAndClickAddress) {
   gDisplayType = 3;
   model.FillValues(false);
   EXPECT_EQ(textOf(shape), QStringLiteral("Link"));
+  EXPECT_EQ(shape->TextFrame()->TextRange()->ActionSettings()->Item(1)->Action(), office::ppActionNone);
+}
+
+TEST_F(FillValuesTest, AValueThatIsNoLongerAHyperlinkDropsTheLink) {
+  PresentationBuilder b = dataDeck();
+  b.addSlide(QStringLiteral("Blank")).add(textField(QStringLiteral("T"), QStringLiteral("001"), QStringLiteral("Link"), 1));
+  clsPresentation& model = openModel(b);
+  addConnection(QStringLiteral("001"), figures(), selectAll());
+  model.FillValues(false);
+  const auto shape = shapeOf(presentation_, 1);
+  const auto click = [&] { return shape->TextFrame()->TextRange()->ActionSettings()->Item(1); };
+  ASSERT_EQ(click()->Action(), office::ppActionHyperlink);
+
+  // Row 3 holds "plain".
+  shape->Tags()->Add(QStringLiteral("MUNDARIX COLUMN ROW"), QStringLiteral("3"));
+  model.FillValues(false);
+  EXPECT_EQ(textOf(shape), QStringLiteral("plain"));
+  EXPECT_EQ(click()->Action(), office::ppActionNone);
+  EXPECT_EQ(click()->Hyperlink()->Address(), QString());
+  // Its relationship goes with it.
+  const QString copy = freshDir(QStringLiteral("copy")) + QStringLiteral("/copy.pptx");
+  presentation_->SaveCopyAs(copy);
+  const std::string rels = readZip(copy).at("ppt/slides/_rels/slide1.xml.rels");
+  EXPECT_EQ(rels.find("example.org"), std::string::npos) << rels;
 }
 
 TEST_F(FillValuesTest, ShapeWhoseConnectionIsGoneOrNotLoadedKeepsItsText) {

@@ -6,6 +6,7 @@
 #include "platform/office/Chart.h"
 #include "platform/office/ChartData.h"
 #include "platform/office/OLEFormat.h"
+#include "platform/pptx/EmbeddedWorkbook.h"
 #include "support/builder/WorkbookCells.h"
 #include "support/builder/ZipTools.h"
 
@@ -133,7 +134,14 @@ TEST(PptxChart, FillShrinksAndClearsTheOldRegionOnly) {
   // No rows at all still leaves a well-formed chart.
   data->Fill(table({}, {"One"}, {{}}));
   EXPECT_TRUE(data->Read().categories.isEmpty());
-  EXPECT_THROW(data->Fill(table({"x"}, {}, {})), AppError);
+
+  // Categories alone keep one series, nameless and empty.
+  data->Fill(table({"x", "y"}, {}, {}));
+  const ChartTable categoriesOnly = data->Read();
+  EXPECT_EQ(categoriesOnly.categories, QVariantList({"x", "y"}));
+  EXPECT_EQ(categoriesOnly.seriesNames, QStringList{QString()});
+  ASSERT_EQ(categoriesOnly.values.size(), 1u);
+  EXPECT_TRUE(categoriesOnly.values[0][0].isNull());
 }
 
 TEST(PptxChart, WorkbookRowsAndCellsWithoutPositionsAreFilledInPlace) {
@@ -162,6 +170,90 @@ TEST(PptxChart, WorkbookRowsAndCellsWithoutPositionsAreFilledInPlace) {
   EXPECT_EQ(cells.at("B1"), "North");
   EXPECT_FALSE(cells.count("A4"));
   EXPECT_EQ(cells.size(), 9u);
+}
+
+TEST(PptxChart, SheetNamesAreQuotedInFormulasWhereTheSyntaxNeedsIt) {
+  struct Case {
+    const char* name;
+    const char* reference;
+  } cases[] = {
+      {"Sheet1", "Sheet1"},
+      {"Sales_2024", "Sales_2024"},
+      {"Q1.Data", "Q1.Data"},
+      {"Données", "Données"},
+      {"XFDA1", "XFDA1"},  // four letters: beyond the last column
+      {"2024", "'2024'"},
+      {"1st", "'1st'"},
+      {".hidden", "'.hidden'"},
+      {"My data", "'My data'"},
+      {"Profit-Loss", "'Profit-Loss'"},
+      {"It's", "'It''s'"},
+      {"''", "''''''"},
+      {"A1", "'A1'"},
+      {"q4", "'q4'"},
+      {"XFD1048576", "'XFD1048576'"},
+      {"R1C1", "'R1C1'"},
+      {"rc", "'rc'"},
+      {"R", "'R'"},
+      {"C12", "'C12'"},
+      {"R2C", "'R2C'"},
+      {"TRUE", "'TRUE'"},
+      {"false", "'false'"},
+      {"Truest", "Truest"},
+      {"RCX", "RCX"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString name = QString::fromUtf8(c.name);
+    EXPECT_EQ(pptx::formulaSheetName(name), QString::fromUtf8(c.reference));
+    EXPECT_EQ(pptx::sheetNameOfFormula(pptx::formulaSheetName(name)), name);
+  }
+}
+
+// The deck's chart workbook with its first sheet renamed, and the chart's formulas with it.
+void renameChartSheet(const QString& path, const std::string& reference, const std::string& escapedName) {
+  auto parts = korrin::test::readZip(path);
+  const std::string bookName = "ppt/embeddings/Microsoft_Excel_Worksheet1.xlsx";
+  QTemporaryDir dir;
+  korrin::test::writeFile(dir.filePath("in.xlsx"), parts.at(bookName));
+  auto book = korrin::test::readZip(dir.filePath("in.xlsx"));
+  std::string& workbook = book.at("xl/workbook.xml");
+  const auto at = workbook.find("name=\"Sheet1\"");
+  ASSERT_NE(at, std::string::npos);
+  workbook.replace(at, 13, "name=\"" + escapedName + "\"");
+  korrin::test::writeZip(dir.filePath("out.xlsx"), {book.begin(), book.end()});
+  parts[bookName] = korrin::test::readFile(dir.filePath("out.xlsx"));
+  std::string& chart = parts.at("ppt/charts/chart1.xml");
+  chart = std::regex_replace(chart, std::regex("<c:f>Sheet1!"), "<c:f>" + reference + "!");
+  korrin::test::writeZip(path, {parts.begin(), parts.end()});
+}
+
+TEST(PptxChart, RewrittenFormulasQuoteTheSheetNameAsTheWorkbookNamesIt) {
+  struct Case {
+    const char* escapedName;  // as workbook.xml holds it
+    const char* reference;    // in the chart's formulas
+  } cases[] = {{"2024", "'2024'"}, {"It&apos;s Q1", "'It''s Q1'"}, {"Q1", "'Q1'"}, {"Data_2024", "Data_2024"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reference);
+    const QString path = korrin::test::savedFixture(chartDeck(), "chart-sheet-name");
+    renameChartSheet(path, c.reference, c.escapedName);
+    auto app = pptx::PptxApplication::create();
+    auto pres = app->Presentations()->Open(path);
+    pres->Slides()->Item(1)->Shapes()->Item("Chart")->Chart()->ChartData()->Fill(
+        table({"Jan", "Feb"}, {"North", "South", "East"}, {{1, 2}, {3, 4}, {5, 6}}));
+    pres->Save();
+    pres->Close();
+
+    pugi::xml_document chart;
+    ASSERT_TRUE(chart.load_string(korrin::test::readZip(path).at("ppt/charts/chart1.xml").c_str()));
+    const std::string sheet = c.reference;
+    const auto formulas = chart.select_nodes("//c:f");
+    ASSERT_EQ(formulas.size(), 9u);
+    for (const auto& f : formulas) EXPECT_EQ(std::string(f.node().text().get()).rfind(sheet + "!$", 0), 0u) << f.node().text().get();
+    auto sers = chart.select_nodes("//c:ser");
+    EXPECT_EQ(std::string(sers[2].node().select_node("c:val/c:numRef/c:f").node().text().get()), sheet + "!$D$2:$D$3");
+    EXPECT_EQ(std::string(sers[0].node().select_node("c:tx/c:strRef/c:f").node().text().get()), sheet + "!$B$1");
+  }
 }
 
 TEST(PptxChart, ChartsOfOtherProgramsAreRecognisedNotEdited) {

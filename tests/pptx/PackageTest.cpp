@@ -5,12 +5,19 @@
 #include "platform/AppError.h"
 #include "platform/pptx/Package.h"
 #include "platform/pptx/PackageLimits.h"
+#include "platform/pptx/SaveTemps.h"
 #include "support/builder/ZipTools.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <functional>
+#include <iostream>
 
 using namespace korrin;
 using korrin::test::PresentationBuilder;
@@ -107,6 +114,16 @@ TEST(PptxPackage, BadInputsGiveAClearErrorNamingTheFile) {
          return zipBytes(e);
        },
        "nested deeper"},
+      {"nesting so deep that it packs like a bomb",
+       [] {
+         Entries e = basic();
+         std::string deep = "<p:sld xmlns:p=\"http://schemas.openxmlformats.org/presentationml/2006/main\">";
+         for (int i = 0; i < 2000000; ++i) deep += "<a>";
+         for (int i = 0; i < 2000000; ++i) deep += "</a>";
+         setPart(e, "ppt/slides/slide1.xml", deep + "</p:sld>");
+         return zipBytes(e);
+       },
+       "ppt/slides/slide1.xml: XML nested deeper than"},
       {"inflate bomb",
        [] {
          Entries e = basic();
@@ -152,14 +169,14 @@ TEST(PptxPackage, BadInputsGiveAClearErrorNamingTheFile) {
          replaceAll(z, "ppt/yyyyy.xml", "ppt/zzzzz.xml");
          return z;
        },
-       "duplicate entry"},
+       "ppt/zzzzz.xml: duplicate entry name"},
       {"names differing only in case",
        [] {
          Entries e = basic();
-         e.emplace_back("ppt/Slides/slide1.xml", "<x/>");
+         e.emplace_back("ppt/Tags/tag1.xml", "<x/>");
          return zipBytes(e);
        },
-       "duplicate entry"},
+       "ppt/Tags/tag1.xml: duplicate entry name: \"ppt/tags/tag1.xml\" and \"ppt/Tags/tag1.xml\" differ only in case"},
       {"entry name with ..", [] { Entries e = basic(); e.emplace_back("ppt/../../evil.xml", "x"); return zipBytes(e); }, "refused"},
       {"absolute entry name", [] { Entries e = basic(); e.emplace_back("/etc/evil.xml", "x"); return zipBytes(e); }, "refused"},
       {"backslash entry name", [] { Entries e = basic(); e.emplace_back("ppt\\evil.xml", "x"); return zipBytes(e); }, "refused"},
@@ -293,4 +310,290 @@ TEST(PptxPackage, SaveCopyAsNeverReplacesTheSourceAndLeavesSavedAlone) {
   EXPECT_EQ(c->Tags()->Item("A"), "1");
   auto again = o.app->Presentations()->Open(o.path);
   EXPECT_EQ(again->Tags()->Count(), 0);
+}
+
+// Slides, layouts, masters, their relationships and tags are what reading a presentation
+// needs: one that does not parse refuses the open, naming it, instead of a slide that reads
+// as empty and is copied through as it is.
+TEST(PptxPackage, APartThatReadingNeedsAndCannotParseRefusesTheOpen) {
+  PresentationBuilder b;
+  b.addSlide().add(ShapeSpec::textBox("Box", "text").tag("T", "v"));
+  b.presentationTags.emplace_back("P", "1");
+  const Entries good = b.parts();
+  auto firstNamed = [&](const std::string& start) {
+    for (const auto& [n, d] : good)
+      if (n.rfind(start, 0) == 0) return n;
+    return std::string();
+  };
+  const std::string shapeTags = [&] {
+    for (const auto& [n, d] : good)
+      if (n.rfind("ppt/tags/", 0) == 0 && d.find("name=\"T\"") != std::string::npos) return n;
+    return std::string();
+  }();
+  const std::string presentationTags = [&] {
+    for (const auto& [n, d] : good)
+      if (n.rfind("ppt/tags/", 0) == 0 && d.find("name=\"P\"") != std::string::npos) return n;
+    return std::string();
+  }();
+  ASSERT_FALSE(shapeTags.empty());
+  ASSERT_FALSE(presentationTags.empty());
+  const struct {
+    std::string part;
+    bool refused;
+  } rows[] = {
+      {"ppt/slides/slide1.xml", true},
+      {"ppt/slides/_rels/slide1.xml.rels", true},
+      {firstNamed("ppt/slideLayouts/slideLayout"), true},
+      {"ppt/slideMasters/slideMaster1.xml", true},
+      {"ppt/slideMasters/_rels/slideMaster1.xml.rels", true},
+      {shapeTags, true},
+      {presentationTags, true},
+      // Nothing reads these to show the presentation: they go through a save as they are.
+      {"docProps/app.xml", false},
+      {firstNamed("ppt/theme/"), false},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.part);
+    Entries e = good;
+    bool found = false;
+    for (auto& [n, d] : e)
+      if (n == r.part) {
+        d.resize(d.size() / 2);
+        found = true;
+      }
+    ASSERT_TRUE(found);
+    const QString path = korrin::test::freshDir("damaged") + "/damaged.pptx";
+    korrin::test::writeFile(path, zipBytes(e));
+    auto app = pptx::PptxApplication::create();
+    try {
+      app->Presentations()->Open(path, office::msoTrue);
+      EXPECT_FALSE(r.refused) << "opened";
+    } catch (const AppError& err) {
+      EXPECT_TRUE(r.refused) << err.description().toStdString();
+      EXPECT_TRUE(err.description().contains(path + ": " + QString::fromStdString(r.part) + ": not well-formed XML"))
+          << err.description().toStdString();
+    }
+  }
+}
+
+// An Id names one relationship: a part that repeats one is written with the first only,
+// whether or not anything read it before the save.
+TEST(PptxPackage, ARepeatedRelationshipIdIsWrittenOnce) {
+  const std::string extra =
+      "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/image\" "
+      "Target=\"../media/second.png\"/>";
+  struct Row {
+    const char* where;
+    std::string relsPart;
+  };
+  const Row rows[] = {{"a slide's relationships", "ppt/slides/_rels/slide1.xml.rels"},
+                      {"relationships no reader opens", "ppt/unknown/_rels/item.xml.rels"}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.where);
+    PresentationBuilder b;
+    b.addSlide().add(ShapeSpec::textBox("Box", "text"));
+    b.addPart("ppt/unknown/item.xml", "<item xmlns=\"urn:unknown\"/>", "application/xml");
+    Entries e = b.parts();
+    e.emplace_back("ppt/unknown/_rels/item.xml.rels",
+                   "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n"
+                   "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                   "<Relationship Id=\"rId1\" Type=\"urn:first\" Target=\"first.xml\"/></Relationships>");
+    std::string first;
+    for (auto& [n, d] : e)
+      if (n == r.relsPart) {
+        const std::size_t at = d.find("<Relationship ");
+        ASSERT_NE(at, std::string::npos);
+        first = d.substr(at, d.find("/>", at) + 2 - at);
+        ASSERT_NE(first.find("Id=\"rId1\""), std::string::npos) << first;
+        d.insert(d.find("</Relationships>"), extra);
+      }
+    const QString dir = korrin::test::freshDir("repeated-id");
+    korrin::test::writeFile(dir + "/in.pptx", zipBytes(e));
+    auto app = pptx::PptxApplication::create();
+    auto p = app->Presentations()->Open(dir + "/in.pptx", office::msoTrue);
+    p->SaveCopyAs(dir + "/out.pptx");
+    const std::string saved = korrin::test::readZip(dir + "/out.pptx").at(r.relsPart);
+    int ids = 0;
+    for (std::size_t at = saved.find("Id=\"rId1\""); at != std::string::npos; at = saved.find("Id=\"rId1\"", at + 1)) ++ids;
+    EXPECT_EQ(ids, 1) << saved;
+    EXPECT_EQ(saved.find("second.png"), std::string::npos) << saved;
+  }
+}
+
+namespace {
+
+mode_t modeOf(const QString& path) {
+  struct stat st {};
+  EXPECT_EQ(::lstat(QFile::encodeName(path).constData(), &st), 0) << path.toStdString();
+  return st.st_mode & 07777;
+}
+
+struct Umask {
+  explicit Umask(mode_t m) : old(::umask(m)) {}
+  ~Umask() { ::umask(old); }
+  mode_t old;
+};
+
+}  // namespace
+
+// A presentation holds its connection strings: what a save writes is never more open than
+// the file it came from, the file it replaces, or the umask.
+TEST(PptxPackage, ASavedFileIsNeverMoreOpenThanItsSource) {
+  PresentationBuilder b;
+  b.addSlide();
+  const struct {
+    const char* what;
+    mode_t source;  // 0: a new presentation, no file behind it
+    mode_t umask;
+    mode_t replaced;  // 0: no file at the target yet
+    mode_t expect;
+  } rows[] = {
+      {"private source", 0600, 022, 0, 0600},
+      {"group-readable source", 0640, 022, 0, 0640},
+      {"open source under a strict umask", 0666, 077, 0, 0600},
+      {"replacing a private file", 0644, 022, 0600, 0600},
+      {"replacing an open file", 0600, 022, 0666, 0600},
+      {"read-only source", 0444, 022, 0, 0444},
+      {"new presentation", 0, 022, 0, 0644},
+      {"new presentation, strict umask", 0, 027, 0, 0640},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    const QString dir = korrin::test::freshDir("modes");
+    const QString out = dir + "/out.pptx";
+    if (r.replaced) {
+      korrin::test::writeFile(out, "old");
+      ::chmod(QFile::encodeName(out).constData(), r.replaced);
+    }
+    auto app = pptx::PptxApplication::create();
+    std::shared_ptr<office::Presentation> p;
+    if (r.source) {
+      const QString in = dir + "/in.pptx";
+      b.save(in);
+      ::chmod(QFile::encodeName(in).constData(), r.source);
+      p = app->Presentations()->Open(in, office::msoTrue);
+    } else {
+      p = app->Presentations()->Add(office::msoFalse);
+    }
+    {
+      Umask mask(r.umask);
+      p->SaveCopyAs(out);
+    }
+    EXPECT_EQ(modeOf(out), r.expect) << std::oct << modeOf(out);
+  }
+}
+
+// A planted link: in a sticky world-writable folder a link owned by another user, who does
+// not own the folder either, is not followed (the kernel's protected-symlinks rule); every
+// other link is, and stays a link.
+TEST(PptxPackage, ALinkPlantedByAnotherUserInASharedFolderIsNotFollowed) {
+  const bool root = ::geteuid() == 0;
+  const uid_t other = 54321;
+  const struct {
+    const char* what;
+    mode_t folder;
+    bool linkOfOther;
+    bool folderOfOther;
+    bool refused;
+  } rows[] = {
+      {"own link in a shared sticky folder", 01777, false, false, false},
+      {"another user's link in a shared sticky folder", 01777, true, false, true},
+      {"another user's link in that user's own sticky folder", 01777, true, true, false},
+      {"another user's link in a folder that is not sticky", 0777, true, false, false},
+  };
+  PresentationBuilder b;
+  b.addSlide();
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    if ((r.linkOfOther || r.folderOfOther) && !root) {
+      std::cout << "skipped (needs root to give a link to another user): " << r.what << "\n";
+      continue;
+    }
+    const QString dir = korrin::test::freshDir("links");
+    const QString shared = dir + "/shared";
+    QDir().mkpath(shared);
+    ::chmod(QFile::encodeName(shared).constData(), r.folder);
+    const QString victim = dir + "/victim.pptx";
+    korrin::test::writeFile(victim, "precious");
+    const QString link = shared + "/out.pptx";
+    ASSERT_TRUE(QFile::link(victim, link));
+    if (r.linkOfOther) ASSERT_EQ(::lchown(QFile::encodeName(link).constData(), other, other), 0);
+    if (r.folderOfOther) ASSERT_EQ(::chown(QFile::encodeName(shared).constData(), other, other), 0);
+
+    auto o = korrin::test::openFixture(b, "link-source");
+    QString error;
+    try {
+      o.pres->SaveCopyAs(link);
+    } catch (const AppError& e) {
+      error = e.description();
+    }
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    if (r.refused) {
+      EXPECT_TRUE(error.contains(link) && error.contains("symbolic link")) << error.toStdString();
+      EXPECT_EQ(korrin::test::readFile(victim), "precious");
+      EXPECT_EQ(QDir(shared).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 1);
+    } else {
+      EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+      EXPECT_NE(korrin::test::readFile(victim), "precious");
+    }
+  }
+}
+
+// Temporary files a killed save left beside its target go on the next save to that target;
+// a live writer's, and names that are not a save's own, stay.
+TEST(PptxPackage, ASaveSweepsTheTemporaryFilesOfKilledSaves) {
+  const QString dir = korrin::test::freshDir("sweep");
+  const std::string folder = QFile::encodeName(dir).toStdString();
+  const std::string own = pptx::saveTempTemplate(folder, "out.pptx");  // this process's naming
+  const std::string ownPid = "-" + std::to_string(::getpid()) + ".";
+  ASSERT_NE(own.find(ownPid), std::string::npos) << own;
+  // A process that has ended: its id is gone.
+  QProcess ended;
+  ended.start("true");
+  ASSERT_TRUE(ended.waitForStarted(10000));
+  const std::string deadPid = "-" + std::to_string(ended.processId()) + ".";
+  ASSERT_TRUE(ended.waitForFinished(10000));
+  auto named = [&](const std::string& pid, const std::string& suffix) {
+    std::string n = own;
+    n.replace(n.find(ownPid), ownPid.size(), pid);
+    n.replace(n.size() - 6, 6, suffix);
+    return QFile::decodeName(n.substr(folder.size() + 1).c_str());
+  };
+  std::string otherHost = own;
+  const std::size_t host = otherHost.find(".korrin-") + 8;
+  otherHost[host] = otherHost[host] == 'f' ? '0' : 'f';
+  const QString otherHostDead = QFile::decodeName(otherHost.substr(folder.size() + 1).c_str())
+                                    .replace(QString::fromStdString(ownPid), QString::fromStdString(deadPid))
+                                    .replace("XXXXXX", "Q1w2E3");
+  const struct {
+    QString name;
+    bool old;
+    bool swept;
+  } rows[] = {
+      {named(deadPid, "a1B2c3"), false, true},                      // placeholder of a killed save
+      {named(deadPid, "a1B2c3") + ".Zz9Yy8", false, true},          // the zip writer's file beside it
+      {named(ownPid, "d4E5f6"), false, false},                      // a live writer's
+      {named(ownPid, "g7H8i9") + ".Xx1Ww2", true, true},            // a live id, untouched for days
+      {otherHostDead, false, false},                                // written on another host
+      {".out.pptx.a1B2c3", true, false},                            // another program's naming
+      {named(deadPid, "a1B2c3").replace(".out.pptx.", ".other.pptx."), false, false},  // another target
+  };
+  for (const auto& r : rows) {
+    korrin::test::writeFile(dir + "/" + r.name, "partial");
+    if (r.old) {
+      QFile f(dir + "/" + r.name);
+      ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+      f.setFileTime(QDateTime::currentDateTime().addDays(-3), QFileDevice::FileModificationTime);
+    }
+  }
+  PresentationBuilder b;
+  b.addSlide();
+  auto o = korrin::test::openFixture(b, "sweep-source");
+  o.pres->SaveCopyAs(dir + "/out.pptx");
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name.toStdString());
+    EXPECT_EQ(QFileInfo::exists(dir + "/" + r.name), !r.swept);
+  }
+  // The save left nothing of its own behind.
+  EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden).size(), 1 + 4);
 }

@@ -55,7 +55,8 @@ TEST(PptxRealFiles, LibreOfficeExportReadsChangesAndKeepsEveryOtherByte) {
 }
 
 // tests/pptx/corpus/pass: files that must open and read; fail: files that must be refused
-// with an error naming them. Add a file that once broke something to the folder it belongs.
+// at open with an error naming them (a reader that opened one would copy its damage through).
+// Add a file that once broke something to the folder it belongs.
 TEST(PptxRealFiles, CrashCorpusGivesTheExpectedVerdict) {
   int seen = 0;
   for (const char* verdict : {"pass", "fail"}) {
@@ -67,7 +68,7 @@ TEST(PptxRealFiles, CrashCorpusGivesTheExpectedVerdict) {
       QString error;
       try {
         auto p = app->Presentations()->Open(dir.filePath(name), msoTrue);
-        korrin::test::walkPresentation(p);
+        if (std::string_view(verdict) == "pass") korrin::test::walkPresentation(p);
       } catch (const AppError& e) {
         error = e.description();
         EXPECT_TRUE(error.contains(name)) << error.toStdString();

@@ -118,6 +118,22 @@ TEST(RefreshCommand, SwitchedOffItRefusesInsteadOfCopyingStaleValues) {
   EXPECT_FALSE(QFileInfo::exists(out));
 }
 
+TEST(RefreshCommand, AHiveThatCannotBeReadStopsTheRunNamingIt) {
+  const QString hive = qEnvironmentVariable("KORRIN_REGISTRY_DIR") + QStringLiteral("/HKLM.reg");
+  const QString saved = hive + QStringLiteral(".saved");
+  QFile::remove(saved);
+  if (QFileInfo::exists(hive)) ASSERT_TRUE(QFile::rename(hive, saved));
+  ASSERT_TRUE(QDir().mkpath(hive));  // a folder where the machine's settings belong
+  const ShopFixture f = writeShopFixture(freshDir(QStringLiteral("unreadable-hive")), kItems);
+  const QString out = f.folder + QStringLiteral("/out.pptx");
+  const KorrinRun run = runKorrin({QStringLiteral("refresh"), f.presentation, out});
+  QDir(hive).removeRecursively();
+  if (QFileInfo::exists(saved)) QFile::rename(saved, hive);
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_TRUE(run.standardError.contains(hive)) << run.standardError.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(out));
+}
+
 TEST(RefreshCommand, AnOlderFileIsMigratedAndItsNoticeIsNoFailure) {
   const ShopFixture f = writeShopFixture(freshDir(QStringLiteral("older")), kItems);
   {

@@ -20,6 +20,7 @@
 #include "platform/office/Slide.h"
 #include "platform/office/Slides.h"
 #include "support/KorrinProcess.h"
+#include "refresh/RefreshFixture.h"
 #include "support/TestEnvironment.h"
 #include "support/builder/ZipTools.h"
 
@@ -27,18 +28,6 @@ namespace korrin::test {
 namespace {
 
 QString digits(QString text) { return text.remove(QRegularExpression(QStringLiteral("[^0-9]"))); }
-
-// The example's files copied into a folder of the test's own, so that the result sits beside
-// its data and can be refreshed again.
-QString copyOfExample(const QString& hint) {
-  const QString dir = freshDir(hint);
-  const QDir source(QStringLiteral(KORRIN_EXAMPLES_DIR "/sales"));
-  for (const char* name : {kSalesPresentation, kSalesDatabase, kSalesFocusFile, kSalesTargets}) {
-    const QString file = QString::fromLatin1(name);
-    if (!QFile::copy(source.filePath(file), QDir(dir).filePath(file))) return {};
-  }
-  return dir;
-}
 
 QByteArray photoOf(const QString& database, const QString& region) {
   QByteArray bytes;

@@ -1,7 +1,8 @@
-// The shop presentation and its database.
+// The bundled example copied for a test; the shop presentation and its database.
 #include "refresh/RefreshFixture.h"
 
 #include <QDir>
+#include <QFile>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -11,6 +12,7 @@
 
 #include "common/ProductPresentation.h"
 #include "connections/clsConnection.h"
+#include "examples/SalesExample.h"
 #include "model/clsshape.h"
 #include "platform/office/Presentation.h"
 #include "platform/office/Presentations.h"
@@ -19,6 +21,7 @@
 #include "platform/office/Slides.h"
 #include "platform/office/Tags.h"
 #include "platform/pptx/PptxApplication.h"
+#include "support/TestEnvironment.h"
 #include "support/builder/PresentationBuilder.h"
 
 namespace korrin::test {
@@ -41,6 +44,16 @@ void writeShopItems(const QString& database, const std::vector<std::pair<QString
     db.close();
   }
   QSqlDatabase::removeDatabase(name);
+}
+
+QString copyOfExample(const QString& hint) {
+  const QString dir = freshDir(hint);
+  const QDir source(QStringLiteral(KORRIN_EXAMPLES_DIR "/sales"));
+  for (const char* name : {kSalesPresentation, kSalesDatabase, kSalesFocusFile, kSalesTargets}) {
+    const QString file = QString::fromLatin1(name);
+    if (!QFile::copy(source.filePath(file), QDir(dir).filePath(file))) return {};
+  }
+  return dir;
 }
 
 ShopFixture writeShopFixture(const QString& folder, const std::vector<std::pair<QString, int>>& items) {

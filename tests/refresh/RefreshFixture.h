@@ -1,4 +1,4 @@
-// A small data presentation built in code: a SQLite table of items, a text field showing the
+// The bundled example copied for a test, and a small data presentation built in code: a SQLite table of items, a text field showing the
 // first item and a table listing them all, linked through the model's own tag writers.
 #pragma once
 
@@ -19,5 +19,9 @@ struct ShopFixture {
 ShopFixture writeShopFixture(const QString& folder, const std::vector<std::pair<QString, int>>& items);
 // Replaces the items of the database.
 void writeShopItems(const QString& database, const std::vector<std::pair<QString, int>>& items);
+
+// The bundled sales example's files copied into a fresh folder of the test's own, so that a
+// result sits beside its data and can be refreshed again; "" when a copy failed.
+QString copyOfExample(const QString& hint);
 
 }  // namespace korrin::test

@@ -1,5 +1,5 @@
 // The .reg text form: every value type survives a round trip, quoting, wrapped hex lists,
-// skipped malformed lines, encodings and case-insensitive names.
+// skipped malformed lines, encodings, case-insensitive names and the limits of key paths.
 #include <gtest/gtest.h>
 
 #include "platform/AppError.h"
@@ -279,6 +279,74 @@ TEST(HiveTest, NamesThatTheTextFormCannotCarryAreRefused) {
   EXPECT_THROW(hive.setValue("K\r\nL", "a", Value::string("1")), AppError);
   EXPECT_THROW(hive.setValue("K", QString(1, QChar(0)), Value::string("1")), AppError);
   EXPECT_FALSE(hive.hasKey("K"));
+}
+
+// A path of depth names of the given length: "aaa\aaa\...".
+QString deepPath(int depth, int nameLength) {
+  QStringList names;
+  for (int i = 0; i < depth; ++i) names.append(QString(nameLength, QChar(u'a' + i % 26)));
+  return names.join(u'\\');
+}
+
+TEST(HiveTest, KeyLinesBeyondTheDepthOrNameLimitAreSkippedWithTheirValues) {
+  const struct {
+    const char* what;
+    QString path;
+    bool kept;
+  } cases[] = {
+      {"512 levels", deepPath(kMaxKeyDepth, 1), true},
+      {"513 levels", deepPath(kMaxKeyDepth + 1, 1), false},
+      {"a name of 255 characters", "Software\\" + QString(kMaxKeyNameLength, u'n'), true},
+      {"a name of 256 characters", "Software\\" + QString(kMaxKeyNameLength + 1, u'n'), false},
+      {"empty names do not count", QString(kMaxKeyDepth, u'\\') + deepPath(kMaxKeyDepth, 1), true},
+      {"both limits at once", deepPath(kMaxKeyDepth, kMaxKeyNameLength), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Hive hive = Hive::parse(
+        Root::LocalMachine, regText({"[HKEY_LOCAL_MACHINE\\Before]", R"("v"="1")",
+                                     "[HKEY_LOCAL_MACHINE\\" + c.path + "]", R"("v"="2")",
+                                     "[HKEY_LOCAL_MACHINE\\After]", R"("v"="3")"}));
+    EXPECT_EQ(hive.value("Before", "v")->text(), "1");
+    EXPECT_EQ(hive.value("After", "v")->text(), "3");
+    EXPECT_EQ(hive.hasKey(c.path), c.kept);
+    EXPECT_EQ(hive.value(c.path, "v").has_value(), c.kept);
+    EXPECT_EQ(hive.keysOverLimit(), c.kept ? 0 : 1);
+    // Line 1 is the header, line 2 blank: the key line is the fifth.
+    EXPECT_EQ(hive.firstKeyOverLimitLine(), c.kept ? 0 : 5);
+    EXPECT_EQ(hive.skippedLines(), c.kept ? 0 : 2) << "the key line and its value";
+    EXPECT_EQ(hive.hasKey(c.path.section(u'\\', 0, 0, QString::SectionSkipEmpty)), c.kept)
+        << "no part of a skipped path is created";
+  }
+}
+
+TEST(HiveTest, SettingAValueBeyondTheLimitsIsRefused) {
+  Hive hive(Root::CurrentUser);
+  EXPECT_THROW(hive.setValue(deepPath(kMaxKeyDepth + 1, 1), "v", Value::string("1")), AppError);
+  EXPECT_THROW(hive.setValue(QString(kMaxKeyNameLength + 1, u'n'), "v", Value::string("1")), AppError);
+  EXPECT_FALSE(hive.hasKey("a"));
+  EXPECT_FALSE(hive.hasKey(QString(kMaxKeyNameLength + 1, u'n')));
+  hive.setValue(deepPath(kMaxKeyDepth, kMaxKeyNameLength), "v", Value::string("1"));
+  EXPECT_EQ(hive.value(deepPath(kMaxKeyDepth, kMaxKeyNameLength), "v")->text(), "1");
+}
+
+// The hive that once took 15 s and 885 MB: one key line of 20,000 names, 40 KB in all. It is
+// skipped at once, and a key at both limits together is read and written back whole.
+TEST(HiveTest, DeepKeysCostTheirLengthAndNoMore) {
+  const Hive hostile = Hive::parse(
+      Root::LocalMachine, regText({"[HKEY_LOCAL_MACHINE\\" + deepPath(20000, 1) + "]", R"("v"="1")"}));
+  EXPECT_EQ(hostile.keysOverLimit(), 1);
+  EXPECT_FALSE(hostile.hasKey("a"));
+
+  QStringList lines;
+  for (int i = 0; i < 4; ++i) {
+    lines.append("[HKEY_LOCAL_MACHINE\\" + QString::number(i) + "\\" +
+                 deepPath(kMaxKeyDepth - 1, kMaxKeyNameLength) + "]");
+    lines.append(R"("v"=")" + QString::number(i) + "\"");
+  }
+  const Hive widest = Hive::parse(Root::LocalMachine, regText(lines));
+  EXPECT_EQ(widest.skippedLines(), 0);
+  EXPECT_EQ(widest.value("3\\" + deepPath(kMaxKeyDepth - 1, kMaxKeyNameLength), "v")->text(), "3");
 }
 
 TEST(HiveTest, ArbitraryBytesNeverCrashTheReader) {

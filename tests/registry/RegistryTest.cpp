@@ -10,7 +10,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <chrono>
 #include <csignal>
+#include <functional>
+#include <future>
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -246,18 +249,68 @@ TEST_F(RegistryTest, AHiveThatIsNotAFileGivesAnError) {
   EXPECT_THROW(writeValue(Root::CurrentUser, kKey, "Debug", Value::string("1")), AppError);
 }
 
-TEST_F(RegistryTest, AnExistingHiveKeepsItsPermissions) {
-  writeValue(Root::LocalMachine, kKey, "A", Value::string("1"));
-  const QString path = folder_ + "/HKLM.reg";
-  ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0640), 0);
-  writeValue(Root::LocalMachine, kKey, "B", Value::string("2"));
-  struct stat st {};
-  ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
-  EXPECT_EQ(st.st_mode & 07777, 0640u);
+TEST_F(RegistryTest, HivesAndTheirLockFilesArePrivate) {
+  const struct {
+    const char* what;
+    Root root;
+    mode_t existing;  // 0: no file yet
+    mode_t expected;
+  } cases[] = {
+      {"new machine hive", Root::LocalMachine, 0, 0600},
+      {"new user hive", Root::CurrentUser, 0, 0600},
+      {"machine hive readable by all", Root::LocalMachine, 0644, 0600},
+      {"user hive open to all", Root::CurrentUser, 0666, 0600},
+      {"hive readable by the group", Root::LocalMachine, 0640, 0600},
+      {"private hive", Root::CurrentUser, 0600, 0600},
+      {"hive the user made read-only", Root::LocalMachine, 0400, 0400},
+  };
+  auto modeOf = [](const QString& path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 07777u;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString path = hivePath(c.root);
+    QFile::remove(path);
+    QFile::remove(path + ".lock");
+    if (c.existing != 0) {
+      writeValue(c.root, kKey, "A", Value::string("1"));
+      ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), c.existing), 0);
+    }
+    writeValue(c.root, kKey, "A", Value::string("2"));
+    EXPECT_EQ(modeOf(path), c.expected);
+    EXPECT_EQ(modeOf(path + ".lock"), 0600u);
+    EXPECT_EQ(readValue(c.root, kKey, "A")->text(), "2");
+  }
+}
 
-  writeValue(Root::CurrentUser, kKey, "A", Value::string("1"));
-  ASSERT_EQ(::stat(QFile::encodeName(folder_ + "/HKCU.reg").constData(), &st), 0);
-  EXPECT_EQ(st.st_mode & 07777, 0600u);  // the user's own settings are private
+// A FIFO where a hive should be: every read and write gives an error naming it, at once. The
+// guard releases a blocked open by coming by as a writer, so a regression fails, not hangs.
+TEST_F(RegistryTest, AFifoInPlaceOfAHiveGivesAnErrorWithoutWaiting) {
+  const QString path = hivePath(Root::LocalMachine);
+  ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+  const std::function<void()> calls[] = {
+      [] { readValue(Root::LocalMachine, kKey, "Disabled"); },
+      [] { writeValue(Root::LocalMachine, kKey, "Disabled", Value::string("1")); },
+  };
+  for (const auto& call : calls) {
+    auto outcome = std::async(std::launch::async, [&] {
+      try {
+        call();
+        return QStringLiteral("no error");
+      } catch (const AppError& e) {
+        return e.description();
+      }
+    });
+    while (outcome.wait_for(std::chrono::seconds(20)) == std::future_status::timeout) {
+      ADD_FAILURE() << "the hive's open waits for a writer";
+      const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK);
+      if (fd >= 0) ::close(fd);
+    }
+    const QString description = outcome.get();
+    EXPECT_TRUE(description.contains(path) && description.contains("not a regular file"))
+        << description.toStdString();
+  }
 }
 
 TEST_F(RegistryTest, AHandEditedExportWithBrokenLinesStillServesTheRest) {

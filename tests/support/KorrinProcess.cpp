@@ -3,6 +3,18 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+
+#include <fcntl.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
 
 #include "platform/office/CustomLayout.h"
 #include "platform/office/CustomLayouts.h"
@@ -42,12 +54,107 @@ KorrinRun runKorrin(const QStringList& args) {
   return run;
 }
 
+KorrinRun runKorrinOnTerminal(const QStringList& args, int columns) {
+  KorrinRun run;
+  // Everything the child needs is made before the fork: after it only exec is called.
+  std::vector<QByteArray> argBytes{QByteArrayLiteral(KORRIN_BINARY)};
+  for (const QString& a : args) argBytes.push_back(a.toLocal8Bit());
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("TERM"), QStringLiteral("xterm"));
+  std::vector<QByteArray> envBytes;
+  for (const QString& e : environment.toStringList()) envBytes.push_back(e.toLocal8Bit());
+  std::vector<char*> argv, envp;
+  for (QByteArray& a : argBytes) argv.push_back(a.data());
+  for (QByteArray& e : envBytes) envp.push_back(e.data());
+  argv.push_back(nullptr);
+  envp.push_back(nullptr);
+
+  // Raw, so that the bytes arrive as written (no newline translation).
+  termios raw{};
+  ::cfmakeraw(&raw);
+  winsize size{};
+  size.ws_col = static_cast<unsigned short>(columns);
+  size.ws_row = 24;
+  int master = -1;
+  int terminal = -1;
+  int out[2] = {-1, -1};
+  if (::openpty(&master, &terminal, nullptr, &raw, &size) != 0 || ::pipe2(out, O_CLOEXEC) != 0) {
+    run.standardError = QStringLiteral("no terminal for korrin: ") + QString::fromLocal8Bit(std::strerror(errno));
+    return run;
+  }
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    const int nothing = ::open("/dev/null", O_RDONLY);
+    ::dup2(nothing, STDIN_FILENO);
+    ::dup2(out[1], STDOUT_FILENO);
+    ::dup2(terminal, STDERR_FILENO);
+    ::close(master);
+    ::close(terminal);
+    ::execve(argv[0], argv.data(), envp.data());
+    ::_exit(127);
+  }
+  ::close(terminal);
+  ::close(out[1]);
+  QByteArray screen;
+  char buffer[4096];
+  for (;;) {
+    // EIO once the child has closed its side of the terminal.
+    const ssize_t n = ::read(master, buffer, sizeof buffer);
+    if (n > 0) {
+      screen.append(buffer, n);
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else {
+      break;
+    }
+  }
+  QByteArray output;
+  for (;;) {
+    const ssize_t n = ::read(out[0], buffer, sizeof buffer);
+    if (n > 0) {
+      output.append(buffer, n);
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else {
+      break;
+    }
+  }
+  ::close(master);
+  ::close(out[0]);
+  int status = 0;
+  if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) {
+    run.standardError = QStringLiteral("korrin did not finish normally on the terminal");
+    return run;
+  }
+  run.exitCode = WEXITSTATUS(status);
+  run.standardOutput = QString::fromLocal8Bit(output);
+  run.standardError = QString::fromLocal8Bit(screen);
+  return run;
+}
+
+namespace {
+
+bool IsSummary(const QString& line) {
+  static const QRegularExpression summary(
+      QStringLiteral("^korrin: refresh: \\d+ connections? read, \\d+ shapes? filled, \\d+ failures?; "));
+  return summary.match(line).hasMatch();
+}
+
+}  // namespace
+
 QStringList korrinMessages(const KorrinRun& run) {
   QStringList lines;
   for (const QString& line : run.standardError.split(u'\n')) {
-    if (line.startsWith(QLatin1String("korrin:"))) lines << line;
+    if (line.startsWith(QLatin1String("korrin:")) && !IsSummary(line)) lines << line;
   }
   return lines;
+}
+
+QString korrinSummary(const KorrinRun& run) {
+  for (const QString& line : run.standardError.split(u'\n')) {
+    if (IsSummary(line)) return line;
+  }
+  return {};
 }
 
 OpenedPresentation openPresentation(const QString& path) {

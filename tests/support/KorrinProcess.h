@@ -24,8 +24,15 @@ struct KorrinRun {
 // settings), and waits for it to end.
 KorrinRun runKorrin(const QStringList& args);
 
-// The lines korrin itself wrote to standard error (the platform may add warnings of its own).
+// Runs it the same way with standard error on a terminal of the given width (standard output
+// stays a pipe); standardError holds the bytes the terminal received.
+KorrinRun runKorrinOnTerminal(const QStringList& args, int columns = 80);
+
+// The lines korrin itself wrote to standard error (the platform may add warnings of its own),
+// without the summary line a refresh ends with.
 QStringList korrinMessages(const KorrinRun& run);
+// That summary line ("korrin: refresh: 2 connections read, ..."), or "" when there is none.
+QString korrinSummary(const KorrinRun& run);
 
 // A presentation opened read-only (without a window) in an application of its own.
 struct OpenedPresentation {

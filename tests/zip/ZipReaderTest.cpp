@@ -73,8 +73,6 @@ TEST(ZipReader, StrictNamesRefuseUnsafeAndRepeatedNamesLenientNamesLookThemUp) {
     EXPECT_NE(why.find("refused"), std::string::npos) << why;
   }
   const std::string twice = zipBytes({{"xl/sheet.xml", "lower"}, {"XL/Sheet.xml", "upper"}, {"/abs/p.xml", "abs"}});
-  EXPECT_EQ(refusal([&] { open(zipBytes({{"xl/sheet.xml", "lower"}, {"XL/Sheet.xml", "upper"}})); }),
-            "XL/Sheet.xml|duplicate entry name");
 
   zip::ReadPolicy lenient;
   lenient.strictNames = false;
@@ -84,6 +82,67 @@ TEST(ZipReader, StrictNamesRefuseUnsafeAndRepeatedNamesLenientNamesLookThemUp) {
   EXPECT_EQ(readAll(*r, "Xl/SHEET.xml"), "lower");  // then the first without regard to case
   EXPECT_EQ(readAll(*r, "abs/p.xml"), "abs");       // a leading "/" dropped
   EXPECT_EQ(r->find("missing.xml"), nullptr);
+}
+
+TEST(ZipReader, RepeatedNamesAreRefusedNamingTheEntry) {
+  std::string exact = zipBytes({{"a.xml", "<a/>"}, {"xl/one.xml", "1"}, {"xl/two.xml", "2"}});
+  replaceAll(exact, "xl/two.xml", "xl/one.xml");
+  const std::string cased = zipBytes({{"xl/sheet.xml", "lower"}, {"XL/Sheet.xml", "upper"}});
+  const struct {
+    const char* fault;
+    const std::string& bytes;
+    bool strictNames;
+    bool checkConsistency;
+    const char* part;
+    std::vector<const char*> said;
+  } cases[] = {
+      {"same name twice", exact, true, true, "xl/one.xml", {"twice"}},
+      {"same name twice, lenient names", exact, false, true, "xl/one.xml", {"twice"}},
+      {"same name twice, no consistency check", exact, true, false, "xl/one.xml", {"twice"}},
+      {"names differing in case", cased, true, true, "XL/Sheet.xml", {"\"xl/sheet.xml\"", "\"XL/Sheet.xml\"", "case"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fault);
+    zip::ReadPolicy policy;
+    policy.strictNames = c.strictNames;
+    policy.checkConsistency = c.checkConsistency;
+    const std::string why = refusal([&] { open(c.bytes, policy); });
+    EXPECT_EQ(why.substr(0, why.find('|')), c.part) << why;
+    EXPECT_NE(why.find("duplicate entry name"), std::string::npos) << why;
+    for (const char* s : c.said) EXPECT_NE(why.find(s), std::string::npos) << why;
+  }
+  // A file on disk takes the same road as bytes in memory.
+  const QString path = freshDir(QStringLiteral("zip-twice")) + QStringLiteral("/twice.zip");
+  writeFile(path, exact);
+  try {
+    zip::ZipReader::openFile(path, {}, &throwZipFailure);
+    ADD_FAILURE() << "an archive holding a name twice opened";
+  } catch (const ZipFailure& f) {
+    EXPECT_EQ(f.part, "xl/one.xml");
+  }
+}
+
+TEST(ZipReader, AWatchSeesTheBytesAsTheyInflateAndSpeaksBeforeTheCaps) {
+  std::string data;
+  for (int i = 0; data.size() < (3u << 20); ++i) data += "<row n=\"" + std::to_string(i % 10) + "\"/>";
+  zip::ReadPolicy loose;
+  loose.maxInflateRatio = 1 << 20;
+  const auto r = open(zipBytes({{"big.xml", data}}), loose);
+  const zip::Entry& e = *r->find("big.xml");
+  std::string seen;
+  EXPECT_EQ(r->read(e, data.size(), [&](std::string_view chunk) { seen += chunk; }).toString(), data);
+  EXPECT_EQ(seen, data);
+
+  // Far beyond the inflate ratio: the refusal is the watch's own, not the ratio's.
+  zip::ReadPolicy tight;
+  tight.ratioGrace = 1 << 20;
+  tight.maxInflateRatio = 2;
+  const auto t = open(zipBytes({{"big.xml", data}}), tight);
+  const std::string why = refusal([&] {
+    t->read(*t->find("big.xml"), data.size(), [](std::string_view) { throwZipFailure(kName, "big.xml", "watched"); });
+  });
+  EXPECT_EQ(why, "big.xml|watched");
+  EXPECT_NE(refusal([&] { t->read(*t->find("big.xml")); }).find("ratio"), std::string::npos);
 }
 
 TEST(ZipReader, TooManyEntriesAreRefusedBeforeAnyIsRead) {

@@ -85,6 +85,8 @@ void Connection::Close() {
 
 int Connection::State() const { return engine_ ? adStateOpen : adStateClosed; }
 
+SqlDialect Connection::Dialect() const { return engine_ ? engine_->dialect() : SqlDialect::Unknown; }
+
 ResultData Connection::execute(const QString& source, bool tableDirect) {
   if (!engine_) raise(kErrInvalidConnection, kSourceConnection);
   try {

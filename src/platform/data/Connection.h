@@ -52,6 +52,8 @@ class Connection {
   // Error 3704 when not open. Recordsets loaded through it keep their rows.
   void Close();
   int State() const;
+  // The SQL dialect of the open engine; Unknown while closed.
+  SqlDialect Dialect() const;
 
   // adSchemaTables: TABLE_CATALOG, TABLE_SCHEMA, TABLE_NAME (field 2), TABLE_TYPE, TABLE_GUID,
   // DESCRIPTION, TABLE_PROPID, DATE_CREATED, DATE_MODIFIED; sorted by TABLE_TYPE ("SYSTEM

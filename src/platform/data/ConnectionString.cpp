@@ -5,14 +5,10 @@
 
 namespace korrin::data {
 
-namespace {
-
-bool isSecretKey(const QString& key) {
+bool ConnectionString::isSecretKey(const QString& key) {
   return key.contains(QStringLiteral("password"), Qt::CaseInsensitive) ||
          key.compare(QStringLiteral("pwd"), Qt::CaseInsensitive) == 0;
 }
-
-}  // namespace
 
 ConnectionString::ConnectionString(const QString& text) : text_(text) {
   const qsizetype n = text.size();
@@ -24,17 +20,19 @@ ConnectionString::ConnectionString(const QString& text) : text_(text) {
     const QString key = text.mid(i, k - i).trimmed();
     if (k >= n || text[k] == u';') {
       // A piece without "=": kept as a key with an empty value, unless blank.
-      if (!key.isEmpty()) pairs_.push_back({key, QString()});
+      if (!key.isEmpty()) pairs_.push_back({key, QString(), i, k, k, k, false});
       i = k + 1;
       continue;
     }
     qsizetype v = k + 1;
     while (v < n && text[v].isSpace() && text[v] != u';') ++v;
     QString value;
+    qsizetype valueEnd = v;
+    qsizetype j = v;
     if (v < n && (text[v] == u'"' || text[v] == u'\'' || text[v] == u'{')) {
       const QChar open = text[v];
       const QChar close = open == u'{' ? QChar(u'}') : open;
-      qsizetype j = v + 1;
+      j = v + 1;
       while (j < n) {
         if (text[j] == close) {
           if (j + 1 < n && text[j + 1] == close) {
@@ -48,16 +46,17 @@ ConnectionString::ConnectionString(const QString& text) : text_(text) {
         value.append(text[j]);
         ++j;
       }
+      valueEnd = j;
       // Anything between the closing quote and the next ";" is dropped.
       while (j < n && text[j] != u';') ++j;
-      i = j + 1;
     } else {
-      qsizetype j = v;
       while (j < n && text[j] != u';') ++j;
-      value = text.mid(v, j - v).trimmed();
-      i = j + 1;
+      valueEnd = j;
+      while (valueEnd > v && text[valueEnd - 1].isSpace()) --valueEnd;
+      value = text.mid(v, valueEnd - v);
     }
-    if (!key.isEmpty()) pairs_.push_back({key, value});
+    if (!key.isEmpty()) pairs_.push_back({key, value, i, v, valueEnd, j, true});
+    i = j + 1;
   }
 }
 

@@ -1,6 +1,8 @@
 // Reads connection strings: "key=value" pairs split at ";", keys without regard to case and
 // blanks around them, values bare, quoted ("..." or '...', the quote doubled inside) or
-// braced ({...}, "}}" inside), so that a ";" inside quotes or braces stays in the value.
+// braced ({...}, "}}" inside), so that a ";" inside quotes or braces stays in the value. Each pair
+// records where it stands in the text, so that a writer can change one value and leave the rest
+// of the text as it was written.
 #pragma once
 
 #include <QString>
@@ -15,6 +17,14 @@ class ConnectionString {
   struct Pair {
     QString key;    // as written, blanks trimmed
     QString value;  // unquoted
+    // Offsets in text(). The pair's piece runs from start to end (its ";" or the end of the
+    // text); the value as written (quotes or braces included, blanks around it not) from
+    // valueStart to valueEnd. A piece without "=" has no value: valueStart == valueEnd == end.
+    qsizetype start = 0;
+    qsizetype valueStart = 0;
+    qsizetype valueEnd = 0;
+    qsizetype end = 0;
+    bool assigned = false;  // written with "="
   };
 
   ConnectionString() = default;
@@ -32,6 +42,9 @@ class ConnectionString {
 
   // The key of the first pair ("" when there is none).
   QString firstKey() const;
+
+  // True for a key whose value is a password.
+  static bool isSecretKey(const QString& key);
 
   // The values of every key named like a password, for masking messages.
   QStringList secrets() const;

@@ -17,6 +17,11 @@ struct TableEntry {
   QString type;  // "TABLE", "VIEW", "SYSTEM TABLE"
 };
 
+// How an engine's SQL quotes text and names and writes comments, for placing values into
+// statements safely. PostgreSQL's backslash form is a session with
+// standard_conforming_strings off, where '...' takes backslash escapes.
+enum class SqlDialect { SQLite, PostgreSql, PostgreSqlBackslashes, Unknown };
+
 struct EngineOptions {
   int connectionTimeout = 15;  // seconds; 0 waits as long as the network does
   int commandTimeout = 30;     // seconds; 0 for none (where the engine can enforce it)
@@ -40,6 +45,9 @@ class Engine {
   // with the provider's message, or kErrResultTooLarge past the limits.
   virtual ResultData execute(const QString& source, bool tableDirect,
                              const ResultLimits& limits) = 0;
+
+  // The SQL the open engine speaks; Unknown when it cannot be told for certain.
+  virtual SqlDialect dialect() const { return SqlDialect::Unknown; }
 };
 
 }  // namespace korrin::data

@@ -80,11 +80,21 @@ std::unique_ptr<Engine> postgres(const ConnectionString& cs) {
   return std::make_unique<SqlEngine>(config);
 }
 
+// The SQLite ODBC driver creates a missing file and waits 100 s on a lock unless told
+// otherwise: a data file is only read, and a lock is reported after a short wait.
+QString withSqliteOdbcGuards(const ConnectionString& cs, QString text) {
+  if (!cs.value(QStringLiteral("Driver")).contains(QStringLiteral("SQLite"), Qt::CaseInsensitive)) return text;
+  if (!text.trimmed().endsWith(u';')) text += u';';
+  if (!cs.has(QStringLiteral("NoCreat"))) text += QStringLiteral("NoCreat=1;");
+  if (!cs.has(QStringLiteral("Timeout"))) text += QStringLiteral("Timeout=2000;");
+  return text;
+}
+
 std::unique_ptr<Engine> odbc(const ConnectionString& cs, const QString& text) {
   requireOdbcDriver(cs.value(QStringLiteral("Driver")).trimmed(), QString());
   SqlEngineConfig config;
   config.kind = SqlEngineConfig::Kind::Odbc;
-  config.databaseName = text;  // handed to the driver manager as written
+  config.databaseName = withSqliteOdbcGuards(cs, text);  // otherwise as written
   config.description = QStringLiteral("the ODBC data source \"%1\"").arg(cs.masked());
   config.secrets = cs.secrets();
   return std::make_unique<SqlEngine>(config);

@@ -7,6 +7,7 @@
 #include "platform/data/FieldTypes.h"
 
 #include <QAtomicInt>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlDriver>
@@ -18,23 +19,88 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include <algorithm>
+#include <atomic>
+
 namespace korrin::data {
 
 namespace {
 
 QAtomicInt connectionCounter;
 
-// Whether the database behind an ODBC connection is SQLite, as its driver says.
-bool odbcOnSqlite(const QSqlDatabase& db) {
+std::atomic<int> lockWaitPerStatement{SqliteLockWaits{}.perStatementMs};
+std::atomic<int> lockWaitTotal{SqliteLockWaits{}.totalMs};
+std::atomic<qint64> lockWaitSpent{0};
+
+// How long the next statement may wait for a lock.
+int lockWaitAllowance() {
+  return static_cast<int>(std::min<qint64>(lockWaitPerStatement.load(), sqliteLockWaitLeft()));
+}
+
+// SQLITE_BUSY or SQLITE_LOCKED, with or without an extended code.
+bool isLockedError(const QSqlError& error) {
+  bool ok = false;
+  const int code = error.nativeErrorCode().toInt(&ok);
+  if (ok && ((code & 0xff) == 5 || (code & 0xff) == 6)) return true;
+  return error.databaseText().contains(QLatin1String("database is locked"), Qt::CaseInsensitive);
+}
+
+// Runs sql on a SQLite connection, waiting for another program's lock no longer than the budget
+// allows; a wait that ended with the database still locked is charged to the budget.
+bool execWithinLockBudget(const QSqlDatabase& db, QSqlQuery& query, const QString& sql, bool& locked) {
+  locked = false;
+  QSqlQuery(db).exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(lockWaitAllowance()));
+  QElapsedTimer waited;
+  waited.start();
+  if (query.exec(sql)) return true;
+  if (isLockedError(query.lastError())) {
+    locked = true;
+    lockWaitSpent += waited.elapsed();
+  }
+  return false;
+}
+
+// The database product behind an ODBC connection, as its driver names it; empty when unknown.
+QString odbcDbmsName(const QSqlDatabase& db) {
   const QVariant handle = db.driver()->handle();
-  if (handle.metaType() != QMetaType::fromType<SQLHANDLE>()) return false;
+  if (handle.metaType() != QMetaType::fromType<SQLHANDLE>()) return {};
   SQLHANDLE dbc = *static_cast<const SQLHANDLE*>(handle.constData());
-  if (!dbc) return false;
+  if (!dbc) return {};
   SQLCHAR dbms[128] = {};
   SQLSMALLINT length = 0;
-  if (!SQL_SUCCEEDED(SQLGetInfo(dbc, SQL_DBMS_NAME, dbms, sizeof dbms, &length))) return false;
-  const QString name = QString::fromUtf8(reinterpret_cast<const char*>(dbms));
-  return name.startsWith(QLatin1String("SQLite"), Qt::CaseInsensitive);
+  if (!SQL_SUCCEEDED(SQLGetInfo(dbc, SQL_DBMS_NAME, dbms, sizeof dbms, &length))) return {};
+  return QString::fromUtf8(reinterpret_cast<const char*>(dbms));
+}
+
+// Whether the database behind an ODBC connection is SQLite, as its driver says.
+bool odbcOnSqlite(const QSqlDatabase& db) {
+  return odbcDbmsName(db).startsWith(QLatin1String("SQLite"), Qt::CaseInsensitive);
+}
+
+// A PostgreSQL session reads backslashes in '...' as escapes when standard_conforming_strings
+// is off; anything but a clear answer leaves the dialect unknown.
+SqlDialect postgresDialect(const QSqlDatabase& db) {
+  QSqlQuery show(db);
+  if (!show.exec(QStringLiteral("SHOW standard_conforming_strings")) || !show.next()) return SqlDialect::Unknown;
+  const QString value = show.value(0).toString().trimmed().toLower();
+  if (value == QLatin1String("on")) return SqlDialect::PostgreSql;
+  if (value == QLatin1String("off")) return SqlDialect::PostgreSqlBackslashes;
+  return SqlDialect::Unknown;
+}
+
+SqlDialect sessionDialect(SqlEngineConfig::Kind kind, const QSqlDatabase& db) {
+  switch (kind) {
+    case SqlEngineConfig::Kind::SQLite: return SqlDialect::SQLite;
+    case SqlEngineConfig::Kind::PostgreSql: return postgresDialect(db);
+    case SqlEngineConfig::Kind::Odbc: {
+      // The driver's name for the database decides; any other product stays unknown.
+      const QString dbms = odbcDbmsName(db);
+      if (dbms.startsWith(QLatin1String("SQLite"), Qt::CaseInsensitive)) return SqlDialect::SQLite;
+      if (dbms.compare(QLatin1String("PostgreSQL"), Qt::CaseInsensitive) == 0) return postgresDialect(db);
+      return SqlDialect::Unknown;
+    }
+  }
+  return SqlDialect::Unknown;
 }
 
 // The provider's own words: the database's message, else the driver's.
@@ -116,6 +182,18 @@ QString quoteTableName(const QSqlDriver* driver, const QString& raw, bool bracke
 
 }  // namespace
 
+void setSqliteLockWaits(const SqliteLockWaits& limits) {
+  lockWaitPerStatement = std::max(0, limits.perStatementMs);
+  lockWaitTotal = std::max(0, limits.totalMs);
+  lockWaitSpent = 0;
+}
+
+SqliteLockWaits sqliteLockWaits() { return {lockWaitPerStatement.load(), lockWaitTotal.load()}; }
+
+int sqliteLockWaitLeft() {
+  return static_cast<int>(std::max<qint64>(0, lockWaitTotal.load() - lockWaitSpent.load()));
+}
+
 SqlEngine::SqlEngine(SqlEngineConfig config) : config_(std::move(config)) {}
 
 SqlEngine::~SqlEngine() { close(); }
@@ -176,6 +254,10 @@ void SqlEngine::open(const EngineOptions& options) {
       } else if (config_.kind == SqlEngineConfig::Kind::Odbc) {
         if (options.connectionTimeout > 0)
           connectOptions << QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(options.connectionTimeout);
+      } else {
+        // A data file is only read: never created, never written.
+        connectOptions << QStringLiteral("QSQLITE_OPEN_READONLY")
+                       << QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(lockWaitAllowance());
       }
       db.setConnectOptions(connectOptions.join(u';'));
       if (!db.open()) {
@@ -187,8 +269,10 @@ void SqlEngine::open(const EngineOptions& options) {
       } else if (config_.kind == SqlEngineConfig::Kind::SQLite) {
         // SQLite reads the file lazily; a file that is not a database shows on the first read.
         QSqlQuery probe(db);
-        if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")))
-          failure = QStringLiteral("Cannot open %1: %2").arg(config_.description, providerText(probe.lastError()));
+        bool locked = false;
+        if (!execWithinLockBudget(db, probe, QStringLiteral("SELECT count(*) FROM sqlite_master"), locked))
+          failure = locked ? lockedText()
+                           : QStringLiteral("Cannot open %1: %2").arg(config_.description, providerText(probe.lastError()));
       }
     }
   }
@@ -196,9 +280,11 @@ void SqlEngine::open(const EngineOptions& options) {
     close();
     raise(kErrProviderOpen, engine, maskSecrets(failure, config_.secrets));
   }
+  dialect_ = sessionDialect(config_.kind, QSqlDatabase::database(connectionName_, false));
 }
 
 void SqlEngine::close() {
+  dialect_ = SqlDialect::Unknown;
   if (connectionName_.isEmpty()) return;
   {
     QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
@@ -206,6 +292,14 @@ void SqlEngine::close() {
   }
   QSqlDatabase::removeDatabase(connectionName_);
   connectionName_.clear();
+}
+
+QString SqlEngine::lockedText() const {
+  QString text = QStringLiteral("%1 is locked: another program is writing to it. Try again when it has "
+                                "finished.")
+                     .arg(config_.description);
+  if (!text.isEmpty()) text[0] = text[0].toUpper();
+  return text;
 }
 
 void SqlEngine::lost() const {
@@ -222,6 +316,13 @@ std::vector<TableEntry> SqlEngine::tables() {
     QSqlQuery probe(db);
     if (!probe.exec(QStringLiteral("SELECT 1")))
       raise(kErrCommand, name(), maskSecrets(providerText(probe.lastError()), config_.secrets));
+  } else if (config_.kind == SqlEngineConfig::Kind::SQLite) {
+    // Nor does it say when another program's lock kept it from reading the list.
+    QSqlQuery probe(db);
+    bool locked = false;
+    if (!execWithinLockBudget(db, probe, QStringLiteral("SELECT count(*) FROM sqlite_master"), locked))
+      raise(kErrCommand, name(),
+            maskSecrets(locked ? lockedText() : providerText(probe.lastError()), config_.secrets));
   }
   const std::pair<QSql::TableType, const char*> kinds[] = {
       {QSql::Tables, "TABLE"}, {QSql::Views, "VIEW"}, {QSql::SystemTables, "SYSTEM TABLE"}};
@@ -273,8 +374,12 @@ ResultData SqlEngine::execute(const QString& source, bool tableDirect, const Res
   query.setForwardOnly(true);
   if (config_.kind != SqlEngineConfig::Kind::SQLite)
     query.setNumericalPrecisionPolicy(QSql::HighPrecision);
-  if (!query.exec(sql))
-    raise(kErrCommand, engine, maskSecrets(providerText(query.lastError()), config_.secrets));
+  bool locked = false;
+  const bool ran = config_.kind == SqlEngineConfig::Kind::SQLite ? execWithinLockBudget(db, query, sql, locked)
+                                                                  : query.exec(sql);
+  if (!ran)
+    raise(kErrCommand, engine,
+          maskSecrets(locked ? lockedText() : providerText(query.lastError()), config_.secrets));
 
   ResultData data;
   if (!query.isSelect()) {
@@ -302,8 +407,11 @@ ResultData SqlEngine::execute(const QString& source, bool tableDirect, const Res
       rows.add(query.isNull(i) ? QVariant() : normalize(query.value(i), data.fields[static_cast<std::size_t>(i)].type));
   }
   // A connection lost halfway shows here, not as a short result.
-  if (query.lastError().isValid())
-    raise(kErrCommand, engine, maskSecrets(providerText(query.lastError()), config_.secrets));
+  if (query.lastError().isValid()) {
+    const bool lockedLater = config_.kind == SqlEngineConfig::Kind::SQLite && isLockedError(query.lastError());
+    raise(kErrCommand, engine,
+          maskSecrets(lockedLater ? lockedText() : providerText(query.lastError()), config_.secrets));
+  }
   return data;
 }
 

@@ -23,6 +23,20 @@ struct SqlEngineConfig {
   QStringList secrets;   // replaced by "***" in every message
 };
 
+// Waits for another program's lock on a SQLite file. A statement waits at most perStatementMs;
+// the waits that still found the database locked add up to at most totalMs in one process, so
+// that a run over many connections and their retries ends in seconds. Past the budget, a
+// locked database fails at once.
+struct SqliteLockWaits {
+  int perStatementMs = 2000;
+  int totalMs = 5000;
+};
+// Sets the limits and gives the process its whole budget again.
+void setSqliteLockWaits(const SqliteLockWaits& limits);
+SqliteLockWaits sqliteLockWaits();
+// What is left of the process's budget, in milliseconds.
+int sqliteLockWaitLeft();
+
 class SqlEngine : public Engine {
  public:
   explicit SqlEngine(SqlEngineConfig config);
@@ -33,14 +47,20 @@ class SqlEngine : public Engine {
   void close() override;
   std::vector<TableEntry> tables() override;
   ResultData execute(const QString& source, bool tableDirect, const ResultLimits& limits) override;
+  // Read from the session when it opens (PostgreSQL's standard_conforming_strings, the ODBC
+  // driver's database name).
+  SqlDialect dialect() const override { return dialect_; }
 
  private:
   QString driverName() const;
   [[noreturn]] void lost() const;
+  // "The SQLite database PATH is locked: ...".
+  QString lockedText() const;
   QVariant normalize(const QVariant& value, int type) const;
 
   SqlEngineConfig config_;
   QString connectionName_;
+  SqlDialect dialect_ = SqlDialect::Unknown;
 };
 
 }  // namespace korrin::data

@@ -27,6 +27,8 @@ class WorkbookEngine : public Engine {
   void close() override;
   std::vector<TableEntry> tables() override;
   ResultData execute(const QString& source, bool tableDirect, const ResultLimits& limits) override;
+  // Statements run in an in-memory SQLite database.
+  SqlDialect dialect() const override { return SqlDialect::SQLite; }
 
  private:
   // Re-reads the file when it changed since it was opened, so Requery sees new rows.

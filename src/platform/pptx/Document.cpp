@@ -19,6 +19,27 @@ Document::Document(std::unique_ptr<Package> package) : package_(std::move(packag
     throwPackageError(fileName(), main,
                       QStringLiteral("not a presentation (content type \"%1\")")
                           .arg(QString::fromStdString(type)));
+  parseReadParts();
+}
+
+void Document::parseReadParts() {
+  std::vector<std::shared_ptr<Part>> containers{presentation_};
+  for (const auto& m : masters()) {
+    containers.push_back(m);
+    for (const auto& l : layoutsOf(*m)) containers.push_back(l);
+  }
+  for (const auto& e : slides()) {
+    containers.push_back(e.part);
+    if (auto l = layoutOf(*e.part)) containers.push_back(l);
+  }
+  std::set<const Part*> done;
+  for (const auto& c : containers) {
+    if (!done.insert(c.get()).second) continue;
+    root(*c);
+    Relationships& rels = package_->rels(c->name());
+    for (const auto& r : rels.ofType("tags"))
+      if (auto tags = package_->find(rels.resolve(r))) root(*tags);
+  }
 }
 
 pugi::xml_node Document::presentationRoot() {

@@ -22,7 +22,8 @@ namespace korrin::pptx {
 
 class Document : public std::enable_shared_from_this<Document> {
  public:
-  // Checks that the package is a presentation; throws a package error otherwise.
+  // Checks that the package is a presentation whose slides, layouts, masters and tags all
+  // parse; throws a package error naming the part otherwise.
   explicit Document(std::unique_ptr<Package> package);
 
   Package& package() { return *package_; }
@@ -67,6 +68,10 @@ class Document : public std::enable_shared_from_this<Document> {
   void removeListener(std::int32_t handle);
 
  private:
+  // Parses every part that reading the presentation's shapes and tags needs (slides, layouts,
+  // masters, their relationships and tags), so that a damaged one is an error naming it at
+  // open instead of a slide or shape that quietly reads as empty.
+  void parseReadParts();
   void notify(const office::ShapeChange& change);
 
   std::unique_ptr<Package> package_;

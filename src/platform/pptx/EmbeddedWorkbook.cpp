@@ -35,11 +35,46 @@ std::pair<int, int> parseCell(std::string_view ref) {
 
 namespace {
 
-QString quotedSheet(const QString& name) {
+bool isAsciiDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+
+// "A1", "xfd1048576": letters, then digits.
+bool looksLikeA1(const QString& name) {
+  qsizetype i = 0;
+  while (i < name.size() && i < 3 && name[i].isLetter() && name[i].unicode() < 128) ++i;
+  if (i == 0 || i == name.size()) return false;
+  for (qsizetype j = i; j < name.size(); ++j)
+    if (!isAsciiDigit(name[j])) return false;
+  return true;
+}
+
+// "R", "C", "R1", "C2", "RC", "R1C1", "R[1]" is caught by its brackets.
+bool looksLikeR1C1(const QString& name) {
+  const QString n = name.toUpper();
+  qsizetype i = 0;
+  auto digits = [&] {
+    while (i < n.size() && isAsciiDigit(n[i])) ++i;
+  };
+  bool any = false;
+  if (i < n.size() && n[i] == QLatin1Char('R')) {
+    ++i;
+    digits();
+    any = true;
+  }
+  if (i < n.size() && n[i] == QLatin1Char('C')) {
+    ++i;
+    digits();
+    any = true;
+  }
+  return any && i == n.size();
+}
+
+bool needsQuotes(const QString& name) {
+  if (name.isEmpty() || isAsciiDigit(name[0]) || name[0] == QLatin1Char('.')) return true;
   for (QChar c : name)
-    if (!c.isLetterOrNumber() && c != QLatin1Char('_') && c != QLatin1Char('.'))
-      return QLatin1Char('\'') + QString(name).replace(QLatin1Char('\''), QLatin1String("''")) + QLatin1Char('\'');
-  return name;
+    if (!c.isLetter() && !isAsciiDigit(c) && c != QLatin1Char('_') && c != QLatin1Char('.')) return true;
+  if (looksLikeA1(name) || looksLikeR1C1(name)) return true;
+  return name.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0 ||
+         name.compare(QLatin1String("FALSE"), Qt::CaseInsensitive) == 0;
 }
 
 bool toNumber(const QVariant& v, double& out) {
@@ -72,6 +107,17 @@ QString builtInFormat(long long id) {
 
 }  // namespace
 
+QString formulaSheetName(const QString& name) {
+  if (!needsQuotes(name)) return name;
+  return QLatin1Char('\'') + QString(name).replace(QLatin1Char('\''), QLatin1String("''")) + QLatin1Char('\'');
+}
+
+QString sheetNameOfFormula(const QString& reference) {
+  if (reference.size() < 2 || !reference.startsWith(QLatin1Char('\'')) || !reference.endsWith(QLatin1Char('\'')))
+    return reference;
+  return reference.mid(1, reference.size() - 2).replace(QLatin1String("''"), QLatin1String("'"));
+}
+
 std::string columnLetters(int column) {
   std::string s;
   while (column > 0) {
@@ -92,7 +138,7 @@ EmbeddedWorkbook::EmbeddedWorkbook(std::string bytes, const QString& displayName
   if (!rid) throwPackageError(displayName, workbookPart_, QStringLiteral("The workbook has no sheet."));
   sheetPart_ = pkg_->rels(workbookPart_).targetPart(rid.value());
   pkg_->require(sheetPart_);
-  reference_ = quotedSheet(decodeXml(first.attribute("name").value()));
+  sheetName_ = decodeXml(first.attribute("name").value());
 }
 
 void EmbeddedWorkbook::write(const office::ChartTable& t, int oldLastRow, int oldLastColumn) {

@@ -21,8 +21,8 @@ class EmbeddedWorkbook {
   // Throws a package error naming `displayName` when the bytes are no workbook package.
   EmbeddedWorkbook(std::string bytes, const QString& displayName);
 
-  // The first sheet's name, quoted for a formula when it needs it ("Sheet1", "'My data'").
-  QString sheetReference() const { return reference_; }
+  // The first sheet's name, as the workbook names it.
+  QString sheetName() const { return sheetName_; }
   // Categories down column A from row 2, series names across row 1 from column B, values
   // below them. Cells of the old data region (rows and columns up to those given) that the
   // new data does not cover are removed; all other cells and every style stay.
@@ -39,8 +39,15 @@ class EmbeddedWorkbook {
   std::string sheetPart_;
   // The format code of each cellXfs entry.
   std::vector<QString> styleFormats();
-  QString reference_;
+  QString sheetName_;
 };
+
+// A sheet name as a formula refers to it: in quotes, with ' doubled, wherever formula syntax
+// would read the bare name as something else ("2024", "My data", "Q1", "R1C1", "TRUE");
+// bare otherwise ("Sheet1", "Sales_2024").
+QString formulaSheetName(const QString& name);
+// The sheet name that a formula's sheet part ("'My data'", "Sheet1") stands for.
+QString sheetNameOfFormula(const QString& reference);
 
 // Column and row of "B12" or "$B$12"; {0, 0} when malformed.
 std::pair<int, int> parseCell(std::string_view ref);

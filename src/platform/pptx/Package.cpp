@@ -4,13 +4,14 @@
 #include "platform/pptx/PackageError.h"
 #include "platform/pptx/PackageLimits.h"
 #include "platform/pptx/SafeXml.h"
+#include "platform/pptx/SaveTemps.h"
 #include "platform/zip/ZipWriter.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -42,6 +43,8 @@ std::unique_ptr<Package> Package::open(const QString& path) {
   std::unique_ptr<Package> p(new Package());
   p->fileName_ = path;
   p->loadFrom(zip::ZipReader::openFile(path, readPolicy(), &throwPackageError));
+  struct stat st;
+  if (::stat(QFile::encodeName(path).constData(), &st) == 0) p->sourceMode_ = st.st_mode & 0777;
   return p;
 }
 
@@ -157,7 +160,10 @@ pugi::xml_document& Package::xml(Part& part) {
       if (part.entry_.size > kMaxXmlPartBytes)
         throwPackageError(fileName_, part.name_,
                           QStringLiteral("XML part too large (%1 bytes)").arg(part.entry_.size));
-      data = part.archive_->read(part.entry_, kMaxXmlPartBytes).toString();
+      // Nesting is judged while inflating: a deep part is refused as deep, not as a bomb.
+      XmlDepthScan scan(fileName_, part.name_);
+      data = part.archive_->read(part.entry_, kMaxXmlPartBytes, [&scan](std::string_view chunk) { scan.feed(chunk); })
+                 .toString();
     }
     auto doc = std::make_unique<pugi::xml_document>();
     parseXml(data, *doc, fileName_, part.name_);
@@ -220,31 +226,85 @@ void syncPath(const std::string& path, bool directory) {
   ::fsync(fd);
   ::close(fd);
 }
+
+QString errnoText(int code) { return QString::fromLocal8Bit(std::strerror(code)); }
+
+[[noreturn]] void cannotWrite(const QString& path, const QString& why) {
+  throwPackageError(path, {}, QStringLiteral("cannot be written: %1").arg(why));
+}
+
+std::string folderOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+// The file a save replaces: `path`, or where its links lead, so that a link stays a link.
+// A link that the kernel's protected-symlinks rule would not follow is refused: in a sticky
+// world-writable folder, a link owned neither by this user nor by the folder's owner may have
+// been planted there to turn the write elsewhere.
+std::string saveTarget(const QString& path) {
+  std::string p = QFile::encodeName(QFileInfo(path).absoluteFilePath()).toStdString();
+  for (int hops = 0;; ++hops) {
+    struct stat link;
+    if (::lstat(p.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return p;
+    if (hops == 40) cannotWrite(path, errnoText(ELOOP));
+    const std::string dir = folderOf(p);
+    struct stat folder;
+    if (::stat(dir.c_str(), &folder) == 0 && (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH) &&
+        link.st_uid != ::geteuid() && link.st_uid != folder.st_uid)
+      cannotWrite(path, QStringLiteral("%1 is a symbolic link of another user (uid %2) in a shared folder; "
+                                       "it is not followed")
+                            .arg(QFile::decodeName(p.c_str()))
+                            .arg(link.st_uid));
+    std::vector<char> buf(PATH_MAX + 1);
+    const ssize_t n = ::readlink(p.c_str(), buf.data(), buf.size() - 1);
+    if (n < 0) cannotWrite(path, errnoText(errno));
+    const std::string to(buf.data(), static_cast<std::size_t>(n));
+    p = !to.empty() && to.front() == '/' ? to : dir + "/" + to;
+  }
+}
+
+mode_t currentUmask() {
+  // Read without changing it: setting it even for a moment would touch other threads' files.
+  QFile status(QStringLiteral("/proc/self/status"));
+  if (status.open(QIODevice::ReadOnly)) {
+    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine())
+      if (line.startsWith("Umask:")) return static_cast<mode_t>(line.mid(6).trimmed().toUInt(nullptr, 8));
+  }
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return mask;
+}
+
 }  // namespace
 
 void Package::save(const QString& path, bool rebase) {
-  QFileInfo info(path);
-  // Save beside the real file, so that a link stays a link.
-  const QString target = info.isSymLink() ? info.symLinkTarget() : info.absoluteFilePath();
-  const QFileInfo targetInfo(target);
-  const std::string dir = QFile::encodeName(targetInfo.absolutePath()).toStdString();
-  if (!targetInfo.absoluteDir().exists())
-    throwPackageError(path, {}, QStringLiteral("cannot be written: the folder does not exist"));
+  const std::string target = saveTarget(path);
+  const std::string dir = folderOf(target);
+  const std::string fileName = target.substr(target.rfind('/') + 1);
+  struct stat dirInfo;
+  if (::stat(dir.c_str(), &dirInfo) != 0 || !S_ISDIR(dirInfo.st_mode))
+    cannotWrite(path, QStringLiteral("the folder does not exist"));
+
+  // What a killed run left beside this target goes before another copy is written.
+  sweepStaleSaveTemps(dir, fileName);
+  // A relationships part is written with each Id once, and one never read is read now.
+  for (const auto& p : parts())
+    if (std::optional<std::string> source = relsSourceOf(p->name_)) rels(*source).all();
 
   TempFile tmp;
   {
-    std::string pattern = dir + "/." + QFile::encodeName(targetInfo.fileName()).toStdString() + ".XXXXXX";
+    std::string pattern = saveTempTemplate(dir, fileName);
     std::vector<char> buf(pattern.begin(), pattern.end());
     buf.push_back(0);
     const int fd = ::mkstemp(buf.data());
-    if (fd < 0)
-      throwPackageError(path, {}, QStringLiteral("cannot be written: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
+    if (fd < 0) cannotWrite(path, errnoText(errno));
     ::close(fd);
     tmp.path = buf.data();
   }
 
   {
-    zip::ZipWriter w(QFile::decodeName(tmp.path.c_str()), &throwPackageError);
+    zip::ZipWriter w(QFile::decodeName(tmp.path.c_str()), &throwPackageError, path);
     const std::time_t now = std::time(nullptr);
     std::vector<std::shared_ptr<Part>> ordered = parts();
     // [Content_Types].xml first, as writers put it.
@@ -260,25 +320,20 @@ void Package::save(const QString& path, bool rebase) {
     w.close();
   }
 
-  mode_t mode = 0;
-  struct stat st;
-  if (::stat(QFile::encodeName(target).constData(), &st) == 0) {
-    mode = st.st_mode & 07777;
-  } else {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode = 0666 & ~mask;
-  }
-  ::chmod(tmp.path.c_str(), mode);
+  // The copy is never more open than what it came from, the file it replaces, or the umask.
+  mode_t mode = 0666 & ~currentUmask();
+  if (sourceMode_) mode &= *sourceMode_;
+  struct stat old;
+  if (::stat(target.c_str(), &old) == 0) mode &= old.st_mode;
+  ::chmod(tmp.path.c_str(), mode & 0777);
   syncPath(tmp.path, false);
-  if (::rename(tmp.path.c_str(), QFile::encodeName(target).constData()) != 0)
-    throwPackageError(path, {}, QStringLiteral("cannot be written: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
+  if (::rename(tmp.path.c_str(), target.c_str()) != 0) cannotWrite(path, errnoText(errno));
   tmp.keep = true;
   syncPath(dir, true);
 
   if (!rebase) return;
   // Later saves copy from the new file; trees already parsed stay the content.
-  auto fresh = zip::ZipReader::openFile(target, readPolicy(), &throwPackageError);
+  auto fresh = zip::ZipReader::openFile(QFile::decodeName(target.c_str()), readPolicy(), &throwPackageError);
   std::map<std::string, const zip::Entry*> entries;
   for (const auto& e : fresh->entries()) entries[key(e.name)] = &e;
   std::vector<std::shared_ptr<Part>> kept;
@@ -297,6 +352,7 @@ void Package::save(const QString& path, bool rebase) {
   order_ = std::move(kept);
   archive_ = fresh;
   fileName_ = path;
+  sourceMode_ = mode & 0777;
 }
 
 }  // namespace korrin::pptx

@@ -10,6 +10,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -57,7 +58,10 @@ class Package {
 
   // Writes beside `path`, syncs and renames over it; a failed save leaves `path` as it was.
   // With rebase the package then reads from the written file (Save); without it the
-  // package stays as it is (SaveCopyAs).
+  // package stays as it is (SaveCopyAs). The file gets no permission that the source file,
+  // the file it replaces or the umask withholds. A link to the file is followed, except one
+  // planted by another user in a shared sticky folder. Temporary files that killed runs left
+  // beside the target are removed first.
   void save(const QString& path, bool rebase);
 
  private:
@@ -72,6 +76,8 @@ class Package {
   std::map<std::string, std::unique_ptr<Relationships>> rels_;
   ContentTypes contentTypes_;
   std::uint64_t bytesInMemory_ = 0;
+  // Permission bits of the file the package was read from; a save never writes wider ones.
+  std::optional<unsigned> sourceMode_;
 };
 
 }  // namespace korrin::pptx

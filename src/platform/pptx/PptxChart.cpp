@@ -50,7 +50,7 @@ std::string numberText(double d) { return QString::number(d, 'g', 17).toStdStrin
 
 std::string range(const QString& sheet, int col, int fromRow, int toRow) {
   const std::string c = "$" + columnLetters(col) + "$";
-  std::string r = encodeXml(sheet) + "!" + c + std::to_string(fromRow);
+  std::string r = encodeXml(formulaSheetName(sheet)) + "!" + c + std::to_string(fromRow);
   if (toRow != fromRow) r += ":" + c + std::to_string(toRow);
   return r;
 }
@@ -141,11 +141,13 @@ std::vector<QStringList> PptxChartData::NumberFormats(std::int32_t rows, std::in
 void PptxChartData::Fill(const office::ChartTable& t) {
   ref_.check("ChartData.Fill");
   const QString source = QStringLiteral("ChartData.Fill");
-  if (t.seriesNames.isEmpty()) office::throwInvalidRequest(source, QStringLiteral("The data has no value column."));
   auto sers = series();
   if (sers.empty()) office::throwInvalidRequest(source, QStringLiteral("The chart has no series to copy."));
   const int n = static_cast<int>(t.categories.size());
-  const int count = static_cast<int>(t.seriesNames.size());
+  // Categories alone keep one series, nameless and without values, so that the chart stays
+  // one that a later result with values can fill.
+  const bool categoriesOnly = t.seriesNames.isEmpty();
+  const int count = std::max(1, static_cast<int>(t.seriesNames.size()));
 
   // The region the old ranges covered, cleared in the workbook where the new data is smaller.
   int oldRow = 1, oldCol = 1;
@@ -155,7 +157,7 @@ void PptxChartData::Fill(const office::ChartTable& t) {
       const std::string f = xml::child(refOf(xml::child(s, ns::kC, part)), ns::kC, "f").text().get();
       const auto bang = f.rfind('!');
       if (bang == std::string::npos) continue;
-      if (sheet.isEmpty()) sheet = decodeXml(f.substr(0, bang).c_str());
+      if (sheet.isEmpty()) sheet = sheetNameOfFormula(decodeXml(f.substr(0, bang).c_str()));
       std::string cells = f.substr(bang + 1);
       for (std::size_t from = 0; from <= cells.size();) {
         const auto colon = cells.find(':', from);
@@ -176,7 +178,7 @@ void PptxChartData::Fill(const office::ChartTable& t) {
   QStringList columnFormats;
   if (wbPart) {
     EmbeddedWorkbook wb(pkg.bytes(*wbPart), ref_.doc->fileName() + QLatin1Char(':') + QString::fromStdString(wbPart->name()));
-    sheet = wb.sheetReference();
+    sheet = wb.sheetName();
     wb.write(t, oldRow, oldCol);
     const auto formats = wb.numberFormats(2, count + 1);
     if (formats.size() == 2) columnFormats = formats[1];
@@ -237,7 +239,8 @@ void PptxChartData::Fill(const office::ChartTable& t) {
                                            "bubbleSize", "bubble3D", "extLst"});
     pugi::xml_node strRef = add(tx, "strRef");
     add(strRef, "f").text().set(range(sheet, i + 2, 1, 1).c_str());
-    cache(strRef, false, {{0, encodeXml(t.seriesNames[i])}}, 1, {});
+    if (categoriesOnly) cache(strRef, false, {}, 1, {});
+    else cache(strRef, false, {{0, encodeXml(t.seriesNames[i])}}, 1, {});
 
     const char* catName = xy ? "xVal" : "cat";
     pugi::xml_node oldCat = refOf(xml::child(s, ns::kC, catName));

@@ -27,6 +27,8 @@ class PptxChartData : public office::ChartData {
   bool HasWorkbook() override;
   office::ChartTable Read() override;
   std::vector<QStringList> NumberFormats(std::int32_t rows, std::int32_t columns) override;
+  // A table without series names (categories only) leaves the chart its first series, with
+  // no name and no values.
   void Fill(const office::ChartTable& table) override;
 
  private:

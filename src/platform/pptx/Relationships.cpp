@@ -28,6 +28,21 @@ std::string relsPartName(const std::string& sourcePart) {
   return sourcePart.substr(0, slash + 1) + "_rels/" + sourcePart.substr(slash + 1) + ".rels";
 }
 
+std::optional<std::string> relsSourceOf(const std::string& relsPart) {
+  constexpr std::string_view folder = "_rels/", suffix = ".rels";
+  const std::size_t slash = relsPart.rfind('/');
+  if (slash == std::string::npos || relsPart.size() < suffix.size() ||
+      relsPart.compare(relsPart.size() - suffix.size(), suffix.size(), suffix) != 0)
+    return std::nullopt;
+  const std::size_t folderStart = slash + 1 - folder.size();
+  if (slash + 1 < folder.size() || relsPart.compare(folderStart, folder.size(), folder) != 0 ||
+      (folderStart > 0 && relsPart[folderStart - 1] != '/'))
+    return std::nullopt;
+  const std::string name = relsPart.substr(slash + 1, relsPart.size() - slash - 1 - suffix.size());
+  if (name.empty()) return folderStart == 0 ? std::optional<std::string>("") : std::nullopt;
+  return relsPart.substr(0, folderStart) + name;
+}
+
 std::string resolvePartTarget(const std::string& sourcePart, const std::string& target) {
   if (target.empty() || target.find('\\') != std::string::npos) return {};
   std::string t = target;
@@ -93,14 +108,25 @@ void Relationships::load() {
   auto part = package_.find(relsName_);
   if (!part) return;
   pugi::xml_node r = package_.xml(*part).document_element();
+  std::set<std::string> ids;
+  std::vector<pugi::xml_node> repeated;
   for (pugi::xml_node n : xml::children(r, ns::kPkgRels, "Relationship")) {
     Relationship rel;
     rel.id = n.attribute("Id").value();
     rel.type = n.attribute("Type").value();
     rel.target = n.attribute("Target").value();
     rel.external = std::string_view(n.attribute("TargetMode").value()) == "External";
-    if (!rel.id.empty()) rels_.push_back(std::move(rel));
+    if (rel.id.empty()) continue;
+    if (!ids.insert(rel.id).second) {
+      repeated.push_back(n);
+      continue;
+    }
+    rels_.push_back(std::move(rel));
   }
+  if (repeated.empty()) return;
+  // An Id names one relationship: the first is the one read, and the only one written.
+  for (pugi::xml_node n : repeated) r.remove_child(n);
+  package_.touch(*part);
 }
 
 pugi::xml_node Relationships::root(bool create) {

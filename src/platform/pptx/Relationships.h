@@ -4,6 +4,7 @@
 #include <pugixml.hpp>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -69,5 +70,8 @@ std::string resolvePartTarget(const std::string& sourcePart, const std::string& 
 std::string relativeTarget(const std::string& sourcePart, const std::string& targetPart);
 // "_rels/.rels" for the package, "ppt/slides/_rels/slide1.xml.rels" for a part.
 std::string relsPartName(const std::string& sourcePart);
+// The other way: the source of a relationships part ("" for the package's own), nullopt for
+// a name that is not one.
+std::optional<std::string> relsSourceOf(const std::string& relsPart);
 
 }  // namespace korrin::pptx

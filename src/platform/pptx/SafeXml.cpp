@@ -4,14 +4,106 @@
 #include "platform/pptx/PackageError.h"
 #include "platform/pptx/PackageLimits.h"
 
+#include <cstring>
 #include <sstream>
 
 namespace korrin::pptx {
+
+void XmlDepthScan::feed(std::string_view bytes) {
+  if (!started_ && !bytes.empty()) {
+    started_ = true;
+    // Only an ASCII-compatible encoding can be scanned byte by byte; the tree walk after
+    // parsing guards the others (UTF-16 and UTF-32 parts are rare).
+    const auto b0 = static_cast<unsigned char>(bytes[0]);
+    if (b0 == 0xFE || b0 == 0xFF || b0 == 0 || (bytes.size() > 1 && bytes[1] == 0)) {
+      state_ = State::Done;
+      return;
+    }
+  }
+  const char* data = bytes.data();
+  const std::size_t n = bytes.size();
+  std::size_t i = 0;
+  auto skipUntil = [this](std::string_view end) {
+    until_ = end;
+    markup_.clear();
+    state_ = State::Skip;
+  };
+  while (i < n) {
+    switch (state_) {
+      case State::Done:
+        return;
+      case State::Text: {
+        const void* lt = std::memchr(data + i, '<', n - i);
+        if (!lt) return;
+        i = static_cast<std::size_t>(static_cast<const char*>(lt) - data) + 1;
+        state_ = State::Open;
+        break;
+      }
+      case State::Open: {
+        const char c = data[i++];
+        if (c == '/') {
+          --depth_;
+          skipUntil(">");
+        } else if (c == '?') {
+          skipUntil("?>");
+        } else if (c == '!') {
+          markup_.clear();
+          state_ = State::Markup;
+        } else {
+          last_ = c;
+          state_ = State::Tag;
+        }
+        break;
+      }
+      case State::Markup: {
+        markup_ += data[i++];
+        constexpr std::string_view comment = "--", cdata = "[CDATA[";
+        if (markup_ == comment) {
+          skipUntil("-->");
+        } else if (markup_ == cdata) {
+          skipUntil("]]>");
+        } else if (comment.substr(0, markup_.size()) != markup_ && cdata.substr(0, markup_.size()) != markup_) {
+          // A declaration (DOCTYPE): the parser refuses it.
+          state_ = State::Done;
+        }
+        break;
+      }
+      case State::Tag: {
+        const char c = data[i++];
+        if (c == '"' || c == '\'') {
+          quote_ = c;
+          state_ = State::Quoted;
+        } else if (c == '>') {
+          if (last_ != '/' && ++depth_ > kMaxXmlDepth)
+            throwPackageError(file_, part_, QStringLiteral("XML nested deeper than %1 levels").arg(kMaxXmlDepth));
+          state_ = State::Text;
+        }
+        last_ = c;
+        break;
+      }
+      case State::Quoted: {
+        const void* q = std::memchr(data + i, quote_, n - i);
+        if (!q) return;
+        i = static_cast<std::size_t>(static_cast<const char*>(q) - data) + 1;
+        last_ = quote_;
+        state_ = State::Tag;
+        break;
+      }
+      case State::Skip: {
+        markup_ += data[i++];
+        if (markup_.size() > until_.size()) markup_.erase(0, 1);
+        if (markup_ == until_) state_ = State::Text;
+        break;
+      }
+    }
+  }
+}
 
 void parseXml(const std::string& bytes, pugi::xml_document& doc, const QString& file,
               const std::string& part) {
   if (bytes.size() > kMaxXmlPartBytes)
     throwPackageError(file, part, QStringLiteral("XML part too large (%1 bytes)").arg(bytes.size()));
+  XmlDepthScan(file, part).feed(bytes);
   // Whitespace-only text is kept: a run holding a single blank is text.
   const unsigned flags = pugi::parse_default | pugi::parse_ws_pcdata | pugi::parse_doctype;
   const pugi::xml_parse_result r = doc.load_buffer(bytes.data(), bytes.size(), flags,

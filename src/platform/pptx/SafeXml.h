@@ -6,8 +6,32 @@
 #include <pugixml.hpp>
 
 #include <string>
+#include <string_view>
 
 namespace korrin::pptx {
+
+// Follows element nesting through XML bytes fed in pieces, without building a tree, and
+// throws a package error naming the file and part once it passes kMaxXmlDepth: deep nesting
+// is refused as nesting before it costs a tree (or looks like a zip bomb while inflating).
+class XmlDepthScan {
+ public:
+  XmlDepthScan(QString file, std::string part) : file_(std::move(file)), part_(std::move(part)) {}
+  void feed(std::string_view bytes);
+
+ private:
+  enum class State { Text, Open, Markup, Tag, Quoted, Skip, Done };
+  QString file_;
+  std::string part_;
+  State state_ = State::Text;
+  bool started_ = false;
+  int depth_ = 0;
+  char quote_ = 0;
+  char last_ = 0;
+  // The "<!" markup read so far, or the last bytes of what is skipped (a comment, CDATA, an
+  // instruction, an end tag) and the text that ends it.
+  std::string markup_;
+  std::string_view until_;
+};
 
 // Throws a package error naming the file and part for malformed XML, a DOCTYPE
 // (entity expansion is never wanted in a package), or nesting deeper than kMaxXmlDepth.

@@ -245,6 +245,24 @@ bool holdsLineBreakOrNul(const QString& text) {
   return false;
 }
 
+// The names along a key path, empty ones dropped. False when the path lies beyond the limits;
+// the split stops there, so a hostile path costs no more than its length.
+bool splitKeyPath(QStringView path, std::vector<QStringView>& parts) {
+  parts.clear();
+  qsizetype start = 0;
+  for (qsizetype i = 0; i <= path.size(); ++i) {
+    if (i < path.size() && path[i] != u'\\') continue;
+    const qsizetype length = i - start;
+    if (length > kMaxKeyNameLength) return false;
+    if (length > 0) {
+      if (parts.size() == static_cast<std::size_t>(kMaxKeyDepth)) return false;
+      parts.push_back(path.mid(start, length));
+    }
+    start = i + 1;
+  }
+  return true;
+}
+
 }  // namespace
 
 QString rootName(Root root) {
@@ -282,7 +300,8 @@ void Hive::parseLines(const QString& text) {
     }
   }
 
-  Key* current = nullptr;
+  std::size_t current = kNoKey;
+  std::vector<QStringView> parts;
   for (size_t i = 0; i < lines.size(); ++i) {
     const QStringView line = lines[i];
     if (line.isEmpty() || line.startsWith(u';')) continue;
@@ -292,7 +311,7 @@ void Hive::parseLines(const QString& text) {
     }
 
     if (line.startsWith(u'[')) {
-      current = nullptr;  // values after a key line we cannot read must not land in the last key
+      current = kNoKey;  // values after a key line we cannot read must not land in the last key
       if (!line.endsWith(u']')) {
         ++skippedLines_;
         continue;
@@ -306,11 +325,15 @@ void Hive::parseLines(const QString& text) {
         ++skippedLines_;
         continue;
       }
-      const QString path = normalizeKeyPath(slash < 0 ? QString() : inner.mid(slash + 1).toString());
+      if (!splitKeyPath(slash < 0 ? QStringView() : inner.mid(slash + 1), parts)) {
+        ++skippedLines_;
+        if (keysOverLimit_++ == 0) firstKeyOverLimitLine_ = static_cast<int>(i + 1);
+        continue;
+      }
       if (remove) {
-        removeKey(path);
+        removeKey(parts);
       } else {
-        current = &ensureKey(path);
+        current = ensureKey(parts);
       }
       continue;
     }
@@ -326,7 +349,7 @@ void Hive::parseLines(const QString& text) {
         }
         full = joined;
       }
-      if (current == nullptr) {
+      if (current == kNoKey) {
         ++skippedLines_;
         continue;
       }
@@ -335,7 +358,7 @@ void Hive::parseLines(const QString& text) {
         ++skippedLines_;
         continue;
       }
-      auto& values = current->values;
+      auto& values = keys_[current].values;
       auto it = std::find_if(values.begin(), values.end(), [&](const NamedValue& v) {
         return v.name.compare(parsed->name, Qt::CaseInsensitive) == 0;
       });
@@ -357,50 +380,71 @@ QByteArray Hive::serialize() const {
   QString out;
   out.append(kHeader);
   out.append(u'\n');
-  const QString rootText = rootName(root_);
-  for (const auto& [folded, key] : keys_) {
+  QString path = rootName(root_);
+  serializeKey(0, path, out);
+  return out.toUtf8();
+}
+
+// Depth first, subkeys in the order of their folded names: a parent comes before its subkeys.
+void Hive::serializeKey(std::size_t index, QString& path, QString& out) const {
+  const Key& key = keys_[index];
+  if (index != 0 || rootListed_) {
     out.append(u'\n');
     out.append(u'[');
-    out.append(rootText);
-    if (!key.path.isEmpty()) {
-      out.append(u'\\');
-      out.append(key.path);
-    }
+    out.append(path);
     out.append(QLatin1String("]\n"));
     for (const auto& named : key.values) {
       out.append(formatValue(named.name, named.value));
       out.append(u'\n');
     }
   }
-  return out.toUtf8();
-}
-
-Hive::Key& Hive::ensureKey(const QString& normalizedPath) {
-  if (normalizedPath.isEmpty()) return keys_[QString()];
-  Key* key = nullptr;
-  QString spelled;
-  for (const QStringView part : QStringView(normalizedPath).split(u'\\')) {
-    if (!spelled.isEmpty()) spelled.append(u'\\');
-    spelled.append(part);
-    auto [it, inserted] = keys_.try_emplace(spelled.toCaseFolded());
-    if (inserted) it->second.path = spelled;
-    spelled = it->second.path;  // a parent keeps the spelling it was first given
-    key = &it->second;
+  for (const auto& [folded, sub] : key.subkeys) {
+    const qsizetype length = path.size();
+    path.append(u'\\');
+    path.append(keys_[sub].name);
+    serializeKey(sub, path, out);
+    path.truncate(length);
   }
-  return *key;
 }
 
-const Hive::Key* Hive::findKey(const QString& keyPath) const {
-  const auto it = keys_.find(normalizeKeyPath(keyPath).toCaseFolded());
-  return it == keys_.end() ? nullptr : &it->second;
+std::size_t Hive::ensureKey(const std::vector<QStringView>& parts) {
+  if (parts.empty()) rootListed_ = true;
+  std::size_t index = 0;
+  for (const QStringView part : parts) {
+    const QString folded = part.toString().toCaseFolded();
+    const auto it = keys_[index].subkeys.find(folded);
+    if (it != keys_[index].subkeys.end()) {
+      index = it->second;  // a parent keeps the spelling it was first given
+      continue;
+    }
+    keys_.push_back(Key{part.toString(), {}, {}});
+    const std::size_t added = keys_.size() - 1;
+    keys_[index].subkeys.emplace(folded, added);
+    index = added;
+  }
+  return index;
 }
 
-bool Hive::hasKey(const QString& keyPath) const { return findKey(keyPath) != nullptr; }
+std::size_t Hive::findKey(const QString& keyPath) const {
+  std::vector<QStringView> parts;
+  if (!splitKeyPath(keyPath, parts)) return kNoKey;  // no such key can be stored
+  if (parts.empty()) return rootListed_ ? 0 : kNoKey;
+  std::size_t index = 0;
+  for (const QStringView part : parts) {
+    const auto& subkeys = keys_[index].subkeys;
+    const auto it = subkeys.find(part.toString().toCaseFolded());
+    if (it == subkeys.end()) return kNoKey;
+    index = it->second;
+  }
+  return index;
+}
+
+bool Hive::hasKey(const QString& keyPath) const { return findKey(keyPath) != kNoKey; }
 
 std::optional<Value> Hive::value(const QString& keyPath, const QString& name) const {
-  const Key* key = findKey(keyPath);
-  if (!key) return std::nullopt;
-  for (const auto& named : key->values) {
+  const std::size_t key = findKey(keyPath);
+  if (key == kNoKey) return std::nullopt;
+  for (const auto& named : keys_[key].values) {
     if (named.name.compare(name, Qt::CaseInsensitive) == 0) return named.value;
   }
   return std::nullopt;
@@ -414,7 +458,16 @@ void Hive::setValue(const QString& keyPath, const QString& name, const Value& va
                        .arg(QString(name).replace(QChar(0), u' '), rootName(root_),
                             QString(keyPath).replace(QChar(0), u' ')));
   }
-  Key& key = ensureKey(normalizeKeyPath(keyPath));
+  std::vector<QStringView> parts;
+  if (!splitKeyPath(keyPath, parts)) {
+    throw AppError(kErrInvalidArgument, kSource,
+                   QStringLiteral("Cannot store the value \"%1\" under %2: a key may lie at most "
+                                  "%3 levels deep, with names of at most %4 characters.")
+                       .arg(name, rootName(root_))
+                       .arg(kMaxKeyDepth)
+                       .arg(kMaxKeyNameLength));
+  }
+  Key& key = keys_[ensureKey(parts)];
   for (auto& named : key.values) {
     if (named.name.compare(name, Qt::CaseInsensitive) == 0) {
       named.value = value;
@@ -425,9 +478,9 @@ void Hive::setValue(const QString& keyPath, const QString& name, const Value& va
 }
 
 bool Hive::removeValue(const QString& keyPath, const QString& name) {
-  const auto it = keys_.find(normalizeKeyPath(keyPath).toCaseFolded());
-  if (it == keys_.end()) return false;
-  auto& values = it->second.values;
+  const std::size_t key = findKey(keyPath);
+  if (key == kNoKey) return false;
+  auto& values = keys_[key].values;
   const auto found = std::find_if(values.begin(), values.end(), [&](const NamedValue& v) {
     return v.name.compare(name, Qt::CaseInsensitive) == 0;
   });
@@ -437,25 +490,26 @@ bool Hive::removeValue(const QString& keyPath, const QString& name) {
 }
 
 bool Hive::removeKey(const QString& keyPath) {
-  const QString folded = normalizeKeyPath(keyPath).toCaseFolded();
-  bool removed = false;
-  if (folded.isEmpty()) {  // the root itself: everything goes
-    removed = !keys_.empty();
-    keys_.clear();
+  std::vector<QStringView> parts;
+  if (!splitKeyPath(keyPath, parts)) return false;
+  return removeKey(parts);
+}
+
+bool Hive::removeKey(const std::vector<QStringView>& parts) {
+  if (parts.empty()) {  // the root itself: everything goes
+    const bool removed = rootListed_ || !keys_.front().subkeys.empty();
+    keys_.assign(1, Key{});
+    rootListed_ = false;
     return removed;
   }
-  const QString childPrefix = folded + u'\\';
-  for (auto it = keys_.lower_bound(folded); it != keys_.end();) {
-    if (it->first == folded || it->first.startsWith(childPrefix)) {
-      it = keys_.erase(it);
-      removed = true;
-    } else if (it->first > folded && !it->first.startsWith(folded)) {
-      break;
-    } else {
-      ++it;
-    }
+  std::size_t parent = 0;
+  for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
+    const auto& subkeys = keys_[parent].subkeys;
+    const auto it = subkeys.find(parts[i].toString().toCaseFolded());
+    if (it == subkeys.end()) return false;
+    parent = it->second;
   }
-  return removed;
+  return keys_[parent].subkeys.erase(parts.back().toString().toCaseFolded()) > 0;
 }
 
 }  // namespace korrin::reg

@@ -125,7 +125,8 @@ QByteArray readAll(int fd, const QString& path, off_t sizeHint) {
 
 std::shared_ptr<const Hive> readHive(Root root, const QString& path, bool useCache) {
   const QByteArray name = QFile::encodeName(path);
-  FileDescriptor fd(::open(name.constData(), O_RDONLY | O_CLOEXEC));
+  // Without O_NONBLOCK the open of a FIFO waits for a writer that may never come.
+  FileDescriptor fd(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   if (fd.get() < 0) {
     if (errno == ENOENT || errno == ENOTDIR) return std::make_shared<const Hive>(root);
     fail(errno, "Cannot open the registry hive %1", path);
@@ -137,6 +138,10 @@ std::shared_ptr<const Hive> readHive(Root root, const QString& path, bool useCac
   if (!S_ISREG(st.st_mode)) {
     throw AppError(kErrInvalidArgument, kSource,
                    QStringLiteral("The registry hive %1 is not a regular file.").arg(path));
+  }
+  const int flags = ::fcntl(fd.get(), F_GETFL);
+  if (flags < 0 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    fail(errno, "Cannot read the registry hive %1", path);
   }
   if (st.st_size > kMaxHiveBytes) failTooLarge(path);
   const Stamp stamp{st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
@@ -173,7 +178,7 @@ class HiveLock {
  public:
   explicit HiveLock(const QString& lockPath) : fd_(-1) {
     const QByteArray name = QFile::encodeName(lockPath);
-    FileDescriptor fd(::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644));
+    FileDescriptor fd(::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
     if (fd.get() < 0) fail(errno, "Cannot open the registry lock file %1", lockPath);
     for (int attempt = 0;; ++attempt) {
       if (::flock(fd.get(), LOCK_EX | LOCK_NB) == 0) break;
@@ -264,9 +269,11 @@ bool modifyHive(Root root, Change&& change) {
   const QByteArray bytes = hive.serialize();
   if (bytes.size() > kMaxHiveBytes) failTooLarge(path);
 
-  mode_t mode = root == Root::LocalMachine ? 0644 : 0600;
+  // The hives hold the user's settings in the user's own folder: private, or narrower where
+  // the user made an existing hive so.
+  mode_t mode = 0600;
   struct stat st {};
-  if (::stat(QFile::encodeName(path).constData(), &st) == 0) mode = st.st_mode & 07777;
+  if (::stat(QFile::encodeName(path).constData(), &st) == 0) mode = st.st_mode & 0600;
   forget(root);
   writeAtomically(path, bytes, mode);
   return true;

@@ -21,8 +21,9 @@ QString registryFolder();
 // The hive file of a root in registryFolder().
 QString hivePath(Root root);
 
-// The root as its file holds it now; a missing file is an empty root. Throws AppError when
-// the file cannot be read or is larger than kMaxHiveBytes.
+// The root as its file holds it now; a missing file is an empty root. Throws AppError, naming
+// the file, when it cannot be read, is not a regular file (a FIFO is refused without waiting
+// for a writer) or is larger than kMaxHiveBytes.
 std::shared_ptr<const Hive> loadHive(Root root);
 
 // Throw AppError as loadHive does.
@@ -30,7 +31,8 @@ std::optional<Value> readValue(Root root, const QString& keyPath, const QString&
 bool keyExists(Root root, const QString& keyPath);
 
 // Create every missing key along the path. Throw AppError when the hive cannot be read,
-// locked or written; the file on disk is then left as it was.
+// locked or written; the file on disk is then left as it was. A hive is written with mode 0600,
+// or narrower where an existing one was; its lock file is 0600 too.
 void writeValue(Root root, const QString& keyPath, const QString& name, const Value& value);
 // False when there was no such value (the file is then not rewritten).
 bool deleteValue(Root root, const QString& keyPath, const QString& name);

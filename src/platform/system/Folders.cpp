@@ -2,6 +2,7 @@
 #include "platform/system/Folders.h"
 
 #include "platform/AppError.h"
+#include "platform/system/TempFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -49,7 +50,8 @@ QString tempFolder() {
   static std::mutex mutex;
   std::lock_guard lock(mutex);
   if (!dir || !dir->isValid() || !QFileInfo(dir->path()).isDir()) {
-    dir = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/korrin-XXXXXX"));
+    removeStalePrivateFolders(QDir::tempPath());
+    dir = std::make_unique<QTemporaryDir>(privateFolderTemplate(QDir::tempPath()));
     if (!dir->isValid()) {
       const QString why = dir->errorString();
       dir.reset();

@@ -13,6 +13,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <unordered_set>
 
 namespace korrin::zip {
 namespace {
@@ -43,6 +44,8 @@ QString zipErrorText(int code) {
     }
   }
 }
+
+QString twiceText() { return QStringLiteral("duplicate entry name: the zip archive holds this entry twice"); }
 
 bool validUtf8(const std::string& s) {
   const QByteArray bytes(s.data(), static_cast<qsizetype>(s.size()));
@@ -92,7 +95,13 @@ std::shared_ptr<ZipReader> ZipReader::openFile(const QString& path, const ReadPo
   if (isCfb(head.constData(), static_cast<std::size_t>(head.size()))) r->failWith({}, cfbMessage());
   int err = 0;
   const int flags = ZIP_RDONLY | (policy.checkConsistency ? ZIP_CHECKCONS : 0);
-  r->zip_ = zip_open(QFile::encodeName(path).constData(), flags, &err);
+  const QByteArray native = QFile::encodeName(path);
+  r->zip_ = zip_open(native.constData(), flags, &err);
+  if (!r->zip_ && err == ZIP_ER_EXISTS) {
+    // libzip only says that some name repeats; opened without its checks, the names tell which.
+    r->zip_ = zip_open(native.constData(), ZIP_RDONLY, &err);
+    if (r->zip_) r->failOnRepeatedName();
+  }
   if (!r->zip_) r->failWith({}, zipErrorText(err));
   r->load();
   return r;
@@ -120,7 +129,7 @@ std::shared_ptr<ZipReader> ZipReader::openMemory(QByteArray bytes, const QString
   return r;
 }
 
-void ZipReader::openSource(void* data) {
+::zip* ZipReader::openSourceWith(void* data, int flags, int& code) {
   zip_error_t error;
   zip_error_init(&error);
   zip_source_t* src = zip_source_buffer_create(data, sourceSize_, 0, &error);
@@ -128,16 +137,35 @@ void ZipReader::openSource(void* data) {
     zip_error_fini(&error);
     failWith({}, QStringLiteral("out of memory while reading the zip archive"));
   }
-  const int flags = ZIP_RDONLY | (policy_.checkConsistency ? ZIP_CHECKCONS : 0);
-  zip_ = zip_open_from_source(src, flags, &error);
-  if (!zip_) {
-    const int code = zip_error_code_zip(&error);
+  ::zip* z = zip_open_from_source(src, flags, &error);
+  if (!z) {
+    code = zip_error_code_zip(&error);
     zip_source_free(src);
-    zip_error_fini(&error);
-    failWith({}, zipErrorText(code));
   }
   zip_error_fini(&error);
+  return z;
+}
+
+void ZipReader::openSource(void* data) {
+  int code = 0;
+  zip_ = openSourceWith(data, ZIP_RDONLY | (policy_.checkConsistency ? ZIP_CHECKCONS : 0), code);
+  if (!zip_ && code == ZIP_ER_EXISTS) {
+    // libzip only says that some name repeats; opened without its checks, the names tell which.
+    zip_ = openSourceWith(data, ZIP_RDONLY, code);
+    if (zip_) failOnRepeatedName();
+  }
+  if (!zip_) failWith({}, zipErrorText(code));
   load();
+}
+
+void ZipReader::failOnRepeatedName() {
+  std::unordered_set<std::string> seen;
+  const zip_int64_t n = zip_get_num_entries(zip_, 0);
+  for (zip_int64_t i = 0; i < n; ++i) {
+    const char* name = zip_get_name(zip_, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW);
+    if (name && !seen.insert(name).second) failWith(name, twiceText());
+  }
+  failWith({}, zipErrorText(ZIP_ER_EXISTS));
 }
 
 void ZipReader::checkName(const std::string& name) const {
@@ -195,7 +223,13 @@ void ZipReader::load() {
     if (policy_.strictNames) {
       checkName(e.directory ? e.name.substr(0, e.name.size() - 1) : e.name);
       // Part names are case-insensitive: two entries differing only in case are one part twice.
-      if (folded_.count(key)) failWith(e.name, QStringLiteral("duplicate entry name"));
+      if (auto it = folded_.find(key); it != folded_.end()) {
+        if (entries_[it->second].name == e.name) failWith(e.name, twiceText());
+        failWith(e.name, QStringLiteral("duplicate entry name: \"%1\" and \"%2\" differ only in case, "
+                                        "and part names ignore case")
+                             .arg(QString::fromUtf8(entries_[it->second].name.c_str()),
+                                  QString::fromUtf8(e.name.c_str())));
+      }
     }
     exact_.emplace(e.name, entries_.size());  // the first of repeated names wins
     folded_.emplace(key, entries_.size());
@@ -233,7 +267,7 @@ Bytes ZipReader::readPacked(const Entry& entry) const {
   return packed;
 }
 
-Bytes ZipReader::read(const Entry& entry, std::uint64_t maxBytes) const {
+Bytes ZipReader::read(const Entry& entry, std::uint64_t maxBytes, const WatchFn& watch) const {
   const std::string& part = entry.name;
   if (entry.encrypted) failWith(part, QStringLiteral("the zip entry is encrypted"));
   if (entry.method != ZIP_CM_STORE && entry.method != ZIP_CM_DEFLATE)
@@ -265,6 +299,7 @@ Bytes ZipReader::read(const Entry& entry, std::uint64_t maxBytes) const {
 
   Bytes out;
   if (entry.method == ZIP_CM_STORE) {
+    if (watch) watch(packed.view());
     if (packed.size_ > allowed) overLimit(packed.size_);
     out = std::move(packed);
   } else {
@@ -299,7 +334,16 @@ Bytes ZipReader::read(const Entry& entry, std::uint64_t maxBytes) const {
       zs.avail_out = static_cast<uInt>(std::min<std::size_t>(out.capacity_ - out.size_, UINT_MAX));
       const uInt before = zs.avail_out;
       rc = inflate(&zs, Z_NO_FLUSH);
-      out.size_ += before - zs.avail_out;
+      const std::size_t grew = before - zs.avail_out;
+      out.size_ += grew;
+      if (watch && grew > 0) {
+        try {
+          watch(std::string_view(out.data_ + out.size_ - grew, grew));
+        } catch (...) {
+          inflateEnd(&zs);
+          throw;
+        }
+      }
       if (rc == Z_STREAM_END) break;
       if (rc == Z_BUF_ERROR && zs.avail_out > 0 && fed == packed.size_) break;  // input ended early
       if (rc != Z_OK && rc != Z_BUF_ERROR) break;

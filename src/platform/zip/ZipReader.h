@@ -10,8 +10,10 @@
 
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -22,6 +24,10 @@ namespace korrin::zip {
 // Raises the caller's error for the file, the entry ("" for the archive as a whole) and what
 // was wrong; it must throw.
 using FailFn = void (*)(const QString& file, const std::string& part, const QString& what);
+
+// Sees an entry's bytes as they are inflated, before any cap judges them; it may throw (a
+// reader that can tell what is wrong with the data says so before a cap speaks of size).
+using WatchFn = std::function<void(std::string_view chunk)>;
 
 struct Entry {
   std::string name;
@@ -56,7 +62,7 @@ class ZipReader {
 
   // The entry's bytes, refused beyond maxBytes (and the policy's entry cap), the package
   // total or the inflate ratio, and for unsupported methods, encryption or a CRC mismatch.
-  Bytes read(const Entry& entry, std::uint64_t maxBytes) const;
+  Bytes read(const Entry& entry, std::uint64_t maxBytes, const WatchFn& watch = {}) const;
   Bytes read(const Entry& entry) const { return read(entry, policy_.maxEntryBytes); }
 
   // Bytes unpacked by read() so far, counted against the policy's total; a reader that
@@ -69,6 +75,8 @@ class ZipReader {
   ZipReader(const QString& displayName, const ReadPolicy& policy, FailFn fail);
   [[noreturn]] void failWith(const std::string& part, const QString& what) const;
   void openSource(void* source);
+  ::zip* openSourceWith(void* source, int flags, int& code);
+  [[noreturn]] void failOnRepeatedName();
   void load();
   void checkName(const std::string& name) const;
   Bytes readPacked(const Entry& entry) const;

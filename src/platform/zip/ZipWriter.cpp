@@ -9,7 +9,8 @@
 
 namespace korrin::zip {
 
-ZipWriter::ZipWriter(const QString& path, FailFn fail) : path_(path), fail_(fail) {
+ZipWriter::ZipWriter(const QString& path, FailFn fail, const QString& displayName)
+    : path_(path), displayName_(displayName.isEmpty() ? path : displayName), fail_(fail) {
   int err = 0;
   zip_ = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
   if (!zip_) {
@@ -17,7 +18,7 @@ ZipWriter::ZipWriter(const QString& path, FailFn fail) : path_(path), fail_(fail
     zip_error_init_with_code(&e, err);
     const QString why = QString::fromUtf8(zip_error_strerror(&e));
     zip_error_fini(&e);
-    fail_(path_, {}, QStringLiteral("cannot be written: %1").arg(why));
+    fail_(displayName_, {}, QStringLiteral("cannot be written: %1").arg(why));
     std::abort();
   }
 }
@@ -28,7 +29,7 @@ ZipWriter::~ZipWriter() {
 
 void ZipWriter::failWith(const std::string& name, const QString& what) {
   const QString why = QString::fromUtf8(zip_strerror(zip_));
-  fail_(path_, name, QStringLiteral("%1: %2").arg(what, why));
+  fail_(displayName_, name, QStringLiteral("%1: %2").arg(what, why));
   std::abort();  // a FailFn that returns is a programming error
 }
 
@@ -67,7 +68,7 @@ void ZipWriter::close() {
     const QString why = QString::fromUtf8(zip_strerror(zip_));
     zip_discard(zip_);
     zip_ = nullptr;
-    fail_(path_, {}, QStringLiteral("cannot be written: %1").arg(why));
+    fail_(displayName_, {}, QStringLiteral("cannot be written: %1").arg(why));
     std::abort();
   }
   zip_ = nullptr;

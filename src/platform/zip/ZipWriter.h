@@ -18,8 +18,9 @@ namespace korrin::zip {
 
 class ZipWriter {
  public:
-  // Creates (or truncates) the archive at path; nothing is written before close().
-  ZipWriter(const QString& path, FailFn fail);
+  // Creates (or truncates) the archive at path; nothing is written before close(). Errors
+  // name displayName (the file the archive becomes), or path when it is empty.
+  ZipWriter(const QString& path, FailFn fail, const QString& displayName = {});
   ~ZipWriter();
   ZipWriter(const ZipWriter&) = delete;
   ZipWriter& operator=(const ZipWriter&) = delete;
@@ -33,6 +34,7 @@ class ZipWriter {
   [[noreturn]] void failWith(const std::string& name, const QString& what);
 
   QString path_;
+  QString displayName_;
   FailFn fail_;
   ::zip* zip_ = nullptr;
   std::vector<std::unique_ptr<std::string>> buffers_;

@@ -1,5 +1,5 @@
 // The throw-away PostgreSQL server of the tests and benchmarks.
-#include "data/PostgresServer.h"
+#include "support/PostgresServer.h"
 
 #include <QAtomicInt>
 #include <QDir>
