@@ -218,10 +218,9 @@ int Refresh(const QString& in, const QString& out) {
     PrintError(QStringLiteral("refresh: cannot write %1: %2").arg(out, Describe(e)));
     status = kExitFailed;
   }
-  try {
+  IgnoringErrors([&] {
     presentation->Close();
-  } catch (...) {
-  }
+  });
   gPowerPoint.reset();
 
   const bool written = status == kExitOk;

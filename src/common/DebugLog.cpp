@@ -1,6 +1,7 @@
 // Debug log and error log files.
 #include "common/DebugLog.h"
 
+#include "common/ErrorHandling.h"
 #include "common/ErrorLog.h"
 #include "common/Globals.h"
 #include "platform/format/Format.h"
@@ -95,12 +96,11 @@ QString DebugLogPath() { return logPath(".dbg"); }
 void WriteLog(std::int32_t level, const QString& object, const QString& message) {
   Q_UNUSED(object);
   if (!gDebug) return;
-  try {
+  IgnoringErrors([&] {
     const QString path = DebugLogPath();
     clearOnce(debugLogCleared, path);
     AppendLogLine(path, LevelText(level) + QLatin1Char(' ') + message);
-  } catch (...) {
-  }
+  });
 }
 
 void ResetLogClearedFlags() {
@@ -126,20 +126,18 @@ QString GetDocumentsFolder() {
 QString ErrorLogPath() { return logPath(".log"); }
 
 void LogError(const QString& message) {
-  try {
+  IgnoringErrors([&] {
     const QString path = ErrorLogPath();
     clearOnce(errorLogCleared, path);
     modDebug::AppendLogLine(path, message);
-  } catch (...) {
-  }
+  });
   gErrorsLogged = -1;
 }
 
 void ShowLogFile() {
-  try {
+  IgnoringErrors([&] {
     sys::openFile(ErrorLogPath());
-  } catch (...) {
-  }
+  });
 }
 
 }  // namespace modGlobalFunctions

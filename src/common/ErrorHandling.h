@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <utility>
 
 namespace korrin {
 
@@ -107,6 +108,26 @@ struct ReportMemory {
 // application error and the member's own otherwise; the source is the caught one. Never throws:
 // a failure while reporting loses the report.
 void ReportCaughtError(const ReportingMember& member, ReportMemory* memory = nullptr);
+
+// One step of a road that reports its failure and goes on with the next: CatchError,
+// onFailure (what must happen before a box shows, such as putting the pointer back), then
+// ReportCaughtError. True when the step ran through.
+template <class Fn, class OnFailure>
+bool ReportingErrors(const ReportingMember& member, ReportMemory* memory, Fn&& fn, OnFailure&& onFailure) {
+  try {
+    fn();
+    return true;
+  } catch (...) {
+    CatchError();
+    onFailure();
+    ReportCaughtError(member, memory);
+    return false;
+  }
+}
+template <class Fn>
+bool ReportingErrors(const ReportingMember& member, ReportMemory* memory, Fn&& fn) {
+  return ReportingErrors(member, memory, std::forward<Fn>(fn), [] {});
+}
 
 // The error-log line "<text> (<number>-<source>)", the number as a signed decimal integer
 // (0x8004000D is -2147221491).

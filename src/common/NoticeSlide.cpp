@@ -1,6 +1,7 @@
 // Inserting and removing the notice slide around a save.
 #include "common/NoticeSlide.h"
 
+#include "common/ErrorHandling.h"
 #include "common/DebugLog.h"
 #include "common/VisibleSlides.h"
 #include "platform/office/Constants.h"
@@ -21,14 +22,12 @@ QString ViewerSlideFilePath() {
 void InsertKorrinViewerSlide(const std::shared_ptr<office::Presentation>& presentation) {
   std::int32_t inserted = 0;
   if (!presentation) return;
-  try {
+  IgnoringErrors([&] {
     inserted = presentation->Slides()->InsertFromFile(ViewerSlideFilePath(), 0, 1, -1);
-  } catch (...) {
-  }
-  try {
+  });
+  IgnoringErrors([&] {
     presentation->Slides()->Item(inserted)->Tags()->Add(kViewerSlideTag, QStringLiteral("True"));
-  } catch (...) {
-  }
+  });
 }
 
 void RemoveKorrinViewerSlide(const std::shared_ptr<office::Presentation>& presentation) {
@@ -53,7 +52,7 @@ void RemoveKorrinViewerSlide(const std::shared_ptr<office::Presentation>& presen
     if (name != kViewerSlideTag) continue;
     modDebug::WriteLog(2, QStringLiteral("modGlobalFunctions"),
                        QStringLiteral("gotoslide removekorrinviewerslide"));
-    try {
+    IgnoringErrors([&] {
       // The show may run on the notice slide: move it before the slide goes.
       const auto view = presentation->SlideShowWindow()->View();
       const std::int32_t position = view->CurrentShowPosition();
@@ -61,12 +60,10 @@ void RemoveKorrinViewerSlide(const std::shared_ptr<office::Presentation>& presen
         view->GotoSlide(GetNextVisibleSlide(presentation, static_cast<std::int16_t>(position)),
                         office::msoTrue);
       }
-    } catch (...) {
-    }
-    try {
+    });
+    IgnoringErrors([&] {
       first->Delete();
-    } catch (...) {
-    }
+    });
     return;
   }
 }

@@ -28,16 +28,14 @@ void StampPresentationVersion(const std::shared_ptr<office::Presentation>& prese
   if (!presentation) return;
   RemoveVersionTags(presentation);
   RemoveProductNameTags(presentation);
-  try {
+  IgnoringErrors([&] {
     const bool format2000 =
         GetSettingValue(QStringLiteral("2000FileFormat"), QString()) == QLatin1String("1");
     presentation->Tags()->Add(kVersionTag, format2000 ? QStringLiteral("8") : QStringLiteral("12"));
-  } catch (...) {
-  }
-  try {
+  });
+  IgnoringErrors([&] {
     presentation->Tags()->Add(kProductNameTag, kAddInBaseName);
-  } catch (...) {
-  }
+  });
 }
 
 void RemoveVersionTags(const std::shared_ptr<office::Presentation>& presentation) {

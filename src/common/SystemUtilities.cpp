@@ -1,6 +1,7 @@
 // System utilities over the platform's system layer.
 #include "common/SystemUtilities.h"
 
+#include "common/ErrorHandling.h"
 #include "common/Settings.h"
 #include "platform/AppError.h"
 #include "platform/system/ComputerName.h"
@@ -89,10 +90,9 @@ QString CompleteURL(const QString& address) {
 }
 
 void OpenURL(const QString& address) {
-  try {
+  IgnoringErrors([&] {
     sys::openUrl(QUrl(CompleteURL(address), QUrl::TolerantMode));
-  } catch (...) {
-  }
+  });
 }
 
 }  // namespace modGlobalFunctions

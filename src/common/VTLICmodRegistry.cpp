@@ -1,6 +1,7 @@
 // The registry module over the platform's hive files.
 #include "common/VTLICmodRegistry.h"
 
+#include "common/ErrorHandling.h"
 #include "common/ErrorLog.h"
 #include "common/Globals.h"
 #include "common/Message.h"
@@ -113,19 +114,17 @@ std::optional<QString> GetRegistryString(RootKey root, const QString& keyPath,
 
 void SetRegistryString(RootKey root, const QString& keyPath, const QString& valueName,
                        const QString& value) {
-  try {
+  IgnoringErrors([&] {
     if (const auto hiveRoot = rootOf(root)) {
       reg::writeValue(*hiveRoot, keyPath, valueName, reg::Value::string(value));
     }
-  } catch (...) {
-  }
+  });
 }
 
 void DeleteRegistryValue(RootKey root, const QString& keyPath, const QString& valueName) {
-  try {
+  IgnoringErrors([&] {
     if (const auto hiveRoot = rootOf(root)) reg::deleteValue(*hiveRoot, keyPath, valueName);
-  } catch (...) {
-  }
+  });
 }
 
 }  // namespace korrin::VTLICmodRegistry

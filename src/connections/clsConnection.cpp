@@ -50,11 +50,10 @@ clsConnection::clsConnection() : FileTimestamp(ZeroDate()) {
 }
 
 clsConnection::~clsConnection() {
-  try {
+  IgnoringErrors([&] {
     if (connectionType_ == kTextFile) CloseFile();
     else if (connectionType_ == kDatabase || connectionType_ == kWorkbook) CloseConnection();
-  } catch (...) {
-  }
+  });
 }
 
 // ---- the stored record ----
@@ -274,10 +273,9 @@ void clsConnection::OpenConnection() {
   } catch (...) {
     CatchError();
     const QString caught = gErrDescription;
-    try {
+    IgnoringErrors([&] {
       CloseConnection();
-    } catch (...) {
-    }
+    });
     const AppErrorRow& row = connectionType_ == kTextFile  ? apperr::OpeningFile
                              : connectionType_ == kDatabase ? apperr::OpeningDatabase
                                                             : apperr::OpeningExcelFile;
@@ -331,10 +329,9 @@ void clsConnection::openDatabase() {
   if (AdoConn && AdoConn->State() == data::adStateOpen) {
     if (AdoConn->ConnectionString() == resolved) return;
     // The kept connection serves the string it was opened with; an edited one opens anew.
-    try {
+    IgnoringErrors([&] {
       AdoConn->Close();
-    } catch (...) {
-    }
+    });
     AdoConn.reset();
   }
   trace(QStringLiteral("Open database connection 6 ") + connectionDescription_);
@@ -383,15 +380,13 @@ void clsConnection::openWorkbook() {
 void clsConnection::CloseConnection() {
   if (!AdoConn) return;
   bool open = false;
-  try {
+  IgnoringErrors([&] {
     open = AdoConn->State() == data::adStateOpen;
-  } catch (...) {
-  }
+  });
   if (AutoClose) {
-    try {
+    IgnoringErrors([&] {
       if (open) AdoConn->Close();
-    } catch (...) {
-    }
+    });
     AdoConn.reset();
     return;
   }
@@ -401,10 +396,9 @@ void clsConnection::CloseConnection() {
 
 void clsConnection::CloseFile() {
   if (!FileNumber) return;
-  try {
+  IgnoringErrors([&] {
     FileNumber->close();
-  } catch (...) {
-  }
+  });
   FileNumber.reset();
 }
 
@@ -460,10 +454,9 @@ void clsConnection::OpenRecordset() {
     CatchError();
     const QString caught = gErrDescription;
     ConnectionOpened = false;
-    try {
+    IgnoringErrors([&] {
       CloseConnection();
-    } catch (...) {
-    }
+    });
     try {
       CloseRecordset();
     } catch (...) {

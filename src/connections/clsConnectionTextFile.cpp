@@ -2,6 +2,7 @@
 // recordset of text fields, one record per data line.
 #include "connections/clsConnection.h"
 
+#include "common/ErrorHandling.h"
 #include "common/Settings.h"
 #include "connections/ConnectionSupport_p.h"
 #include "connections/TextFileReader.h"
@@ -19,21 +20,19 @@ using namespace connection_support;
 void clsConnection::OpenDataFile() {
   if (!ConnectionOpened) return;
   QString delimiter = QStringLiteral("\t");
-  try {
+  IgnoringErrors([&] {
     delimiter = modGlobalFunctions::GetSettingValue(QStringLiteral("TextFileDelimiter"), delimiter);
-  } catch (...) {
-  }
+  });
 
   const TextFileLimits& limits = textFileLimits();
   QString path;
   QByteArray bytes;
-  try {
+  IgnoringErrors([&] {
     if (FileNumber) {
       path = FileNumber->fileName();
       bytes = FileNumber->read(limits.maxBytes + 1);
     }
-  } catch (...) {
-  }
+  });
   CloseFile();
 
   TextFileTable table;
@@ -54,14 +53,12 @@ void clsConnection::OpenDataFile() {
   auto rs = newRecordset(data::adOpenForwardOnly, data::adLockReadOnly);
   data::Fields& fields = rs->Fields();
   if (table.noLines) {
-    try {
+    IgnoringErrors([&] {
       fields.Append(QStringLiteral("F1"), data::adVarChar, limits.maxValueLength);
-    } catch (...) {
-    }
-    try {
+    });
+    IgnoringErrors([&] {
       rs->Open();
-    } catch (...) {
-    }
+    });
     ResultSet = std::move(rs);
     return;
   }
@@ -69,26 +66,23 @@ void clsConnection::OpenDataFile() {
   trace(connectionFirstRowFieldNames_ ? QStringLiteral("TEMP Firstrowfieldnames")
                                       : QStringLiteral("TEMP FirstRow no fieldnames"));
   for (const QString& name : table.fieldNames) {
-    try {
+    IgnoringErrors([&] {
       fields.Append(name, data::adVarChar, limits.maxValueLength);
-    } catch (...) {
-    }
+    });
   }
-  try {
+  IgnoringErrors([&] {
     rs->Open();
-  } catch (...) {
-  }
+  });
   const std::int64_t width = fields.Count();
   for (std::int64_t r = 0; r < table.rowCount(); ++r) {
-    try {
+    IgnoringErrors([&] {
       rs->AddNew();
       const std::int64_t begin = table.rowStarts[static_cast<std::size_t>(r)];
       const std::int64_t end = table.rowStarts[static_cast<std::size_t>(r + 1)];
       for (std::int64_t j = 0; j < end - begin && j < width; ++j)
         fields.Item(static_cast<int>(j)).setValue(table.values[static_cast<std::size_t>(begin + j)]);
       rs->Update();
-    } catch (...) {
-    }
+    });
   }
   ResultSet = std::move(rs);
 }

@@ -115,10 +115,9 @@ frmDatabaseConnection::frmDatabaseConnection(QWidget* parent) : ConnectionDialog
 
 frmDatabaseConnection::~frmDatabaseConnection() {
   if (connection_) {
-    try {
+    IgnoringErrors([&] {
       if (connection_->State() == data::adStateOpen) connection_->Close();
-    } catch (...) {
-    }
+    });
   }
 }
 
@@ -253,11 +252,10 @@ QString frmDatabaseConnection::storedConnectionString() const {
 QString frmDatabaseConnection::ConnectionString() const { return storedConnectionString(); }
 
 void frmDatabaseConnection::ConnectionString(const QString& value) {
-  try {
+  IgnoringErrors([&] {
     connection().setConnectionString(
         modGlobalFunctions::ResolveDataPath(value, activePresentationName_));
-  } catch (...) {
-  }
+  });
   FillDataObjects();
   ShowConnectionString(value);
 }
@@ -330,10 +328,9 @@ void frmDatabaseConnection::FillDataObjects() {
       }
     };
     pass({QStringLiteral("TABLE"), QStringLiteral("PASS-THROUGH"), QStringLiteral("LINK")});
-    try {
+    IgnoringErrors([&] {
       schema.MoveFirst();
-    } catch (...) {
-    }
+    });
     pass({QStringLiteral("VIEW")});
     schema.Close();
     c.Close();
@@ -350,10 +347,9 @@ void frmDatabaseConnection::FillDataObjects() {
   } catch (...) {
     cmbDataObject->setEnabled(false);
     // Left open by the failure, the connection would refuse the next string.
-    try {
+    IgnoringErrors([&] {
       if (connection_ && connection_->State() == data::adStateOpen) connection_->Close();
-    } catch (...) {
-    }
+    });
   }
 }
 
@@ -406,10 +402,9 @@ bool frmDatabaseConnection::TestConnection(bool silent) {
     } catch (...) {
       failure = CaughtDescription();
     }
-    try {
+    IgnoringErrors([&] {
       test->Close();
-    } catch (...) {
-    }
+    });
   }
   if (!opened) {
     ui::MsgBox(txtSQLStatementIsInvalid + QStringLiteral("\r\n") + failure, ui::vbExclamation,

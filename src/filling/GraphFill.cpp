@@ -46,7 +46,7 @@ ChartKind kindOf(const std::shared_ptr<office::Shape>& shape) {
 QString placeOf(const std::shared_ptr<office::Shape>& shape, QString* key) {
   QString where;
   QString presentation;
-  try {
+  IgnoringErrors([&] {
     const auto container = shape->Parent();
     try {
       presentation = container->Parent()->FullName();
@@ -56,13 +56,11 @@ QString placeOf(const std::shared_ptr<office::Shape>& shape, QString* key) {
       where = QStringLiteral("slide %1").arg(container->SlideIndex());
     else
       where = QStringLiteral("\"%1\"").arg(container->Name());
-  } catch (...) {
-  }
+  });
   QString id;
-  try {
+  IgnoringErrors([&] {
     id = QString::number(shape->Id());
-  } catch (...) {
-  }
+  });
   *key = presentation + QLatin1Char('|') + where + QLatin1Char('|') + id;
   return where;
 }
@@ -82,10 +80,9 @@ void reportNotEditable(const std::shared_ptr<office::Shape>& shape, ChartKind ki
   QString key;
   const QString where = placeOf(shape, &key);
   QString name;
-  try {
+  IgnoringErrors([&] {
     name = shape->Name();
-  } catch (...) {
-  }
+  });
   if (!reported.insert(key + QLatin1Char('|') + name).second) return;
   const QString program = kind == ChartKind::MSGraph ? QStringLiteral("a Microsoft Graph chart")
                                                      : QStringLiteral("a chart embedded from Excel");
@@ -98,14 +95,12 @@ void reportNotEditable(const std::shared_ptr<office::Shape>& shape, ChartKind ki
 
 // The shape shows again (a save may have hidden it) and keeps its data.
 void leaveNotEditable(const std::shared_ptr<office::Shape>& shape, ChartKind kind) {
-  try {
+  IgnoringErrors([&] {
     if (shape->Visible() != office::msoTrue) shape->SetVisible(office::msoTrue);
-  } catch (...) {
-  }
-  try {
+  });
+  IgnoringErrors([&] {
     reportNotEditable(shape, kind);
-  } catch (...) {
-  }
+  });
 }
 
 }  // namespace

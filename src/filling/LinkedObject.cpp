@@ -80,7 +80,7 @@ QString placeOf(const std::shared_ptr<office::Shape>& shape) {
 // the progress window while one is open, else as a message at design time or in the error
 // log during a show.
 void reportUnfilled(const std::shared_ptr<office::Shape>& shape, const QString& why) {
-  try {
+  IgnoringErrors([&] {
     QString name;
     IgnoringErrors([&] { name = shape->Name(); });
     QString text = QStringLiteral("The shape \"%1\"").arg(name);
@@ -90,8 +90,7 @@ void reportUnfilled(const std::shared_ptr<office::Shape>& shape, const QString& 
     trace(text);
     CatchError(AppError(apperr::FillingValues.number(), AddInErrorSource(u"modGlobalFunctions"), text));
     ReportCaughtError(reporter::FillRoad);
-  } catch (...) {
-  }
+  });
 }
 
 void hideIfVisible(const std::shared_ptr<office::Shape>& shape) {

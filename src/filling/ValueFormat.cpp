@@ -1,6 +1,7 @@
 // Value formats: building, reading and applying format specs and table-column entries.
 #include "filling/ValueFormat.h"
 
+#include "common/ErrorHandling.h"
 #include "common/InterfaceLanguage.h"
 #include "common/TagSeparator.h"
 #include "platform/AppError.h"
@@ -137,11 +138,10 @@ void ParseFormatSpec(const QString& formatSpec, std::int32_t& category,
         if (fields.size() > 3) currencySymbol = fields[3];
         currencyPosition = 0;
         if (fields.size() > 4) {
-          try {
+          IgnoringErrors([&] {
             const fmt::Value v(fields[4]);
             if (fmt::IsNumeric(v) && fmt::CDbl(v) != 0.0) currencyPosition = 1;
-          } catch (...) {
-          }
+          });
         }
         break;
       }

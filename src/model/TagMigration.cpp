@@ -1,5 +1,6 @@
 // The tag-format migration steps run on presentations saved by earlier versions.
 #include "model/TagMigration.h"
+#include "common/ErrorHandling.h"
 #include "model/ShapeTagNames.h"
 
 #include "common/Settings.h"
@@ -50,10 +51,9 @@ std::vector<ShapePtr> ShapesOf(const std::shared_ptr<office::ShapeContainer>& co
     return shapes;
   }
   for (std::int32_t i = 1; i <= count; ++i) {
-    try {
+    IgnoringErrors([&] {
       if (auto shape = all->Item(i)) shapes.push_back(std::move(shape));
-    } catch (...) {
-    }
+    });
   }
   return shapes;
 }
@@ -165,7 +165,7 @@ void RenameWorkbookColumns(const std::shared_ptr<office::Presentation>& presenta
     if (settings->ConnectionTagNumber() != connectionNumber) return;
     const std::int32_t type = settings->SourceType();
     if (!RewritableSourceType(type)) return;
-    try {
+    IgnoringErrors([&] {
       StageStoredSettings(*settings);
       settings->SourceType(type);
       if (const auto name = FieldColumnName(settings->columnname(), startColumn)) {
@@ -173,8 +173,7 @@ void RenameWorkbookColumns(const std::shared_ptr<office::Presentation>& presenta
       }
       settings->NewConnectionTagNumber(connectionNumber);
       settings->SetShapeTags();
-    } catch (...) {
-    }
+    });
   });
 }
 
@@ -185,7 +184,7 @@ void ResetExpandFlags(const std::shared_ptr<office::Presentation>& presentation,
   ForEachSlideShape(presentation, [copyFieldNames](const ShapePtr& shape) {
     auto settings = ReadShape(shape);
     if (!settings || !settings->KorrinEnabled()) return;
-    try {
+    IgnoringErrors([&] {
       if (settings->SourceType() == clsshape::kTable) {
         StageStoredSettings(*settings);
         settings->SourceType(clsshape::kTable);
@@ -193,9 +192,8 @@ void ResetExpandFlags(const std::shared_ptr<office::Presentation>& presentation,
         settings->NewExpandColumns(0);
         settings->SetShapeTags();
       }
-    } catch (...) {
-    }
-    try {
+    });
+    IgnoringErrors([&] {
       if (settings->SourceType() == clsshape::kGraph) {
         StageStoredSettings(*settings);
         settings->SourceType(clsshape::kGraph);
@@ -203,8 +201,7 @@ void ResetExpandFlags(const std::shared_ptr<office::Presentation>& presentation,
         settings->NewExpandColumns(0);
         settings->SetShapeTags();
       }
-    } catch (...) {
-    }
+    });
   });
 }
 
@@ -235,10 +232,9 @@ void ConvertTags(const TagsPtr& tags) {
 
 void ConvertShapeTags(const std::shared_ptr<office::ShapeContainer>& container) {
   for (const ShapePtr& shape : ShapesOf(container)) {
-    try {
+    IgnoringErrors([&] {
       ConvertTags(shape->Tags());
-    } catch (...) {
-    }
+    });
   }
 }
 
@@ -278,17 +274,15 @@ void UpgradeExcelConnectionTags(const std::shared_ptr<office::Presentation>& pre
   if (!presentation) return;
   try {
     QString presentationName;
-    try {
+    IgnoringErrors([&] {
       presentationName = presentation->FullName();
-    } catch (...) {
-    }
+    });
     TagsPtr tags;
     std::int32_t count = 0;
-    try {
+    IgnoringErrors([&] {
       tags = presentation->Tags();
       count = tags->Count();
-    } catch (...) {
-    }
+    });
     for (std::int32_t i = 1; i <= count; ++i) {
       try {
         const QString name = tags->Name(i);
@@ -326,19 +320,16 @@ void UpgradeShapeSourceTags(const std::shared_ptr<office::Presentation>& present
 void ConvertTabSeparatedTags(const std::shared_ptr<office::Presentation>& presentation) {
   if (!presentation) return;
   // No title master to visit after the slide master: this file format has none.
-  try {
+  IgnoringErrors([&] {
     ConvertShapeTags(presentation->SlideMaster());
-  } catch (...) {
-  }
-  try {
+  });
+  IgnoringErrors([&] {
     ConvertTags(presentation->Tags());
-  } catch (...) {
-  }
+  });
   ForEachSlide(presentation, [](const std::shared_ptr<office::Slide>& slide) {
-    try {
+    IgnoringErrors([&] {
       ConvertTags(slide->Tags());
-    } catch (...) {
-    }
+    });
     ConvertShapeTags(slide);
   });
 }
@@ -374,12 +365,11 @@ void SplitStartFillingTags(const std::shared_ptr<office::Presentation>& presenta
 void RemoveStrayStartFillingColumnTags(const std::shared_ptr<office::Presentation>& presentation) {
   if (!presentation) return;
   ForEachStartCellShape(presentation, [](const TagsPtr& tags) {
-    try {
+    IgnoringErrors([&] {
       if (tags->Count() == 1 && tags->Name(1) == kStartFillingColumnAt) {
         tags->Delete(kStartFillingColumnAt);
       }
-    } catch (...) {
-    }
+    });
   });
 }
 

@@ -38,12 +38,7 @@ QString prefix(const char16_t* text) { return QString::fromUtf16(text); }
 // One step of the open road: a failure is reported and the road goes on with the next step.
 template <class Fn>
 void RoadStep(Fn&& fn) {
-  try {
-    fn();
-  } catch (...) {
-    CatchError();
-    ReportCaughtError(reporter::OpenRoad);
-  }
+  ReportingErrors(reporter::OpenRoad, nullptr, std::forward<Fn>(fn));
 }
 
 QDateTime ZeroDateTime() { return QDateTime(fmt::zeroDate(), QTime(0, 0)); }

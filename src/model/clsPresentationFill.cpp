@@ -48,10 +48,8 @@
 #include "platform/office/TextFrame.h"
 #include "platform/office/TextRange.h"
 #include "platform/system/Clock.h"
+#include "platform/ui/Hourglass.h"
 
-#include <QCoreApplication>
-#include <QCursor>
-#include <QGuiApplication>
 
 #include <vector>
 
@@ -63,15 +61,7 @@ const QString kSource = QStringLiteral("clsPresentation");
 // The error routine of FillValues and the walkers: report, then go on with what follows.
 template <class Statement>
 bool Attempt(ReportMemory& memory, Statement&& statement) {
-  try {
-    statement();
-    return true;
-  } catch (...) {
-    CatchError();
-    SetMousePointer(0);
-    ReportCaughtError(reporter::FillRoad, &memory);
-    return false;
-  }
+  return ReportingErrors(reporter::FillRoad, &memory, std::forward<Statement>(statement), [] { SetMousePointer(0); });
 }
 
 // The error routine of the fillers. With a progress window open the error joins its list
@@ -99,20 +89,11 @@ std::shared_ptr<T> Required(std::shared_ptr<T> object) {
 
 std::int16_t MajorVersion() { return modGlobalFunctions::GetPowerPointMajorVersion(gPowerPoint); }
 
-bool gPointerBusy = false;
-
 }  // namespace
 
 void SetMousePointer(std::int32_t code) {
-  // Without a GUI (command-line runs) there is no pointer to change.
-  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;
-  if (code == 11 && !gPointerBusy) {
-    QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-    gPointerBusy = true;
-  } else if (code == 0 && gPointerBusy) {
-    QGuiApplication::restoreOverrideCursor();
-    gPointerBusy = false;
-  }
+  if (code == 11) ui::SetBusyPointer(true);
+  if (code == 0) ui::SetBusyPointer(false);
 }
 
 void clsPresentation::FillValues(bool Requery) {
@@ -139,20 +120,18 @@ void clsPresentation::FillValues(bool Requery) {
   if (MajorVersion() >= 12) {
     // Designs and layouts are filled best-effort: what cannot be reached is passed over quietly.
     std::int32_t designCount = 0;
-    try {
+    IgnoringErrors([&] {
       designCount = Required(Required(myActivePresentation)->Designs())->Count();
-    } catch (...) {
-    }
+    });
     for (std::int32_t d = 1; d <= designCount; ++d) {
       filling.FillDesignMaster(d);
       std::int32_t layoutCount = 0;
-      try {
+      IgnoringErrors([&] {
         layoutCount = Required(Required(Required(Required(myActivePresentation->Designs())->Item(d))
                                             ->SlideMaster())
                                    ->CustomLayouts())
                           ->Count();
-      } catch (...) {
-      }
+      });
       for (std::int32_t l = 1; l <= layoutCount; ++l) filling.FillCustomLayout(d, l);
     }
   }

@@ -115,28 +115,23 @@ void clsSlide::AddScrollInfo(const QString& Tag, const QString& info) {
     if (i < parts.size()) return parts.at(i);
     return std::nullopt;
   };
-  try {
+  IgnoringErrors([&] {
     if (auto f = field(0)) target.enabled = fmt::CBool(fmt::Value(*f));
-  } catch (...) {
-  }
-  try {
+  });
+  IgnoringErrors([&] {
     if (auto f = field(1)) target.step = fmt::CLng(fmt::Value(*f));
-  } catch (...) {
-  }
-  try {
+  });
+  IgnoringErrors([&] {
     if (auto f = field(2)) target.time = fmt::CLng(fmt::Value(*f));
-  } catch (...) {
-  }
-  try {
+  });
+  IgnoringErrors([&] {
     auto f = field(3);
     target.master = f ? fmt::CBool(fmt::Value(*f)) : true;
-  } catch (...) {
-  }
-  try {
+  });
+  IgnoringErrors([&] {
     auto f = field(4);
     target.pages = f ? fmt::CLng(fmt::Value(*f)) : 1;
-  } catch (...) {
-  }
+  });
 }
 
 const clsSlide::Scroll& clsSlide::entry(const QString& TagNumber) const {

@@ -1,6 +1,7 @@
 // The progress window and its error view.
 #include "model/frmSplash.h"
 
+#include "common/ErrorHandling.h"
 #include "common/ButtonImage.h"
 #include "common/InterfaceTexts.h"
 #include "common/modOEM.h"
@@ -269,11 +270,10 @@ void frmSplash::ProgressMaxValue(int value) {
 int frmSplash::ProgressValue() const { return pbMeter->value(); }
 
 void frmSplash::ProgressValue(int value) {
-  try {
+  IgnoringErrors([&] {
     if (value >= pbMeter->minimum() && value <= pbMeter->maximum()) pbMeter->setValue(value);
     if (pbMeter->value() == pbMeter->maximum()) CompletionStep();
-  } catch (...) {
-  }
+  });
 }
 
 void frmSplash::CompletionStep() {
@@ -314,22 +314,20 @@ void frmSplash::ShowErrorView() const {
 }
 
 void frmSplash::Show() {
-  try {
+  IgnoringErrors([&] {
     modGlobalFunctions::SetWindowTopmost(*this, 0);
-  } catch (...) {
-  }
+  });
 }
 
 void frmSplash::Hide() { hide(); }
 
 void frmSplash::ShowModal() {
-  try {
+  IgnoringErrors([&] {
     // A window that is already up would not become modal; the user must be able to act on it.
     if (isVisible()) hide();
     setAttribute(Qt::WA_ShowWithoutActivating, false);
     ui::runModal(*this);
-  } catch (...) {
-  }
+  });
 }
 
 void frmSplash::cmdCancel_Click() { cancelled_ = true; }
@@ -337,7 +335,7 @@ void frmSplash::cmdCancel_Click() { cancelled_ = true; }
 void frmSplash::cmdClose_Click() { hide(); }
 
 void frmSplash::cmdErrors_Click() {
-  try {
+  IgnoringErrors([&] {
     const QString text = errors_.join(QStringLiteral("\r\n\r\n"));
     frmErrorList list(this);
     // The text box breaks lines at LF only.
@@ -345,8 +343,7 @@ void frmSplash::cmdErrors_Click() {
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
     list.txtErrors->setPlainText(shown);
     ui::runModal(list);
-  } catch (...) {
-  }
+  });
 }
 
 void frmSplash::keyPressEvent(QKeyEvent* event) {

@@ -5,7 +5,22 @@
 
 namespace korrin::ui {
 
-Hourglass::Hourglass() : active_(qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr) {
+namespace {
+bool gBusySet = false;
+bool haveGui() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }
+}  // namespace
+
+void SetBusyPointer(bool busy) {
+  if (busy == gBusySet || !haveGui()) return;
+  gBusySet = busy;
+  if (busy) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+  } else {
+    QApplication::restoreOverrideCursor();
+  }
+}
+
+Hourglass::Hourglass() : active_(haveGui()) {
   if (active_) QApplication::setOverrideCursor(Qt::WaitCursor);
 }
 
