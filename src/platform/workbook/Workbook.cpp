@@ -72,8 +72,7 @@ std::unique_ptr<Workbook> Workbook::open(const QString& path, const Limits& limi
       throwFileError(path, QStringLiteral("the workbook is encrypted (protected by a password to "
                                           "open) and cannot be read."));
     }
-    bytes.clear();
-    return std::make_unique<XlsWorkbook>(path, limits);
+    return std::make_unique<XlsWorkbook>(bytes, path, limits);
   }
   if (!bytes.startsWith("PK")) {
     throwFileError(path, QStringLiteral("is not an .xlsx, .xlsm or .xls workbook."));
