@@ -6,6 +6,11 @@
 
 #include <QFile>
 
+#include <chrono>
+#include <future>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace korrin;
@@ -89,6 +94,28 @@ TEST(BadInput, UnreadableFileIsPermissionDenied) {
   QFile::setPermissions(path, QFileDevice::Permissions());
   EXPECT_EQ(expectWorkbookError([&] { Workbook::open(path); }, path, {QStringLiteral("permission")}),
             kErrPermissionDenied);
+}
+
+TEST(BadInput, PipesAndDevicesAreRefusedUnread) {
+  const QString dir = freshDir(QStringLiteral("wb"));
+  const QString device = dir + QStringLiteral("/zero.xlsx");
+  ASSERT_EQ(::symlink("/dev/zero", QFile::encodeName(device).constData()), 0);
+  Limits limits;
+  limits.maxFileBytes = 1 << 20;  // a reader that reads the device anyway stops at a megabyte
+  expectWorkbookError([&] { Workbook::open(device, limits); }, device, {QStringLiteral("not a regular file")});
+
+  const QString fifo = dir + QStringLiteral("/pipe.xls");
+  const QByteArray fifoName = QFile::encodeName(fifo);
+  ASSERT_EQ(::mkfifo(fifoName.constData(), 0600), 0);
+  auto opening = std::async(std::launch::async, [&] {
+    expectWorkbookError([&] { Workbook::open(fifo); }, fifo, {QStringLiteral("not a regular file")});
+  });
+  if (opening.wait_for(std::chrono::seconds(60)) == std::future_status::timeout) {
+    ADD_FAILURE() << "opening a FIFO as a workbook blocks";
+    // A writer that leaves at once ends the blocked open and read.
+    ::close(::open(fifoName.constData(), O_WRONLY));
+  }
+  opening.get();
 }
 
 TEST(BadInput, CompoundFilesThatAreNoReadableWorkbook) {
