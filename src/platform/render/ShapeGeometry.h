@@ -20,7 +20,7 @@ struct Outline {
 };
 
 // Caps a custom geometry's work: more path commands than this draw the frame instead.
-inline constexpr int kMaxPathCommands = 20000;
+inline constexpr int kMaxPathCommands = 10000;
 
 // geom: the a:prstGeom or a:custGeom of the shape (null: a rectangle).
 Outline outline(pugi::xml_node geom, double w, double h);
