@@ -321,8 +321,12 @@ struct SlideRenderer::State {
       return {};
     };
     const double w = std::clamp(units(xml::toInt64(a("w") ? a("w") : "9525", 9525)), 0.0, 20000.0);
-    out.pen = QPen(color, std::max(w, 0.0001));
-    out.pen.setCosmetic(false);
+    out.pen = QPen(color, w);
+    // Width 0 is the thinnest line the device can show.
+    if (w <= 0) {
+      out.pen.setWidthF(1);
+      out.pen.setCosmetic(true);
+    }
     const std::string cap = a("cap") ? a("cap") : "flat";
     out.pen.setCapStyle(cap == "rnd" ? Qt::RoundCap : cap == "sq" ? Qt::SquareCap : Qt::FlatCap);
     if (e("round")) out.pen.setJoinStyle(Qt::RoundJoin);
