@@ -1,12 +1,15 @@
-// Fuzzes the .xlsx reader. An input starting with 'P' is a whole package; any other input
-// is split at "\n--\n" into sheet, shared strings, styles and workbook XML, packed into a
-// stored zip here, so that mutations reach the XML readers instead of failing the CRC.
+// Fuzzes the workbook readers. An input starting with 'P' is a whole package, one starting
+// with the compound file signature an .xls workbook; any other input is split at "\n--\n"
+// into sheet, shared strings, styles and workbook XML, packed into a stored zip here, so that
+// mutations reach the XML readers instead of failing the CRC.
 #include "platform/AppError.h"
+#include "platform/workbook/XlsWorkbook.h"
 #include "platform/workbook/XlsxWorkbook.h"
 
 #include <zlib.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -85,15 +88,19 @@ std::string packageFromParts(std::string_view input) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);
-  const std::string bytes = !input.empty() && input.front() == 'P' ? std::string(input)
-                                                                    : packageFromParts(input);
+  const bool xls = input.substr(0, 4) == std::string_view("\xD0\xCF\x11\xE0", 4);
+  const std::string bytes = xls || (!input.empty() && input.front() == 'P') ? std::string(input)
+                                                                             : packageFromParts(input);
   Limits limits;
   limits.maxCells = 200'000;
   limits.maxPartBytes = 8 << 20;
   limits.maxTotalBytes = 16 << 20;
   try {
-    XlsxWorkbook book(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())),
-                      QStringLiteral("fuzz.xlsx"), limits);
+    const QByteArray file(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    std::unique_ptr<Workbook> opened;
+    if (xls) opened = std::make_unique<XlsWorkbook>(file, QStringLiteral("fuzz.xls"), limits);
+    else opened = std::make_unique<XlsxWorkbook>(file, QStringLiteral("fuzz.xlsx"), limits);
+    const Workbook& book = *opened;
     const QStringList names = book.sheetNames();
     for (const QString& name : names) {
       for (bool header : {true, false}) {

@@ -119,13 +119,14 @@ TEST(RefreshCommand, SwitchedOffItRefusesInsteadOfCopyingStaleValues) {
 }
 
 TEST(RefreshCommand, AHiveThatCannotBeReadStopsTheRunNamingIt) {
+  const ShopFixture f = writeShopFixture(freshDir(QStringLiteral("unreadable-hive")), kItems);
+  const QString out = f.folder + QStringLiteral("/out.pptx");
+  // Only the child reads settings while the hive is broken.
   const QString hive = qEnvironmentVariable("KORRIN_REGISTRY_DIR") + QStringLiteral("/HKLM.reg");
   const QString saved = hive + QStringLiteral(".saved");
   QFile::remove(saved);
   if (QFileInfo::exists(hive)) ASSERT_TRUE(QFile::rename(hive, saved));
   ASSERT_TRUE(QDir().mkpath(hive));  // a folder where the machine's settings belong
-  const ShopFixture f = writeShopFixture(freshDir(QStringLiteral("unreadable-hive")), kItems);
-  const QString out = f.folder + QStringLiteral("/out.pptx");
   const KorrinRun run = runKorrin({QStringLiteral("refresh"), f.presentation, out});
   QDir(hive).removeRecursively();
   if (QFileInfo::exists(saved)) QFile::rename(saved, hive);

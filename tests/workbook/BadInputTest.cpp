@@ -6,6 +6,11 @@
 
 #include <QFile>
 
+#include <chrono>
+#include <future>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace korrin;
@@ -89,6 +94,28 @@ TEST(BadInput, UnreadableFileIsPermissionDenied) {
   QFile::setPermissions(path, QFileDevice::Permissions());
   EXPECT_EQ(expectWorkbookError([&] { Workbook::open(path); }, path, {QStringLiteral("permission")}),
             kErrPermissionDenied);
+}
+
+TEST(BadInput, PipesAndDevicesAreRefusedUnread) {
+  const QString dir = freshDir(QStringLiteral("wb"));
+  const QString device = dir + QStringLiteral("/zero.xlsx");
+  ASSERT_EQ(::symlink("/dev/zero", QFile::encodeName(device).constData()), 0);
+  Limits limits;
+  limits.maxFileBytes = 1 << 20;  // a reader that reads the device anyway stops at a megabyte
+  expectWorkbookError([&] { Workbook::open(device, limits); }, device, {QStringLiteral("not a regular file")});
+
+  const QString fifo = dir + QStringLiteral("/pipe.xls");
+  const QByteArray fifoName = QFile::encodeName(fifo);
+  ASSERT_EQ(::mkfifo(fifoName.constData(), 0600), 0);
+  auto opening = std::async(std::launch::async, [&] {
+    expectWorkbookError([&] { Workbook::open(fifo); }, fifo, {QStringLiteral("not a regular file")});
+  });
+  if (opening.wait_for(std::chrono::seconds(60)) == std::future_status::timeout) {
+    ADD_FAILURE() << "opening a FIFO as a workbook blocks";
+    // A writer that leaves at once ends the blocked open and read.
+    ::close(::open(fifoName.constData(), O_WRONLY));
+  }
+  opening.get();
 }
 
 TEST(BadInput, CompoundFilesThatAreNoReadableWorkbook) {
@@ -340,4 +367,99 @@ TEST(BadInput, StrictNamespacesRead) {
   const QString path = writeBytes({}, QStringLiteral("strict.xlsx"));
   writeZip(path, entries);
   EXPECT_EQ(rowSummary(readTable(path, QStringLiteral("Sheet1$")), 0), (QStringList{"T:hello", "N:2"}));
+}
+
+TEST(BadInput, HostileXlsRecords) {
+  const QByteArray eof = biffRecord(0x000A, {});
+  const QByteArray number = biffRecord(0x0203, le16(0) + le16(0) + le16(0) + QByteArray(8, '\0'));
+  QByteArray nested;
+  for (int i = 0; i < 2000; ++i) nested += biffRecord(0x0809, le16(0x0600) + le16(0x0020) + QByteArray(12, '\0'));
+  Limits fewStrings;
+  fewStrings.maxSharedStrings = 2;
+  struct Case {
+    const char* name;
+    QByteArray stream;
+    const char* fragment;  // nullptr: no error, the sheet reads empty
+    Limits limits;
+  };
+  const Case cases[] = {
+      {"record-past-end", biffBook(QByteArray("\xFC\x00\xFF\xFF", 4), {}), "damaged", {}},
+      {"strings-short", biffBook(biffRecord(0x00FC, le32(100) + le32(100) + le16(1) + QByteArray(1, '\0') + "a"), {}),
+       "damaged", {}},
+      {"strings-many", biffBook(biffRecord(0x00FC, le32(3) + le32(3)), {}), "more than 2 shared strings",
+       fewStrings},
+      {"chars-short", biffBook({}, biffRecord(0x0204, le16(0) + le16(0) + le16(0) + le16(60000) +
+                                                          QByteArray(1, '\1') + "ab")),
+       "damaged", {}},
+      {"sheet-outside", biffBook({}, number, 0x7FFFFFF0u), "cannot be read", {}},
+      {"password", biffBook(biffRecord(0x002F, le16(1) + QByteArray(52, '\0')), number), "password", {}},
+      {"column", biffBook({}, biffRecord(0x0203, le16(0) + le16(0xFFFF) + le16(0) + QByteArray(8, '\0'))),
+       "beyond the last column", {}},
+      {"old-version", biffRecord(0x0809, le16(0x0200) + le16(0x0005)) + eof, "version", {}},
+      {"not-biff", QByteArray(600, '\x01'), "does not begin", {}},
+      {"nested", biffBook({}, nested + number), nullptr, {}},
+  };
+  for (const Case& c : cases) {
+    const QString path = writeBytes(compoundFileWith(c.stream), QString::fromLatin1(c.name) + QStringLiteral(".xls"));
+    const auto read = [&] { return Workbook::open(path, c.limits)->read(QStringLiteral("Sheet1$"), {}, false); };
+    if (c.fragment) {
+      expectWorkbookError(read, path, {QString::fromLatin1(c.fragment)});
+    } else {
+      EXPECT_TRUE(read().rows.empty()) << c.name;
+    }
+  }
+}
+
+TEST(BadInput, DamagedXlsContainers) {
+  QFile f(QStringLiteral(KORRIN_WORKBOOK_FIXTURES "/formulas.xls"));
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QByteArray good = f.readAll();
+  const auto patched = [&](qsizetype at, std::uint32_t value) {
+    QByteArray b = good;
+    b.replace(at, 4, le32(value));
+    return b;
+  };
+  const qsizetype entry = good.indexOf(utf16("Workbook"));
+  ASSERT_GT(entry, 0);
+  const std::uint32_t fatSector = static_cast<std::uint8_t>(good[0x4C]);
+  const std::uint32_t dirSector = static_cast<std::uint8_t>(good[0x30]);
+  struct Case {
+    const char* name;
+    QByteArray bytes;
+    const char* fragment;
+  };
+  const Case cases[] = {
+      {"shift", patched(0x1C, 0x001EFFFE), "sector size"},
+      {"fat-count", patched(0x2C, 0xFFFFFFF0u), "allocation table"},
+      {"fat-list", patched(0x2C, static_cast<std::uint32_t>(good.size() / 512 - 1)), "allocation table"},
+      {"dir-start", patched(0x30, 0x00FFFFFF), "chain is damaged"},
+      // The directory's sector points at itself in the allocation table.
+      {"dir-loop", patched((fatSector + 1) * 512 + 4 * dirSector, dirSector), "chain is damaged"},
+      {"stream-size", patched(entry + 0x78, 0x3FFFFFF0u), "damaged"},
+      {"mini-size", patched(entry + 0x78, 4000), "shorter than"},
+      {"stream-start", patched(entry + 0x74, 0x00ABCDEF), "damaged"},
+  };
+  for (const Case& c : cases) {
+    const QString path = writeBytes(c.bytes, QString::fromLatin1(c.name) + QStringLiteral(".xls"));
+    expectWorkbookError([&] { Workbook::open(path)->read(QStringLiteral("Sales$"), {}, true); }, path,
+                        {QString::fromLatin1(c.fragment)});
+  }
+  Limits small;
+  small.maxPartBytes = 1000;
+  const QString path = writeBytes(good, QStringLiteral("small.xls"));
+  expectWorkbookError([&] { Workbook::open(path, small); }, path, {QStringLiteral("larger than 1000 bytes")});
+
+  // Every truncation, and bytes flipped anywhere: an error naming the file or a table.
+  for (qsizetype n = 0; n < good.size(); n += 61) {
+    expectSurvives(writeBytes(good.left(n), QStringLiteral("cut.xls")));
+  }
+  std::uint32_t seed = 12345;
+  for (int round = 0; round < 300; ++round) {
+    QByteArray b = good;
+    for (int k = 0; k < 4; ++k) {
+      seed = seed * 1103515245u + 12345u;
+      b[static_cast<qsizetype>((seed >> 8) % static_cast<std::uint32_t>(b.size()))] = static_cast<char>(seed >> 24);
+    }
+    expectSurvives(writeBytes(b, QStringLiteral("flipped.xls")));
+  }
 }

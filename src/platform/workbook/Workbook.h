@@ -53,7 +53,8 @@ class Workbook {
  public:
   // Opens .xlsx/.xlsm (Office Open XML) or .xls (BIFF), chosen by the file's content, not its
   // name. Throws korrin::AppError naming the file and what was wrong: missing (53), not
-  // readable (70), encrypted or password-protected, not a workbook, damaged, too large.
+  // readable (70), not a regular file (a pipe or a device, refused unread), encrypted or
+  // password-protected, not a workbook, damaged, too large.
   static std::unique_ptr<Workbook> open(const QString& path, const Limits& limits = {});
   virtual ~Workbook();
 

@@ -1,0 +1,360 @@
+// Chart parts read into Qt Charts series. The scene is laid out in points at the frame's
+// size, so fonts and pens keep the sizes the chart part gives them at any zoom.
+#include "platform/render/ChartPainter.h"
+
+#include "platform/pptx/XmlNames.h"
+
+#include <QAbstractBarSeries>
+#include <QAreaSeries>
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QCoreApplication>
+#include <QGraphicsLayout>
+#include <QGraphicsScene>
+#include <QHorizontalBarSeries>
+#include <QHorizontalPercentBarSeries>
+#include <QHorizontalStackedBarSeries>
+#include <QLegendMarker>
+#include <QLineSeries>
+#include <QPainter>
+#include <QPercentBarSeries>
+#include <QPieSeries>
+#include <QPieSlice>
+#include <QStackedBarSeries>
+#include <QValueAxis>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace korrin::render {
+namespace {
+
+namespace xml = pptx::xml;
+namespace ns = pptx::ns;
+using Node = pugi::xml_node;
+
+struct Series {
+  QString name;
+  QStringList categories;
+  std::vector<double> values;
+  QColor color;
+};
+
+// The points of a c:strCache or c:numCache below a reference (or a literal), by index.
+std::map<long long, QString> cachePoints(Node ref) {
+  std::map<long long, QString> out;
+  Node cache;
+  for (const char* refName : {"strRef", "numRef", "multiLvlStrRef"}) {
+    if (Node r = xml::child(ref, ns::kC, refName)) {
+      for (const char* cacheName : {"strCache", "numCache", "multiLvlStrCache"})
+        if ((cache = xml::child(r, ns::kC, cacheName))) break;
+      if (cache) break;
+    }
+  }
+  if (!cache)
+    for (const char* lit : {"strLit", "numLit"})
+      if ((cache = xml::child(ref, ns::kC, lit))) break;
+  if (Node lvl = xml::child(cache, ns::kC, "lvl")) cache = lvl;
+  int n = 0;
+  for (Node pt : xml::children(cache, ns::kC, "pt")) {
+    if (++n > kMaxChartPoints) break;
+    const long long idx = xml::toInt64(pt.attribute("idx").value(), -1);
+    if (idx < 0 || idx >= kMaxChartPoints) continue;
+    out[idx] = QString::fromUtf8(xml::child(pt, ns::kC, "v").text().get());
+  }
+  return out;
+}
+
+QColor seriesColor(Node ser, const Theme& theme, int index) {
+  Node spPr = xml::child(ser, ns::kC, "spPr");
+  if (Node f = xml::child(spPr, ns::kA, "solidFill")) {
+    QColor c = theme.colorIn(f);
+    if (c.isValid()) return c;
+  }
+  if (Node ln = xml::child(spPr, ns::kA, "ln"))
+    if (Node f = xml::child(ln, ns::kA, "solidFill")) {
+      QColor c = theme.colorIn(f);
+      if (c.isValid()) return c;
+    }
+  QColor c = theme.scheme("accent" + std::to_string(index % 6 + 1));
+  // Later rounds of the six accents get darker, as the default chart style does.
+  if (index >= 6) c = c.darker(100 + 30 * (index / 6));
+  return c;
+}
+
+QString richText(Node tx) {
+  QString out;
+  Node rich = xml::child(tx, ns::kC, "rich");
+  for (Node p : xml::children(rich, ns::kA, "p")) {
+    if (!out.isEmpty()) out += QLatin1Char(' ');
+    for (Node r : xml::children(p, ns::kA, "r")) out += QString::fromUtf8(xml::child(r, ns::kA, "t").text().get());
+  }
+  if (out.isEmpty()) {
+    const auto pts = cachePoints(xml::child(tx, ns::kC, "strRef").parent());
+    if (!pts.empty()) out = pts.begin()->second;
+  }
+  return out;
+}
+
+}  // namespace
+
+struct ChartPicture::Impl {
+  enum class Kind { None, Bar, Line, Pie, Area } kind = Kind::None;
+  bool horizontal = false;
+  QString grouping = QStringLiteral("clustered");
+  double hole = 0;  // doughnut
+  QString title;
+  bool legend = true;
+  QString legendPos = QStringLiteral("r");
+  bool gridlines = true;
+  std::vector<Series> series;
+  std::vector<QColor> pointColors;  // pie slices
+  double fontPt = 10;
+
+  std::unique_ptr<QGraphicsScene> scene;
+  QChart* chart = nullptr;  // owned by the scene
+  QSizeF builtFor;
+
+  void make(const QSizeF& size) {
+    scene = std::make_unique<QGraphicsScene>();
+    chart = new QChart();
+    scene->addItem(chart);
+    chart->setGeometry(QRectF(QPointF(0, 0), size));
+    chart->setBackgroundVisible(false);
+    chart->setMargins(QMargins(2, 2, 2, 2));
+    chart->setBackgroundRoundness(0);
+    chart->setAnimationOptions(QChart::NoAnimation);
+    QFont font(QStringLiteral("Carlito"));
+    font.setPixelSize(std::max(1, static_cast<int>(std::lround(fontPt))));
+    QFont titleFont = font;
+    titleFont.setPixelSize(std::max(1, static_cast<int>(std::lround(fontPt * 1.4))));
+    if (!title.isEmpty()) {
+      chart->setTitle(title);
+      chart->setTitleFont(titleFont);
+    }
+    chart->legend()->setVisible(legend);
+    chart->legend()->setFont(font);
+    chart->legend()->setAlignment(legendPos == QLatin1String("b") ? Qt::AlignBottom
+                                  : legendPos == QLatin1String("t") ? Qt::AlignTop
+                                  : legendPos == QLatin1String("l") ? Qt::AlignLeft
+                                                                     : Qt::AlignRight);
+    QStringList categories;
+    for (const auto& s : series)
+      if (s.categories.size() > categories.size()) categories = s.categories;
+    std::size_t points = 0;
+    for (const auto& s : series) points = std::max(points, s.values.size());
+    while (categories.size() < static_cast<qsizetype>(points)) categories << QString::number(categories.size() + 1);
+
+    auto valueAxis = [&](Qt::Alignment where) {
+      auto* axis = new QValueAxis();
+      axis->setLabelsFont(font);
+      axis->setGridLineVisible(gridlines);
+      axis->setLineVisible(false);
+      axis->setGridLinePen(QPen(QColor(217, 217, 217), 0.75));
+      chart->addAxis(axis, where);
+      return axis;
+    };
+    auto categoryAxis = [&](Qt::Alignment where) {
+      auto* axis = new QBarCategoryAxis();
+      axis->append(categories);
+      axis->setLabelsFont(font);
+      axis->setGridLineVisible(false);
+      axis->setLinePen(QPen(QColor(217, 217, 217), 0.75));
+      chart->addAxis(axis, where);
+      return axis;
+    };
+    double lo = 0, hi = 0;
+    for (const auto& s : series)
+      for (double v : s.values) {
+        lo = std::min(lo, v);
+        hi = std::max(hi, v);
+      }
+    if (hi == lo) hi = lo + 1;
+
+    if (kind == Kind::Bar) {
+      QAbstractBarSeries* bars = nullptr;
+      const bool stacked = grouping == QLatin1String("stacked"), percent = grouping == QLatin1String("percentStacked");
+      if (horizontal) bars = percent ? static_cast<QAbstractBarSeries*>(new QHorizontalPercentBarSeries)
+                             : stacked ? static_cast<QAbstractBarSeries*>(new QHorizontalStackedBarSeries)
+                                       : static_cast<QAbstractBarSeries*>(new QHorizontalBarSeries);
+      else bars = percent ? static_cast<QAbstractBarSeries*>(new QPercentBarSeries)
+                  : stacked ? static_cast<QAbstractBarSeries*>(new QStackedBarSeries)
+                            : static_cast<QAbstractBarSeries*>(new QBarSeries);
+      for (const auto& s : series) {
+        auto* set = new QBarSet(s.name);
+        for (double v : s.values) set->append(v);
+        set->setColor(s.color);
+        set->setBorderColor(s.color);
+        bars->append(set);
+      }
+      chart->addSeries(bars);
+      auto* cats = categoryAxis(horizontal ? Qt::AlignLeft : Qt::AlignBottom);
+      auto* vals = valueAxis(horizontal ? Qt::AlignBottom : Qt::AlignLeft);
+      if (stacked) {
+        double top = 0, bottom = 0;
+        for (std::size_t i = 0; i < points; ++i) {
+          double up = 0, down = 0;
+          for (const auto& s : series)
+            if (i < s.values.size()) (s.values[i] >= 0 ? up : down) += s.values[i];
+          top = std::max(top, up);
+          bottom = std::min(bottom, down);
+        }
+        vals->setRange(bottom, top > bottom ? top : bottom + 1);
+      } else if (!percent) {
+        vals->setRange(lo, hi);
+      }
+      vals->applyNiceNumbers();
+      bars->attachAxis(cats);
+      bars->attachAxis(vals);
+    } else if (kind == Kind::Line || kind == Kind::Area) {
+      auto* cats = categoryAxis(Qt::AlignBottom);
+      auto* vals = valueAxis(Qt::AlignLeft);
+      vals->setRange(lo, hi);
+      vals->applyNiceNumbers();
+      for (const auto& s : series) {
+        auto* line = new QLineSeries();
+        line->setName(s.name);
+        for (std::size_t i = 0; i < s.values.size(); ++i) line->append(static_cast<double>(i), s.values[i]);
+        if (kind == Kind::Area) {
+          auto* area = new QAreaSeries(line);
+          area->setName(s.name);
+          area->setColor(s.color);
+          area->setBorderColor(s.color);
+          chart->addSeries(area);
+          area->attachAxis(cats);
+          area->attachAxis(vals);
+        } else {
+          line->setPen(QPen(s.color, 2.25, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+          line->setPointsVisible(true);
+          line->setMarkerSize(5);
+          chart->addSeries(line);
+          line->attachAxis(cats);
+          line->attachAxis(vals);
+        }
+      }
+      // Category positions 0..n-1 sit in the middle of their slots as the bar axis has them.
+      cats->setRange(categories.value(0), categories.value(categories.size() - 1));
+    } else if (kind == Kind::Pie) {
+      auto* pie = new QPieSeries();
+      if (!series.empty()) {
+        const Series& s = series.front();
+        for (std::size_t i = 0; i < s.values.size(); ++i) {
+          auto* slice = pie->append(s.categories.value(static_cast<qsizetype>(i)), std::max(0.0, s.values[i]));
+          if (i < pointColors.size()) slice->setColor(pointColors[i]);
+          slice->setBorderColor(Qt::white);
+        }
+      }
+      if (hole > 0) pie->setHoleSize(hole);
+      chart->addSeries(pie);
+    }
+  }
+};
+
+ChartPicture::ChartPicture() : d_(std::make_unique<Impl>()) {}
+ChartPicture::~ChartPicture() = default;
+
+bool ChartPicture::build(Node chartSpace, const Theme& theme, QString* problem) {
+  Node chart = xml::child(chartSpace, ns::kC, "chart");
+  Node plot = xml::child(chart, ns::kC, "plotArea");
+  Node group;
+  for (Node c : xml::elements(plot)) {
+    const std::string_view l = xml::localName(c);
+    if (l == "barChart" || l == "bar3DChart") d_->kind = Impl::Kind::Bar;
+    else if (l == "lineChart" || l == "line3DChart") d_->kind = Impl::Kind::Line;
+    else if (l == "pieChart" || l == "pie3DChart") d_->kind = Impl::Kind::Pie;
+    else if (l == "doughnutChart") d_->kind = Impl::Kind::Pie;
+    else if (l == "areaChart" || l == "area3DChart") d_->kind = Impl::Kind::Area;
+    else if (l.size() > 5 && l.substr(l.size() - 5) == "Chart") {
+      if (problem) *problem = QStringLiteral("chart type %1 is drawn as its frame").arg(QString::fromUtf8(c.name()));
+      d_->kind = Impl::Kind::None;
+      return false;
+    } else continue;
+    group = c;
+    if (l == "doughnutChart")
+      d_->hole = std::clamp(static_cast<double>(xml::toInt64(xml::child(c, ns::kC, "holeSize").attribute("val").value(), 50)) / 100.0, 0.1, 0.9);
+    break;
+  }
+  if (!group) {
+    if (problem) *problem = QStringLiteral("no chart type the renderer draws");
+    return false;
+  }
+  d_->horizontal = std::string_view(xml::child(group, ns::kC, "barDir").attribute("val").value()) == "bar";
+  if (Node g = xml::child(group, ns::kC, "grouping")) d_->grouping = QString::fromUtf8(g.attribute("val").value());
+  int index = 0;
+  for (Node ser : xml::children(group, ns::kC, "ser")) {
+    if (index >= kMaxChartSeries) break;
+    Series s;
+    const auto names = cachePoints(xml::child(ser, ns::kC, "tx"));
+    s.name = names.empty() ? QStringLiteral("Series %1").arg(index + 1) : names.begin()->second;
+    const auto cats = cachePoints(xml::child(ser, ns::kC, "cat"));
+    const auto vals = cachePoints(xml::child(ser, ns::kC, "val"));
+    long long count = 0;
+    if (!vals.empty()) count = vals.rbegin()->first + 1;
+    if (!cats.empty()) count = std::max(count, cats.rbegin()->first + 1);
+    for (long long i = 0; i < count; ++i) {
+      auto c = cats.find(i);
+      s.categories << (c == cats.end() ? QString() : c->second);
+      auto v = vals.find(i);
+      bool ok = false;
+      const double d = v == vals.end() ? 0.0 : v->second.toDouble(&ok);
+      s.values.push_back(ok && std::isfinite(d) ? d : 0.0);
+    }
+    s.color = seriesColor(ser, theme, index);
+    d_->series.push_back(std::move(s));
+    ++index;
+  }
+  // Pies colour each point: its own c:dPt, else the accents in turn.
+  if (d_->kind == Impl::Kind::Pie && !d_->series.empty()) {
+    Node ser = xml::child(group, ns::kC, "ser");
+    for (std::size_t i = 0; i < d_->series.front().values.size(); ++i) {
+      QColor c = seriesColor(Node(), theme, static_cast<int>(i));
+      for (Node dPt : xml::children(ser, ns::kC, "dPt"))
+        if (xml::toInt64(xml::child(dPt, ns::kC, "idx").attribute("val").value(), -1) == static_cast<long long>(i)) {
+          QColor own = theme.colorIn(xml::child(xml::child(dPt, ns::kC, "spPr"), ns::kA, "solidFill"));
+          if (own.isValid()) c = own;
+        }
+      d_->pointColors.push_back(c);
+    }
+  }
+  if (Node t = xml::child(chart, ns::kC, "title")) {
+    d_->title = richText(xml::child(t, ns::kC, "tx"));
+    if (d_->title.isEmpty() && d_->series.size() == 1) d_->title = d_->series.front().name;
+  }
+  if (xml::toBool(xml::child(chart, ns::kC, "autoTitleDeleted").attribute("val").value(), false) && !xml::child(chart, ns::kC, "title"))
+    d_->title.clear();
+  Node legend = xml::child(chart, ns::kC, "legend");
+  d_->legend = static_cast<bool>(legend);
+  if (Node pos = xml::child(legend, ns::kC, "legendPos")) d_->legendPos = QString::fromUtf8(pos.attribute("val").value());
+  // The chart's text size, from its own text properties.
+  for (Node txPr = xml::child(chartSpace, ns::kC, "txPr"); txPr;) {
+    Node p = xml::child(txPr, ns::kA, "p");
+    Node d = xml::child(xml::child(p, ns::kA, "pPr"), ns::kA, "defRPr");
+    if (d.attribute("sz")) d_->fontPt = std::clamp(static_cast<double>(xml::toInt64(d.attribute("sz").value(), 1000)) / 100.0, 4.0, 72.0);
+    break;
+  }
+  return true;
+}
+
+bool ChartPicture::paint(QPainter& painter, const QRectF& target) {
+  if (d_->kind == Impl::Kind::None) return false;
+  // The scene in points: a twentieth of the target in units.
+  const QSizeF size(target.width() / 20.0, target.height() / 20.0);
+  if (size.width() < 1 || size.height() < 1) return true;
+  if (!d_->scene || d_->builtFor != size) {
+    d_->make(size);
+    d_->builtFor = size;
+    // The chart lays itself out from posted events; settle it before the first draw.
+    d_->scene->setSceneRect(QRectF(QPointF(0, 0), size));
+    d_->chart->resize(size);
+    if (d_->chart->layout()) d_->chart->layout()->activate();
+    QCoreApplication::sendPostedEvents();
+    if (d_->chart->layout()) d_->chart->layout()->activate();
+  }
+  d_->scene->render(&painter, target, QRectF(QPointF(0, 0), size), Qt::IgnoreAspectRatio);
+  return true;
+}
+
+}  // namespace korrin::render

@@ -1,0 +1,359 @@
+// Preset outlines after their definitions (adjust values in 1/100000), and custom geometry
+// paths with their guide formulas.
+#include "platform/render/ShapeGeometry.h"
+
+#include "platform/pptx/XmlNames.h"
+
+#include <QTransform>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <numbers>
+#include <sstream>
+#include <vector>
+
+namespace korrin::render {
+namespace {
+
+namespace xml = pptx::xml;
+namespace ns = pptx::ns;
+
+using Guides = std::map<std::string, double>;
+
+constexpr double kAngle = 60000.0;  // units per degree
+
+double toRad(double angleUnits) { return angleUnits / kAngle * std::numbers::pi / 180.0; }
+
+void baseGuides(Guides& g, double w, double h) {
+  const double ss = std::min(w, h), ls = std::max(w, h);
+  g = {{"w", w}, {"h", h}, {"l", 0}, {"t", 0}, {"r", w}, {"b", h}, {"hc", w / 2}, {"vc", h / 2},
+       {"wd2", w / 2}, {"hd2", h / 2}, {"wd3", w / 3}, {"hd3", h / 3}, {"wd4", w / 4}, {"hd4", h / 4},
+       {"wd5", w / 5}, {"hd5", h / 5}, {"wd6", w / 6}, {"hd6", h / 6}, {"wd8", w / 8}, {"hd8", h / 8},
+       {"wd10", w / 10}, {"hd10", h / 10}, {"wd12", w / 12}, {"wd32", w / 32}, {"ss", ss}, {"ls", ls},
+       {"ssd2", ss / 2}, {"ssd4", ss / 4}, {"ssd6", ss / 6}, {"ssd8", ss / 8}, {"ssd16", ss / 16}, {"ssd32", ss / 32},
+       {"cd2", 10800000}, {"cd4", 5400000}, {"cd8", 2700000}, {"3cd4", 16200000}, {"3cd8", 8100000},
+       {"5cd8", 13500000}, {"7cd8", 18900000}};
+}
+
+double value(const Guides& g, const std::string& token) {
+  if (auto it = g.find(token); it != g.end()) return it->second;
+  char* end = nullptr;
+  const double v = std::strtod(token.c_str(), &end);
+  return end && *end == 0 && std::isfinite(v) ? v : 0.0;
+}
+
+double evaluate(const Guides& g, const std::string& fmla) {
+  std::istringstream in(fmla);
+  std::string op, a, b, c;
+  in >> op >> a >> b >> c;
+  const double x = value(g, a), y = value(g, b), z = value(g, c);
+  double r = 0;
+  if (op == "val") r = x;
+  else if (op == "*/") r = z == 0 ? 0 : x * y / z;
+  else if (op == "+-") r = x + y - z;
+  else if (op == "+/") r = z == 0 ? 0 : (x + y) / z;
+  else if (op == "?:") r = x > 0 ? y : z;
+  else if (op == "abs") r = std::fabs(x);
+  else if (op == "at2") r = std::atan2(y, x) * 180.0 / std::numbers::pi * kAngle;
+  else if (op == "cat2") r = x * std::cos(std::atan2(z, y));
+  else if (op == "cos") r = x * std::cos(toRad(y));
+  else if (op == "max") r = std::max(x, y);
+  else if (op == "min") r = std::min(x, y);
+  else if (op == "mod") r = std::sqrt(x * x + y * y + z * z);
+  else if (op == "pin") r = y < x ? x : y > z ? z : y;
+  else if (op == "sat2") r = x * std::sin(std::atan2(z, y));
+  else if (op == "sin") r = x * std::sin(toRad(y));
+  else if (op == "sqrt") r = std::sqrt(std::max(0.0, x));
+  else if (op == "tan") r = x * std::tan(toRad(y));
+  return std::isfinite(r) ? r : 0.0;
+}
+
+void readGuides(pugi::xml_node list, Guides& g) {
+  int n = 0;
+  for (pugi::xml_node gd : xml::children(list, ns::kA, "gd")) {
+    if (++n > 1000) break;
+    g[gd.attribute("name").value()] = evaluate(g, gd.attribute("fmla").value());
+  }
+}
+
+// Visual angle on an ellipse to the parametric angle Qt's arcs take (degrees).
+double parametric(double angleUnits, double wR, double hR) {
+  const double a = toRad(angleUnits);
+  return std::atan2(wR * std::sin(a), hR * std::cos(a)) * 180.0 / std::numbers::pi;
+}
+
+void arcTo(QPainterPath& p, double wR, double hR, double stAng, double swAng) {
+  if (wR <= 0 || hR <= 0) return;
+  const double t0 = parametric(stAng, wR, hR);
+  const double t1 = parametric(stAng + swAng, wR, hR);
+  double sweep = t1 - t0;
+  // Keep the direction and size of the requested sweep.
+  const double req = swAng / kAngle;
+  while (req > 0 && sweep < 0) sweep += 360;
+  while (req < 0 && sweep > 0) sweep -= 360;
+  if (std::fabs(req) >= 360) sweep = req > 0 ? 360 : -360;
+  const QPointF cur = p.currentPosition();
+  const double r0 = t0 * std::numbers::pi / 180.0;
+  const QPointF center(cur.x() - wR * std::cos(r0), cur.y() - hR * std::sin(r0));
+  // Qt's angles turn counter-clockwise with y up; ours turn clockwise with y down.
+  p.arcTo(QRectF(center.x() - wR, center.y() - hR, 2 * wR, 2 * hR), -t0, -sweep);
+}
+
+Outline custom(pugi::xml_node geom, double w, double h) {
+  Outline o;
+  Guides g;
+  baseGuides(g, w, h);
+  readGuides(xml::child(geom, ns::kA, "avLst"), g);
+  readGuides(xml::child(geom, ns::kA, "gdLst"), g);
+  int commands = 0;
+  bool anyFill = false;
+  for (pugi::xml_node path : xml::children(xml::child(geom, ns::kA, "pathLst"), ns::kA, "path")) {
+    const double pw = static_cast<double>(xml::toInt64(path.attribute("w").value(), 0));
+    const double ph = static_cast<double>(xml::toInt64(path.attribute("h").value(), 0));
+    const double sx = pw > 0 ? w / pw : 1.0, sy = ph > 0 ? h / ph : 1.0;
+    const bool fill = std::string_view(path.attribute("fill").value()) != "none";
+    anyFill = anyFill || fill;
+    auto pt = [&](pugi::xml_node n) {
+      return QPointF(value(g, n.attribute("x").value()) * sx, value(g, n.attribute("y").value()) * sy);
+    };
+    QPainterPath p;
+    for (pugi::xml_node c : xml::elements(path)) {
+      if (++commands > kMaxPathCommands) {
+        Outline frame;
+        frame.path.addRect(0, 0, w, h);
+        frame.known = false;
+        return frame;
+      }
+      const std::string_view l = xml::localName(c);
+      const auto pts = xml::children(c, ns::kA, "pt");
+      if (l == "moveTo" && !pts.empty()) p.moveTo(pt(pts[0]));
+      else if (l == "lnTo" && !pts.empty()) p.lineTo(pt(pts[0]));
+      else if (l == "cubicBezTo" && pts.size() >= 3) p.cubicTo(pt(pts[0]), pt(pts[1]), pt(pts[2]));
+      else if (l == "quadBezTo" && pts.size() >= 2) p.quadTo(pt(pts[0]), pt(pts[1]));
+      else if (l == "arcTo")
+        arcTo(p, value(g, c.attribute("wR").value()) * sx, value(g, c.attribute("hR").value()) * sy,
+              value(g, c.attribute("stAng").value()), value(g, c.attribute("swAng").value()));
+      else if (l == "close") p.closeSubpath();
+    }
+    o.path.addPath(p);
+  }
+  o.filled = anyFill;
+  return o;
+}
+
+double adj(const Guides& av, const char* name, double fallback) {
+  auto it = av.find(name);
+  return (it == av.end() ? fallback : it->second) / 100000.0;
+}
+
+QPainterPath poly(std::initializer_list<QPointF> pts) {
+  QPainterPath p;
+  p.addPolygon(QPolygonF(QList<QPointF>(pts)));
+  p.closeSubpath();
+  return p;
+}
+
+// A right-pointing block arrow in (0,0,len,th), head from x = len - headLen.
+QPainterPath blockArrow(double len, double th, double shaft, double headLen, bool twoHeads) {
+  const double y0 = (th - shaft) / 2, y1 = (th + shaft) / 2;
+  headLen = std::min(headLen, twoHeads ? len / 2 : len);
+  if (!twoHeads)
+    return poly({{0, y0}, {len - headLen, y0}, {len - headLen, 0}, {len, th / 2}, {len - headLen, th},
+                 {len - headLen, y1}, {0, y1}});
+  return poly({{0, th / 2}, {headLen, 0}, {headLen, y0}, {len - headLen, y0}, {len - headLen, 0}, {len, th / 2},
+               {len - headLen, th}, {len - headLen, y1}, {headLen, y1}, {headLen, th}});
+}
+
+QPainterPath rotated(const QPainterPath& p, double degrees, double w, double h) {
+  // Drawn as a right arrow in a box with swapped sides, turned into place.
+  QTransform t;
+  if (degrees == 90) t.translate(w, 0).rotate(90);
+  else if (degrees == 180) t.translate(w, h).rotate(180);
+  else if (degrees == 270) t.translate(0, h).rotate(270);
+  return t.map(p);
+}
+
+QPainterPath callout(const QPainterPath& body, double w, double h, double a1, double a2, double baseHalf) {
+  const QPointF tip(w / 2 + a1 * w, h / 2 + a2 * h);
+  QPainterPath wedge;
+  const QPointF c(w / 2, h / 2);
+  const QPointF d = tip - c;
+  const double len = std::hypot(d.x(), d.y());
+  if (len <= 0) return body;
+  const QPointF n(-d.y() / len * baseHalf, d.x() / len * baseHalf);
+  wedge.addPolygon(QPolygonF({c + n, tip, c - n}));
+  wedge.closeSubpath();
+  return body.united(wedge);
+}
+
+Outline preset(const std::string& prst, const Guides& av, double w, double h) {
+  Outline o;
+  const double ss = std::min(w, h);
+  QPainterPath& p = o.path;
+  auto openLine = [&](QPainterPath path) {
+    p = std::move(path);
+    o.filled = false;
+    o.hasEnds = true;
+  };
+  if (prst == "rect" || prst == "flowChartProcess" || prst == "flowChartPredefinedProcess" || prst == "textBox") {
+    p.addRect(0, 0, w, h);
+  } else if (prst == "roundRect" || prst == "flowChartAlternateProcess") {
+    const double r = std::clamp(adj(av, "adj", 16667), 0.0, 0.5) * ss;
+    p.addRoundedRect(0, 0, w, h, r, r);
+  } else if (prst == "flowChartTerminator") {
+    const double r = ss / 2;
+    p.addRoundedRect(0, 0, w, h, r, r);
+  } else if (prst == "ellipse" || prst == "flowChartConnector") {
+    p.addEllipse(0, 0, w, h);
+  } else if (prst == "triangle" || prst == "flowChartExtract") {
+    const double x = std::clamp(adj(av, "adj", 50000), 0.0, 1.0) * w;
+    p = poly({{x, 0}, {w, h}, {0, h}});
+  } else if (prst == "rtTriangle") {
+    p = poly({{0, 0}, {w, h}, {0, h}});
+  } else if (prst == "diamond" || prst == "flowChartDecision") {
+    p = poly({{w / 2, 0}, {w, h / 2}, {w / 2, h}, {0, h / 2}});
+  } else if (prst == "parallelogram" || prst == "flowChartInputOutput") {
+    const double dx = prst == "parallelogram" ? std::min(std::clamp(adj(av, "adj", 25000), 0.0, 1.0) * ss, w) : w / 5;
+    p = poly({{dx, 0}, {w, 0}, {w - dx, h}, {0, h}});
+  } else if (prst == "trapezoid") {
+    const double dx = std::min(std::clamp(adj(av, "adj", 25000), 0.0, 1.0) * ss, w / 2);
+    p = poly({{dx, 0}, {w - dx, 0}, {w, h}, {0, h}});
+  } else if (prst == "hexagon") {
+    const double dx = std::min(std::clamp(adj(av, "adj", 25000), 0.0, 1.0) * ss, w / 2);
+    p = poly({{dx, 0}, {w - dx, 0}, {w, h / 2}, {w - dx, h}, {dx, h}, {0, h / 2}});
+  } else if (prst == "octagon") {
+    const double d = std::min(std::clamp(adj(av, "adj", 29289), 0.0, 0.5) * ss, ss / 2);
+    p = poly({{d, 0}, {w - d, 0}, {w, d}, {w, h - d}, {w - d, h}, {d, h}, {0, h - d}, {0, d}});
+  } else if (prst == "pentagon" && !av.count("adj")) {
+    p = poly({{w / 2, 0}, {w, h * 0.382}, {w * 0.809, h}, {w * 0.191, h}, {0, h * 0.382}});
+  } else if (prst == "homePlate" || prst == "pentagon") {
+    const double d = std::min(std::clamp(adj(av, "adj", 50000), 0.0, 1.0) * ss, w);
+    p = poly({{0, 0}, {w - d, 0}, {w, h / 2}, {w - d, h}, {0, h}});
+  } else if (prst == "chevron") {
+    const double d = std::min(std::clamp(adj(av, "adj", 50000), 0.0, 1.0) * ss, w);
+    p = poly({{0, 0}, {w - d, 0}, {w, h / 2}, {w - d, h}, {0, h}, {d, h / 2}});
+  } else if (prst == "rightArrow" || prst == "leftArrow" || prst == "leftRightArrow") {
+    const double shaft = std::clamp(adj(av, "adj1", 50000), 0.0, 1.0) * h;
+    const double head = std::clamp(adj(av, "adj2", 50000), 0.0, 1.0) * ss;
+    p = blockArrow(w, h, shaft, head, prst == "leftRightArrow");
+    if (prst == "leftArrow") p = QTransform(-1, 0, 0, 1, w, 0).map(p);
+  } else if (prst == "upArrow" || prst == "downArrow" || prst == "upDownArrow") {
+    const double shaft = std::clamp(adj(av, "adj1", 50000), 0.0, 1.0) * w;
+    const double head = std::clamp(adj(av, "adj2", 50000), 0.0, 1.0) * ss;
+    p = rotated(blockArrow(h, w, shaft, head, prst == "upDownArrow"), 90, w, h);
+    if (prst == "upArrow") p = QTransform(1, 0, 0, -1, 0, h).map(p);
+  } else if (prst == "plus") {
+    const double d = std::clamp(adj(av, "adj", 25000), 0.0, 0.5) * ss;
+    p = poly({{d, 0}, {w - d, 0}, {w - d, d}, {w, d}, {w, h - d}, {w - d, h - d}, {w - d, h}, {d, h}, {d, h - d},
+              {0, h - d}, {0, d}, {d, d}});
+  } else if (prst == "star5" || prst == "star4" || prst == "star6" || prst == "star8") {
+    const int n = prst == "star4" ? 4 : prst == "star6" ? 6 : prst == "star8" ? 8 : 5;
+    const double inner = prst == "star5" ? 0.382 : prst == "star4" ? 0.25 : 0.5;
+    QPolygonF poly2;
+    for (int i = 0; i < 2 * n; ++i) {
+      const double a = -std::numbers::pi / 2 + i * std::numbers::pi / n;
+      const double r = i % 2 ? inner : 1.0;
+      poly2 << QPointF(w / 2 + r * w / 2 * std::cos(a), h / 2 + r * h / 2 * std::sin(a));
+    }
+    p.addPolygon(poly2);
+    p.closeSubpath();
+  } else if (prst == "snip1Rect") {
+    const double d = std::clamp(adj(av, "adj", 16667), 0.0, 0.5) * ss;
+    p = poly({{0, 0}, {w - d, 0}, {w, d}, {w, h}, {0, h}});
+  } else if (prst == "round1Rect" || prst == "round2SameRect") {
+    const double r = std::clamp(adj(av, "adj1", 16667), 0.0, 0.5) * ss;
+    p.moveTo(0, prst == "round2SameRect" ? r : 0);
+    if (prst == "round2SameRect") p.arcTo(0, 0, 2 * r, 2 * r, 180, -90);
+    p.lineTo(w - r, 0);
+    p.arcTo(w - 2 * r, 0, 2 * r, 2 * r, 90, -90);
+    p.lineTo(w, h);
+    p.lineTo(0, h);
+    p.closeSubpath();
+  } else if (prst == "donut") {
+    const double d = std::clamp(adj(av, "adj", 25000), 0.0, 0.5) * ss;
+    p.addEllipse(0, 0, w, h);
+    p.addEllipse(d, d, w - 2 * d, h - 2 * d);
+  } else if (prst == "frame") {
+    const double d = std::clamp(adj(av, "adj1", 12500), 0.0, 0.5) * ss;
+    p.addRect(0, 0, w, h);
+    p.addRect(d, d, w - 2 * d, h - 2 * d);
+  } else if (prst == "can" || prst == "flowChartMagneticDisk") {
+    const double e = std::clamp(adj(av, "adj", 25000), 0.0, 0.5) * ss / 2;
+    p.moveTo(0, e);
+    p.arcTo(0, 0, w, 2 * e, 180, -180);
+    p.lineTo(w, h - e);
+    p.arcTo(0, h - 2 * e, w, 2 * e, 0, -180);
+    p.closeSubpath();
+    p.addEllipse(0, 0, w, 2 * e);
+  } else if (prst == "wedgeRectCallout" || prst == "wedgeRoundRectCallout" || prst == "wedgeEllipseCallout") {
+    QPainterPath body;
+    if (prst == "wedgeRectCallout") body.addRect(0, 0, w, h);
+    else if (prst == "wedgeEllipseCallout") body.addEllipse(0, 0, w, h);
+    else body.addRoundedRect(0, 0, w, h, 0.16667 * ss, 0.16667 * ss);
+    p = callout(body, w, h, adj(av, "adj1", -20833), adj(av, "adj2", 62500), ss / 8);
+  } else if (prst == "line" || prst == "straightConnector1") {
+    QPainterPath l;
+    l.moveTo(0, 0);
+    l.lineTo(w, h);
+    openLine(l);
+    o.head = {0, 0};
+    o.headFrom = {w, h};
+    o.tail = {w, h};
+    o.tailFrom = {0, 0};
+  } else if (prst == "bentConnector2") {
+    QPainterPath l;
+    l.moveTo(0, 0);
+    l.lineTo(w, 0);
+    l.lineTo(w, h);
+    openLine(l);
+    o.head = {0, 0};
+    o.headFrom = {w, 0};
+    o.tail = {w, h};
+    o.tailFrom = {w, 0};
+  } else if (prst == "bentConnector3" || prst == "bentConnector4" || prst == "bentConnector5") {
+    const double x = adj(av, "adj1", 50000) * w;
+    QPainterPath l;
+    l.moveTo(0, 0);
+    l.lineTo(x, 0);
+    l.lineTo(x, h);
+    l.lineTo(w, h);
+    openLine(l);
+    o.head = {0, 0};
+    o.headFrom = {x, 0};
+    o.tail = {w, h};
+    o.tailFrom = {x, h};
+  } else if (prst.rfind("curvedConnector", 0) == 0) {
+    const double x = adj(av, "adj1", 50000) * w;
+    QPainterPath l;
+    l.moveTo(0, 0);
+    l.cubicTo(x, 0, x, h, w, h);
+    openLine(l);
+    o.head = {0, 0};
+    o.headFrom = {x, 0};
+    o.tail = {w, h};
+    o.tailFrom = {x, h};
+  } else {
+    p.addRect(0, 0, w, h);
+    o.known = false;
+  }
+  return o;
+}
+
+}  // namespace
+
+Outline outline(pugi::xml_node geom, double w, double h) {
+  if (xml::is(geom, ns::kA, "custGeom")) return custom(geom, w, h);
+  const std::string prst = geom ? geom.attribute("prst").value() : "rect";
+  Guides av;
+  for (pugi::xml_node gd : xml::children(xml::child(geom, ns::kA, "avLst"), ns::kA, "gd")) {
+    std::istringstream in(gd.attribute("fmla").value());
+    std::string op;
+    double v = 0;
+    if (in >> op >> v && op == "val" && std::isfinite(v)) av[gd.attribute("name").value()] = v;
+  }
+  return preset(prst.empty() ? "rect" : prst, av, w, h);
+}
+
+}  // namespace korrin::render

@@ -1,0 +1,1011 @@
+// The drawing walk. Everything is drawn in units (a twentieth of a point) under one scale
+// from the slide to the target; each shape adds its own offset, rotation and flips.
+#include "platform/render/SlideRenderer.h"
+
+#include "platform/pptx/Document.h"
+#include "platform/pptx/Geometry.h"
+#include "platform/pptx/ImageHeader.h"
+#include "platform/pptx/PackageLimits.h"
+#include "platform/pptx/PlaceholderLookup.h"
+#include "platform/pptx/ShapeTree.h"
+#include "platform/pptx/TextBody.h"
+#include "platform/pptx/TextStyleChain.h"
+#include "platform/pptx/XmlNames.h"
+#include "platform/render/ChartPainter.h"
+#include "platform/render/ShapeGeometry.h"
+#include "platform/render/TextBlock.h"
+#include "platform/render/Theme.h"
+#include "platform/render/Units.h"
+
+#include <QBuffer>
+#include <QImageReader>
+#include <QLinearGradient>
+#include <QLoggingCategory>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRadialGradient>
+#include <QSvgRenderer>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <numbers>
+#include <set>
+
+Q_LOGGING_CATEGORY(lcRender, "korrin.render")
+
+namespace korrin::render {
+
+namespace xml = pptx::xml;
+namespace ns = pptx::ns;
+using Node = pugi::xml_node;
+
+namespace {
+
+// Caps: shapes drawn per container, picture bytes, decoded pixels, picture side kept.
+constexpr int kMaxShapes = 20000;
+constexpr std::uint64_t kMaxPictureBytes = 64ull * 1024 * 1024;
+constexpr qint64 kMaxPixels = 100LL * 1000 * 1000;
+constexpr int kMaxKeptSide = 4096;
+
+struct Picture {
+  QImage image;
+  std::shared_ptr<QSvgRenderer> svg;
+  bool valid() const { return !image.isNull() || (svg && svg->isValid()); }
+};
+
+struct Paint {
+  enum class Kind { None, Brush, Picture } kind = Kind::None;
+  QBrush brush;
+  Picture picture;
+  QRectF crop{0, 0, 1, 1};  // fractions of the picture
+};
+
+struct CachedText {
+  TextBlock block;
+  QSizeF box;
+  int topIndex = 0;
+};
+
+}  // namespace
+
+struct SlideRenderer::State {
+  std::optional<pptx::RenderSource> src;
+  Theme theme;
+  std::function<void(const QString&)> reporter;
+  std::set<QString> reported;
+  std::map<const void*, CachedText> texts;        // by txBody node
+  std::map<std::string, Picture> pictures;        // by part name
+  std::map<std::string, std::shared_ptr<ChartPicture>> charts;  // by part name
+  std::map<int, int> lines;                       // top index -> text lines
+  bool themeLoaded = false;
+
+  // The container being walked.
+  std::shared_ptr<pptx::Part> part;
+  office::ContainerKind kind = office::ContainerKind::Slide;
+  int topIndex = 0;
+  bool drawingOwn = false;  // walking the drawn container's own shapes
+  int shapes = 0;
+
+  void report(const QString& what) {
+    if (!reported.insert(what).second) return;
+    if (reporter) reporter(what);
+    else qCDebug(lcRender).noquote() << what;
+  }
+
+  void loadTheme() {
+    if (themeLoaded || !src) return;
+    themeLoaded = true;
+    Node masterRoot = src->root(src->master);
+    Node over;
+    for (const auto& p : {src->part, src->layout}) {
+      if (!p || p == src->master) continue;
+      Node o = xml::child(src->root(p), ns::kP, "clrMapOvr");
+      if (xml::child(o, ns::kA, "overrideClrMapping")) {
+        over = o;
+        break;
+      }
+    }
+    theme.load(src->root(src->theme), xml::child(masterRoot, ns::kP, "clrMap"), over);
+  }
+
+  // --- pictures ---------------------------------------------------------------------------
+
+  Picture picture(const pptx::Part& from, Node blip) {
+    Picture out;
+    if (!blip) return out;
+    // An SVG blip rides in an extension beside its PNG fallback.
+    std::string relId;
+    for (Node ext : xml::children(xml::child(blip, ns::kA, "extLst"), ns::kA, "ext"))
+      for (Node c : xml::elements(ext))
+        if (xml::localName(c) == "svgBlip")
+          if (pugi::xml_attribute a = xml::attr(c, ns::kR, "embed")) relId = a.value();
+    bool svg = !relId.empty();
+    if (relId.empty())
+      if (pugi::xml_attribute a = xml::attr(blip, ns::kR, "embed")) relId = a.value();
+    auto target = src->related(from, relId);
+    if (!target) return out;
+    auto it = pictures.find(target->name());
+    if (it != pictures.end()) return it->second;
+    std::optional<std::string> bytes = src->relatedBytes(from, relId, kMaxPictureBytes);
+    if (bytes) out = decode(*bytes, svg, target->name());
+    pictures[target->name()] = out;
+    return out;
+  }
+
+  Picture decode(const std::string& bytes, bool svg, const std::string& name) {
+    Picture out;
+    const QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    if (svg || (bytes.size() > 5 && (bytes.find("<svg") != std::string::npos) && bytes.find("<svg") < 4096)) {
+      auto r = std::make_shared<QSvgRenderer>(QByteArray(data));
+      if (r->isValid()) out.svg = r;
+      else report(QStringLiteral("picture %1: unreadable SVG").arg(QString::fromStdString(name)));
+      return out;
+    }
+    // Sizes the header claims are checked before anything is decoded.
+    if (auto info = pptx::image::sniff(bytes); !info) {
+      QBuffer probe;
+      probe.setData(data);
+      probe.open(QIODevice::ReadOnly);
+      QImageReader r(&probe);
+      const QSize s = r.size();
+      if (!s.isValid() || static_cast<qint64>(s.width()) * s.height() > kMaxPixels) {
+        report(QStringLiteral("picture %1: no readable image of a sane size").arg(QString::fromStdString(name)));
+        return out;
+      }
+    }
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setAllocationLimit(512);
+    const QSize size = reader.size();
+    if (size.isValid() && static_cast<qint64>(size.width()) * size.height() > kMaxPixels) {
+      report(QStringLiteral("picture %1: too many pixels").arg(QString::fromStdString(name)));
+      return out;
+    }
+    if (size.isValid() && (size.width() > kMaxKeptSide || size.height() > kMaxKeptSide))
+      reader.setScaledSize(size.scaled(kMaxKeptSide, kMaxKeptSide, Qt::KeepAspectRatio));
+    QImage img = reader.read();
+    if (img.isNull()) {
+      report(QStringLiteral("picture %1: %2").arg(QString::fromStdString(name), reader.errorString()));
+      return out;
+    }
+    out.image = img.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    return out;
+  }
+
+  static QRectF cropOf(Node blipFill) {
+    Node r = xml::child(blipFill, ns::kA, "srcRect");
+    auto f = [&](const char* n) {
+      return std::clamp(static_cast<double>(xml::toInt64(r.attribute(n).value(), 0)) / 100000.0, 0.0, 1.0);
+    };
+    const double l = f("l"), t = f("t"), rr = f("r"), b = f("b");
+    if (l + rr >= 1 || t + b >= 1) return {0, 0, 1, 1};
+    return {l, t, 1 - l - rr, 1 - t - b};
+  }
+
+  void drawPicture(QPainter& p, const Picture& pic, const QRectF& crop, const QRectF& rect) {
+    if (pic.svg) {
+      p.save();
+      p.setClipRect(rect, Qt::IntersectClip);
+      const QRectF full(rect.x() - crop.x() / crop.width() * rect.width(),
+                        rect.y() - crop.y() / crop.height() * rect.height(), rect.width() / crop.width(),
+                        rect.height() / crop.height());
+      pic.svg->render(&p, full);
+      p.restore();
+    } else if (!pic.image.isNull()) {
+      const QSizeF s = pic.image.size();
+      p.drawImage(rect, pic.image, QRectF(crop.x() * s.width(), crop.y() * s.height(), crop.width() * s.width(),
+                                          crop.height() * s.height()));
+    }
+  }
+
+  // --- fills and lines --------------------------------------------------------------------
+
+  static bool isFill(Node n) {
+    const std::string_view l = xml::localName(n);
+    return l == "noFill" || l == "solidFill" || l == "gradFill" || l == "blipFill" || l == "pattFill" || l == "grpFill";
+  }
+
+  static Node fillIn(Node props) {
+    for (Node c : xml::elements(props))
+      if (isFill(c)) return c;
+    return {};
+  }
+
+  Paint paintOf(Node fill, const QRectF& r, const QColor& phClr, const pptx::Part& from, Node groupFill) {
+    Paint out;
+    const std::string_view l = xml::localName(fill);
+    if (l == "solidFill") {
+      QColor c = theme.colorIn(fill, phClr);
+      if (!c.isValid()) c = phClr.isValid() ? phClr : QColor(Qt::black);
+      out.kind = Paint::Kind::Brush;
+      out.brush = QBrush(c);
+    } else if (l == "pattFill") {
+      // Patterns are drawn as the mix of their two colours.
+      QColor fg = theme.colorIn(xml::child(fill, ns::kA, "fgClr"), phClr);
+      QColor bg = theme.colorIn(xml::child(fill, ns::kA, "bgClr"), phClr);
+      if (!fg.isValid()) fg = Qt::black;
+      if (!bg.isValid()) bg = Qt::white;
+      out.kind = Paint::Kind::Brush;
+      out.brush = QBrush(QColor::fromRgbF((fg.redF() + bg.redF()) / 2, (fg.greenF() + bg.greenF()) / 2,
+                                          (fg.blueF() + bg.blueF()) / 2, (fg.alphaF() + bg.alphaF()) / 2));
+    } else if (l == "gradFill") {
+      QGradientStops stops;
+      for (Node gs : xml::children(xml::child(fill, ns::kA, "gsLst"), ns::kA, "gs")) {
+        QColor c = theme.colorIn(gs, phClr);
+        if (!c.isValid()) continue;
+        stops.append({std::clamp(static_cast<double>(xml::toInt64(gs.attribute("pos").value(), 0)) / 100000.0, 0.0, 1.0), c});
+      }
+      std::sort(stops.begin(), stops.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+      if (stops.isEmpty()) return out;
+      out.kind = Paint::Kind::Brush;
+      if (Node path = xml::child(fill, ns::kA, "path")) {
+        Node ftr = xml::child(path, ns::kA, "fillToRect");
+        auto f = [&](const char* n) { return static_cast<double>(xml::toInt64(ftr.attribute(n).value(), 0)) / 100000.0; };
+        const QPointF c(r.left() + r.width() * (f("l") + (1 - f("r"))) / 2, r.top() + r.height() * (f("t") + (1 - f("b"))) / 2);
+        QRadialGradient g(c, std::hypot(r.width(), r.height()) / 2);
+        g.setStops(stops);
+        out.brush = QBrush(g);
+      } else {
+        const double ang = static_cast<double>(xml::toInt64(xml::child(fill, ns::kA, "lin").attribute("ang").value(), 5400000)) /
+                           60000.0 * std::numbers::pi / 180.0;
+        const QPointF c = r.center();
+        const double half = (std::fabs(r.width() * std::cos(ang)) + std::fabs(r.height() * std::sin(ang))) / 2;
+        const QPointF d(std::cos(ang) * half, std::sin(ang) * half);
+        QLinearGradient g(c - d, c + d);
+        g.setStops(stops);
+        out.brush = QBrush(g);
+      }
+    } else if (l == "blipFill") {
+      out.picture = picture(from, xml::child(fill, ns::kA, "blip"));
+      out.crop = cropOf(fill);
+      if (out.picture.valid()) out.kind = Paint::Kind::Picture;
+    } else if (l == "grpFill" && groupFill) {
+      return paintOf(groupFill, r, phClr, from, {});
+    }
+    return out;
+  }
+
+  void fillPath(QPainter& p, const QPainterPath& path, const Paint& paint) {
+    if (paint.kind == Paint::Kind::Brush) {
+      p.fillPath(path, paint.brush);
+    } else if (paint.kind == Paint::Kind::Picture) {
+      p.save();
+      p.setClipPath(path, Qt::IntersectClip);
+      drawPicture(p, paint.picture, paint.crop, path.boundingRect());
+      p.restore();
+    }
+  }
+
+  struct Line {
+    QPen pen;
+    bool visible = false;
+    Node head, tail;
+  };
+
+  // spPr/a:ln over the style's lnRef.
+  Line lineOf(Node ln, Node style, const QRectF& r, const pptx::Part& from) {
+    Line out;
+    Node ref = xml::child(style, ns::kA, "lnRef");
+    const QColor refColor = theme.colorIn(ref);
+    Node styleLn = ref ? theme.lineStyle(xml::toInt64(ref.attribute("idx").value(), 0)) : Node();
+    std::vector<Node> chain;
+    if (ln) chain.push_back(ln);
+    if (styleLn) chain.push_back(styleLn);
+    if (chain.empty()) return out;
+    Node fill;
+    QColor phClr;
+    for (Node n : chain) {
+      if ((fill = fillIn(n))) {
+        phClr = n == styleLn ? refColor : refColor;
+        break;
+      }
+    }
+    if (!fill || xml::localName(fill) == "noFill") return out;
+    QColor color;
+    if (xml::localName(fill) == "gradFill")
+      color = theme.colorIn(xml::child(xml::child(fill, ns::kA, "gsLst"), ns::kA, "gs"), phClr);
+    else if (xml::localName(fill) == "solidFill")
+      color = theme.colorIn(fill, phClr);
+    if (!color.isValid()) color = phClr.isValid() ? phClr : QColor(Qt::black);
+    auto a = [&](const char* name) -> const char* {
+      for (Node n : chain)
+        if (pugi::xml_attribute at = n.attribute(name)) return at.value();
+      return nullptr;
+    };
+    auto e = [&](const char* name) -> Node {
+      for (Node n : chain)
+        if (Node c = xml::child(n, ns::kA, name)) return c;
+      return {};
+    };
+    const double w = std::clamp(units(xml::toInt64(a("w") ? a("w") : "9525", 9525)), 0.0, 20000.0);
+    out.pen = QPen(color, w);
+    // Width 0 is the thinnest line the device can show.
+    if (w <= 0) {
+      out.pen.setWidthF(1);
+      out.pen.setCosmetic(true);
+    }
+    const std::string cap = a("cap") ? a("cap") : "flat";
+    out.pen.setCapStyle(cap == "rnd" ? Qt::RoundCap : cap == "sq" ? Qt::SquareCap : Qt::FlatCap);
+    if (e("round")) out.pen.setJoinStyle(Qt::RoundJoin);
+    else if (e("bevel")) out.pen.setJoinStyle(Qt::BevelJoin);
+    else out.pen.setJoinStyle(Qt::MiterJoin);
+    if (Node d = e("prstDash")) {
+      const std::string v = d.attribute("val").value();
+      QList<qreal> pattern;
+      if (v == "dot" || v == "sysDot") pattern = {1, 1};
+      else if (v == "dash" || v == "sysDash") pattern = {4, 3};
+      else if (v == "lgDash") pattern = {8, 3};
+      else if (v == "dashDot" || v == "sysDashDot") pattern = {4, 3, 1, 3};
+      else if (v == "lgDashDot") pattern = {8, 3, 1, 3};
+      else if (v == "lgDashDotDot" || v == "sysDashDotDot") pattern = {8, 3, 1, 3, 1, 3};
+      if (!pattern.isEmpty()) out.pen.setDashPattern(pattern);
+    }
+    out.visible = true;
+    out.head = e("headEnd");
+    out.tail = e("tailEnd");
+    (void)r;
+    (void)from;
+    return out;
+  }
+
+  void arrowHead(QPainter& p, Node end, const QPointF& tip, const QPointF& from, const QPen& pen) {
+    const std::string type = end.attribute("type").value();
+    if (type.empty() || type == "none") return;
+    auto factor = [](const char* v) { return std::string_view(v) == "sm" ? 2.0 : std::string_view(v) == "lg" ? 5.0 : 3.0; };
+    const double lw = std::max(pen.widthF(), units(9525));
+    const double len = lw * factor(end.attribute("len").value()), wid = lw * factor(end.attribute("w").value());
+    QPointF d = tip - from;
+    const double dl = std::hypot(d.x(), d.y());
+    if (dl <= 0) return;
+    d /= dl;
+    const QPointF n(-d.y(), d.x());
+    const QPointF base = tip - d * len;
+    p.save();
+    QPen solid = pen;
+    solid.setStyle(Qt::SolidLine);
+    p.setPen(solid);
+    if (type == "arrow") {
+      p.setBrush(Qt::NoBrush);
+      p.drawPolyline(QPolygonF({base + n * wid / 2, tip, base - n * wid / 2}));
+    } else if (type == "oval") {
+      p.setBrush(pen.color());
+      p.drawEllipse(tip, wid / 2, len / 2);
+    } else if (type == "diamond") {
+      p.setBrush(pen.color());
+      p.drawPolygon(QPolygonF({tip + d * len / 2, tip + n * wid / 2, tip - d * len / 2, tip - n * wid / 2}));
+    } else {
+      p.setBrush(pen.color());
+      const QPointF back = type == "stealth" ? tip - d * len * 0.6 : base;
+      p.drawPolygon(QPolygonF({tip, base + n * wid / 2, back, base - n * wid / 2}));
+    }
+    p.restore();
+  }
+
+  // --- shapes -----------------------------------------------------------------------------
+
+  struct Placement {
+    QRectF box;  // units, in the parent's coordinates
+    double rotation = 0;
+    bool flipH = false, flipV = false;
+  };
+
+  static bool readXfrm(Node x, Placement& pl) {
+    Node off = xml::child(x, ns::kA, "off"), ext = xml::child(x, ns::kA, "ext");
+    if (!off && !ext) return false;
+    pl.box = QRectF(units(xml::toInt64(off.attribute("x").value(), 0)), units(xml::toInt64(off.attribute("y").value(), 0)),
+                    units(std::max(0LL, xml::toInt64(ext.attribute("cx").value(), 0))),
+                    units(std::max(0LL, xml::toInt64(ext.attribute("cy").value(), 0))));
+    pl.rotation = static_cast<double>(xml::toInt64(x.attribute("rot").value(), 0)) / 60000.0;
+    pl.flipH = xml::toBool(x.attribute("flipH").value(), false);
+    pl.flipV = xml::toBool(x.attribute("flipV").value(), false);
+    return true;
+  }
+
+  std::vector<pptx::InheritedShape> inherited(Node shape) {
+    if (!pptx::shapes::placeholder(shape)) return {};
+    try {
+      return pptx::placeholders::inherited(*src->doc, *part, kind, shape);
+    } catch (...) {
+      return {};
+    }
+  }
+
+  Placement placement(Node shape, const std::vector<pptx::InheritedShape>& inh) {
+    Placement pl;
+    if (readXfrm(pptx::geometry::xfrm(shape, false), pl)) return pl;
+    for (const auto& i : inh)
+      if (readXfrm(pptx::geometry::xfrm(i.shape, false), pl)) return pl;
+    return pl;
+  }
+
+  static QTransform frameTransform(const Placement& pl, bool withFlips) {
+    QTransform t;
+    t.translate(pl.box.x(), pl.box.y());
+    const QPointF c(pl.box.width() / 2, pl.box.height() / 2);
+    t.translate(c.x(), c.y());
+    t.rotate(pl.rotation);
+    if (withFlips) t.scale(pl.flipH ? -1 : 1, pl.flipV ? -1 : 1);
+    else if (pl.flipV) t.rotate(180);
+    t.translate(-c.x(), -c.y());
+    return t;
+  }
+
+  void drawTree(QPainter& p, Node root, int depth, Node groupFill, bool placeholders) {
+    std::vector<pptx::ShapeNode> list;
+    try {
+      list = pptx::shapes::top(root);
+    } catch (...) {
+      return;
+    }
+    for (auto& s : list) {
+      if (!placeholders && pptx::shapes::placeholder(s.node)) continue;
+      if (drawingOwn) topIndex = s.topIndex;
+      drawShape(p, s.node, depth, groupFill);
+    }
+  }
+
+  void drawMembers(QPainter& p, Node group, int depth, Node groupFill) {
+    pptx::ShapeNode g;
+    g.node = group;
+    std::vector<pptx::ShapeNode> list;
+    try {
+      list = pptx::shapes::members(g);
+    } catch (...) {
+      return;
+    }
+    for (auto& s : list) drawShape(p, s.node, depth, groupFill);
+  }
+
+  bool hidden(Node shape) { return xml::toBool(pptx::shapes::cNvPr(shape).attribute("hidden").value(), false); }
+
+  void drawShape(QPainter& p, Node shape, int depth, Node groupFill) {
+    if (++shapes > kMaxShapes) {
+      report(QStringLiteral("more than %1 shapes: the rest is not drawn").arg(kMaxShapes));
+      return;
+    }
+    if (hidden(shape)) return;
+    const std::string_view l = xml::localName(shape);
+    if (l == "control") {
+      if (Node pic = xml::child(shape, ns::kP, "pic")) drawShape(p, pic, depth, groupFill);
+      return;
+    }
+    if (l == "grpSp") {
+      if (depth >= pptx::kMaxGroupDepth) {
+        report(QStringLiteral("groups nested deeper than %1 are not drawn").arg(pptx::kMaxGroupDepth));
+        return;
+      }
+      Node x = pptx::geometry::xfrm(shape, false);
+      Placement pl;
+      readXfrm(x, pl);
+      Node chOff = xml::child(x, ns::kA, "chOff"), chExt = xml::child(x, ns::kA, "chExt");
+      const QRectF child(units(xml::toInt64(chOff.attribute("x").value(), 0)), units(xml::toInt64(chOff.attribute("y").value(), 0)),
+                         units(xml::toInt64(chExt.attribute("cx").value(), 0)), units(xml::toInt64(chExt.attribute("cy").value(), 0)));
+      p.save();
+      p.setTransform(frameTransform(pl, true), true);
+      const double sx = child.width() > 0 ? pl.box.width() / child.width() : 1.0;
+      const double sy = child.height() > 0 ? pl.box.height() / child.height() : 1.0;
+      p.scale(sx, sy);
+      p.translate(-child.x(), -child.y());
+      Node ownFill = fillIn(xml::child(shape, ns::kP, "grpSpPr"));
+      drawMembers(p, shape, depth + 1, ownFill ? ownFill : groupFill);
+      p.restore();
+      return;
+    }
+    const auto inh = inherited(shape);
+    const Placement pl = placement(shape, inh);
+    if (pl.box.width() > 1e7 || pl.box.height() > 1e7) return;
+    const QRectF local(0, 0, pl.box.width(), pl.box.height());
+    const pptx::Part& from = *part;
+    if (l == "sp" || l == "cxnSp" || l == "pic") {
+      Node spPr = xml::child(shape, ns::kP, "spPr");
+      Node style = xml::child(shape, ns::kP, "style");
+      Node geom = xml::child(spPr, ns::kA, "prstGeom");
+      if (!geom) geom = xml::child(spPr, ns::kA, "custGeom");
+      for (const auto& i : inh) {
+        Node ispPr = xml::child(i.shape, ns::kP, "spPr");
+        if (!geom) geom = xml::child(ispPr, ns::kA, "prstGeom");
+        if (!geom) geom = xml::child(ispPr, ns::kA, "custGeom");
+        if (!style) style = xml::child(i.shape, ns::kP, "style");
+      }
+      Outline o = outline(geom, local.width(), local.height());
+      if (!o.known)
+        report(QStringLiteral("geometry \"%1\" is drawn as its frame").arg(QString::fromUtf8(geom.attribute("prst").value())));
+      p.save();
+      p.setTransform(frameTransform(pl, true), true);
+      // Fill: own, then the inherited placeholder's, then the style's.
+      if (l == "pic") {
+        Node bf = xml::child(shape, ns::kP, "blipFill");
+        Picture pic = picture(from, xml::child(bf, ns::kA, "blip"));
+        if (pic.valid()) {
+          p.save();
+          p.setClipPath(o.path, Qt::IntersectClip);
+          drawPicture(p, pic, cropOf(bf), local);
+          p.restore();
+        } else {
+          drawMissing(p, local, shape);
+        }
+      } else if (o.filled) {
+        Node fill = fillIn(spPr);
+        for (const auto& i : inh)
+          if (!fill) fill = fillIn(xml::child(i.shape, ns::kP, "spPr"));
+        QColor phClr;
+        if (!fill) {
+          Node ref = xml::child(style, ns::kA, "fillRef");
+          phClr = theme.colorIn(ref);
+          if (ref) fill = theme.fillStyle(xml::toInt64(ref.attribute("idx").value(), 0));
+        }
+        if (fill) fillPath(p, o.path, paintOf(fill, local, phClr, from, groupFill));
+      }
+      Node ln = xml::child(spPr, ns::kA, "ln");
+      for (const auto& i : inh)
+        if (!ln) ln = xml::child(xml::child(i.shape, ns::kP, "spPr"), ns::kA, "ln");
+      Line line = lineOf(ln, style, local, from);
+      if (line.visible) {
+        p.strokePath(o.path, line.pen);
+        if (o.hasEnds) {
+          arrowHead(p, line.head, o.head, o.headFrom, line.pen);
+          arrowHead(p, line.tail, o.tail, o.tailFrom, line.pen);
+        }
+      }
+      p.restore();
+      if (l == "sp") drawText(p, shape, style, inh, pl);
+      return;
+    }
+    if (l == "graphicFrame") {
+      p.save();
+      p.setTransform(frameTransform(pl, true), true);
+      Node gd = pptx::shapes::graphicData(shape);
+      const std::string uri = gd.attribute("uri").value();
+      if (Node tbl = xml::child(gd, ns::kA, "tbl")) {
+        drawTable(p, tbl, local);
+      } else if (uri == ns::kChartUri) {
+        drawChart(p, shape, gd, local);
+      } else if (Node ole = pptx::shapes::oleObject(shape)) {
+        Node pic = xml::child(ole, ns::kP, "pic");
+        Picture img = picture(from, xml::child(xml::child(pic, ns::kP, "blipFill"), ns::kA, "blip"));
+        if (img.valid()) drawPicture(p, img, {0, 0, 1, 1}, local);
+        else drawMissing(p, local, shape);
+      } else {
+        report(QStringLiteral("graphic \"%1\" is drawn as its frame").arg(QString::fromStdString(uri)));
+        drawMissing(p, local, shape);
+      }
+      p.restore();
+      return;
+    }
+  }
+
+  // A frame with the object's name, for what cannot be drawn.
+  void drawMissing(QPainter& p, const QRectF& r, Node shape) {
+    p.save();
+    p.setPen(QPen(QColor(128, 128, 128), units(12700)));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(r);
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setPixelSize(static_cast<int>(12 * kUnitsPerPoint));
+    p.setFont(f);
+    p.drawText(r, Qt::AlignCenter | Qt::TextWordWrap, QString::fromUtf8(pptx::shapes::cNvPr(shape).attribute("name").value()));
+    p.restore();
+  }
+
+  // --- text ---------------------------------------------------------------------------------
+
+  static bool hasText(Node body) {
+    for (Node para : xml::children(body, ns::kA, "p"))
+      for (Node r : xml::elements(para))
+        if ((xml::localName(r) == "r" || xml::localName(r) == "fld") && *xml::child(r, ns::kA, "t").text().get()) return true;
+    return false;
+  }
+
+  void drawText(QPainter& p, Node shape, Node style, const std::vector<pptx::InheritedShape>& inh, const Placement& pl) {
+    Node body = pptx::text::body(shape);
+    if (!body || !hasText(body)) return;
+    const QSizeF size = pl.box.size();
+    auto it = texts.find(body.internal_object());
+    if (it == texts.end() || it->second.box != size) {
+      TextContext ctx;
+      ctx.theme = &theme;
+      try {
+        ctx.bodyProperties = pptx::textStyles::bodyProperties(*src->doc, *part, kind, shape);
+        ctx.listStyles = pptx::textStyles::listStyles(*src->doc, *part, kind, shape, body);
+      } catch (...) {
+      }
+      Node fontRef = xml::child(style, ns::kA, "fontRef");
+      if (fontRef) {
+        ctx.styleColor = theme.colorIn(fontRef);
+        const std::string idx = fontRef.attribute("idx").value();
+        if (idx == "major") ctx.styleFont = QStringLiteral("+mj-lt");
+        else if (idx == "minor") ctx.styleFont = QStringLiteral("+mn-lt");
+      }
+      (void)inh;
+      CachedText c;
+      c.box = size;
+      c.topIndex = drawingOwn ? topIndex : 0;
+      c.block.layout(body, ctx, QRectF(QPointF(0, 0), size));
+      it = texts.insert_or_assign(body.internal_object(), std::move(c)).first;
+    }
+    if (drawingOwn) lines[topIndex] += it->second.block.lineCount();
+    p.save();
+    p.setTransform(frameTransform(pl, false), true);
+    it->second.block.paint(p);
+    p.restore();
+  }
+
+  // --- tables -------------------------------------------------------------------------------
+
+  struct CellStyle {
+    Node fill;          // a fill element, or a fillRef
+    QColor fillRefColor;
+    Node borders[6];    // left, right, top, bottom, insideH, insideV (a:ln elements)
+    std::optional<bool> bold;
+    QColor textColor;
+  };
+
+  Node tableStyle(Node tbl) {
+    Node tblPr = xml::child(tbl, ns::kA, "tblPr");
+    if (Node inline_ = xml::child(tblPr, ns::kA, "tableStyle")) return inline_;
+    const std::string id = xml::child(tblPr, ns::kA, "tableStyleId").text().get();
+    if (id.empty()) return {};
+    auto rel = src->doc->related(*src->doc->presentationPart(), "tableStyles");
+    if (!rel) return {};
+    Node root = src->root(rel);
+    for (Node s : xml::children(root, ns::kA, "tblStyle"))
+      if (id == s.attribute("styleId").value()) return s;
+    return {};
+  }
+
+  void applyStylePart(Node part, CellStyle& cs) {
+    if (!part) return;
+    Node tcStyle = xml::child(part, ns::kA, "tcStyle");
+    if (Node fill = xml::child(tcStyle, ns::kA, "fill")) {
+      if (Node f = fillIn(fill)) cs.fill = f;
+    }
+    if (Node ref = xml::child(tcStyle, ns::kA, "fillRef")) {
+      cs.fill = ref;
+      cs.fillRefColor = theme.colorIn(ref);
+    }
+    Node bdr = xml::child(tcStyle, ns::kA, "tcBdr");
+    const char* names[6] = {"left", "right", "top", "bottom", "insideH", "insideV"};
+    for (int i = 0; i < 6; ++i)
+      if (Node b = xml::child(bdr, ns::kA, names[i]))
+        if (Node ln = xml::child(b, ns::kA, "ln")) cs.borders[i] = ln;
+    Node tx = xml::child(part, ns::kA, "tcTxStyle");
+    if (tx) {
+      if (tx.attribute("b")) cs.bold = std::string_view(tx.attribute("b").value()) == "on";
+      QColor c = theme.colorIn(tx);
+      if (!c.isValid()) c = theme.colorIn(xml::child(tx, ns::kA, "fontRef"));
+      if (c.isValid()) cs.textColor = c;
+    }
+  }
+
+  void drawTable(QPainter& p, Node tbl, const QRectF& frame) {
+    std::vector<double> cols;
+    for (Node g : xml::children(xml::child(tbl, ns::kA, "tblGrid"), ns::kA, "gridCol"))
+      cols.push_back(units(std::clamp(xml::toInt64(g.attribute("w").value(), 0), 0LL, 51206400LL)));
+    const auto rows = xml::children(tbl, ns::kA, "tr");
+    if (cols.empty() || rows.empty() || cols.size() > 1000 || rows.size() > 10000) return;
+    Node tblPr = xml::child(tbl, ns::kA, "tblPr");
+    const bool firstRow = xml::toBool(tblPr.attribute("firstRow").value(), false);
+    const bool lastRow = xml::toBool(tblPr.attribute("lastRow").value(), false);
+    const bool firstCol = xml::toBool(tblPr.attribute("firstCol").value(), false);
+    const bool lastCol = xml::toBool(tblPr.attribute("lastCol").value(), false);
+    const bool bandRow = xml::toBool(tblPr.attribute("bandRow").value(), false);
+    const bool bandCol = xml::toBool(tblPr.attribute("bandCol").value(), false);
+    Node style = tableStyle(tbl);
+    const std::size_t nr = rows.size(), nc = cols.size();
+
+    std::vector<double> x(nc + 1, 0);
+    for (std::size_t c = 0; c < nc; ++c) x[c + 1] = x[c] + cols[c];
+
+    struct Cell {
+      Node tc;
+      CellStyle cs;
+      std::size_t span = 1, rowSpan = 1;
+      bool merged = false;
+      TextBlock* text = nullptr;
+    };
+    std::vector<std::vector<Cell>> grid(nr, std::vector<Cell>(nc));
+    std::vector<double> heights(nr, 0);
+    for (std::size_t r = 0; r < nr; ++r) {
+      heights[r] = units(std::clamp(xml::toInt64(rows[r].attribute("h").value(), 0), 0LL, 51206400LL));
+      const auto tcs = xml::children(rows[r], ns::kA, "tc");
+      for (std::size_t c = 0; c < nc && c < tcs.size(); ++c) {
+        Cell& cell = grid[r][c];
+        cell.tc = tcs[c];
+        cell.span = static_cast<std::size_t>(std::clamp<long long>(xml::toInt64(tcs[c].attribute("gridSpan").value(), 1), 1, static_cast<long long>(nc - c)));
+        cell.rowSpan = static_cast<std::size_t>(std::clamp<long long>(xml::toInt64(tcs[c].attribute("rowSpan").value(), 1), 1, static_cast<long long>(nr - r)));
+        cell.merged = xml::toBool(tcs[c].attribute("hMerge").value(), false) || xml::toBool(tcs[c].attribute("vMerge").value(), false);
+        CellStyle& cs = cell.cs;
+        applyStylePart(xml::child(style, ns::kA, "wholeTbl"), cs);
+        const std::size_t br = firstRow ? r - 1 : r, bc = firstCol ? c - 1 : c;
+        if (bandRow && !(firstRow && r == 0) && !(lastRow && r == nr - 1))
+          applyStylePart(xml::child(style, ns::kA, br % 2 == 0 ? "band1H" : "band2H"), cs);
+        if (bandCol && !(firstCol && c == 0) && !(lastCol && c == nc - 1))
+          applyStylePart(xml::child(style, ns::kA, bc % 2 == 0 ? "band1V" : "band2V"), cs);
+        if (lastCol && c == nc - 1) applyStylePart(xml::child(style, ns::kA, "lastCol"), cs);
+        if (firstCol && c == 0) applyStylePart(xml::child(style, ns::kA, "firstCol"), cs);
+        if (lastRow && r == nr - 1) applyStylePart(xml::child(style, ns::kA, "lastRow"), cs);
+        if (firstRow && r == 0) applyStylePart(xml::child(style, ns::kA, "firstRow"), cs);
+      }
+    }
+    // Lay out the text of each cell; rows grow to hold it.
+    for (std::size_t r = 0; r < nr; ++r) {
+      for (std::size_t c = 0; c < nc; ++c) {
+        Cell& cell = grid[r][c];
+        if (!cell.tc || cell.merged) continue;
+        Node body = pptx::text::body(cell.tc);
+        if (!body) continue;
+        Node tcPr = xml::child(cell.tc, ns::kA, "tcPr");
+        const double w = x[std::min(nc, c + cell.span)] - x[c];
+        TextContext ctx;
+        ctx.theme = &theme;
+        ctx.cell = true;
+        ctx.cellInsets[0] = units(xml::toInt64(tcPr.attribute("marL").value(), 91440));
+        ctx.cellInsets[1] = units(xml::toInt64(tcPr.attribute("marT").value(), 45720));
+        ctx.cellInsets[2] = units(xml::toInt64(tcPr.attribute("marR").value(), 91440));
+        ctx.cellInsets[3] = units(xml::toInt64(tcPr.attribute("marB").value(), 45720));
+        ctx.cellAnchor = QString::fromLatin1(tcPr.attribute("anchor").value());
+        ctx.styleBold = cell.cs.bold;
+        ctx.styleColor = cell.cs.textColor;
+        try {
+          ctx.listStyles = pptx::textStyles::listStyles(*src->doc, *part, kind, Node(), body);
+        } catch (...) {
+        }
+        // The height is settled after every row is measured; lay out once to measure.
+        auto key = body.internal_object();
+        CachedText& ct = texts[key];
+        const QSizeF want(w, heights[r]);
+        if (ct.box.width() != w || ct.block.empty()) {
+          ct.box = want;
+          ct.topIndex = drawingOwn ? topIndex : 0;
+          ct.block.layout(body, ctx, QRectF(QPointF(0, 0), QSizeF(w, 0)));
+        }
+        cell.text = &ct.block;
+        if (cell.rowSpan == 1) heights[r] = std::max(heights[r], ct.block.contentHeight());
+      }
+    }
+    std::vector<double> y(nr + 1, 0);
+    for (std::size_t r = 0; r < nr; ++r) y[r + 1] = y[r] + heights[r];
+    (void)frame;
+
+    auto cellRect = [&](std::size_t r, std::size_t c) {
+      const Cell& cell = grid[r][c];
+      return QRectF(x[c], y[r], x[std::min(nc, c + cell.span)] - x[c], y[std::min(nr, r + cell.rowSpan)] - y[r]);
+    };
+    // Fills.
+    for (std::size_t r = 0; r < nr; ++r)
+      for (std::size_t c = 0; c < nc; ++c) {
+        const Cell& cell = grid[r][c];
+        if (!cell.tc || cell.merged) continue;
+        const QRectF rect = cellRect(r, c);
+        Node tcPr = xml::child(cell.tc, ns::kA, "tcPr");
+        Node fill = fillIn(tcPr);
+        QColor phClr;
+        if (!fill && cell.cs.fill) {
+          if (xml::localName(cell.cs.fill) == "fillRef") {
+            phClr = cell.cs.fillRefColor;
+            fill = theme.fillStyle(xml::toInt64(cell.cs.fill.attribute("idx").value(), 0));
+          } else {
+            fill = cell.cs.fill;
+          }
+        }
+        if (fill) {
+          QPainterPath path;
+          path.addRect(rect);
+          fillPath(p, path, paintOf(fill, rect, phClr, *part, {}));
+        }
+      }
+    // Text.
+    for (std::size_t r = 0; r < nr; ++r)
+      for (std::size_t c = 0; c < nc; ++c) {
+        const Cell& cell = grid[r][c];
+        if (!cell.text || cell.merged) continue;
+        const QRectF rect = cellRect(r, c);
+        p.save();
+        p.translate(rect.topLeft());
+        cell.text->paintIn(p, rect.height());
+        p.restore();
+      }
+    // Borders: the cell's own, else the style's (outer edges, then inside lines).
+    for (std::size_t r = 0; r < nr; ++r)
+      for (std::size_t c = 0; c < nc; ++c) {
+        const Cell& cell = grid[r][c];
+        if (!cell.tc || cell.merged) continue;
+        const QRectF rect = cellRect(r, c);
+        Node tcPr = xml::child(cell.tc, ns::kA, "tcPr");
+        const bool lastR = r + cell.rowSpan >= nr, lastC = c + cell.span >= nc;
+        struct Edge {
+          const char* own;
+          Node styled;
+          QLineF line;
+        } edges[4] = {
+            {"lnL", c == 0 ? cell.cs.borders[0] : cell.cs.borders[5], QLineF(rect.topLeft(), rect.bottomLeft())},
+            {"lnR", lastC ? cell.cs.borders[1] : cell.cs.borders[5], QLineF(rect.topRight(), rect.bottomRight())},
+            {"lnT", r == 0 ? cell.cs.borders[2] : cell.cs.borders[4], QLineF(rect.topLeft(), rect.topRight())},
+            {"lnB", lastR ? cell.cs.borders[3] : cell.cs.borders[4], QLineF(rect.bottomLeft(), rect.bottomRight())},
+        };
+        for (const Edge& e : edges) {
+          Node ln = xml::child(tcPr, ns::kA, e.own);
+          if (!ln) ln = e.styled;
+          if (!ln) continue;
+          Line line = lineOf(ln, Node(), rect, *part);
+          if (!line.visible) continue;
+          p.setPen(line.pen);
+          p.drawLine(e.line);
+        }
+      }
+  }
+
+  // --- charts -------------------------------------------------------------------------------
+
+  void drawChart(QPainter& p, Node shape, Node gd, const QRectF& r) {
+    Node chartRef;
+    for (Node c : xml::elements(gd))
+      if (xml::localName(c) == "chart") chartRef = c;
+    pugi::xml_attribute id = xml::attr(chartRef, ns::kR, "id");
+    auto target = id ? src->related(*part, id.value()) : nullptr;
+    if (!target) {
+      drawMissing(p, r, shape);
+      return;
+    }
+    auto it = charts.find(target->name());
+    if (it == charts.end()) {
+      Node root = src->root(target);
+      auto pic = std::make_shared<ChartPicture>();
+      QString problem;
+      if (!pic->build(root, theme, &problem)) report(QStringLiteral("chart %1: %2").arg(QString::fromStdString(target->name()), problem));
+      it = charts.emplace(target->name(), pic).first;
+    }
+    if (!it->second->paint(p, r)) drawMissing(p, r, shape);
+  }
+
+  // --- background ---------------------------------------------------------------------------
+
+  void drawBackground(QPainter& p, const QRectF& r) {
+    p.fillRect(r, Qt::white);
+    for (const auto& pt : {src->part, src->layout, src->master}) {
+      if (!pt) continue;
+      Node bg = xml::child(pptx::shapes::cSld(src->root(pt)), ns::kP, "bg");
+      if (!bg) continue;
+      Node fill;
+      QColor phClr;
+      if (Node bgPr = xml::child(bg, ns::kP, "bgPr")) {
+        fill = fillIn(bgPr);
+      } else if (Node ref = xml::child(bg, ns::kP, "bgRef")) {
+        phClr = theme.colorIn(ref);
+        fill = theme.fillStyle(xml::toInt64(ref.attribute("idx").value(), 0));
+        if (!fill && phClr.isValid()) {
+          p.fillRect(r, phClr);
+          return;
+        }
+      }
+      if (!fill) continue;
+      QPainterPath path;
+      path.addRect(r);
+      fillPath(p, path, paintOf(fill, r, phClr, *pt, {}));
+      return;
+    }
+  }
+
+  bool showsMasterShapes(const std::shared_ptr<pptx::Part>& pt) {
+    return xml::toBool(src->root(pt).attribute("showMasterSp").value(), true);
+  }
+
+  void drawAll(QPainter& p) {
+    loadTheme();
+    shapes = 0;
+    lines.clear();
+    const QRectF page(0, 0, units(src->slideWidth()), units(src->slideHeight()));
+    drawBackground(p, page);
+    const bool own = kind == office::ContainerKind::Slide;
+    // The master's and layout's own shapes (not their placeholders) under the slide's.
+    const bool showLayout = own && src->layout && showsMasterShapes(src->part);
+    const bool showMaster = src->master && src->part != src->master &&
+                            (own ? showLayout && showsMasterShapes(src->layout) : showsMasterShapes(src->part));
+    auto walk = [&](const std::shared_ptr<pptx::Part>& pt, office::ContainerKind k, bool placeholders) {
+      part = pt;
+      kind = k;
+      drawingOwn = pt == src->part;
+      drawTree(p, src->root(pt), 0, {}, placeholders);
+    };
+    if (showMaster) walk(src->master, office::ContainerKind::Master, false);
+    if (showLayout) walk(src->layout, office::ContainerKind::CustomLayout, false);
+    walk(src->part, src->kind, true);
+    part = src->part;
+    kind = src->kind;
+  }
+};
+
+SlideRenderer::SlideRenderer(const std::shared_ptr<office::ShapeContainer>& container) : d_(std::make_unique<State>()) {
+  if (container) d_->src = pptx::RenderSource::of(*container);
+}
+
+SlideRenderer::SlideRenderer(pptx::RenderSource source) : d_(std::make_unique<State>()) { d_->src = std::move(source); }
+
+SlideRenderer::~SlideRenderer() = default;
+
+QSizeF SlideRenderer::slideSize() const {
+  if (!d_->src) return {720, 540};
+  return {static_cast<double>(d_->src->slideWidth()) / 12700.0, static_cast<double>(d_->src->slideHeight()) / 12700.0};
+}
+
+void SlideRenderer::paint(QPainter& painter, const QRectF& target) { paintArea(painter, target, QRectF()); }
+
+void SlideRenderer::paintArea(QPainter& painter, const QRectF& target, const QRectF& area) {
+  painter.save();
+  painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
+  const QSizeF size = slideSize();
+  painter.translate(target.topLeft());
+  painter.scale(target.width() / (size.width() * kUnitsPerPoint), target.height() / (size.height() * kUnitsPerPoint));
+  const QRectF page(0, 0, size.width() * kUnitsPerPoint, size.height() * kUnitsPerPoint);
+  painter.setClipRect(area.isEmpty() ? page
+                                     : QRectF(area.x() * kUnitsPerPoint, area.y() * kUnitsPerPoint,
+                                              area.width() * kUnitsPerPoint, area.height() * kUnitsPerPoint) & page,
+                      Qt::IntersectClip);
+  if (!d_->src) {
+    painter.fillRect(page, Qt::white);
+  } else {
+    try {
+      d_->drawAll(painter);
+    } catch (const std::exception& e) {
+      d_->report(QStringLiteral("drawing stopped: %1").arg(QString::fromUtf8(e.what())));
+    }
+  }
+  painter.restore();
+}
+
+QImage SlideRenderer::image(const QSize& size) {
+  QImage img(size, QImage::Format_ARGB32_Premultiplied);
+  img.fill(Qt::white);
+  QPainter p(&img);
+  paint(p, QRectF(QPointF(0, 0), QSizeF(size)));
+  p.end();
+  return img;
+}
+
+QRectF SlideRenderer::shapeBounds(int topIndex) {
+  if (!d_->src) return {};
+  std::vector<pptx::ShapeNode> list;
+  try {
+    list = pptx::shapes::top(d_->src->root(d_->src->part));
+  } catch (...) {
+    return {};
+  }
+  if (topIndex < 1 || topIndex > static_cast<int>(list.size())) return {};
+  d_->part = d_->src->part;
+  d_->kind = d_->src->kind;
+  Node shape = list[static_cast<std::size_t>(topIndex - 1)].node;
+  auto pl = d_->placement(shape, d_->inherited(shape));
+  QRectF r = d_->frameTransform(pl, true).mapRect(QRectF(QPointF(0, 0), pl.box.size()));
+  // A margin for the line, arrowheads and text that spills out of its box.
+  const double m = std::max(r.width(), r.height()) * 0.05 + 40 * kUnitsPerPoint / 10;
+  r.adjust(-m, -m, m, m);
+  if (xml::localName(shape) == "graphicFrame") r.setBottom(units(d_->src->slideHeight()));  // tables grow down
+  return {r.x() / kUnitsPerPoint, r.y() / kUnitsPerPoint, r.width() / kUnitsPerPoint, r.height() / kUnitsPerPoint};
+}
+
+void SlideRenderer::invalidate(int topIndex) {
+  if (topIndex <= 0) {
+    d_->texts.clear();
+    d_->pictures.clear();
+    d_->charts.clear();
+    d_->themeLoaded = false;
+    return;
+  }
+  for (auto it = d_->texts.begin(); it != d_->texts.end();)
+    it = it->second.topIndex == topIndex ? d_->texts.erase(it) : std::next(it);
+  // Pictures and charts are keyed by part: a changed one has a new part or new bytes.
+  d_->pictures.clear();
+  d_->charts.clear();
+}
+
+int SlideRenderer::textLines(int topIndex) const {
+  auto it = d_->lines.find(topIndex);
+  return it == d_->lines.end() ? -1 : it->second;
+}
+
+void SlideRenderer::setReporter(std::function<void(const QString&)> reporter) { d_->reporter = std::move(reporter); }
+
+}  // namespace korrin::render

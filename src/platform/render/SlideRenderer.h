@@ -1,0 +1,58 @@
+// Draws one slide (or layout or master) of a presentation into any QPainter at any size, as
+// the file describes it: background, the layout's and master's shapes, the slide's shapes
+// in z-order with their geometry, fills, lines, text, tables, pictures and charts.
+// Laid-out text, decoded pictures and chart pictures are kept per shape until invalidate().
+#pragma once
+
+#include "platform/office/ShapeContainer.h"
+#include "platform/pptx/RenderSource.h"
+
+#include <QImage>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QPainter;
+
+namespace korrin::render {
+
+class SlideRenderer {
+ public:
+  // A container that is not from a .pptx package draws as a white page.
+  explicit SlideRenderer(const std::shared_ptr<office::ShapeContainer>& container);
+  explicit SlideRenderer(pptx::RenderSource source);
+  ~SlideRenderer();
+  SlideRenderer(const SlideRenderer&) = delete;
+  SlideRenderer& operator=(const SlideRenderer&) = delete;
+
+  // Points.
+  QSizeF slideSize() const;
+  // The whole slide scaled into target (the painter's coordinates).
+  void paint(QPainter& painter, const QRectF& target);
+  // Only what lies in `area` (slide points): the background and the shapes that reach it,
+  // clipped to it. The repaint of one changed shape.
+  void paintArea(QPainter& painter, const QRectF& target, const QRectF& area);
+  QImage image(const QSize& size);
+
+  // Where a top-level shape of the drawn container may put ink (slide points, with its line
+  // and rotation); empty when there is no such shape.
+  QRectF shapeBounds(int topIndex);
+  // Forgets the caches of a top-level shape (0: of every shape), after it changed.
+  void invalidate(int topIndex = 0);
+  // Lines of text the shape's text laid out in the last paint (-1: no text); for tests.
+  int textLines(int topIndex) const;
+
+  // Each distinct thing the renderer cannot draw is reported once (default: the debug log
+  // category "korrin.render").
+  void setReporter(std::function<void(const QString&)> reporter);
+
+  struct State;
+
+ private:
+  std::unique_ptr<State> d_;
+};
+
+}  // namespace korrin::render

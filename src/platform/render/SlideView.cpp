@@ -1,0 +1,135 @@
+// The slide widget and its picture cache.
+#include "platform/render/SlideView.h"
+
+#include "platform/office/ChangeNotification.h"
+#include "platform/office/Presentation.h"
+#include "platform/office/Slide.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPointer>
+
+namespace korrin::render {
+
+SlideView::SlideView(QWidget* parent) : QWidget(parent) {
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setMinimumSize(80, 60);
+}
+
+SlideView::~SlideView() { detach(); }
+
+void SlideView::detach() {
+  if (presentation_ && listener_) {
+    try {
+      presentation_->RemoveChangeListener(listener_);
+    } catch (...) {
+    }
+  }
+  listener_ = 0;
+  presentation_.reset();
+}
+
+void SlideView::setSlide(const std::shared_ptr<office::Slide>& slide) {
+  detach();
+  slide_ = slide;
+  renderer_ = slide ? std::make_unique<SlideRenderer>(slide) : nullptr;
+  if (slide) {
+    try {
+      presentation_ = slide->Parent();
+      QPointer<SlideView> self(this);
+      listener_ = presentation_->AddChangeListener([self](const office::ShapeChange& c) {
+        if (!self) return;
+        const bool own = c.container == office::ContainerKind::Slide;
+        self->shapeChanged(own ? c.containerIndex : 0, own ? c.shapeIndex : 0,
+                           !own || c.shapeIndex == 0 || c.kind == office::ChangeKind::Slides);
+      });
+    } catch (...) {
+      presentation_.reset();
+    }
+  }
+  cache_ = QImage();
+  update();
+}
+
+void SlideView::shapeChanged(int containerIndex, int shapeIndex, bool whole) {
+  if (!renderer_) return;
+  int mine = 0;
+  try {
+    mine = slide_->SlideIndex();
+  } catch (...) {
+    whole = true;
+  }
+  if (!whole && containerIndex != mine) return;
+  if (whole) {
+    renderer_->invalidate(0);
+    cache_ = QImage();
+    update();
+    return;
+  }
+  // Where the shape was and where it is now both need repainting.
+  const QRectF before = renderer_->shapeBounds(shapeIndex);
+  renderer_->invalidate(shapeIndex);
+  const QRectF after = renderer_->shapeBounds(shapeIndex);
+  const QRectF page = slideRect();
+  const QSizeF size = renderer_->slideSize();
+  const double sx = page.width() / size.width(), sy = page.height() / size.height();
+  for (const QRectF& r : {before, after}) {
+    if (r.isEmpty()) continue;
+    const QRect px = QRectF(page.x() + r.x() * sx, page.y() + r.y() * sy, r.width() * sx, r.height() * sy).toAlignedRect();
+    stale_ += px;
+    update(px);
+  }
+}
+
+QRectF SlideView::slideRect() const {
+  const QSizeF slide = renderer_ ? renderer_->slideSize() : QSizeF(4, 3);
+  QSizeF s = slide.scaled(QSizeF(size()), Qt::KeepAspectRatio);
+  return QRectF(QPointF((width() - s.width()) / 2, (height() - s.height()) / 2), s);
+}
+
+void SlideView::resizeEvent(QResizeEvent* event) {
+  cache_ = QImage();
+  QWidget::resizeEvent(event);
+}
+
+QImage SlideView::grabSlide() {
+  QImage img(size(), QImage::Format_ARGB32_Premultiplied);
+  img.fill(Qt::transparent);
+  QPainter p(&img);
+  render(&p);
+  return img;
+}
+
+void SlideView::paintEvent(QPaintEvent* event) {
+  QPainter p(this);
+  const QRectF page = slideRect();
+  if (!renderer_) {
+    p.fillRect(rect(), palette().window());
+    return;
+  }
+  const qreal dpr = devicePixelRatioF();
+  const QSize want = (QSizeF(size()) * dpr).toSize();
+  if (cache_.size() != want) {
+    cache_ = QImage(want, QImage::Format_ARGB32_Premultiplied);
+    cache_.setDevicePixelRatio(dpr);
+    cache_.fill(palette().window().color());
+    QPainter c(&cache_);
+    renderer_->paint(c, page);
+    stale_ = QRegion();
+  } else if (!stale_.isEmpty()) {
+    QPainter c(&cache_);
+    const QSizeF size = renderer_->slideSize();
+    const double sx = size.width() / page.width(), sy = size.height() / page.height();
+    for (const QRect& r : stale_) {
+      c.save();
+      c.setClipRect(r);
+      const QRectF area((r.x() - page.x()) * sx, (r.y() - page.y()) * sy, r.width() * sx, r.height() * sy);
+      renderer_->paintArea(c, page, area);
+      c.restore();
+    }
+    stale_ = QRegion();
+  }
+  for (const QRect& r : event->region()) p.drawImage(r, cache_, QRectF(QPointF(r.topLeft()) * dpr, QSizeF(r.size()) * dpr));
+}
+
+}  // namespace korrin::render

@@ -1,0 +1,410 @@
+// Small slides built in code, drawn at one pixel per point and checked at known points: a
+// fill's colour inside its shape, no ink outside, text ink inside its box and on the expected
+// number of lines, table cell fills, chart bar heights. No whole-picture snapshots.
+#include "platform/office/Application.h"
+#include "platform/office/Presentation.h"
+#include "platform/office/Presentations.h"
+#include "platform/office/Shape.h"
+#include "platform/office/Shapes.h"
+#include "platform/office/Slide.h"
+#include "platform/office/Slides.h"
+#include "platform/office/TextFrame.h"
+#include "platform/office/TextRange.h"
+#include "platform/pptx/PptxApplication.h"
+#include "platform/render/SlideRenderer.h"
+#include "platform/render/SlideView.h"
+#include "support/TestEnvironment.h"
+#include "support/builder/PresentationBuilder.h"
+#include "support/builder/ZipTools.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace korrin::test {
+namespace {
+
+const std::string kSpStart = "<p:sp><p:nvSpPr><p:cNvPr id=\"";
+
+// A shape with the given spPr content (geometry and fills) and optional text body.
+std::string sp(int id, const std::string& spPrInner, const std::string& txBody = {}, const std::string& style = {}) {
+  return kSpStart + std::to_string(id) + "\" name=\"S" + std::to_string(id) +
+         "\"/><p:cNvSpPr/><p:nvPr/></p:nvSpPr><p:spPr>" + spPrInner + "</p:spPr>" + style + txBody + "</p:sp>";
+}
+
+std::string xfrm(double x, double y, double w, double h, const std::string& attrs = {}) {
+  auto e = [](double pt) { return std::to_string(std::llround(pt * 12700)); };
+  return "<a:xfrm" + attrs + "><a:off x=\"" + e(x) + "\" y=\"" + e(y) + "\"/><a:ext cx=\"" + e(w) + "\" cy=\"" + e(h) +
+         "\"/></a:xfrm>";
+}
+
+std::string geom(const std::string& prst) { return "<a:prstGeom prst=\"" + prst + "\"><a:avLst/></a:prstGeom>"; }
+std::string solid(const std::string& hex) { return "<a:solidFill><a:srgbClr val=\"" + hex + "\"/></a:solidFill>"; }
+std::string text(const std::string& t, const std::string& bodyPr = "<a:bodyPr/>", int sz = 1800) {
+  return "<p:txBody>" + bodyPr + "<a:lstStyle/><a:p><a:r><a:rPr lang=\"en-US\" sz=\"" + std::to_string(sz) +
+         "\"><a:solidFill><a:srgbClr val=\"000000\"/></a:solidFill></a:rPr><a:t>" + t + "</a:t></a:r></a:p></p:txBody>";
+}
+
+std::string pngOf(const QColor& c, int w = 4, int h = 4) {
+  QImage img(w, h, QImage::Format_RGB32);
+  img.fill(c);
+  QByteArray bytes;
+  QBuffer buf(&bytes);
+  buf.open(QIODevice::WriteOnly);
+  img.save(&buf, "PNG");
+  return bytes.toStdString();
+}
+
+struct Deck {
+  PresentationBuilder builder;
+  std::string shapes;       // XML placed at the end of slide 1's shape tree
+  std::string background;   // a p:bg element for slide 1
+  std::vector<std::pair<std::string, std::string>> media;  // rId -> PNG bytes (ppt/media/<rId>.png)
+  std::shared_ptr<pptx::PptxApplication> app;
+  std::shared_ptr<office::Presentation> pres;
+
+  Deck() { builder.addSlide(QStringLiteral("Blank")); }
+
+  std::shared_ptr<office::Slide> open() {
+    auto parts = builder.parts();
+    for (auto& [name, bytes] : parts) {
+      if (name == "ppt/slides/slide1.xml") {
+        bytes.insert(bytes.rfind("</p:spTree>"), shapes);
+        if (!background.empty()) bytes.insert(bytes.find("<p:spTree>"), background);
+      }
+      if (name == "ppt/slides/_rels/slide1.xml.rels")
+        for (const auto& [id, png] : media)
+          bytes.insert(bytes.rfind("</Relationships>"),
+                       "<Relationship Id=\"" + id +
+                           "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/image\" "
+                           "Target=\"../media/" + id + ".png\"/>");
+    }
+    for (const auto& [id, png] : media) parts.emplace_back("ppt/media/" + id + ".png", png);
+    const QString path = freshDir(QStringLiteral("render")) + QStringLiteral("/deck.pptx");
+    writeZip(path, parts);
+    app = pptx::PptxApplication::create();
+    pres = app->Presentations()->Open(path);
+    return pres->Slides()->Item(1);
+  }
+};
+
+// 720 x 540 pixels for the 720 x 540 point slide: one pixel per point.
+QImage draw(const std::shared_ptr<office::Slide>& slide) {
+  render::SlideRenderer r(slide);
+  return r.image(QSize(720, 540));
+}
+
+bool near(QColor a, QColor b, int tolerance = 24) {
+  return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
+         std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
+bool inkIn(const QImage& img, QRect r, QColor paper = Qt::white) {
+  r &= img.rect();
+  for (int y = r.top(); y <= r.bottom(); ++y)
+    for (int x = r.left(); x <= r.right(); ++x)
+      if (!near(img.pixelColor(x, y), paper, 40)) return true;
+  return false;
+}
+
+struct Probe {
+  int x, y;
+  QColor expected;  // white: no ink
+};
+
+struct Case {
+  const char* name;
+  std::string shapes;
+  std::vector<Probe> probes;
+  std::string background = {};
+};
+
+const QColor kRed(0xFF, 0, 0), kBlue(0, 0, 0xFF), kGreen(0, 0x80, 0), kWhite(Qt::white);
+
+TEST(SlideRendererTest, ShapesFillsAndTransformsLandWhereTheFileSays) {
+  const std::vector<Case> cases = {
+      {"solid rectangle", sp(2, xfrm(100, 100, 200, 100) + geom("rect") + solid("FF0000")),
+       {{200, 150, kRed}, {105, 105, kRed}, {95, 150, kWhite}, {305, 150, kWhite}, {200, 205, kWhite}}},
+      {"theme colour through the colour map",
+       sp(2, xfrm(100, 100, 100, 100) + geom("rect") + "<a:solidFill><a:schemeClr val=\"accent2\"/></a:solidFill>"),
+       {{150, 150, QColor(0xC0, 0x50, 0x4D)}}},
+      {"lumMod darkens in HSL",
+       sp(2, xfrm(100, 100, 100, 100) + geom("rect") +
+                 "<a:solidFill><a:srgbClr val=\"FF0000\"><a:lumMod val=\"50000\"/></a:srgbClr></a:solidFill>"),
+       {{150, 150, QColor(0x80, 0, 0)}}},
+      {"ellipse leaves its corners", sp(2, xfrm(100, 100, 200, 200) + geom("ellipse") + solid("0000FF")),
+       {{200, 200, kBlue}, {104, 104, kWhite}, {296, 296, kWhite}}},
+      {"rotation turns about the centre", sp(2, xfrm(100, 200, 200, 50, " rot=\"5400000\"") + geom("rect") + solid("FF0000")),
+       {{200, 225, kRed}, {200, 140, kRed}, {120, 225, kWhite}, {280, 225, kWhite}}},
+      {"flipV puts a triangle's apex at the bottom",
+       sp(2, xfrm(100, 100, 200, 200, " flipV=\"1\"") + geom("triangle") + solid("0000FF")),
+       {{105, 105, kBlue}, {200, 290, kBlue}, {105, 295, kWhite}}},
+      {"right arrow: head at the right, notch free",
+       sp(2, xfrm(100, 100, 300, 100) + geom("rightArrow") + solid("008000")),
+       {{150, 150, kGreen}, {380, 150, kGreen}, {150, 105, kWhite}, {395, 105, kWhite}}},
+      {"chevron's notch is empty", sp(2, xfrm(100, 100, 200, 100) + geom("chevron") + solid("008000")),
+       {{110, 150, kWhite}, {200, 150, kGreen}}},
+      {"group maps its child space",
+       "<p:grpSp><p:nvGrpSpPr><p:cNvPr id=\"9\" name=\"G\"/><p:cNvGrpSpPr/><p:nvPr/></p:nvGrpSpPr><p:grpSpPr>"
+       "<a:xfrm><a:off x=\"1270000\" y=\"1270000\"/><a:ext cx=\"2540000\" cy=\"2540000\"/><a:chOff x=\"0\" y=\"0\"/>"
+       "<a:chExt cx=\"1270000\" cy=\"1270000\"/></a:xfrm></p:grpSpPr>" +
+           sp(10, xfrm(50, 50, 50, 50) + geom("rect") + solid("FF0000")) + "</p:grpSp>",
+       {{250, 250, kRed}, {150, 150, kWhite}, {305, 250, kWhite}}},
+      {"linear gradient runs left to right",
+       sp(2, xfrm(100, 100, 400, 100) + geom("rect") +
+                 "<a:gradFill><a:gsLst><a:gs pos=\"0\"><a:srgbClr val=\"FF0000\"/></a:gs><a:gs pos=\"100000\">"
+                 "<a:srgbClr val=\"0000FF\"/></a:gs></a:gsLst><a:lin ang=\"0\"/></a:gradFill>"),
+       {{105, 150, kRed}, {495, 150, kBlue}}},
+      {"no fill, a thick line",
+       sp(2, xfrm(100, 100, 200, 100) + geom("rect") + "<a:noFill/><a:ln w=\"127000\">" + solid("0000FF") + "</a:ln>"),
+       {{200, 150, kWhite}, {200, 100, kBlue}, {100, 150, kBlue}}},
+      {"connector with an arrowhead",
+       "<p:cxnSp><p:nvCxnSpPr><p:cNvPr id=\"3\" name=\"C\"/><p:cNvCxnSpPr/><p:nvPr/></p:nvCxnSpPr><p:spPr>" +
+           xfrm(100, 300, 400, 0) + geom("straightConnector1") + "<a:ln w=\"25400\">" + solid("FF0000") +
+           "<a:tailEnd type=\"triangle\" w=\"lg\" len=\"lg\"/></a:ln></p:spPr></p:cxnSp>",
+       {{300, 300, kRed}, {488, 300, kRed}, {300, 312, kWhite}}},
+      {"style reference fills with its own colour",
+       sp(2, xfrm(100, 100, 100, 100) + geom("rect"), {},
+          "<p:style><a:lnRef idx=\"0\"><a:schemeClr val=\"accent1\"/></a:lnRef><a:fillRef idx=\"1\"><a:srgbClr "
+          "val=\"00FF00\"/></a:fillRef><a:effectRef idx=\"0\"><a:schemeClr val=\"accent1\"/></a:effectRef><a:fontRef "
+          "idx=\"minor\"><a:schemeClr val=\"lt1\"/></a:fontRef></p:style>"),
+       {{150, 150, QColor(0, 0xFF, 0)}}},
+      {"slide background", "",
+       {{5, 5, kGreen}, {715, 535, kGreen}},
+       "<p:bg><p:bgPr>" + solid("008000") + "<a:effectLst/></p:bgPr></p:bg>"},
+      {"hidden shapes are not drawn",
+       "<p:sp><p:nvSpPr><p:cNvPr id=\"2\" name=\"H\" hidden=\"1\"/><p:cNvSpPr/><p:nvPr/></p:nvSpPr><p:spPr>" +
+           xfrm(100, 100, 100, 100) + geom("rect") + solid("FF0000") + "</p:spPr></p:sp>",
+       {{150, 150, kWhite}}},
+      {"custom geometry path",
+       sp(2, xfrm(100, 100, 200, 200) +
+                 "<a:custGeom><a:avLst/><a:gdLst/><a:rect l=\"0\" t=\"0\" r=\"r\" b=\"b\"/><a:pathLst><a:path w=\"2\" h=\"2\">"
+                 "<a:moveTo><a:pt x=\"0\" y=\"0\"/></a:moveTo><a:lnTo><a:pt x=\"2\" y=\"0\"/></a:lnTo><a:lnTo><a:pt x=\"0\" y=\"2\"/>"
+                 "</a:lnTo><a:close/></a:path></a:pathLst></a:custGeom>" + solid("0000FF")),
+       {{120, 120, kBlue}, {280, 280, kWhite}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Deck deck;
+    deck.shapes = c.shapes;
+    deck.background = c.background;
+    const QImage img = draw(deck.open());
+    for (const auto& p : c.probes) {
+      const QColor got = img.pixelColor(p.x, p.y);
+      EXPECT_TRUE(near(got, p.expected)) << "at " << p.x << "," << p.y << " got " << got.name().toStdString()
+                                         << " expected " << p.expected.name().toStdString();
+    }
+  }
+}
+
+TEST(SlideRendererTest, TextInksItsBoxOnTheExpectedLines) {
+  struct TextCase {
+    const char* name;
+    std::string bodyPr;
+    double width;
+    int lines;
+  };
+  const std::vector<TextCase> cases = {
+      {"fits on one line", "<a:bodyPr/>", 400, 1},
+      {"wraps in a narrow box", "<a:bodyPr/>", 120, 3},
+      {"no wrap keeps one line", "<a:bodyPr wrap=\"none\"/>", 120, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Deck deck;
+    deck.shapes = sp(2, xfrm(100, 100, c.width, 150) + geom("rect") + "<a:noFill/>", text("Quarterly figures arrive", c.bodyPr));
+    auto slide = deck.open();
+    render::SlideRenderer r(slide);
+    const QImage img = r.image(QSize(720, 540));
+    EXPECT_EQ(r.textLines(1), c.lines);
+    EXPECT_TRUE(inkIn(img, QRect(100, 100, static_cast<int>(c.width), 150)));
+    EXPECT_FALSE(inkIn(img, QRect(0, 0, 720, 95)));
+    EXPECT_FALSE(inkIn(img, QRect(0, 300, 720, 240)));
+  }
+}
+
+TEST(SlideRendererTest, TextAnchorsAtTopMiddleOrBottom) {
+  for (const auto& [anchor, top, bottom] : std::vector<std::tuple<std::string, int, int>>{
+           {"t", 100, 150}, {"ctr", 175, 225}, {"b", 250, 300}}) {
+    SCOPED_TRACE(anchor);
+    Deck deck;
+    deck.shapes = sp(2, xfrm(100, 100, 400, 200) + geom("rect") + "<a:noFill/>",
+                     text("Anchored", "<a:bodyPr anchor=\"" + anchor + "\"/>", 2000));
+    const QImage img = draw(deck.open());
+    EXPECT_TRUE(inkIn(img, QRect(100, top, 400, bottom - top)));
+    for (const auto& [a, t, b] : std::vector<std::tuple<std::string, int, int>>{{"t", 100, 150}, {"ctr", 175, 225}, {"b", 250, 300}})
+      if (a != anchor) EXPECT_FALSE(inkIn(img, QRect(100, t + 5, 400, b - t - 10))) << a;
+  }
+}
+
+TEST(SlideRendererTest, PlaceholderTakesItsBoxFromTheMasterAndMasterShapesShowOrHide) {
+  for (bool hideMaster : {false, true}) {
+    SCOPED_TRACE(hideMaster);
+    Deck deck;
+    deck.builder.master().shapes.push_back(ShapeSpec::of(ShapeSpec::Kind::TextBox, QStringLiteral("Mark")).at(600, 480, 100, 40));
+    deck.builder.master().shapes.back().paras = {Para{QStringLiteral("MARK")}};
+    ShapeSpec title = ShapeSpec::placeholder(QStringLiteral("title"), -1, QStringLiteral("Title text"));
+    title.noXfrm = true;
+    deck.builder.slide(0).layout = QStringLiteral("Title and Content");
+    deck.builder.slide(0).add(title);
+    if (hideMaster) deck.builder.slide(0).extraXml = "";
+    auto slide = deck.open();
+    if (hideMaster) {
+      // showMasterSp="0" on the slide.
+      auto parts = deck.builder.parts();
+      for (auto& [name, bytes] : parts)
+        if (name == "ppt/slides/slide1.xml") bytes.replace(bytes.find("<p:sld "), 7, "<p:sld showMasterSp=\"0\" ");
+      const QString path = freshDir(QStringLiteral("render-hide")) + QStringLiteral("/deck.pptx");
+      writeZip(path, parts);
+      deck.pres = deck.app->Presentations()->Open(path);
+      slide = deck.pres->Slides()->Item(1);
+    }
+    render::SlideRenderer r(slide);
+    const QImage img = r.image(QSize(720, 540));
+    auto t = slide->Shapes()->Item(1);
+    const QRect box(static_cast<int>(t->Left()), static_cast<int>(t->Top()), static_cast<int>(t->Width()), static_cast<int>(t->Height()));
+    ASSERT_GT(box.width(), 10);
+    EXPECT_TRUE(inkIn(img, box));
+    EXPECT_GE(r.textLines(1), 1);
+    EXPECT_EQ(inkIn(img, QRect(600, 480, 100, 40)), !hideMaster);
+  }
+}
+
+TEST(SlideRendererTest, TableCellsTakeTheirFillsAndText) {
+  Deck deck;
+  ShapeSpec t = ShapeSpec::table(QStringLiteral("T"), {{QStringLiteral("A"), QStringLiteral("B")}, {QStringLiteral("1"), QStringLiteral("2")}});
+  t.at(100, 100, 400, 100);
+  t.cellProps = "<a:solidFill><a:srgbClr val=\"0000FF\"/></a:solidFill>";
+  deck.builder.slide(0).add(t);
+  const QImage img = draw(deck.open());
+  // Each cell is blue, with ink of its text somewhere near its left.
+  EXPECT_TRUE(near(img.pixelColor(490, 190), kBlue));
+  EXPECT_TRUE(near(img.pixelColor(110, 110), kBlue));
+  EXPECT_TRUE(near(img.pixelColor(95, 150), kWhite));
+  EXPECT_TRUE(inkIn(img, QRect(100, 100, 200, 50), kBlue));
+}
+
+TEST(SlideRendererTest, PicturesAreDrawnCroppedAndBadOnesLeaveAFrame) {
+  Deck deck;
+  QImage two(20, 10, QImage::Format_RGB32);
+  two.fill(Qt::red);
+  for (int y = 0; y < 10; ++y)
+    for (int x = 10; x < 20; ++x) two.setPixelColor(x, y, Qt::blue);
+  QByteArray bytes;
+  QBuffer buf(&bytes);
+  buf.open(QIODevice::WriteOnly);
+  two.save(&buf, "PNG");
+  deck.media = {{"rIdP1", bytes.toStdString()}, {"rIdP2", "\x89PNG\r\n\x1a\nbroken"}};
+  auto pic = [](int id, const std::string& rid, double x, const std::string& crop) {
+    return "<p:pic><p:nvPicPr><p:cNvPr id=\"" + std::to_string(id) + "\" name=\"P" + std::to_string(id) +
+           "\"/><p:cNvPicPr/><p:nvPr/></p:nvPicPr><p:blipFill><a:blip r:embed=\"" + rid + "\"/>" + crop +
+           "<a:stretch><a:fillRect/></a:stretch></p:blipFill><p:spPr>" + xfrm(x, 100, 100, 100) + geom("rect") + "</p:spPr></p:pic>";
+  };
+  deck.shapes = pic(2, "rIdP1", 50, "") + pic(3, "rIdP1", 250, "<a:srcRect l=\"50000\"/>") + pic(4, "rIdP2", 450, "");
+  const QImage img = draw(deck.open());
+  EXPECT_TRUE(near(img.pixelColor(60, 150), kRed));
+  EXPECT_TRUE(near(img.pixelColor(140, 150), kBlue));
+  // Cropped to its right half: blue all over.
+  EXPECT_TRUE(near(img.pixelColor(260, 150), kBlue));
+  EXPECT_TRUE(near(img.pixelColor(340, 150), kBlue));
+  // The unreadable one: a frame.
+  EXPECT_TRUE(inkIn(img, QRect(449, 99, 3, 102)));
+}
+
+TEST(SlideRendererTest, ChartBarsStandInProportionToTheirValues) {
+  Deck deck;
+  ShapeSpec c = ShapeSpec::of(ShapeSpec::Kind::Chart, QStringLiteral("Chart"));
+  c.at(50, 50, 600, 400);
+  c.cells = {{QString(), QStringLiteral("S1")}, {QStringLiteral("a"), QStringLiteral("1")}, {QStringLiteral("b"), QStringLiteral("3")}};
+  deck.builder.slide(0).add(c);
+  const QImage img = draw(deck.open());
+  // The bars carry the first series colour (4472C4); measure each one's height.
+  const QColor bar(0x44, 0x72, 0xC4);
+  std::vector<int> heights;
+  int run = 0;
+  for (int x = 50; x < 650; ++x) {
+    int h = 0;
+    for (int y = 50; y < 450; ++y) h += near(img.pixelColor(x, y), bar, 30) ? 1 : 0;
+    if (h > 20) {  // not the legend's marker
+      if (run == 0) heights.push_back(h);
+      heights.back() = std::max(heights.back(), h);
+      ++run;
+    } else {
+      run = 0;
+    }
+  }
+  ASSERT_EQ(heights.size(), 2u);
+  EXPECT_NEAR(static_cast<double>(heights[1]) / heights[0], 3.0, 0.25);
+}
+
+TEST(SlideRendererTest, CrackedInputsDrawWithoutHangingOrCrashing) {
+  Deck deck;
+  std::string nested;
+  for (int i = 0; i < 100; ++i)
+    nested += "<p:grpSp><p:nvGrpSpPr><p:cNvPr id=\"" + std::to_string(100 + i) +
+              "\" name=\"g\"/><p:cNvGrpSpPr/><p:nvPr/></p:nvGrpSpPr><p:grpSpPr/>";
+  nested += sp(999, xfrm(0, 0, 10, 10) + geom("rect") + solid("FF0000"));
+  for (int i = 0; i < 100; ++i) nested += "</p:grpSp>";
+  std::string path = "<a:custGeom><a:pathLst><a:path w=\"100\" h=\"100\"><a:moveTo><a:pt x=\"0\" y=\"0\"/></a:moveTo>";
+  // Past the cap on path commands, below the archive's inflate-ratio floor.
+  for (int i = 0; i < 12000; ++i) path += "<a:lnTo><a:pt x=\"" + std::to_string(i % 100) + "\" y=\"50\"/></a:lnTo>";
+  path += "</a:path></a:pathLst></a:custGeom>";
+  // A PNG header that claims 60000 x 60000 pixels.
+  std::string huge = pngOf(Qt::red, 1, 1);
+  huge[16] = 0, huge[17] = 0, huge[18] = static_cast<char>(0xEA), huge[19] = 0x60;
+  huge[20] = 0, huge[21] = 0, huge[22] = static_cast<char>(0xEA), huge[23] = 0x60;
+  deck.media = {{"rIdH", huge}};
+  deck.shapes = nested + sp(2, xfrm(100, 100, 100, 100) + path + solid("0000FF")) +
+                sp(3, xfrm(1e9, 1e9, 1e9, 1e9) + geom("unknownShape") + solid("FF0000")) +
+                sp(4, xfrm(300, 100, 100, 100) + geom("rect") +
+                          "<a:blipFill><a:blip r:embed=\"rIdH\"/><a:stretch><a:fillRect/></a:stretch></a:blipFill>") +
+                sp(5, xfrm(500, 100, 100, 100) + geom("noSuchPreset") + solid("00FF00"));
+  auto slide = deck.open();
+  render::SlideRenderer r(slide);
+  QStringList reports;
+  r.setReporter([&](const QString& s) { reports << s; });
+  const QImage img = r.image(QSize(720, 540));
+  // The unknown preset is its frame, filled, reported once even when drawn twice.
+  EXPECT_TRUE(near(img.pixelColor(550, 150), QColor(0, 0xFF, 0)));
+  r.image(QSize(72, 54));
+  EXPECT_EQ(reports.filter(QStringLiteral("noSuchPreset")).size(), 1);
+  EXPECT_FALSE(reports.filter(QStringLiteral("nested")).isEmpty());
+  EXPECT_FALSE(reports.filter(QStringLiteral("frame")).isEmpty());
+  // The path past its cap is drawn as its frame: filled blue.
+  EXPECT_TRUE(near(img.pixelColor(190, 190), kBlue));
+}
+
+TEST(SlideViewTest, AChangedTextRepaintsItsShape) {
+  Deck deck;
+  deck.shapes = sp(2, xfrm(100, 100, 300, 100) + geom("rect") + "<a:noFill/>", text("Before", "<a:bodyPr/>", 2400)) +
+                sp(3, xfrm(100, 300, 300, 100) + geom("rect") + solid("0000FF"));
+  auto slide = deck.open();
+  render::SlideView view;
+  view.resize(720, 540);
+  view.setSlide(slide);
+  const QImage before = view.grabSlide();
+  slide->Shapes()->Item(1)->TextFrame()->TextRange()->SetText(QStringLiteral("After and a much longer text"));
+  const QImage after = view.grabSlide();
+  const QRectF page = view.slideRect();
+  const double k = page.width() / 720.0;
+  auto region = [&](double x, double y, double w, double h) {
+    return QRect(static_cast<int>(page.x() + x * k), static_cast<int>(page.y() + y * k), static_cast<int>(w * k), static_cast<int>(h * k));
+  };
+  EXPECT_NE(before.copy(region(100, 100, 300, 100)), after.copy(region(100, 100, 300, 100)));
+  EXPECT_EQ(before.copy(region(100, 300, 300, 100)), after.copy(region(100, 300, 300, 100)));
+  // What the view holds after the partial repaint is what a full draw makes.
+  render::SlideRenderer fresh(slide);
+  QImage full(view.size(), QImage::Format_ARGB32_Premultiplied);
+  full.fill(view.palette().window().color());
+  QPainter p(&full);
+  fresh.paint(p, page);
+  p.end();
+  EXPECT_TRUE(inkIn(after, region(300, 100, 100, 100)) == inkIn(full, region(300, 100, 100, 100)));
+}
+
+}  // namespace
+}  // namespace korrin::test
