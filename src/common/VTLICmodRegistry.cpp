@@ -14,6 +14,7 @@
 
 #include <exception>
 #include <memory>
+#include <optional>
 #include <mutex>
 
 namespace korrin::VTLICmodRegistry {
@@ -53,31 +54,19 @@ void ReportHive(const QString& path, const QString& problem) {
   modGlobalFunctions::LogError(text);
 }
 
-QString DescriptionOf(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const AppError& e) {
-    return e.description();
-  } catch (const std::exception& e) {
-    return QString::fromUtf8(e.what());
-  } catch (...) {
-    return QStringLiteral("Unknown error.");
-  }
-}
-
 // The hive as it is now, or nothing (reported) when it exists but cannot be read. A missing
 // hive is an empty one and needs no word.
 std::shared_ptr<const reg::Hive> UsableHive(reg::Root root) {
   const QString path = reg::hivePath(root);
   std::shared_ptr<const reg::Hive> hive;
-  std::exception_ptr failure;
+  std::optional<QString> failure;
   try {
     hive = reg::loadHive(root);
   } catch (...) {
-    failure = std::current_exception();
+    failure = CaughtDescription();
   }
   if (failure) {
-    ReportHive(path, DescriptionOf(failure));
+    ReportHive(path, *failure);
     return nullptr;
   }
   if (hive->keysOverLimit() > 0) {

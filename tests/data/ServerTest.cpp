@@ -20,25 +20,9 @@ using namespace korrin::data;
 
 namespace {
 
-PostgresServer& server() {
-  static PostgresServer instance;
-  return instance;
-}
+PostgresServer& server() { return suiteServer(); }
 
-class ServerEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    try {
-      server().start();
-    } catch (const std::exception& e) {
-      FAIL() << "the test server did not start: " << e.what();
-    }
-  }
-  void TearDown() override { server().stop(); }
-};
-
-[[maybe_unused]] ::testing::Environment* const environment =
-    ::testing::AddGlobalTestEnvironment(new ServerEnvironment);
+[[maybe_unused]] ::testing::Environment* const environment = addSuiteServerEnvironment();
 
 QString quotedPassword(const QString& password) {
   return u'"' + QString(password).replace(u'"', QStringLiteral("\"\"")) + u'"';

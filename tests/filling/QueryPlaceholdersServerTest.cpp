@@ -16,25 +16,9 @@ namespace {
 
 using data::SqlDialect;
 
-PostgresServer& server() {
-  static PostgresServer instance;
-  return instance;
-}
+PostgresServer& server() { return suiteServer(); }
 
-class ServerEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    try {
-      server().start();
-    } catch (const std::exception& e) {
-      FAIL() << "the test server did not start: " << e.what();
-    }
-  }
-  void TearDown() override { server().stop(); }
-};
-
-[[maybe_unused]] ::testing::Environment* const environment =
-    ::testing::AddGlobalTestEnvironment(new ServerEnvironment);
+[[maybe_unused]] ::testing::Environment* const environment = addSuiteServerEnvironment();
 
 // Every table of the database with its rows, as text.
 QString snapshot(const std::shared_ptr<data::Connection>& c) {

@@ -26,29 +26,8 @@ const std::vector<std::pair<QString, int>> kItems = {{QStringLiteral("Apples"), 
 const QString kRefresh = QStringLiteral("refresh");
 const QString kSales = QStringLiteral(KORRIN_EXAMPLES_DIR "/sales/sales.pptx");
 
-// Runs korrin with TMPDIR set and, when fileSizeLimit > 0, that RLIMIT_FSIZE.
-KorrinRun runWith(const QStringList& args, const QString& tmpdir, rlim_t fileSizeLimit = 0) {
-  QProcess process;
-  process.setProgram(QStringLiteral(KORRIN_BINARY));
-  process.setArguments(args);
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  if (!tmpdir.isEmpty()) env.insert(QStringLiteral("TMPDIR"), tmpdir);
-  process.setProcessEnvironment(env);
-  if (fileSizeLimit > 0)
-    process.setChildProcessModifier([fileSizeLimit] {
-      const rlimit limit{fileSizeLimit, fileSizeLimit};
-      ::setrlimit(RLIMIT_FSIZE, &limit);
-    });
-  process.start();
-  KorrinRun run;
-  if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit) {
-    run.standardError = QStringLiteral("korrin did not finish normally: ") + process.errorString();
-    return run;
-  }
-  run.exitCode = process.exitCode();
-  run.standardOutput = QString::fromLocal8Bit(process.readAllStandardOutput());
-  run.standardError = QString::fromLocal8Bit(process.readAllStandardError());
-  return run;
+KorrinRun runWith(const QStringList& args, const QString& tmpdir, unsigned long long fileSizeLimit = 0) {
+  return runKorrin(args, {tmpdir, fileSizeLimit});
 }
 
 QStringList entriesOf(const QString& dir) {

@@ -4,6 +4,9 @@
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+
+#include <sys/resource.h>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
 
 #include <fcntl.h>
@@ -37,10 +40,22 @@
 
 namespace korrin::test {
 
-KorrinRun runKorrin(const QStringList& args) {
+KorrinRun runKorrin(const QStringList& args, const KorrinRunOptions& options) {
   QProcess process;
   process.setProgram(QStringLiteral(KORRIN_BINARY));
   process.setArguments(args);
+  if (!options.tmpdir.isEmpty()) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TMPDIR"), options.tmpdir);
+    process.setProcessEnvironment(env);
+  }
+  if (options.fileSizeLimit > 0) {
+    const rlim_t bytes = static_cast<rlim_t>(options.fileSizeLimit);
+    process.setChildProcessModifier([bytes] {
+      const rlimit limit{bytes, bytes};
+      ::setrlimit(RLIMIT_FSIZE, &limit);
+    });
+  }
   process.start();
   KorrinRun run;
   // A hung program fails the test through the test's own timeout rather than here.

@@ -20,9 +20,16 @@ struct KorrinRun {
   QString standardError;
 };
 
+// How a run differs from the test's own environment: TMPDIR, and a file-size limit (bytes; 0
+// for none).
+struct KorrinRunOptions {
+  QString tmpdir;
+  unsigned long long fileSizeLimit = 0;
+};
+
 // Runs the korrin binary with the arguments, in the test's own environment (its sandboxed
 // settings), and waits for it to end.
-KorrinRun runKorrin(const QStringList& args);
+KorrinRun runKorrin(const QStringList& args, const KorrinRunOptions& options = {});
 
 // Runs it the same way with standard error on a terminal of the given width (standard output
 // stays a pipe); standardError holds the bytes the terminal received.

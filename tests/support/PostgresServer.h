@@ -7,6 +7,10 @@
 #include <QString>
 #include <QStringList>
 
+namespace testing {
+class Environment;
+}
+
 namespace korrin::test {
 
 class PostgresServer {
@@ -52,5 +56,11 @@ class PostgresServer {
   bool running_ = false;
   int databases_ = 0;
 };
+
+// The one server of a suite, started before its first test and stopped after its last by the
+// set-up a suite registers once, at static initialisation:
+//   [[maybe_unused]] ::testing::Environment* const environment = addSuiteServerEnvironment();
+PostgresServer& suiteServer();
+::testing::Environment* addSuiteServerEnvironment();
 
 }  // namespace korrin::test
