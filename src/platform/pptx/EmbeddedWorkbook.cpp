@@ -5,35 +5,26 @@
 #include "platform/pptx/PackageError.h"
 #include "platform/pptx/XmlCharMapping.h"
 #include "platform/pptx/XmlNames.h"
+#include "platform/workbook/CellRange.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <algorithm>
-#include <cctype>
-
 #include <map>
 #include <set>
 
 namespace korrin::pptx {
 namespace {
 
-}  // namespace
-
-std::pair<int, int> parseCell(std::string_view ref) {
-  int col = 0, row = 0;
-  std::size_t i = 0;
-  if (i < ref.size() && ref[i] == '$') ++i;
-  while (i < ref.size() && std::isalpha(static_cast<unsigned char>(ref[i])) && col < 100000)
-    col = col * 26 + (std::toupper(static_cast<unsigned char>(ref[i++])) - 'A' + 1);
-  if (i < ref.size() && ref[i] == '$') ++i;
-  while (i < ref.size() && std::isdigit(static_cast<unsigned char>(ref[i])) && row < 10000000)
-    row = row * 10 + (ref[i++] - '0');
-  if (i != ref.size()) return {0, 0};
-  return {col, row};
+// Rows and columns count from 1 here, as the sheet shows them. The column a cell's reference
+// names; 0 for a missing or malformed one, which then counts as left implicit.
+int columnOf(const char* ref) {
+  const auto cell = workbook::parseCellRef(ref);
+  return cell ? cell->col + 1 : 0;
 }
 
-namespace {
+std::string columnLetters(int column) { return workbook::columnLetters(column - 1).toStdString(); }
 
 bool isAsciiDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 
@@ -118,16 +109,6 @@ QString sheetNameOfFormula(const QString& reference) {
   return reference.mid(1, reference.size() - 2).replace(QLatin1String("''"), QLatin1String("'"));
 }
 
-std::string columnLetters(int column) {
-  std::string s;
-  while (column > 0) {
-    const int r = (column - 1) % 26;
-    s.insert(s.begin(), static_cast<char>('A' + r));
-    column = (column - 1) / 26;
-  }
-  return s;
-}
-
 EmbeddedWorkbook::EmbeddedWorkbook(std::string bytes, const QString& displayName)
     : pkg_(Package::openMemory(std::move(bytes), displayName)) {
   workbookPart_ = pkg_->mainPart();
@@ -169,7 +150,7 @@ void EmbeddedWorkbook::write(const office::ChartTable& t, int oldLastRow, int ol
     previousRow = index;
     int previousCol = 0;
     for (pugi::xml_node c : xml::children(r, ns::kSml, "c")) {
-      int col = parseCell(c.attribute("r").value()).first;
+      int col = columnOf(c.attribute("r").value());
       if (col <= previousCol) {
         col = previousCol + 1;
         if (!c.attribute("r")) c.append_attribute("r");
@@ -185,7 +166,7 @@ void EmbeddedWorkbook::write(const office::ChartTable& t, int oldLastRow, int ol
   for (auto& [r, row] : rows) {
     if (r < 1 || r > clearRows) continue;
     for (pugi::xml_node c : xml::children(row, ns::kSml, "c")) {
-      const auto [col, cr] = parseCell(c.attribute("r").value());
+      const int col = columnOf(c.attribute("r").value());
       if (col < 1 || col > clearCols) continue;
       if (xml::child(c, ns::kSml, "f")) hadFormula = true;
       if (const char* s = c.attribute("s").value(); *s) {
@@ -210,7 +191,7 @@ void EmbeddedWorkbook::write(const office::ChartTable& t, int oldLastRow, int ol
     pugi::xml_node row = rowNode(r);
     pugi::xml_node before;
     for (pugi::xml_node c = row.first_child(); c; c = c.next_sibling())
-      if (xml::is(c, ns::kSml, "c") && parseCell(c.attribute("r").value()).first > col) {
+      if (xml::is(c, ns::kSml, "c") && columnOf(c.attribute("r").value()) > col) {
         before = c;
         break;
       }
@@ -270,7 +251,9 @@ void EmbeddedWorkbook::write(const office::ChartTable& t, int oldLastRow, int ol
   if (pugi::xml_node dim = xml::child(ws, ns::kSml, "dimension")) {
     const std::string old = dim.attribute("ref").value();
     const auto colon = old.find(':');
-    const auto [oc, orow] = parseCell(colon == std::string::npos ? old : old.substr(colon + 1));
+    const auto corner = workbook::parseCellRef(colon == std::string::npos ? old : old.substr(colon + 1));
+    const int oc = corner ? corner->col + 1 : 0;
+    const int orow = corner ? corner->row + 1 : 0;
     dim.attribute("ref").set_value(("A1:" + columnLetters(std::max(oc, lastCol)) + std::to_string(std::max(orow, lastRow))).c_str());
   }
   pkg_->touch(*sheet);
@@ -308,7 +291,7 @@ void EmbeddedWorkbook::write(const office::ChartTable& t, int oldLastRow, int ol
       list[static_cast<std::size_t>(i)].attribute("name").set_value(encodeXml(unique).c_str());
       if (unique != name) {
         for (pugi::xml_node c : xml::children(rowNode(1), ns::kSml, "c"))
-          if (parseCell(c.attribute("r").value()).first == i + 1) c.parent().remove_child(c);
+          if (columnOf(c.attribute("r").value()) == i + 1) c.parent().remove_child(c);
         put(1, i + 1, unique);
       }
     }
@@ -365,7 +348,7 @@ std::vector<QStringList> EmbeddedWorkbook::numberFormats(int rows, int columns) 
     if (index > rows) continue;
     int previousCol = 0;
     for (pugi::xml_node c : xml::children(r, ns::kSml, "c")) {
-      int col = parseCell(c.attribute("r").value()).first;
+      int col = columnOf(c.attribute("r").value());
       if (col <= previousCol) col = previousCol + 1;
       previousCol = col;
       if (col <= columns && *c.attribute("s").value()) styles[{index, col}] = xml::toInt64(c.attribute("s").value(), 0);

@@ -49,9 +49,4 @@ QString formulaSheetName(const QString& name);
 // The sheet name that a formula's sheet part ("'My data'", "Sheet1") stands for.
 QString sheetNameOfFormula(const QString& reference);
 
-// Column and row of "B12" or "$B$12"; {0, 0} when malformed.
-std::pair<int, int> parseCell(std::string_view ref);
-// "A" for 1, "AA" for 27.
-std::string columnLetters(int column);
-
 }  // namespace korrin::pptx

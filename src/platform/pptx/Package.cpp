@@ -5,6 +5,7 @@
 #include "platform/pptx/PackageLimits.h"
 #include "platform/pptx/SafeXml.h"
 #include "platform/pptx/SaveTemps.h"
+#include "platform/zip/PackageRelationships.h"
 #include "platform/zip/ZipWriter.h"
 
 #include <QFile>
@@ -126,7 +127,7 @@ void Package::remove(const std::string& name) {
   if (!p) return;
   p->removed_ = true;
   rels_.erase(key(name));
-  if (auto r = find(relsPartName(name))) r->removed_ = true;
+  if (auto r = find(zip::relsPartName(name))) r->removed_ = true;
 }
 
 std::vector<std::shared_ptr<Part>> Package::parts() const {
@@ -290,7 +291,7 @@ void Package::save(const QString& path, bool rebase) {
   sweepStaleSaveTemps(dir, fileName);
   // A relationships part is written with each Id once, and one never read is read now.
   for (const auto& p : parts())
-    if (std::optional<std::string> source = relsSourceOf(p->name_)) rels(*source).all();
+    if (std::optional<std::string> source = zip::relsSourceOf(p->name_)) rels(*source).all();
 
   TempFile tmp;
   {

@@ -5,6 +5,7 @@
 #include "platform/pptx/EmbeddedWorkbook.h"
 #include "platform/pptx/XmlCharMapping.h"
 #include "platform/pptx/XmlNames.h"
+#include "platform/workbook/CellRange.h"
 
 #include <algorithm>
 #include <map>
@@ -49,7 +50,7 @@ bool numberOf(const QVariant& v, double& d) {
 std::string numberText(double d) { return QString::number(d, 'g', 17).toStdString(); }
 
 std::string range(const QString& sheet, int col, int fromRow, int toRow) {
-  const std::string c = "$" + columnLetters(col) + "$";
+  const std::string c = "$" + workbook::columnLetters(col - 1).toStdString() + "$";
   std::string r = encodeXml(formulaSheetName(sheet)) + "!" + c + std::to_string(fromRow);
   if (toRow != fromRow) r += ":" + c + std::to_string(toRow);
   return r;
@@ -158,14 +159,9 @@ void PptxChartData::Fill(const office::ChartTable& t) {
       const auto bang = f.rfind('!');
       if (bang == std::string::npos) continue;
       if (sheet.isEmpty()) sheet = sheetNameOfFormula(decodeXml(f.substr(0, bang).c_str()));
-      std::string cells = f.substr(bang + 1);
-      for (std::size_t from = 0; from <= cells.size();) {
-        const auto colon = cells.find(':', from);
-        const auto [c, r] = parseCell(std::string_view(cells).substr(from, colon == std::string::npos ? std::string::npos : colon - from));
-        oldCol = std::max(oldCol, std::min(c, 16384));
-        oldRow = std::max(oldRow, std::min(r, 1048576));
-        if (colon == std::string::npos) break;
-        from = colon + 1;
+      if (const auto cells = workbook::parseRange(QString::fromStdString(f.substr(bang + 1)))) {
+        oldCol = std::max(oldCol, cells->lastCol + 1);
+        oldRow = std::max(oldRow, cells->lastRow + 1);
       }
     }
 

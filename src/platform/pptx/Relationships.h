@@ -1,11 +1,13 @@
 // The relationships of one part (or of the package): ids, types and targets.
 #pragma once
 
+#include "platform/zip/PackageRelationships.h"
+
 #include <pugixml.hpp>
 
 #include <memory>
-#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace korrin::pptx {
@@ -13,12 +15,7 @@ namespace korrin::pptx {
 class Package;
 class Part;
 
-struct Relationship {
-  std::string id;
-  std::string type;
-  std::string target;  // as written
-  bool external = false;
-};
+using zip::Relationship;
 
 // Relationship types are compared by their last segment ("slide", "tags", "image"), so
 // Transitional, Strict and vendor variants all match.
@@ -62,16 +59,5 @@ class Relationships {
   bool loaded_ = false;
   std::vector<Relationship> rels_;
 };
-
-// "ppt/slides/slide1.xml" + "../media/a%20b.png" -> "ppt/media/a b.png"; "" when the
-// target leaves the package or carries a scheme.
-std::string resolvePartTarget(const std::string& sourcePart, const std::string& target);
-// The relative reference from one part to another ("../tags/tag1.xml").
-std::string relativeTarget(const std::string& sourcePart, const std::string& targetPart);
-// "_rels/.rels" for the package, "ppt/slides/_rels/slide1.xml.rels" for a part.
-std::string relsPartName(const std::string& sourcePart);
-// The other way: the source of a relationships part ("" for the package's own), nullopt for
-// a name that is not one.
-std::optional<std::string> relsSourceOf(const std::string& relsPart);
 
 }  // namespace korrin::pptx

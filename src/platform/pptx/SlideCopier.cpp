@@ -7,6 +7,7 @@
 #include "platform/pptx/ShapeTree.h"
 #include "platform/pptx/XmlCharMapping.h"
 #include "platform/pptx/XmlNames.h"
+#include "platform/zip/PackageRelationships.h"
 
 #include <algorithm>
 #include <map>
@@ -123,7 +124,7 @@ class Copier {
         dropped.push_back(r.id);
         continue;
       }
-      dst.addWithId({r.id, r.type, relativeTarget(name, mapped), false});
+      dst.addWithId({r.id, r.type, zip::relativeTarget(name, mapped), false});
     }
     if (!dropped.empty()) {
       auto part = to_.package().require(name);

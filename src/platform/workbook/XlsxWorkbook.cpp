@@ -4,6 +4,7 @@
 
 #include "platform/workbook/WorkbookError.h"
 #include "platform/workbook/XmlReader.h"
+#include "platform/zip/PackageRelationships.h"
 
 #include <algorithm>
 #include <charconv>
@@ -56,45 +57,6 @@ zip::ReadPolicy readPolicy(const Limits& limits) {
 std::string folderOf(const std::string& part) {
   const std::size_t slash = part.rfind('/');
   return slash == std::string::npos ? std::string() : part.substr(0, slash + 1);
-}
-
-std::string relsPartOf(const std::string& part) {
-  const std::size_t slash = part.rfind('/');
-  const std::string folder = slash == std::string::npos ? std::string() : part.substr(0, slash + 1);
-  const std::string file = slash == std::string::npos ? part : part.substr(slash + 1);
-  return folder + "_rels/" + file + ".rels";
-}
-
-// Joins a relationship target to the folder of its source; nothing when it leaves the
-// package (too many "..") or is not a plain part name.
-std::optional<std::string> resolveTarget(const std::string& folder, std::string_view target) {
-  if (target.empty() || target.find("://") != std::string_view::npos ||
-      target.find('\\') != std::string_view::npos || target.find('\0') != std::string_view::npos) {
-    return std::nullopt;
-  }
-  std::string path = target.front() == '/' ? std::string(target.substr(1))
-                                            : folder + std::string(target);
-  std::vector<std::string> segments;
-  std::size_t start = 0;
-  while (start <= path.size()) {
-    std::size_t slash = path.find('/', start);
-    if (slash == std::string::npos) slash = path.size();
-    const std::string seg = path.substr(start, slash - start);
-    if (seg == "..") {
-      if (segments.empty()) return std::nullopt;
-      segments.pop_back();
-    } else if (!seg.empty() && seg != ".") {
-      segments.push_back(seg);
-    }
-    start = slash + 1;
-  }
-  if (segments.empty()) return std::nullopt;
-  std::string out;
-  for (const std::string& s : segments) {
-    if (!out.empty()) out += '/';
-    out += s;
-  }
-  return out;
 }
 
 // Text of Excel's _xHHHH_ escapes (control characters and literal "_x" in strings).
@@ -229,25 +191,24 @@ std::optional<std::pair<QString, CellRange>> parseDefinedRange(const std::string
 XlsxWorkbook::XlsxWorkbook(QByteArray bytes, QString fileName, const Limits& limits)
     : BasicWorkbook(fileName, limits),
       package_(zip::ZipReader::openMemory(std::move(bytes), fileName, readPolicy(limits), &failZip)) {
+  // The internal relationships of a part whose targets name a part, by Id.
   auto readRels = [&](const std::string& part) {
     std::map<std::string, Relationship> rels;
-    const std::string relsPart = relsPartOf(part);
+    const std::string relsPart = zip::relsPartName(part);
     if (!hasPart(relsPart)) return rels;
     const zip::Bytes xmlText = readPart(relsPart);
-    try {
-      XmlReader xml(xmlText.view(), qs(relsPart));
-      for (auto tok = xml.next(); tok != XmlReader::Token::EndOfDocument; tok = xml.next()) {
-        if (tok != XmlReader::Token::StartElement || xml.localName() != "Relationship") continue;
-        if (xml.attribute("TargetMode") == "External") continue;
-        const auto target = resolveTarget(folderOf(part), xml.attribute("Target"));
-        if (!target) continue;
-        rels.emplace(xml.attribute("Id"), Relationship{xml.attribute("Type"), *target});
-        if (rels.size() > kMaxRelationships) {
-          throwPartError(fileName_, qs(relsPart), QStringLiteral("too many relationships."));
-        }
+    const auto read = zip::readRelationships(
+        xmlText.view(), fileName_, relsPart, [](const QString& file, const std::string& part, const QString& what) {
+          throwFileError(file, qs(part) + QStringLiteral(": ") + what);
+        });
+    for (const zip::Relationship& r : read.records) {
+      if (r.external) continue;
+      const std::string target = zip::resolvePartTarget(part, r.target);
+      if (target.empty()) continue;
+      rels.emplace(r.id, Relationship{r.type, target});
+      if (rels.size() > kMaxRelationships) {
+        throwPartError(fileName_, qs(relsPart), QStringLiteral("too many relationships."));
       }
-    } catch (const XmlError& e) {
-      throwFileError(fileName_, e.message);
     }
     return rels;
   };
