@@ -406,5 +406,58 @@ TEST(SlideViewTest, AChangedTextRepaintsItsShape) {
   EXPECT_TRUE(inkIn(after, region(300, 100, 100, 100)) == inkIn(full, region(300, 100, 100, 100)));
 }
 
+
+TEST(SlideViewTest, RepaintsOverKeptPicturesMatchAFullDraw) {
+  // The changed text lies over one shape and under another; each change repaints only it.
+  Deck deck;
+  deck.shapes = sp(2, xfrm(100, 100, 300, 120) + geom("rect") + solid("FF0000")) +
+                sp(3, xfrm(120, 110, 260, 80) + geom("rect") + "<a:noFill/>", text("First", "<a:bodyPr/>", 2400)) +
+                sp(4, xfrm(300, 120, 150, 60) + geom("ellipse") + solid("0000FF"));
+  auto slide = deck.open();
+  render::SlideView view;
+  view.resize(720, 540);
+  view.setSlide(slide);
+  view.grabSlide();
+  QImage shown;
+  for (const char* value : {"A much longer second value", "3", "Fourth value here"}) {
+    slide->Shapes()->Item(2)->TextFrame()->TextRange()->SetText(QString::fromLatin1(value));
+    shown = view.grabSlide();
+  }
+  render::SlideRenderer fresh(slide);
+  QImage full(view.size(), QImage::Format_ARGB32_Premultiplied);
+  full.fill(view.palette().window().color());
+  QPainter p(&full);
+  fresh.paint(p, view.slideRect());
+  p.end();
+  int differ = 0;
+  for (int y = 0; y < full.height(); ++y)
+    for (int x = 0; x < full.width(); ++x)
+      if (!near(shown.pixelColor(x, y), full.pixelColor(x, y), 6)) ++differ;
+  EXPECT_EQ(differ, 0);
+}
+
+TEST(SlideRendererTest, ShapeBoundsHoldTheLineAndTheTextThatSpillsOut) {
+  Deck deck;
+  // A plain rectangle; a thick line; text overflowing a short box downwards.
+  std::string lines;
+  for (int i = 0; i < 6; ++i) lines += "<a:p><a:r><a:rPr lang=\"en-US\" sz=\"2400\"/><a:t>Line</a:t></a:r></a:p>";
+  deck.shapes = sp(2, xfrm(100, 100, 200, 50) + geom("rect") + solid("FF0000")) +
+                sp(3, xfrm(100, 200, 200, 50) + geom("rect") + solid("FF0000") +
+                          "<a:ln w=\"127000\">" + solid("000000") + "</a:ln>") +
+                sp(4, xfrm(400, 100, 200, 40) + geom("rect") + "<a:noFill/>",
+                   "<p:txBody><a:bodyPr/><a:lstStyle/>" + lines + "</p:txBody>");
+  auto slide = deck.open();
+  render::SlideRenderer r(slide);
+  const QRectF plain = r.shapeBounds(1), thick = r.shapeBounds(2), spill = r.shapeBounds(3);
+  EXPECT_TRUE(plain.contains(QRectF(100, 100, 200, 50)));
+  EXPECT_LT(plain.width(), 210);
+  EXPECT_TRUE(thick.contains(QRectF(95, 195, 210, 60)));
+  EXPECT_GT(spill.bottom(), 100 + 6 * 24);  // six lines of 24 pt below the box's top
+  // What the drawing puts there is inside the bounds.
+  const QImage img = r.image(QSize(720, 540));
+  EXPECT_TRUE(inkIn(img, QRect(400, 200, 200, 40)));
+  EXPECT_FALSE(inkIn(img, QRect(400, static_cast<int>(spill.bottom()) + 1, 200, 20)));
+}
+
 }  // namespace
 }  // namespace korrin::test
