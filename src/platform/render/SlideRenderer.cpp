@@ -48,6 +48,8 @@ constexpr int kMaxShapes = 20000;
 constexpr std::uint64_t kMaxPictureBytes = 64ull * 1024 * 1024;
 constexpr qint64 kMaxPixels = 100LL * 1000 * 1000;
 constexpr int kMaxKeptSide = 4096;
+// Pixels of each kept picture around a changed shape; a larger area is drawn whole instead.
+constexpr qint64 kMaxLayerPixels = 4096LL * 4096;
 
 struct Picture {
   QImage image;
@@ -1019,7 +1021,7 @@ void SlideRenderer::repaintShape(QPainter& painter, const QRectF& target, const 
   const double kx = target.width() / size.width(), ky = target.height() / size.height();
   const QRect device =
       world.mapRect(QRectF(target.x() + area.x() * kx, target.y() + area.y() * ky, area.width() * kx, area.height() * ky)).toAlignedRect();
-  if (device.isEmpty() || static_cast<qint64>(device.width()) * device.height() > kMaxPixels) {
+  if (device.isEmpty() || static_cast<qint64>(device.width()) * device.height() > kMaxLayerPixels) {
     paintArea(painter, target, area);
     return;
   }
