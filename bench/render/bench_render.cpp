@@ -1,5 +1,6 @@
 // Drawing a slide of the example at 1920 x 1080: the full draw, and the repaint after one text
-// value changes (the changed shape's area over the kept picture, as the slide view does it).
+// value changes (the changed shape's area over the kept picture and the kept pictures of the
+// shapes under and over it, as the slide view does it).
 // bench_render [DECK] [SLIDE] [RUNS]: medians and worst of RUNS runs, with machine and commit.
 #include "platform/office/Shape.h"
 #include "platform/office/Shapes.h"
@@ -67,7 +68,7 @@ int main(int argc, char** argv) {
     QPainter p(&target);
     const double k = fit.width() / size.width();
     p.setClipRect(QRectF(fit.x() + area.x() * k, fit.y() + area.y() * k, area.width() * k, area.height() * k));
-    r.paintArea(p, fit, area);
+    r.repaintShape(p, fit, area, changed);
     p.end();
     partial.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
   }

@@ -64,6 +64,10 @@ struct Deck {
   std::string shapes;       // XML placed at the end of slide 1's shape tree
   std::string background;   // a p:bg element for slide 1
   std::vector<std::pair<std::string, std::string>> media;  // rId -> PNG bytes (ppt/media/<rId>.png)
+  struct Edit {
+    std::string part, before, text;  // text put in front of the first `before` in part
+  };
+  std::vector<Edit> edits;
   std::shared_ptr<pptx::PptxApplication> app;
   std::shared_ptr<office::Presentation> pres;
 
@@ -83,6 +87,9 @@ struct Deck {
                            "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/image\" "
                            "Target=\"../media/" + id + ".png\"/>");
     }
+    for (const Edit& e : edits)
+      for (auto& [name, bytes] : parts)
+        if (name == e.part && bytes.find(e.before) != std::string::npos) bytes.insert(bytes.find(e.before), e.text);
     for (const auto& [id, png] : media) parts.emplace_back("ppt/media/" + id + ".png", png);
     const QString path = freshDir(QStringLiteral("render")) + QStringLiteral("/deck.pptx");
     writeZip(path, parts);
@@ -341,6 +348,76 @@ TEST(SlideRendererTest, ChartBarsStandInProportionToTheirValues) {
   EXPECT_NEAR(static_cast<double>(heights[1]) / heights[0], 3.0, 0.25);
 }
 
+// Dark pixels (labels and titles; bars, gridlines and the white page are lighter) in r.
+int darkIn(const QImage& img, QRect r) {
+  int n = 0;
+  r &= img.rect();
+  for (int y = r.top(); y <= r.bottom(); ++y)
+    for (int x = r.left(); x <= r.right(); ++x) {
+      const QColor c = img.pixelColor(x, y);
+      n += c.red() < 128 && c.green() < 128 && c.blue() < 128 ? 1 : 0;
+    }
+  return n;
+}
+
+TEST(SlideRendererTest, ChartDataLabelsAndAxisTitlesComeFromThePart) {
+  const std::string chart = "ppt/charts/chart1.xml";
+  const std::string showVal = "<c:dLbls><c:showLegendKey val=\"0\"/><c:showVal val=\"1\"/><c:showCatName val=\"0\"/>"
+                              "<c:showSerName val=\"0\"/><c:showPercent val=\"0\"/></c:dLbls>";
+  auto title = [](const char* t) {
+    return std::string("<c:title><c:tx><c:rich><a:bodyPr/><a:p><a:r><a:t>") + t + "</a:t></a:r></a:p></c:rich></c:tx></c:title>";
+  };
+  struct ChartCase {
+    const char* name;
+    std::vector<Deck::Edit> edits;
+    bool labels, categoryTitle, valueTitle;
+  } cases[] = {
+      {"plain", {}, false, false, false},
+      {"labels of the chart type", {{chart, "<c:gapWidth", showVal}}, true, false, false},
+      {"the series deletes them",
+       {{chart, "<c:gapWidth", showVal}, {chart, "<c:invertIfNegative", "<c:dLbls><c:delete val=\"1\"/></c:dLbls>"}},
+       false, false, false},
+      {"the series shows them", {{chart, "<c:invertIfNegative", showVal}}, true, false, false},
+      {"category axis title", {{chart, "<c:numFmt formatCode=\"General\"", title("Regions")}}, false, true, false},
+      {"value axis title", {{chart, "<c:tickLblPos val=\"nextTo\"/><c:crossAx val=\"1001\"/>", title("Amount")}}, false, false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Deck deck;
+    ShapeSpec spec = ShapeSpec::of(ShapeSpec::Kind::Chart, QStringLiteral("Chart"));
+    spec.at(50, 50, 600, 400);
+    spec.cells = {{QString(), QStringLiteral("S1")}, {QStringLiteral("a"), QStringLiteral("1")}, {QStringLiteral("b"), QStringLiteral("3")}};
+    deck.builder.slide(0).add(spec);
+    deck.edits = c.edits;
+    const QImage img = draw(deck.open());
+    // The two bars: their columns, tops and common bottom.
+    const QColor bar(0x44, 0x72, 0xC4);
+    struct Bar {
+      int left = 0, right = 0, top = 1000, bottom = 0;
+    };
+    std::vector<Bar> bars;
+    bool inBar = false;
+    for (int x = 50; x < 650; ++x) {
+      int top = 1000, bottom = 0;
+      for (int y = 50; y < 450; ++y)
+        if (near(img.pixelColor(x, y), bar, 30)) top = std::min(top, y), bottom = std::max(bottom, y);
+      const bool tall = bottom - top > 20;
+      if (tall && !inBar) bars.push_back({x, x, top, bottom});
+      if (tall) bars.back().right = x, bars.back().top = std::min(bars.back().top, top), bars.back().bottom = std::max(bars.back().bottom, bottom);
+      inBar = tall;
+    }
+    ASSERT_EQ(bars.size(), 2u);
+    for (const Bar& b : bars)
+      EXPECT_EQ(darkIn(img, QRect(b.left, b.top - 20, b.right - b.left, 40)) > 0, c.labels) << "at the top of the bar at " << b.left;
+    // Between the two categories' labels, under the axis: only a title puts ink there.
+    const int middle = (bars[0].right + bars[1].left) / 2;
+    EXPECT_EQ(darkIn(img, QRect(middle - 25, bars[0].bottom + 4, 50, 450 - bars[0].bottom - 4)) > 0, c.categoryTitle);
+    // At the chart's left edge, halfway between two rows of value labels: only a title.
+    const int half = (bars[1].top + bars[1].bottom) / 2;
+    EXPECT_EQ(darkIn(img, QRect(50, half - 12, 30, 24)) > 0, c.valueTitle);
+  }
+}
+
 TEST(SlideRendererTest, CrackedInputsDrawWithoutHangingOrCrashing) {
   Deck deck;
   std::string nested;
@@ -404,6 +481,59 @@ TEST(SlideViewTest, AChangedTextRepaintsItsShape) {
   fresh.paint(p, page);
   p.end();
   EXPECT_TRUE(inkIn(after, region(300, 100, 100, 100)) == inkIn(full, region(300, 100, 100, 100)));
+}
+
+
+TEST(SlideViewTest, RepaintsOverKeptPicturesMatchAFullDraw) {
+  // The changed text lies over one shape and under another; each change repaints only it.
+  Deck deck;
+  deck.shapes = sp(2, xfrm(100, 100, 300, 120) + geom("rect") + solid("FF0000")) +
+                sp(3, xfrm(120, 110, 260, 80) + geom("rect") + "<a:noFill/>", text("First", "<a:bodyPr/>", 2400)) +
+                sp(4, xfrm(300, 120, 150, 60) + geom("ellipse") + solid("0000FF"));
+  auto slide = deck.open();
+  render::SlideView view;
+  view.resize(720, 540);
+  view.setSlide(slide);
+  view.grabSlide();
+  QImage shown;
+  for (const char* value : {"A much longer second value", "3", "Fourth value here"}) {
+    slide->Shapes()->Item(2)->TextFrame()->TextRange()->SetText(QString::fromLatin1(value));
+    shown = view.grabSlide();
+  }
+  render::SlideRenderer fresh(slide);
+  QImage full(view.size(), QImage::Format_ARGB32_Premultiplied);
+  full.fill(view.palette().window().color());
+  QPainter p(&full);
+  fresh.paint(p, view.slideRect());
+  p.end();
+  int differ = 0;
+  for (int y = 0; y < full.height(); ++y)
+    for (int x = 0; x < full.width(); ++x)
+      if (!near(shown.pixelColor(x, y), full.pixelColor(x, y), 6)) ++differ;
+  EXPECT_EQ(differ, 0);
+}
+
+TEST(SlideRendererTest, ShapeBoundsHoldTheLineAndTheTextThatSpillsOut) {
+  Deck deck;
+  // A plain rectangle; a thick line; text overflowing a short box downwards.
+  std::string lines;
+  for (int i = 0; i < 6; ++i) lines += "<a:p><a:r><a:rPr lang=\"en-US\" sz=\"2400\"/><a:t>Line</a:t></a:r></a:p>";
+  deck.shapes = sp(2, xfrm(100, 100, 200, 50) + geom("rect") + solid("FF0000")) +
+                sp(3, xfrm(100, 200, 200, 50) + geom("rect") + solid("FF0000") +
+                          "<a:ln w=\"127000\">" + solid("000000") + "</a:ln>") +
+                sp(4, xfrm(400, 100, 200, 40) + geom("rect") + "<a:noFill/>",
+                   "<p:txBody><a:bodyPr/><a:lstStyle/>" + lines + "</p:txBody>");
+  auto slide = deck.open();
+  render::SlideRenderer r(slide);
+  const QRectF plain = r.shapeBounds(1), thick = r.shapeBounds(2), spill = r.shapeBounds(3);
+  EXPECT_TRUE(plain.contains(QRectF(100, 100, 200, 50)));
+  EXPECT_LT(plain.width(), 210);
+  EXPECT_TRUE(thick.contains(QRectF(95, 195, 210, 60)));
+  EXPECT_GT(spill.bottom(), 100 + 6 * 24);  // six lines of 24 pt below the box's top
+  // What the drawing puts there is inside the bounds.
+  const QImage img = r.image(QSize(720, 540));
+  EXPECT_TRUE(inkIn(img, QRect(400, 200, 200, 40)));
+  EXPECT_FALSE(inkIn(img, QRect(400, static_cast<int>(spill.bottom()) + 1, 200, 20)));
 }
 
 }  // namespace

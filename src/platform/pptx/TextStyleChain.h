@@ -1,7 +1,7 @@
 // Where a text body's paragraph and character properties come from, nearest first, in the
-// order the bullet resolver walks: the body's list style, the layout's and master's
-// placeholder, the master's text style for the placeholder's kind, the presentation's
-// default text style (shapes that are no placeholder).
+// order both the bullet resolver and the renderer walk: the body's list style, the layout's
+// and master's placeholder, the master's text style for the placeholder's kind, the
+// presentation's default text style (shapes that are no placeholder).
 #pragma once
 
 #include "platform/office/ShapeContainer.h"

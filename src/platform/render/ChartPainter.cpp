@@ -36,11 +36,23 @@ namespace xml = pptx::xml;
 namespace ns = pptx::ns;
 using Node = pugi::xml_node;
 
+// What a c:dLbls asks to show on each point.
+struct Labels {
+  bool value = false, category = false, seriesName = false, percent = false;
+  QString position;  // c:dLblPos: outEnd, inEnd, ctr, inBase, bestFit...
+  QString separator = QStringLiteral(", ");
+  QColor color;
+  double fontPt = 0;  // 0: the chart's
+  bool any() const { return value || category || seriesName || percent; }
+};
+
 struct Series {
   QString name;
   QStringList categories;
   std::vector<double> values;
+  QStringList texts;  // the values as the cache holds them
   QColor color;
+  Labels labels;
 };
 
 // The points of a c:strCache or c:numCache below a reference (or a literal), by index.
@@ -85,6 +97,29 @@ QColor seriesColor(Node ser, const Theme& theme, int index) {
   return c;
 }
 
+// A series' labels over its chart type's (the nearer c:dLbls decides what it names).
+Labels labelsOf(Node dLbls, Labels base, const Theme& theme) {
+  if (!dLbls) return base;
+  if (xml::toBool(xml::child(dLbls, ns::kC, "delete").attribute("val").value(), false)) return {};
+  auto flag = [&](const char* name, bool& out) {
+    if (Node n = xml::child(dLbls, ns::kC, name)) out = xml::toBool(n.attribute("val").value(), true);
+  };
+  flag("showVal", base.value);
+  flag("showCatName", base.category);
+  flag("showSerName", base.seriesName);
+  flag("showPercent", base.percent);
+  if (Node pos = xml::child(dLbls, ns::kC, "dLblPos")) base.position = QString::fromUtf8(pos.attribute("val").value());
+  if (Node sep = xml::child(dLbls, ns::kC, "separator")) base.separator = QString::fromUtf8(sep.text().get());
+  Node defRPr = xml::child(xml::child(xml::child(xml::child(dLbls, ns::kC, "txPr"), ns::kA, "p"), ns::kA, "pPr"), ns::kA, "defRPr");
+  if (defRPr.attribute("sz"))
+    base.fontPt = std::clamp(static_cast<double>(xml::toInt64(defRPr.attribute("sz").value(), 1000)) / 100.0, 4.0, 72.0);
+  if (Node f = xml::child(defRPr, ns::kA, "solidFill")) {
+    const QColor c = theme.colorIn(f);
+    if (c.isValid()) base.color = c;
+  }
+  return base;
+}
+
 QString richText(Node tx) {
   QString out;
   Node rich = xml::child(tx, ns::kC, "rich");
@@ -113,6 +148,7 @@ struct ChartPicture::Impl {
   std::vector<Series> series;
   std::vector<QColor> pointColors;  // pie slices
   double fontPt = 10;
+  QString categoryTitle, valueTitle;  // axis titles
 
   std::unique_ptr<QGraphicsScene> scene;
   QChart* chart = nullptr;  // owned by the scene
@@ -148,12 +184,25 @@ struct ChartPicture::Impl {
     for (const auto& s : series) points = std::max(points, s.values.size());
     while (categories.size() < static_cast<qsizetype>(points)) categories << QString::number(categories.size() + 1);
 
+    auto titled = [&](QAbstractAxis* axis, const QString& text) {
+      if (text.isEmpty()) return;
+      axis->setTitleText(text);
+      axis->setTitleFont(font);
+      axis->setTitleBrush(QColor(0x59, 0x59, 0x59));
+    };
+    auto labelFont = [&](const Labels& l) {
+      QFont f = font;
+      if (l.fontPt > 0) f.setPixelSize(std::max(1, static_cast<int>(std::lround(l.fontPt))));
+      return f;
+    };
+    auto labelColor = [](const Labels& l) { return l.color.isValid() ? l.color : QColor(0x40, 0x40, 0x40); };
     auto valueAxis = [&](Qt::Alignment where) {
       auto* axis = new QValueAxis();
       axis->setLabelsFont(font);
       axis->setGridLineVisible(gridlines);
       axis->setLineVisible(false);
       axis->setGridLinePen(QPen(QColor(217, 217, 217), 0.75));
+      titled(axis, valueTitle);
       chart->addAxis(axis, where);
       return axis;
     };
@@ -163,6 +212,7 @@ struct ChartPicture::Impl {
       axis->setLabelsFont(font);
       axis->setGridLineVisible(false);
       axis->setLinePen(QPen(QColor(217, 217, 217), 0.75));
+      titled(axis, categoryTitle);
       chart->addAxis(axis, where);
       return axis;
     };
@@ -183,12 +233,30 @@ struct ChartPicture::Impl {
       else bars = percent ? static_cast<QAbstractBarSeries*>(new QPercentBarSeries)
                   : stacked ? static_cast<QAbstractBarSeries*>(new QStackedBarSeries)
                             : static_cast<QAbstractBarSeries*>(new QBarSeries);
+      // Labels belong to the whole bar series: a set that shows none gets invisible ones.
+      const Labels* shown = nullptr;
+      for (const auto& s : series)
+        if (s.labels.value && !shown) shown = &s.labels;
       for (const auto& s : series) {
         auto* set = new QBarSet(s.name);
         for (double v : s.values) set->append(v);
         set->setColor(s.color);
         set->setBorderColor(s.color);
+        if (shown) {
+          set->setLabelColor(s.labels.value ? labelColor(s.labels) : QColor(Qt::transparent));
+          set->setLabelFont(labelFont(s.labels));
+        }
         bars->append(set);
+      }
+      if (shown) {
+        bars->setLabelsVisible(true);
+        bars->setLabelsFormat(QStringLiteral("@value"));
+        const QString& pos = shown->position;
+        bars->setLabelsPosition(pos == QLatin1String("inEnd")    ? QAbstractBarSeries::LabelsInsideEnd
+                                : pos == QLatin1String("inBase") ? QAbstractBarSeries::LabelsInsideBase
+                                : pos == QLatin1String("ctr") || (pos.isEmpty() && (stacked || percent))
+                                    ? QAbstractBarSeries::LabelsCenter
+                                    : QAbstractBarSeries::LabelsOutsideEnd);
       }
       chart->addSeries(bars);
       auto* cats = categoryAxis(horizontal ? Qt::AlignLeft : Qt::AlignBottom);
@@ -218,11 +286,25 @@ struct ChartPicture::Impl {
         auto* line = new QLineSeries();
         line->setName(s.name);
         for (std::size_t i = 0; i < s.values.size(); ++i) line->append(static_cast<double>(i), s.values[i]);
+        if (s.labels.value) {
+          line->setPointLabelsVisible(true);
+          line->setPointLabelsFormat(QStringLiteral("@yPoint"));
+          line->setPointLabelsFont(labelFont(s.labels));
+          line->setPointLabelsColor(labelColor(s.labels));
+          line->setPointLabelsClipping(false);
+        }
         if (kind == Kind::Area) {
           auto* area = new QAreaSeries(line);
           area->setName(s.name);
           area->setColor(s.color);
           area->setBorderColor(s.color);
+          if (s.labels.value) {
+            area->setPointLabelsVisible(true);
+            area->setPointLabelsFormat(QStringLiteral("@yPoint"));
+            area->setPointLabelsFont(labelFont(s.labels));
+            area->setPointLabelsColor(labelColor(s.labels));
+            area->setPointLabelsClipping(false);
+          }
           chart->addSeries(area);
           area->attachAxis(cats);
           area->attachAxis(vals);
@@ -241,10 +323,26 @@ struct ChartPicture::Impl {
       auto* pie = new QPieSeries();
       if (!series.empty()) {
         const Series& s = series.front();
+        double total = 0;
+        for (double v : s.values) total += std::max(0.0, v);
         for (std::size_t i = 0; i < s.values.size(); ++i) {
-          auto* slice = pie->append(s.categories.value(static_cast<qsizetype>(i)), std::max(0.0, s.values[i]));
+          const qsizetype at = static_cast<qsizetype>(i);
+          auto* slice = pie->append(s.categories.value(at), std::max(0.0, s.values[i]));
           if (i < pointColors.size()) slice->setColor(pointColors[i]);
           slice->setBorderColor(Qt::white);
+          if (!s.labels.any()) continue;
+          QStringList parts;
+          if (s.labels.seriesName) parts << s.name;
+          if (s.labels.category) parts << s.categories.value(at);
+          if (s.labels.value) parts << s.texts.value(at);
+          if (s.labels.percent && total > 0)
+            parts << QStringLiteral("%1%").arg(std::lround(std::max(0.0, s.values[i]) / total * 100));
+          slice->setLabel(parts.join(s.labels.separator));
+          slice->setLabelVisible(true);
+          slice->setLabelFont(labelFont(s.labels));
+          slice->setLabelBrush(labelColor(s.labels));
+          slice->setLabelPosition(s.labels.position == QLatin1String("outEnd") ? QPieSlice::LabelOutside
+                                                                               : QPieSlice::LabelInsideHorizontal);
         }
       }
       if (hole > 0) pie->setHoleSize(hole);
@@ -283,6 +381,7 @@ bool ChartPicture::build(Node chartSpace, const Theme& theme, QString* problem) 
   }
   d_->horizontal = std::string_view(xml::child(group, ns::kC, "barDir").attribute("val").value()) == "bar";
   if (Node g = xml::child(group, ns::kC, "grouping")) d_->grouping = QString::fromUtf8(g.attribute("val").value());
+  const Labels groupLabels = labelsOf(xml::child(group, ns::kC, "dLbls"), Labels(), theme);
   int index = 0;
   for (Node ser : xml::children(group, ns::kC, "ser")) {
     if (index >= kMaxChartSeries) break;
@@ -301,8 +400,10 @@ bool ChartPicture::build(Node chartSpace, const Theme& theme, QString* problem) 
       bool ok = false;
       const double d = v == vals.end() ? 0.0 : v->second.toDouble(&ok);
       s.values.push_back(ok && std::isfinite(d) ? d : 0.0);
+      s.texts << (v == vals.end() ? QString() : v->second);
     }
     s.color = seriesColor(ser, theme, index);
+    s.labels = labelsOf(xml::child(ser, ns::kC, "dLbls"), groupLabels, theme);
     d_->series.push_back(std::move(s));
     ++index;
   }
@@ -325,6 +426,13 @@ bool ChartPicture::build(Node chartSpace, const Theme& theme, QString* problem) 
   }
   if (xml::toBool(xml::child(chart, ns::kC, "autoTitleDeleted").attribute("val").value(), false) && !xml::child(chart, ns::kC, "title"))
     d_->title.clear();
+  // Axis titles: the category (or date) axis and the value axis.
+  for (Node ax : xml::elements(plot)) {
+    const std::string_view l = xml::localName(ax);
+    QString* title = l == "catAx" || l == "dateAx" ? &d_->categoryTitle : l == "valAx" ? &d_->valueTitle : nullptr;
+    if (title && title->isEmpty())
+      if (Node t = xml::child(ax, ns::kC, "title")) *title = richText(xml::child(t, ns::kC, "tx"));
+  }
   Node legend = xml::child(chart, ns::kC, "legend");
   d_->legend = static_cast<bool>(legend);
   if (Node pos = xml::child(legend, ns::kC, "legendPos")) d_->legendPos = QString::fromUtf8(pos.attribute("val").value());

@@ -1,6 +1,6 @@
 // A chart drawn from the caches of its part (c:strCache, c:numCache): column and bar
-// (clustered, stacked, 100 %), line, pie and doughnut, area; with title, axes, gridlines and
-// legend, through Qt Charts into any painter.
+// (clustered, stacked, 100 %), line, pie and doughnut, area; with title, axes and their
+// titles, gridlines, data labels and legend, through Qt Charts into any painter.
 #pragma once
 
 #include "platform/render/Theme.h"

@@ -25,6 +25,7 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 #include <QSvgRenderer>
+#include <QTransform>
 
 #include <algorithm>
 #include <cmath>
@@ -47,6 +48,8 @@ constexpr int kMaxShapes = 20000;
 constexpr std::uint64_t kMaxPictureBytes = 64ull * 1024 * 1024;
 constexpr qint64 kMaxPixels = 100LL * 1000 * 1000;
 constexpr int kMaxKeptSide = 4096;
+// Pixels of each kept picture around a changed shape; a larger area is drawn whole instead.
+constexpr qint64 kMaxLayerPixels = 4096LL * 4096;
 
 struct Picture {
   QImage image;
@@ -77,6 +80,7 @@ struct SlideRenderer::State {
   std::map<const void*, CachedText> texts;        // by txBody node
   std::map<std::string, Picture> pictures;        // by part name
   std::map<std::string, std::shared_ptr<ChartPicture>> charts;  // by part name
+  std::map<std::string, std::set<int>> users;     // part name -> top indexes drawing it (0: layout, master)
   std::map<int, int> lines;                       // top index -> text lines
   bool themeLoaded = false;
 
@@ -86,6 +90,29 @@ struct SlideRenderer::State {
   int topIndex = 0;
   bool drawingOwn = false;  // walking the drawn container's own shapes
   int shapes = 0;
+  // Which of the drawn container's shapes a walk draws: all, or those under, at or over one.
+  enum class Layer { All, Under, Only, Over } layer = Layer::All;
+  int focus = 0;
+
+  bool inLayer(int index) const {
+    switch (layer) {
+      case Layer::Under: return index < focus;
+      case Layer::Only: return index == focus;
+      case Layer::Over: return index > focus;
+      case Layer::All: break;
+    }
+    return true;
+  }
+
+  // Pictures of what lies under and over one shape's area, at one device size and place,
+  // kept while only that shape changes.
+  struct Layers {
+    int focus = 0;
+    QRect device;
+    QTransform transform;
+    QRectF target, area;
+    QImage under, over;
+  } layers;
 
   void report(const QString& what) {
     if (!reported.insert(what).second) return;
@@ -125,6 +152,7 @@ struct SlideRenderer::State {
       if (pugi::xml_attribute a = xml::attr(blip, ns::kR, "embed")) relId = a.value();
     auto target = src->related(from, relId);
     if (!target) return out;
+    users[target->name()].insert(drawingOwn ? topIndex : 0);
     auto it = pictures.find(target->name());
     if (it != pictures.end()) return it->second;
     std::optional<std::string> bytes = src->relatedBytes(from, relId, kMaxPictureBytes);
@@ -442,7 +470,11 @@ struct SlideRenderer::State {
     }
     for (auto& s : list) {
       if (!placeholders && pptx::shapes::placeholder(s.node)) continue;
-      if (drawingOwn) topIndex = s.topIndex;
+      if (drawingOwn) {
+        if (!inLayer(s.topIndex)) continue;
+        topIndex = s.topIndex;
+        lines.erase(topIndex);
+      }
       drawShape(p, s.node, depth, groupFill);
     }
   }
@@ -457,6 +489,20 @@ struct SlideRenderer::State {
       return;
     }
     for (auto& s : list) drawShape(p, s.node, depth, groupFill);
+  }
+
+  static Node styleOf(Node shape, const std::vector<pptx::InheritedShape>& inh) {
+    Node style = xml::child(shape, ns::kP, "style");
+    for (const auto& i : inh)
+      if (!style) style = xml::child(i.shape, ns::kP, "style");
+    return style;
+  }
+
+  static Node lnOf(Node shape, const std::vector<pptx::InheritedShape>& inh) {
+    Node ln = xml::child(xml::child(shape, ns::kP, "spPr"), ns::kA, "ln");
+    for (const auto& i : inh)
+      if (!ln) ln = xml::child(xml::child(i.shape, ns::kP, "spPr"), ns::kA, "ln");
+    return ln;
   }
 
   bool hidden(Node shape) { return xml::toBool(pptx::shapes::cNvPr(shape).attribute("hidden").value(), false); }
@@ -501,14 +547,13 @@ struct SlideRenderer::State {
     const pptx::Part& from = *part;
     if (l == "sp" || l == "cxnSp" || l == "pic") {
       Node spPr = xml::child(shape, ns::kP, "spPr");
-      Node style = xml::child(shape, ns::kP, "style");
+      const Node style = styleOf(shape, inh);
       Node geom = xml::child(spPr, ns::kA, "prstGeom");
       if (!geom) geom = xml::child(spPr, ns::kA, "custGeom");
       for (const auto& i : inh) {
         Node ispPr = xml::child(i.shape, ns::kP, "spPr");
         if (!geom) geom = xml::child(ispPr, ns::kA, "prstGeom");
         if (!geom) geom = xml::child(ispPr, ns::kA, "custGeom");
-        if (!style) style = xml::child(i.shape, ns::kP, "style");
       }
       Outline o = outline(geom, local.width(), local.height());
       if (!o.known)
@@ -539,10 +584,7 @@ struct SlideRenderer::State {
         }
         if (fill) fillPath(p, o.path, paintOf(fill, local, phClr, from, groupFill));
       }
-      Node ln = xml::child(spPr, ns::kA, "ln");
-      for (const auto& i : inh)
-        if (!ln) ln = xml::child(xml::child(i.shape, ns::kP, "spPr"), ns::kA, "ln");
-      Line line = lineOf(ln, style, local, from);
+      Line line = lineOf(lnOf(shape, inh), style, local, from);
       if (line.visible) {
         p.strokePath(o.path, line.pen);
         if (o.hasEnds) {
@@ -551,7 +593,7 @@ struct SlideRenderer::State {
         }
       }
       p.restore();
-      if (l == "sp") drawText(p, shape, style, inh, pl);
+      if (l == "sp") drawText(p, shape, style, pl);
       return;
     }
     if (l == "graphicFrame") {
@@ -599,9 +641,20 @@ struct SlideRenderer::State {
     return false;
   }
 
-  void drawText(QPainter& p, Node shape, Node style, const std::vector<pptx::InheritedShape>& inh, const Placement& pl) {
+  void drawText(QPainter& p, Node shape, Node style, const Placement& pl) {
+    const CachedText* text = textOf(shape, style, pl);
+    if (!text) return;
+    if (drawingOwn) lines[topIndex] += text->block.lineCount();
+    p.save();
+    p.setTransform(frameTransform(pl, false), true);
+    text->block.paint(p);
+    p.restore();
+  }
+
+  // The shape's text laid out in its box, from the cache when it is there; null: no text.
+  const CachedText* textOf(Node shape, Node style, const Placement& pl) {
     Node body = pptx::text::body(shape);
-    if (!body || !hasText(body)) return;
+    if (!body || !hasText(body)) return nullptr;
     const QSizeF size = pl.box.size();
     auto it = texts.find(body.internal_object());
     if (it == texts.end() || it->second.box != size) {
@@ -619,18 +672,13 @@ struct SlideRenderer::State {
         if (idx == "major") ctx.styleFont = QStringLiteral("+mj-lt");
         else if (idx == "minor") ctx.styleFont = QStringLiteral("+mn-lt");
       }
-      (void)inh;
       CachedText c;
       c.box = size;
       c.topIndex = drawingOwn ? topIndex : 0;
       c.block.layout(body, ctx, QRectF(QPointF(0, 0), size));
       it = texts.insert_or_assign(body.internal_object(), std::move(c)).first;
     }
-    if (drawingOwn) lines[topIndex] += it->second.block.lineCount();
-    p.save();
-    p.setTransform(frameTransform(pl, false), true);
-    it->second.block.paint(p);
-    p.restore();
+    return &it->second;
   }
 
   // --- tables -------------------------------------------------------------------------------
@@ -850,6 +898,7 @@ struct SlideRenderer::State {
       drawMissing(p, r, shape);
       return;
     }
+    users[target->name()].insert(drawingOwn ? topIndex : 0);
     auto it = charts.find(target->name());
     if (it == charts.end()) {
       Node root = src->root(target);
@@ -893,12 +942,36 @@ struct SlideRenderer::State {
     return xml::toBool(src->root(pt).attribute("showMasterSp").value(), true);
   }
 
+  void paintArea(QPainter& painter, const QRectF& target, const QRectF& area) {
+    painter.save();
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
+    const QSizeF size(units(src ? src->slideWidth() : 720 * 12700), units(src ? src->slideHeight() : 540 * 12700));
+    painter.translate(target.topLeft());
+    painter.scale(target.width() / size.width(), target.height() / size.height());
+    const QRectF page(QPointF(0, 0), size);
+    painter.setClipRect(area.isEmpty() ? page
+                                       : QRectF(area.x() * kUnitsPerPoint, area.y() * kUnitsPerPoint,
+                                                area.width() * kUnitsPerPoint, area.height() * kUnitsPerPoint) & page,
+                        Qt::IntersectClip);
+    if (!src) {
+      painter.fillRect(page, Qt::white);
+    } else {
+      try {
+        drawAll(painter);
+      } catch (const std::exception& e) {
+        report(QStringLiteral("drawing stopped: %1").arg(QString::fromUtf8(e.what())));
+      }
+    }
+    painter.restore();
+  }
+
   void drawAll(QPainter& p) {
     loadTheme();
     shapes = 0;
-    lines.clear();
+    if (layer == Layer::All) lines.clear();
     const QRectF page(0, 0, units(src->slideWidth()), units(src->slideHeight()));
-    drawBackground(p, page);
+    const bool under = layer == Layer::All || layer == Layer::Under;
+    if (under) drawBackground(p, page);
     const bool own = kind == office::ContainerKind::Slide;
     // The master's and layout's own shapes (not their placeholders) under the slide's.
     const bool showLayout = own && src->layout && showsMasterShapes(src->part);
@@ -910,8 +983,8 @@ struct SlideRenderer::State {
       drawingOwn = pt == src->part;
       drawTree(p, src->root(pt), 0, {}, placeholders);
     };
-    if (showMaster) walk(src->master, office::ContainerKind::Master, false);
-    if (showLayout) walk(src->layout, office::ContainerKind::CustomLayout, false);
+    if (showMaster && under) walk(src->master, office::ContainerKind::Master, false);
+    if (showLayout && under) walk(src->layout, office::ContainerKind::CustomLayout, false);
     walk(src->part, src->kind, true);
     part = src->part;
     kind = src->kind;
@@ -934,26 +1007,52 @@ QSizeF SlideRenderer::slideSize() const {
 void SlideRenderer::paint(QPainter& painter, const QRectF& target) { paintArea(painter, target, QRectF()); }
 
 void SlideRenderer::paintArea(QPainter& painter, const QRectF& target, const QRectF& area) {
-  painter.save();
-  painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
+  d_->layer = State::Layer::All;
+  d_->paintArea(painter, target, area);
+}
+
+void SlideRenderer::repaintShape(QPainter& painter, const QRectF& target, const QRectF& area, int topIndex) {
+  const QTransform world = painter.deviceTransform();
+  if (!d_->src || topIndex < 1 || area.isEmpty() || world.type() > QTransform::TxScale) {
+    paintArea(painter, target, area);
+    return;
+  }
   const QSizeF size = slideSize();
-  painter.translate(target.topLeft());
-  painter.scale(target.width() / (size.width() * kUnitsPerPoint), target.height() / (size.height() * kUnitsPerPoint));
-  const QRectF page(0, 0, size.width() * kUnitsPerPoint, size.height() * kUnitsPerPoint);
-  painter.setClipRect(area.isEmpty() ? page
-                                     : QRectF(area.x() * kUnitsPerPoint, area.y() * kUnitsPerPoint,
-                                              area.width() * kUnitsPerPoint, area.height() * kUnitsPerPoint) & page,
-                      Qt::IntersectClip);
-  if (!d_->src) {
-    painter.fillRect(page, Qt::white);
-  } else {
-    try {
-      d_->drawAll(painter);
-    } catch (const std::exception& e) {
-      d_->report(QStringLiteral("drawing stopped: %1").arg(QString::fromUtf8(e.what())));
+  const double kx = target.width() / size.width(), ky = target.height() / size.height();
+  const QRect device =
+      world.mapRect(QRectF(target.x() + area.x() * kx, target.y() + area.y() * ky, area.width() * kx, area.height() * ky)).toAlignedRect();
+  if (device.isEmpty() || static_cast<qint64>(device.width()) * device.height() > kMaxLayerPixels) {
+    paintArea(painter, target, area);
+    return;
+  }
+  State::Layers& L = d_->layers;
+  if (L.focus != topIndex || L.device != device || L.transform != world || L.target != target || L.area != area) {
+    L = State::Layers{topIndex, device, world, target, area, {}, {}};
+    d_->focus = topIndex;
+    // Drawn in device pixels at the same place on the pixel grid as the painter would.
+    for (auto [which, image] : {std::pair{State::Layer::Under, &L.under}, std::pair{State::Layer::Over, &L.over}}) {
+      *image = QImage(device.size(), QImage::Format_ARGB32_Premultiplied);
+      image->fill(Qt::transparent);
+      QPainter p(image);
+      p.setTransform(world * QTransform::fromTranslate(-device.x(), -device.y()));
+      d_->layer = which;
+      d_->paintArea(p, target, area);
     }
   }
-  painter.restore();
+  const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+  auto blit = [&](QImage& image) {
+    image.setDevicePixelRatio(dpr);
+    painter.save();
+    painter.setWorldTransform(QTransform());
+    painter.drawImage(QPointF(device.topLeft()) / dpr, image);
+    painter.restore();
+  };
+  blit(L.under);
+  d_->focus = topIndex;
+  d_->layer = State::Layer::Only;
+  d_->paintArea(painter, target, area);
+  d_->layer = State::Layer::All;
+  blit(L.over);
 }
 
 QImage SlideRenderer::image(const QSize& size) {
@@ -977,12 +1076,30 @@ QRectF SlideRenderer::shapeBounds(int topIndex) {
   d_->part = d_->src->part;
   d_->kind = d_->src->kind;
   Node shape = list[static_cast<std::size_t>(topIndex - 1)].node;
-  auto pl = d_->placement(shape, d_->inherited(shape));
+  const auto inh = d_->inherited(shape);
+  auto pl = d_->placement(shape, inh);
   QRectF r = d_->frameTransform(pl, true).mapRect(QRectF(QPointF(0, 0), pl.box.size()));
-  // A margin for the line, arrowheads and text that spills out of its box.
-  const double m = std::max(r.width(), r.height()) * 0.05 + 40 * kUnitsPerPoint / 10;
-  r.adjust(-m, -m, m, m);
-  if (xml::localName(shape) == "graphicFrame") r.setBottom(units(d_->src->slideHeight()));  // tables grow down
+  if (xml::localName(shape) == "sp" || xml::localName(shape) == "cxnSp") {
+    // The line's half width (arrowheads reach a few widths out), and the text where it is
+    // laid out, which may spill out of the box; a little more for antialiasing.
+    double m = 2 * kUnitsPerPoint;
+    d_->loadTheme();
+    const Node style = d_->styleOf(shape, inh);
+    State::Line line = d_->lineOf(d_->lnOf(shape, inh), style, QRectF(QPointF(0, 0), pl.box.size()), *d_->part);
+    if (line.visible) m += line.pen.widthF() * (line.head || line.tail ? 5 : 1);
+    r.adjust(-m, -m, m, m);
+    d_->drawingOwn = true;
+    d_->topIndex = topIndex;
+    if (const auto* text = d_->textOf(shape, style, pl)) {
+      const double t = 2 * kUnitsPerPoint;
+      r |= d_->frameTransform(pl, false).mapRect(text->block.inkBounds()).adjusted(-t, -t, t, t);
+    }
+  } else {
+    // Groups, pictures and frames: a margin for lines and what spills out.
+    const double m = std::max(r.width(), r.height()) * 0.05 + 40 * kUnitsPerPoint / 10;
+    r.adjust(-m, -m, m, m);
+    if (xml::localName(shape) == "graphicFrame") r.setBottom(units(d_->src->slideHeight()));  // tables grow down
+  }
   return {r.x() / kUnitsPerPoint, r.y() / kUnitsPerPoint, r.width() / kUnitsPerPoint, r.height() / kUnitsPerPoint};
 }
 
@@ -991,14 +1108,25 @@ void SlideRenderer::invalidate(int topIndex) {
     d_->texts.clear();
     d_->pictures.clear();
     d_->charts.clear();
+    d_->users.clear();
     d_->themeLoaded = false;
+    d_->layers = {};
     return;
   }
   for (auto it = d_->texts.begin(); it != d_->texts.end();)
     it = it->second.topIndex == topIndex ? d_->texts.erase(it) : std::next(it);
-  // Pictures and charts are keyed by part: a changed one has a new part or new bytes.
-  d_->pictures.clear();
-  d_->charts.clear();
+  // The parts the shape draws (a chart's cache is rewritten in place); others keep theirs.
+  for (auto it = d_->users.begin(); it != d_->users.end();) {
+    if (it->second.count(topIndex)) {
+      d_->pictures.erase(it->first);
+      d_->charts.erase(it->first);
+      it = d_->users.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  // The kept pictures around a shape hold every other shape.
+  if (topIndex != d_->layers.focus) d_->layers = {};
 }
 
 int SlideRenderer::textLines(int topIndex) const {

@@ -35,10 +35,14 @@ class SlideRenderer {
   // Only what lies in `area` (slide points): the background and the shapes that reach it,
   // clipped to it. The repaint of one changed shape.
   void paintArea(QPainter& painter, const QRectF& target, const QRectF& area);
+  // The repaint of `area` after only the top-level shape topIndex changed: what lies under
+  // and over the shape there comes from pictures kept since the last such repaint of the
+  // same area at the same device place, and only the shape itself is drawn again.
+  void repaintShape(QPainter& painter, const QRectF& target, const QRectF& area, int topIndex);
   QImage image(const QSize& size);
 
-  // Where a top-level shape of the drawn container may put ink (slide points, with its line
-  // and rotation); empty when there is no such shape.
+  // Where a top-level shape of the drawn container may put ink (slide points, with its line,
+  // rotation and the text as laid out now); empty when there is no such shape.
   QRectF shapeBounds(int topIndex);
   // Forgets the caches of a top-level shape (0: of every shape), after it changed.
   void invalidate(int topIndex = 0);

@@ -73,12 +73,12 @@ void SlideView::shapeChanged(int containerIndex, int shapeIndex, bool whole) {
   const QRectF page = slideRect();
   const QSizeF size = renderer_->slideSize();
   const double sx = page.width() / size.width(), sy = page.height() / size.height();
-  for (const QRectF& r : {before, after}) {
-    if (r.isEmpty()) continue;
-    const QRect px = QRectF(page.x() + r.x() * sx, page.y() + r.y() * sy, r.width() * sx, r.height() * sy).toAlignedRect();
-    stale_ += px;
-    update(px);
-  }
+  const QRectF both = before | after;
+  if (both.isEmpty()) return;
+  const QRect px = QRectF(page.x() + both.x() * sx, page.y() + both.y() * sy, both.width() * sx, both.height() * sy).toAlignedRect();
+  staleShape_ = stale_.isEmpty() || staleShape_ == shapeIndex ? shapeIndex : -1;
+  stale_ += px;
+  update(px);
 }
 
 QRectF SlideView::slideRect() const {
@@ -116,18 +116,23 @@ void SlideView::paintEvent(QPaintEvent* event) {
     QPainter c(&cache_);
     renderer_->paint(c, page);
     stale_ = QRegion();
+    staleShape_ = 0;
   } else if (!stale_.isEmpty()) {
     QPainter c(&cache_);
     const QSizeF size = renderer_->slideSize();
     const double sx = size.width() / page.width(), sy = size.height() / page.height();
+    // One shape that changed again: over the kept pictures of the shapes around it.
+    const bool one = staleShape_ > 0 && stale_.rectCount() == 1;
     for (const QRect& r : stale_) {
       c.save();
       c.setClipRect(r);
       const QRectF area((r.x() - page.x()) * sx, (r.y() - page.y()) * sy, r.width() * sx, r.height() * sy);
-      renderer_->paintArea(c, page, area);
+      if (one) renderer_->repaintShape(c, page, area, staleShape_);
+      else renderer_->paintArea(c, page, area);
       c.restore();
     }
     stale_ = QRegion();
+    staleShape_ = 0;
   }
   for (const QRect& r : event->region()) p.drawImage(r, cache_, QRectF(QPointF(r.topLeft()) * dpr, QSizeF(r.size()) * dpr));
 }

@@ -46,6 +46,7 @@ class SlideView : public QWidget {
   std::int32_t listener_ = 0;
   QImage cache_;
   QRegion stale_;  // widget pixels the cache does not hold yet
+  int staleShape_ = 0;  // the one shape that made stale_ (-1: several)
 };
 
 }  // namespace korrin::render

@@ -9,6 +9,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QTransform>
 #include <QTextCharFormat>
 
 #include <algorithm>
@@ -388,10 +389,24 @@ int TextBlock::lineCount() const {
 }
 
 QRectF TextBlock::inkBounds() const {
-  QRectF r;
+  if (paragraphs_.empty()) return {};
+  const double free = (rotation_ ? box_.width() : box_.height()) - insetTop_ - insetBottom_ - textHeight_;
+  double top = insetTop_;
+  if (anchor_ == QLatin1String("ctr")) top += free / 2;
+  else if (anchor_ == QLatin1String("b")) top += free;
+  // The lines' width across the box (bullets hang in the indent), their height as laid out.
+  QRectF r(0, top, rotation_ ? box_.height() : box_.width(), textHeight_);
   for (const auto& p : paragraphs_)
-    for (int i = 0; i < p.layout->lineCount(); ++i) r = r.united(p.layout->lineAt(i).naturalTextRect());
-  return r.translated(offset_);
+    for (int i = 0; i < p.layout->lineCount(); ++i) r = r.united(p.layout->lineAt(i).naturalTextRect().translated(0, top));
+  QTransform t;
+  if (rotation_ == 90) {
+    t.translate(box_.width(), 0);
+    t.rotate(90);
+  } else if (rotation_ == 270) {
+    t.translate(0, box_.height());
+    t.rotate(-90);
+  }
+  return t.mapRect(r);
 }
 
 }  // namespace korrin::render

@@ -49,7 +49,7 @@ class TextBlock {
   // Lines over all paragraphs (for tests and fitting).
   int lineCount() const;
   bool empty() const { return paragraphs_.empty(); }
-  // The rectangle the ink of the text may cover, in the box's coordinates (after a paint).
+  // The rectangle the ink of the text may cover, in the box's coordinates, as paint() puts it.
   QRectF inkBounds() const;
 
  private:
