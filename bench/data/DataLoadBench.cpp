@@ -2,7 +2,7 @@
 // over the SQLite3 and PostgreSQL drivers, PostgreSQL directly) and prints rows per second:
 // the median of five loads, each timed from Connection.Open to the loaded, detached recordset.
 // An argument picks the engines whose name contains it ("SQLite", "ODBC", "PostgreSQL").
-#include "data/PostgresServer.h"
+#include "support/PostgresServer.h"
 #include "platform/AppError.h"
 #include "platform/data/Connection.h"
 

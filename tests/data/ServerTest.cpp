@@ -3,7 +3,7 @@
 // that goes away or was never there.
 #include "data/DataTestSupport.h"
 #include "data/EngineSuite.h"
-#include "support/PostgresServer.h"
+#include "support/PostgresSuite.h"
 
 #include "platform/data/Connection.h"
 #include "platform/data/DataErrors.h"

@@ -3,7 +3,7 @@
 // on and off, directly and through ODBC. Each statement either runs as written or is refused
 // naming the connection; the server's tables are compared before and after.
 #include "support/ConnectionFixture.h"
-#include "support/PostgresServer.h"
+#include "support/PostgresSuite.h"
 
 #include "connections/QueryPlaceholders.h"
 #include "platform/data/Connection.h"

@@ -1,7 +1,6 @@
 // The throw-away PostgreSQL server of the tests and benchmarks.
 #include "support/PostgresServer.h"
 
-#include <gtest/gtest.h>
 
 #include <QAtomicInt>
 #include <QDir>
@@ -203,31 +202,6 @@ void PostgresServer::exec(const QString& database, const QStringList& statements
   }
   QSqlDatabase::removeDatabase(name);
   if (!failure.isEmpty()) throw std::runtime_error(failure.toStdString());
-}
-
-namespace {
-
-class SuiteServerEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    try {
-      suiteServer().start();
-    } catch (const std::exception& e) {
-      FAIL() << "the test server did not start: " << e.what();
-    }
-  }
-  void TearDown() override { suiteServer().stop(); }
-};
-
-}  // namespace
-
-PostgresServer& suiteServer() {
-  static PostgresServer instance;
-  return instance;
-}
-
-::testing::Environment* addSuiteServerEnvironment() {
-  return ::testing::AddGlobalTestEnvironment(new SuiteServerEnvironment);
 }
 
 }  // namespace korrin::test

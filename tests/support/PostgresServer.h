@@ -7,10 +7,6 @@
 #include <QString>
 #include <QStringList>
 
-namespace testing {
-class Environment;
-}
-
 namespace korrin::test {
 
 class PostgresServer {
@@ -56,11 +52,5 @@ class PostgresServer {
   bool running_ = false;
   int databases_ = 0;
 };
-
-// The one server of a suite, started before its first test and stopped after its last by the
-// set-up a suite registers once, at static initialisation:
-//   [[maybe_unused]] ::testing::Environment* const environment = addSuiteServerEnvironment();
-PostgresServer& suiteServer();
-::testing::Environment* addSuiteServerEnvironment();
 
 }  // namespace korrin::test
