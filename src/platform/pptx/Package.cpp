@@ -96,6 +96,7 @@ std::shared_ptr<Part> Package::require(const std::string& name) const {
 
 std::shared_ptr<Part> Package::create(const std::string& name, std::string bytes) {
   if (find(name)) throwPackageError(fileName_, name, QStringLiteral("part already exists"));
+  ++partListGeneration_;
   auto part = std::make_shared<Part>(name);
   part->bytes_ = std::move(bytes);
   part->dirty_ = true;
@@ -124,6 +125,7 @@ std::shared_ptr<Part> Package::createCopyOf(const std::string& name, const Packa
 void Package::remove(const std::string& name) {
   auto p = find(name);
   if (!p) return;
+  ++partListGeneration_;
   p->removed_ = true;
   rels_.erase(key(name));
   if (auto r = find(relsPartName(name))) r->removed_ = true;
@@ -175,9 +177,13 @@ pugi::xml_document& Package::xml(Part& part) {
   return *part.xml_;
 }
 
-void Package::touch(Part& part) { part.dirty_ = true; }
+void Package::touch(Part& part) {
+  part.dirty_ = true;
+  ++part.changes_;
+}
 
 void Package::replaceBytes(Part& part, std::string bytes) {
+  ++part.changes_;
   part.xml_.reset();
   part.bytes_ = std::move(bytes);
   part.dirty_ = true;
@@ -336,6 +342,7 @@ void Package::save(const QString& path, bool rebase) {
   auto fresh = zip::ZipReader::openFile(QFile::decodeName(target.c_str()), readPolicy(), &throwPackageError);
   std::map<std::string, const zip::Entry*> entries;
   for (const auto& e : fresh->entries()) entries[key(e.name)] = &e;
+  ++partListGeneration_;
   std::vector<std::shared_ptr<Part>> kept;
   byKey_.clear();
   for (const auto& p : order_) {

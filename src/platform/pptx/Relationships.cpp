@@ -8,7 +8,6 @@
 #include <QByteArray>
 #include <QUrl>
 
-#include <set>
 
 namespace korrin::pptx {
 
@@ -108,7 +107,6 @@ void Relationships::load() {
   auto part = package_.find(relsName_);
   if (!part) return;
   pugi::xml_node r = package_.xml(*part).document_element();
-  std::set<std::string> ids;
   std::vector<pugi::xml_node> repeated;
   for (pugi::xml_node n : xml::children(r, ns::kPkgRels, "Relationship")) {
     Relationship rel;
@@ -117,10 +115,11 @@ void Relationships::load() {
     rel.target = n.attribute("Target").value();
     rel.external = std::string_view(n.attribute("TargetMode").value()) == "External";
     if (rel.id.empty()) continue;
-    if (!ids.insert(rel.id).second) {
+    if (byId_.count(rel.id)) {
       repeated.push_back(n);
       continue;
     }
+    byId_.emplace(rel.id, rels_.size());
     rels_.push_back(std::move(rel));
   }
   if (repeated.empty()) return;
@@ -150,9 +149,13 @@ std::vector<Relationship> Relationships::all() {
 
 const Relationship* Relationships::byId(const std::string& id) {
   load();
-  for (const auto& r : rels_)
-    if (r.id == id) return &r;
-  return nullptr;
+  const auto it = byId_.find(id);
+  return it == byId_.end() ? nullptr : &rels_[it->second];
+}
+
+void Relationships::reindex() {
+  byId_.clear();
+  for (std::size_t i = 0; i < rels_.size(); ++i) byId_.emplace(rels_[i].id, i);
 }
 
 std::vector<Relationship> Relationships::ofType(std::string_view lastSegment) {
@@ -175,11 +178,9 @@ std::string Relationships::targetPart(const std::string& id) {
 
 std::string Relationships::newId() {
   load();
-  std::set<std::string> used;
-  for (const auto& r : rels_) used.insert(r.id);
   for (std::size_t i = 1;; ++i) {
     std::string id = "rId" + std::to_string(i);
-    if (!used.count(id)) return id;
+    if (!byId_.count(id)) return id;
   }
 }
 
@@ -190,6 +191,7 @@ void Relationships::append(const Relationship& r) {
   n.append_attribute("Type") = r.type.c_str();
   n.append_attribute("Target") = r.target.c_str();
   if (r.external) n.append_attribute("TargetMode") = "External";
+  byId_.emplace(r.id, rels_.size());
   rels_.push_back(r);
 }
 
@@ -217,7 +219,7 @@ void Relationships::remove(const std::string& id) {
   if (!root) return;
   for (pugi::xml_node n : xml::children(root, ns::kPkgRels, "Relationship"))
     if (id == n.attribute("Id").value()) root.remove_child(n);
-  std::erase_if(rels_, [&](const Relationship& r) { return r.id == id; });
+  if (std::erase_if(rels_, [&](const Relationship& r) { return r.id == id; })) reindex();
 }
 
 void Relationships::setTarget(const std::string& id, const std::string& target, bool external) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace korrin::pptx {
@@ -55,12 +56,14 @@ class Relationships {
   pugi::xml_node root(bool create);
   std::string newId();
   void append(const Relationship& r);
+  void reindex();
 
   Package& package_;
   std::string source_;
   std::string relsName_;
   bool loaded_ = false;
   std::vector<Relationship> rels_;
+  std::unordered_map<std::string, std::size_t> byId_;  // id -> position in rels_
 };
 
 // "ppt/slides/slide1.xml" + "../media/a%20b.png" -> "ppt/media/a b.png"; "" when the
