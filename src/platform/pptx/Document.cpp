@@ -138,6 +138,16 @@ std::shared_ptr<Part> Document::presPropsPart(bool create) {
   return part;
 }
 
+const std::vector<TagPart::Entry>& Document::tagEntries(const std::shared_ptr<Part>& tagsPart) {
+  TagList& l = tagLists_[tagsPart.get()];
+  if (l.part != tagsPart || l.changes != tagsPart->changes() || !tagsPart->parsed()) {
+    l.entries = TagPart(root(*tagsPart)).entries();
+    l.part = tagsPart;
+    l.changes = tagsPart->changes();
+  }
+  return l.entries;
+}
+
 std::int32_t Document::addListener(office::ChangeListener listener) {
   const std::int32_t h = nextListener_++;
   listeners_[h] = std::move(listener);

@@ -4,6 +4,7 @@
 
 #include "platform/office/ChangeNotification.h"
 #include "platform/pptx/Package.h"
+#include "platform/pptx/TagPart.h"
 
 #include <QString>
 
@@ -51,6 +52,8 @@ class Document : public std::enable_shared_from_this<Document> {
   std::shared_ptr<Part> layoutOf(const Part& slide) { return related(slide, "slideLayout"); }
   std::shared_ptr<Part> masterOf(const Part& layout) { return related(layout, "slideMaster"); }
   std::shared_ptr<Part> presPropsPart(bool create);
+  // The tags of a tags part, kept until the part changes.
+  const std::vector<TagPart::Entry>& tagEntries(const std::shared_ptr<Part>& tagsPart);
 
   // Marks the presentation changed and tells the listeners.
   void changed(const Part& container, std::int32_t shapeIndex, office::ChangeKind kind);
@@ -94,6 +97,12 @@ class Document : public std::enable_shared_from_this<Document> {
   std::map<std::int32_t, office::ChangeListener> listeners_;
   std::int32_t nextListener_ = 1;
   SlideList slideList_;
+  struct TagList {
+    std::shared_ptr<Part> part;  // held, so that its address names no other part
+    std::uint64_t changes = 0;
+    std::vector<TagPart::Entry> entries;
+  };
+  std::unordered_map<const Part*, TagList> tagLists_;
 };
 
 }  // namespace korrin::pptx

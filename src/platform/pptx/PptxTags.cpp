@@ -77,37 +77,31 @@ std::shared_ptr<Part> PptxTags::tagPart(bool create) {
 std::int32_t PptxTags::Count() {
   check();
   auto part = tagPart(false);
-  return part ? TagPart(doc_->root(*part)).count() : 0;
+  return part ? static_cast<std::int32_t>(doc_->tagEntries(part).size()) : 0;
 }
 
-pugi::xml_node PptxTags::tagAt(std::int32_t index, const char* member) {
+const TagPart::Entry& PptxTags::tagAt(std::int32_t index, const char* member) {
   check();
   auto part = tagPart(false);
-  std::vector<pugi::xml_node> tags;
-  if (part) tags = TagPart(doc_->root(*part)).tags();
+  static const std::vector<TagPart::Entry> none;
+  const auto& tags = part ? doc_->tagEntries(part) : none;
   if (index < 1 || index > static_cast<std::int32_t>(tags.size()))
     office::throwOutOfRange(QString::fromLatin1(member), index, static_cast<std::int64_t>(tags.size()),
                             QStringLiteral("tags"));
   return tags[static_cast<std::size_t>(index - 1)];
 }
 
-QString PptxTags::Name(std::int32_t index) {
-  pugi::xml_node t = tagAt(index, "Tags.Name");
-  return TagPart(t.parent()).name(t);
-}
+QString PptxTags::Name(std::int32_t index) { return tagAt(index, "Tags.Name").name; }
 
-QString PptxTags::Value(std::int32_t index) {
-  pugi::xml_node t = tagAt(index, "Tags.Value");
-  return TagPart(t.parent()).value(t);
-}
+QString PptxTags::Value(std::int32_t index) { return tagAt(index, "Tags.Value").value; }
 
 QString PptxTags::Item(const QString& name) {
   check();
   auto part = tagPart(false);
   if (!part) return {};
-  TagPart tp(doc_->root(*part));
-  pugi::xml_node t = tp.find(name);
-  return t ? tp.value(t) : QString();
+  for (const auto& t : doc_->tagEntries(part))
+    if (t.name.compare(name, Qt::CaseInsensitive) == 0) return t.value;
+  return {};
 }
 
 void PptxTags::Add(const QString& name, const QString& value) {

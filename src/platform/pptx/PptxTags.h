@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/office/Tags.h"
+#include "platform/pptx/TagPart.h"
 
 #include <pugixml.hpp>
 
@@ -14,7 +15,6 @@ namespace korrin::pptx {
 
 class Document;
 class Part;
-class TagPart;
 
 class PptxTags : public office::Tags {
  public:
@@ -33,7 +33,7 @@ class PptxTags : public office::Tags {
  private:
   void check();
   std::shared_ptr<Part> tagPart(bool create);
-  pugi::xml_node tagAt(std::int32_t index, const char* member);
+  const TagPart::Entry& tagAt(std::int32_t index, const char* member);
 
   std::shared_ptr<Document> doc_;
   std::shared_ptr<Part> owner_;
