@@ -155,7 +155,9 @@ std::uint64_t Package::sizeOf(const Part& part) const {
 pugi::xml_document& Package::xml(Part& part) {
   if (!part.xml_) {
     if (part.removed_) throwPackageError(fileName_, part.name_, QStringLiteral("part was removed"));
-    std::string data;
+    // Parsed where the bytes are: pugixml copies them anyway.
+    zip::Bytes inflated;
+    std::string_view data;
     if (part.bytes_) {
       data = *part.bytes_;
     } else if (part.archive_) {
@@ -164,8 +166,9 @@ pugi::xml_document& Package::xml(Part& part) {
                           QStringLiteral("XML part too large (%1 bytes)").arg(part.entry_.size));
       // Nesting is judged while inflating: a deep part is refused as deep, not as a bomb.
       XmlDepthScan scan(fileName_, part.name_);
-      data = part.archive_->read(part.entry_, kMaxXmlPartBytes, [&scan](std::string_view chunk) { scan.feed(chunk); })
-                 .toString();
+      inflated = part.archive_->read(part.entry_, kMaxXmlPartBytes,
+                                     [&scan](std::string_view chunk) { scan.feed(chunk); });
+      data = inflated.view();
     }
     auto doc = std::make_unique<pugi::xml_document>();
     parseXml(data, *doc, fileName_, part.name_);
