@@ -185,7 +185,9 @@ TEST(PptxTags, AListReadOnceFollowsEveryChange) {
   auto o = korrin::test::openFixture(withShape(), "tag-list-kept");
   auto shapeTags = [&] { return o.pres->Slides()->Item(1)->Shapes()->Item("Box")->Tags(); };
   auto held = shapeTags();
-  held->Add("A", "1");
+  EXPECT_EQ(held->Count(), 0);
+  shapeTags()->Add("A", "1");  // the first tag makes the tags part
+  EXPECT_EQ(held->Count(), 1);
   held->Add("B", "2");
   using List = std::vector<std::pair<QString, QString>>;
   EXPECT_EQ(all(held), (List{{"A", "1"}, {"B", "2"}}));

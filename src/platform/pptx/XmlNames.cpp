@@ -107,12 +107,12 @@ std::string prefixFor(pugi::xml_node scope, const char* uri, const char* preferr
     for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
       const char* name = a.name();
       if (std::strncmp(name, "xmlns", 5) != 0) continue;
-      if (normalise(a.value()) != uri) continue;
+      if (!sameUri(a.value(), uri)) continue;
       if (name[5] == 0) return {};
       if (name[5] == ':') {
         // Only usable when no nearer declaration rebinds the prefix.
-        std::string p(name + 6);
-        if (uriOfPrefix(scope, p) == uri) return p;
+        const std::string_view p(name + 6);
+        if (sameUri(declaredUri(scope, p), uri)) return std::string(p);
       }
     }
   }
