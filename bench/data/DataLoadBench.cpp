@@ -76,6 +76,30 @@ double measure(const QString& connectionString) {
   return rates[rates.size() / 2];
 }
 
+// Median microseconds per load of a 3-row result (30 values) on one open connection: what a
+// refresh does for each linked shape.
+double measureSmall(const QString& connectionString) {
+  constexpr int kLoads = 2000;
+  auto c = std::make_shared<korrin::data::Connection>(connectionString);
+  c->Open();
+  std::vector<double> perLoad;
+  for (int run = 0; run < kRuns; ++run) {
+    QElapsedTimer t;
+    t.start();
+    for (int i = 0; i < kLoads; ++i) {
+      korrin::data::Recordset rs;
+      rs.setCursorLocation(korrin::data::adUseClient);
+      rs.Open(QStringLiteral("SELECT * FROM bench LIMIT 3"), c, korrin::data::adOpenForwardOnly,
+              korrin::data::adLockReadOnly);
+      if (rs.RecordCount() != 3) throw std::runtime_error("wrong result size");
+    }
+    perLoad.push_back(static_cast<double>(t.nsecsElapsed()) / 1e3 / kLoads);
+  }
+  c->Close();
+  std::sort(perLoad.begin(), perLoad.end());
+  return perLoad[perLoad.size() / 2];
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -106,6 +130,10 @@ int main(int argc, char** argv) {
       std::printf("| %s | %.0f |\n", name, measure(cs()));
       std::fflush(stdout);
     }
+    if (wanted("SQLite (Provider=SQLite)"))
+      std::printf("\n| small results | us per load (median of %d x 2000 loads of 3 rows x 10 columns) |\n"
+                  "|---|---|\n| SQLite (Provider=SQLite) | %.1f |\n",
+                  kRuns, measureSmall(QStringLiteral("Provider=SQLite;Data Source=") + file));
     server.stop();
   } catch (const korrin::AppError& e) {
     std::fprintf(stderr, "error %d: %s\n", e.number(), qPrintable(e.description()));

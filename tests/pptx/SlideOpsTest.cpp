@@ -164,3 +164,42 @@ TEST(PptxSlideOps, DeleteRemovesTheSlideAndWhatOnlyItUsed) {
   p->Save();
   EXPECT_TRUE(partsResolve(o.path));
 }
+
+// The slide list is kept between reads: every change to the list, and a save, must show at
+// once through a Slides object and slides taken before the change.
+TEST(PptxSlideOps, TheSlideListFollowsEveryChangeBetweenReads) {
+  auto o = korrin::test::openFixture(source(), "slide-list");
+  auto slides = o.pres->Slides();
+  auto third = slides->Item(3);
+  const std::int32_t thirdId = third->SlideID();
+  ASSERT_EQ(slides->Count(), 3);
+  // A write to a slide leaves the list as it is.
+  slides->Item(1)->Tags()->Add("SLIDE TAG", "changed");
+  EXPECT_EQ(third->SlideIndex(), 3);
+
+  slides->Item(1)->Duplicate();
+  EXPECT_EQ(slides->Count(), 4);
+  EXPECT_EQ(third->SlideIndex(), 4);
+  EXPECT_EQ(slides->FindBySlideID(thirdId)->SlideIndex(), 4);
+  EXPECT_EQ(firstText(slides->Item(2)), "source 1");
+
+  slides->Item(1)->Delete();
+  EXPECT_EQ(slides->Count(), 3);
+  EXPECT_EQ(third->SlideIndex(), 3);
+  EXPECT_EQ(third->SlideID(), thirdId);
+
+  o.pres->Save();
+  EXPECT_EQ(slides->Count(), 3);
+  EXPECT_EQ(firstText(slides->Item(3)), "source 3");
+
+  EXPECT_EQ(slides->InsertFromFile(korrin::test::savedFixture(source(), "slide-list-source"), 0, 3, 3), 1);
+  EXPECT_EQ(slides->Count(), 4);
+  EXPECT_EQ(third->SlideIndex(), 4);
+  EXPECT_EQ(firstText(slides->Item(1)), "source 3");
+  EXPECT_EQ(slides->Range({1, 4})->Count(), 2);
+
+  slides->Range({1, 2})->Delete();
+  EXPECT_EQ(slides->Count(), 2);
+  EXPECT_EQ(third->SlideIndex(), 2);
+  EXPECT_THROW(slides->Item(3), AppError);
+}

@@ -12,6 +12,7 @@
 #include "platform/office/Shape.h"
 #include "platform/office/Shapes.h"
 #include "platform/office/Slide.h"
+#include "platform/office/SlideRange.h"
 #include "platform/office/Slides.h"
 #include "platform/office/Tags.h"
 #include "support/builder/ZipTools.h"
@@ -176,4 +177,36 @@ TEST(PptxTags, ReadingTagsChangesNothingAndSavedStaysTrue) {
   EXPECT_EQ(o.pres->Saved(), msoTrue);
   o.pres->Slides()->Item(1)->Tags()->Add("A", "2");
   EXPECT_EQ(o.pres->Saved(), msoFalse);
+}
+
+// A tag list is read once and kept: every Add and Delete, through this Tags object or
+// another one of the same owner, must show at once; a copy's tags are its own.
+TEST(PptxTags, AListReadOnceFollowsEveryChange) {
+  auto o = korrin::test::openFixture(withShape(), "tag-list-kept");
+  auto shapeTags = [&] { return o.pres->Slides()->Item(1)->Shapes()->Item("Box")->Tags(); };
+  auto held = shapeTags();
+  EXPECT_EQ(held->Count(), 0);
+  shapeTags()->Add("A", "1");  // the first tag makes the tags part
+  EXPECT_EQ(held->Count(), 1);
+  held->Add("B", "2");
+  using List = std::vector<std::pair<QString, QString>>;
+  EXPECT_EQ(all(held), (List{{"A", "1"}, {"B", "2"}}));
+  shapeTags()->Add("a", "changed");
+  EXPECT_EQ(held->Value(1), "changed");
+  shapeTags()->Add("C", "3");
+  EXPECT_EQ(held->Count(), 3);
+  EXPECT_EQ(held->Name(3), "C");
+  shapeTags()->Delete("A");
+  EXPECT_EQ(all(held), (List{{"B", "2"}, {"C", "3"}}));
+  EXPECT_EQ(held->Item("a"), "");
+
+  auto copy = o.pres->Slides()->Item(1)->Duplicate();
+  copy->Item(1)->Shapes()->Item("Box")->Tags()->Add("B", "copy");
+  EXPECT_EQ(held->Item("B"), "2");
+  EXPECT_EQ(copy->Item(1)->Shapes()->Item("Box")->Tags()->Item("B"), "copy");
+
+  o.pres->Save();
+  held->Delete("B");
+  EXPECT_EQ(all(held), (List{{"C", "3"}}));
+  EXPECT_EQ(all(shapeTags()), (List{{"C", "3"}}));
 }

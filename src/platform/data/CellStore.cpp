@@ -6,8 +6,7 @@
 namespace korrin::data {
 
 void CellStore::push_back(QVariant&& value) {
-  if ((size_ & kMask) == 0 && static_cast<std::size_t>(size_ >> kShift) == blocks_.size())
-    blocks_.push_back(std::make_unique<QVariant[]>(static_cast<std::size_t>(kBlock)));
+  if (size_ == capacity()) blocks_.push_back(std::make_unique<QVariant[]>(blockSize(blocks_.size())));
   (*this)[size_] = std::move(value);
   ++size_;
 }
@@ -22,7 +21,7 @@ void CellStore::erase(std::int64_t first, std::int64_t count) {
   for (std::int64_t i = size_ - count; i < size_; ++i) (*this)[i] = QVariant();
   size_ -= count;
   // Blocks past the end are given back.
-  while (!blocks_.empty() && static_cast<std::int64_t>(blocks_.size() - 1) * kBlock >= size_) blocks_.pop_back();
+  while (!blocks_.empty() && blockStart(blocks_.size() - 1) >= size_) blocks_.pop_back();
 }
 
 void CellStore::clear() {

@@ -48,34 +48,45 @@ pugi::xml_node Document::presentationRoot() {
 
 pugi::xml_node Document::root(Part& part) { return package_->xml(part).document_element(); }
 
-std::vector<Document::SlideEntry> Document::slides() {
-  std::vector<SlideEntry> out;
+bool Document::slideListCurrent() const {
+  const SlideList& l = slideList_;
+  return l.valid && l.partListGeneration == package_->partListGeneration() &&
+         l.presentationChanges == presentation_->changes() && (!l.rels || l.relsChanges == l.rels->changes());
+}
+
+const std::vector<Document::SlideEntry>& Document::slides() {
+  if (slideListCurrent()) return slideList_.entries;
+  SlideList fresh;
   pugi::xml_node list = xml::child(presentationRoot(), ns::kP, "sldIdLst");
   Relationships& rels = package_->rels(presentation_->name());
-  std::set<const Part*> seen;
   for (pugi::xml_node s : xml::children(list, ns::kP, "sldId")) {
     pugi::xml_attribute rid = xml::attr(s, ns::kR, "id");
     if (!rid) continue;
     const Relationship* r = rels.byId(rid.value());
     if (!r || !relTypeIs(r->type, "slide")) continue;
     auto part = package_->find(rels.resolve(*r));
-    if (!part || !seen.insert(part.get()).second) continue;
+    if (!part || fresh.indexOf.count(part.get())) continue;
     SlideEntry e;
     e.id = static_cast<std::int32_t>(xml::toInt64(s.attribute("id").value(), 0));
     e.part = part;
     e.sldId = s;
-    out.push_back(std::move(e));
+    fresh.entries.push_back(std::move(e));
+    fresh.indexOf.emplace(part.get(), static_cast<std::int32_t>(fresh.entries.size()));
   }
-  return out;
+  // Read after the walk: reading the relationships may mend (and so touch) their part.
+  fresh.valid = true;
+  fresh.partListGeneration = package_->partListGeneration();
+  fresh.presentationChanges = presentation_->changes();
+  fresh.rels = package_->find(relsPartName(presentation_->name()));
+  fresh.relsChanges = fresh.rels ? fresh.rels->changes() : 0;
+  slideList_ = std::move(fresh);
+  return slideList_.entries;
 }
 
 std::int32_t Document::slideIndexOf(const Part& part) {
-  std::int32_t i = 0;
-  for (const auto& e : slides()) {
-    ++i;
-    if (e.part.get() == &part) return i;
-  }
-  return 0;
+  slides();
+  const auto it = slideList_.indexOf.find(&part);
+  return it == slideList_.indexOf.end() ? 0 : it->second;
 }
 
 std::vector<std::shared_ptr<Part>> Document::masters() {
@@ -125,6 +136,16 @@ std::shared_ptr<Part> Document::presPropsPart(bool create) {
   package_->contentTypes().assign(name, ct::kPresProps);
   package_->rels(presentation_->name()).add(rel::type("presProps"), name);
   return part;
+}
+
+const std::vector<TagPart::Entry>& Document::tagEntries(const std::shared_ptr<Part>& tagsPart) {
+  TagList& l = tagLists_[tagsPart.get()];
+  if (l.part != tagsPart || l.changes != tagsPart->changes() || !tagsPart->parsed()) {
+    l.entries = TagPart(root(*tagsPart)).entries();
+    l.part = tagsPart;
+    l.changes = tagsPart->changes();
+  }
+  return l.entries;
 }
 
 std::int32_t Document::addListener(office::ChangeListener listener) {

@@ -4,6 +4,7 @@
 
 #include "platform/office/ChangeNotification.h"
 #include "platform/pptx/Package.h"
+#include "platform/pptx/TagPart.h"
 
 #include <QString>
 
@@ -11,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace korrin::office {
@@ -38,7 +40,9 @@ class Document : public std::enable_shared_from_this<Document> {
     pugi::xml_node sldId;
   };
   // Entries whose relationship or part is missing are left out (a damaged list still opens).
-  std::vector<SlideEntry> slides();
+  // Kept until the presentation part, its relationships or the part list change; a caller
+  // that changes them must not hold on to the list.
+  const std::vector<SlideEntry>& slides();
   // 1-based, 0 when the part is not a slide of the list.
   std::int32_t slideIndexOf(const Part& part);
   std::vector<std::shared_ptr<Part>> masters();
@@ -48,6 +52,8 @@ class Document : public std::enable_shared_from_this<Document> {
   std::shared_ptr<Part> layoutOf(const Part& slide) { return related(slide, "slideLayout"); }
   std::shared_ptr<Part> masterOf(const Part& layout) { return related(layout, "slideMaster"); }
   std::shared_ptr<Part> presPropsPart(bool create);
+  // The tags of a tags part, kept until the part changes.
+  const std::vector<TagPart::Entry>& tagEntries(const std::shared_ptr<Part>& tagsPart);
 
   // Marks the presentation changed and tells the listeners.
   void changed(const Part& container, std::int32_t shapeIndex, office::ChangeKind kind);
@@ -73,11 +79,30 @@ class Document : public std::enable_shared_from_this<Document> {
   // open instead of a slide or shape that quietly reads as empty.
   void parseReadParts();
   void notify(const office::ShapeChange& change);
+  bool slideListCurrent() const;
+
+  // The slide list as last read, and what it was read from.
+  struct SlideList {
+    bool valid = false;
+    std::uint64_t partListGeneration = 0;
+    std::uint64_t presentationChanges = 0;
+    std::shared_ptr<Part> rels;  // the presentation's relationships part, if any
+    std::uint64_t relsChanges = 0;
+    std::vector<SlideEntry> entries;
+    std::unordered_map<const Part*, std::int32_t> indexOf;  // 1-based
+  };
 
   std::unique_ptr<Package> package_;
   std::shared_ptr<Part> presentation_;
   std::map<std::int32_t, office::ChangeListener> listeners_;
   std::int32_t nextListener_ = 1;
+  SlideList slideList_;
+  struct TagList {
+    std::shared_ptr<Part> part;  // held, so that its address names no other part
+    std::uint64_t changes = 0;
+    std::vector<TagPart::Entry> entries;
+  };
+  std::unordered_map<const Part*, TagList> tagLists_;
 };
 
 }  // namespace korrin::pptx

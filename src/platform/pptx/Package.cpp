@@ -97,6 +97,7 @@ std::shared_ptr<Part> Package::require(const std::string& name) const {
 
 std::shared_ptr<Part> Package::create(const std::string& name, std::string bytes) {
   if (find(name)) throwPackageError(fileName_, name, QStringLiteral("part already exists"));
+  ++partListGeneration_;
   auto part = std::make_shared<Part>(name);
   part->bytes_ = std::move(bytes);
   part->dirty_ = true;
@@ -125,6 +126,7 @@ std::shared_ptr<Part> Package::createCopyOf(const std::string& name, const Packa
 void Package::remove(const std::string& name) {
   auto p = find(name);
   if (!p) return;
+  ++partListGeneration_;
   p->removed_ = true;
   rels_.erase(key(name));
   if (auto r = find(zip::relsPartName(name))) r->removed_ = true;
@@ -154,7 +156,9 @@ std::uint64_t Package::sizeOf(const Part& part) const {
 pugi::xml_document& Package::xml(Part& part) {
   if (!part.xml_) {
     if (part.removed_) throwPackageError(fileName_, part.name_, QStringLiteral("part was removed"));
-    std::string data;
+    // Parsed where the bytes are: pugixml copies them anyway.
+    zip::Bytes inflated;
+    std::string_view data;
     if (part.bytes_) {
       data = *part.bytes_;
     } else if (part.archive_) {
@@ -163,8 +167,9 @@ pugi::xml_document& Package::xml(Part& part) {
                           QStringLiteral("XML part too large (%1 bytes)").arg(part.entry_.size));
       // Nesting is judged while inflating: a deep part is refused as deep, not as a bomb.
       XmlDepthScan scan(fileName_, part.name_);
-      data = part.archive_->read(part.entry_, kMaxXmlPartBytes, [&scan](std::string_view chunk) { scan.feed(chunk); })
-                 .toString();
+      inflated = part.archive_->read(part.entry_, kMaxXmlPartBytes,
+                                     [&scan](std::string_view chunk) { scan.feed(chunk); });
+      data = inflated.view();
     }
     auto doc = std::make_unique<pugi::xml_document>();
     parseXml(data, *doc, fileName_, part.name_);
@@ -176,9 +181,13 @@ pugi::xml_document& Package::xml(Part& part) {
   return *part.xml_;
 }
 
-void Package::touch(Part& part) { part.dirty_ = true; }
+void Package::touch(Part& part) {
+  part.dirty_ = true;
+  ++part.changes_;
+}
 
 void Package::replaceBytes(Part& part, std::string bytes) {
+  ++part.changes_;
   part.xml_.reset();
   part.bytes_ = std::move(bytes);
   part.dirty_ = true;
@@ -337,6 +346,7 @@ void Package::save(const QString& path, bool rebase) {
   auto fresh = zip::ZipReader::openFile(QFile::decodeName(target.c_str()), readPolicy(), &throwPackageError);
   std::map<std::string, const zip::Entry*> entries;
   for (const auto& e : fresh->entries()) entries[key(e.name)] = &e;
+  ++partListGeneration_;
   std::vector<std::shared_ptr<Part>> kept;
   byKey_.clear();
   for (const auto& p : order_) {

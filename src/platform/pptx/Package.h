@@ -46,6 +46,9 @@ class Package {
   void touch(Part& part);
   void replaceBytes(Part& part, std::string bytes);
   bool modified() const;
+  // Moves on whenever a part is added or removed or the package is read anew: with the
+  // changes() of the parts it reads, it tells when something derived from them is stale.
+  std::uint64_t partListGeneration() const { return partListGeneration_; }
 
   ContentTypes& contentTypes() { return contentTypes_; }
   // "" for the package's own relationships.
@@ -76,6 +79,7 @@ class Package {
   std::map<std::string, std::unique_ptr<Relationships>> rels_;
   ContentTypes contentTypes_;
   std::uint64_t bytesInMemory_ = 0;
+  std::uint64_t partListGeneration_ = 0;
   // Permission bits of the file the package was read from; a save never writes wider ones.
   std::optional<unsigned> sourceMode_;
 };

@@ -5,6 +5,7 @@
 
 #include <pugixml.hpp>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,12 +21,15 @@ class Part {
   bool removed() const { return removed_; }
   bool dirty() const { return dirty_; }
   bool parsed() const { return xml_ != nullptr; }
+  // Counts the changes made through the package (touch, replaced bytes).
+  std::uint64_t changes() const { return changes_; }
 
  private:
   friend class Package;
   std::string name_;
   bool removed_ = false;
   bool dirty_ = false;
+  std::uint64_t changes_ = 0;
   // Bytes as stored in an archive (this package's, or another's after a copy)...
   std::shared_ptr<zip::ZipReader> archive_;
   zip::Entry entry_;

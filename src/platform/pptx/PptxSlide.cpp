@@ -12,8 +12,8 @@ namespace korrin::pptx {
 
 std::int32_t PptxSlide::SlideID() {
   ref_.check("Slide.SlideID");
-  for (const auto& e : ref_.doc->slides())
-    if (e.part == ref_.part) return e.id;
+  if (const std::int32_t i = ref_.doc->slideIndexOf(*ref_.part))
+    return ref_.doc->slides()[static_cast<std::size_t>(i - 1)].id;
   office::throwObjectGone(QStringLiteral("Slide.SlideID"));
 }
 

@@ -26,7 +26,7 @@ std::int32_t PptxSlides::Count() {
 
 std::shared_ptr<office::Slide> PptxSlides::Item(std::int32_t index) {
   check("Slides.Item");
-  const auto all = doc_->slides();
+  const auto& all = doc_->slides();
   if (index < 1 || index > static_cast<std::int32_t>(all.size()))
     office::throwOutOfRange(QStringLiteral("Slides.Item"), index, static_cast<std::int64_t>(all.size()),
                             QStringLiteral("slides"));
@@ -43,7 +43,7 @@ std::shared_ptr<office::Slide> PptxSlides::FindBySlideID(std::int32_t slideId) {
 
 std::shared_ptr<office::SlideRange> PptxSlides::Range(const std::vector<std::int32_t>& indexes) {
   check("Slides.Range");
-  const auto all = doc_->slides();
+  const auto& all = doc_->slides();
   std::vector<std::shared_ptr<Part>> parts;
   for (std::int32_t i : indexes) {
     if (i < 1 || i > static_cast<std::int32_t>(all.size()))

@@ -24,28 +24,52 @@ void PptxTags::check() {
   if (doc_->closed || owner_->removed()) office::throwObjectGone(QStringLiteral("Tags"));
 }
 
-std::shared_ptr<Part> PptxTags::tagPart(bool create) {
+bool PptxTags::foundCurrent() const {
+  const Found& f = found_;
+  return f.valid && f.partListGeneration == doc_->package().partListGeneration() &&
+         f.ownerChanges == owner_->changes() && (!f.rels || f.relsChanges == f.rels->changes()) &&
+         (!f.part || f.partChanges == f.part->changes());
+}
+
+std::shared_ptr<Part> PptxTags::findTagPart(bool create) {
   Package& pkg = doc_->package();
   Relationships& rels = pkg.rels(owner_->name());
-  if (!holders_.empty()) {
-    if (pugi::xml_node t = tagsElement(holders_.front())) {
-      pugi::xml_attribute rid = xml::attr(t, ns::kR, "id");
-      const Relationship* r = rid ? rels.byId(rid.value()) : nullptr;
-      if (r && relTypeIs(r->type, "tags"))
-        if (auto part = pkg.find(rels.resolve(*r))) {
-          // A tags part that is not a tag list is damage: treated as no tags, never rewritten.
-          if (xml::is(pkg.xml(*part).document_element(), ns::kP, "tagLst")) return part;
-          if (!create) return nullptr;
-          office::throwInvalidRequest(
-              QStringLiteral("Tags.Add"),
-              QStringLiteral("%1: %2 is not a tag list.")
-                  .arg(doc_->fileName(), QString::fromStdString(part->name())));
-        }
-    }
-  }
+  if (holders_.empty()) return nullptr;
+  pugi::xml_node t = tagsElement(holders_.front());
+  if (!t) return nullptr;
+  pugi::xml_attribute rid = xml::attr(t, ns::kR, "id");
+  const Relationship* r = rid ? rels.byId(rid.value()) : nullptr;
+  if (!r || !relTypeIs(r->type, "tags")) return nullptr;
+  auto part = pkg.find(rels.resolve(*r));
+  if (!part) return nullptr;
+  // A tags part that is not a tag list is damage: treated as no tags, never rewritten.
+  if (xml::is(pkg.xml(*part).document_element(), ns::kP, "tagLst")) return part;
   if (!create) return nullptr;
+  office::throwInvalidRequest(QStringLiteral("Tags.Add"),
+                              QStringLiteral("%1: %2 is not a tag list.")
+                                  .arg(doc_->fileName(), QString::fromStdString(part->name())));
+}
+
+std::shared_ptr<Part> PptxTags::tagPart(bool create) {
+  if (!create && foundCurrent()) return found_.part;
+  Package& pkg = doc_->package();
+  if (!create) {
+    // What is found is read after the lookup: reading relationships may mend their part.
+    std::shared_ptr<Part> part = findTagPart(false);
+    found_.partListGeneration = pkg.partListGeneration();
+    found_.ownerChanges = owner_->changes();
+    found_.rels = pkg.find(relsPartName(owner_->name()));
+    found_.relsChanges = found_.rels ? found_.rels->changes() : 0;
+    found_.part = part;
+    found_.partChanges = part ? part->changes() : 0;
+    found_.valid = true;
+    return part;
+  }
+  found_.valid = false;
+  if (auto part = findTagPart(true)) return part;
   if (holders_.empty()) office::throwInvalidRequest(QStringLiteral("Tags.Add"),
                                                     QStringLiteral("This object cannot hold tags."));
+  Relationships& rels = pkg.rels(owner_->name());
   const std::string name = pkg.uniqueName("ppt/tags/tag", ".xml");
   auto part = pkg.create(name, TagPart::emptyXml());
   pkg.contentTypes().setOverride(name, ct::kTags);
@@ -77,37 +101,31 @@ std::shared_ptr<Part> PptxTags::tagPart(bool create) {
 std::int32_t PptxTags::Count() {
   check();
   auto part = tagPart(false);
-  return part ? TagPart(doc_->root(*part)).count() : 0;
+  return part ? static_cast<std::int32_t>(doc_->tagEntries(part).size()) : 0;
 }
 
-pugi::xml_node PptxTags::tagAt(std::int32_t index, const char* member) {
+const TagPart::Entry& PptxTags::tagAt(std::int32_t index, const char* member) {
   check();
   auto part = tagPart(false);
-  std::vector<pugi::xml_node> tags;
-  if (part) tags = TagPart(doc_->root(*part)).tags();
+  static const std::vector<TagPart::Entry> none;
+  const auto& tags = part ? doc_->tagEntries(part) : none;
   if (index < 1 || index > static_cast<std::int32_t>(tags.size()))
     office::throwOutOfRange(QString::fromLatin1(member), index, static_cast<std::int64_t>(tags.size()),
                             QStringLiteral("tags"));
   return tags[static_cast<std::size_t>(index - 1)];
 }
 
-QString PptxTags::Name(std::int32_t index) {
-  pugi::xml_node t = tagAt(index, "Tags.Name");
-  return TagPart(t.parent()).name(t);
-}
+QString PptxTags::Name(std::int32_t index) { return tagAt(index, "Tags.Name").name; }
 
-QString PptxTags::Value(std::int32_t index) {
-  pugi::xml_node t = tagAt(index, "Tags.Value");
-  return TagPart(t.parent()).value(t);
-}
+QString PptxTags::Value(std::int32_t index) { return tagAt(index, "Tags.Value").value; }
 
 QString PptxTags::Item(const QString& name) {
   check();
   auto part = tagPart(false);
   if (!part) return {};
-  TagPart tp(doc_->root(*part));
-  pugi::xml_node t = tp.find(name);
-  return t ? tp.value(t) : QString();
+  for (const auto& t : doc_->tagEntries(part))
+    if (t.name.compare(name, Qt::CaseInsensitive) == 0) return t.value;
+  return {};
 }
 
 void PptxTags::Add(const QString& name, const QString& value) {

@@ -3,9 +3,11 @@
 #pragma once
 
 #include "platform/office/Tags.h"
+#include "platform/pptx/TagPart.h"
 
 #include <pugixml.hpp>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -14,7 +16,6 @@ namespace korrin::pptx {
 
 class Document;
 class Part;
-class TagPart;
 
 class PptxTags : public office::Tags {
  public:
@@ -33,13 +34,28 @@ class PptxTags : public office::Tags {
  private:
   void check();
   std::shared_ptr<Part> tagPart(bool create);
-  pugi::xml_node tagAt(std::int32_t index, const char* member);
+  std::shared_ptr<Part> findTagPart(bool create);
+  const TagPart::Entry& tagAt(std::int32_t index, const char* member);
+
+  // The tags part as last found (reading tags one by one finds it for every call), kept while
+  // the part list, the owner, its relationships and the tags part stay as they were.
+  struct Found {
+    bool valid = false;
+    std::uint64_t partListGeneration = 0;
+    std::uint64_t ownerChanges = 0;
+    std::shared_ptr<Part> rels;
+    std::uint64_t relsChanges = 0;
+    std::shared_ptr<Part> part;
+    std::uint64_t partChanges = 0;
+  };
+  bool foundCurrent() const;
 
   std::shared_ptr<Document> doc_;
   std::shared_ptr<Part> owner_;
   std::vector<pugi::xml_node> holders_;
   Holder kind_;
   std::function<void()> changed_;
+  Found found_;
 };
 
 }  // namespace korrin::pptx

@@ -30,6 +30,7 @@ void Relationships::load() {
   pugi::xml_node r = package_.xml(*part).document_element();
   zip::RelationshipRecords read = zip::readRelationships(r);
   rels_ = std::move(read.records);
+  for (std::size_t i = 0; i < rels_.size(); ++i) byId_.emplace(rels_[i].id, i);
   if (read.repeated.empty()) return;
   // An Id names one relationship: the first is the one read, and the only one written.
   std::vector<pugi::xml_node> repeated;
@@ -61,9 +62,13 @@ std::vector<Relationship> Relationships::all() {
 
 const Relationship* Relationships::byId(const std::string& id) {
   load();
-  for (const auto& r : rels_)
-    if (r.id == id) return &r;
-  return nullptr;
+  const auto it = byId_.find(id);
+  return it == byId_.end() ? nullptr : &rels_[it->second];
+}
+
+void Relationships::reindex() {
+  byId_.clear();
+  for (std::size_t i = 0; i < rels_.size(); ++i) byId_.emplace(rels_[i].id, i);
 }
 
 std::vector<Relationship> Relationships::ofType(std::string_view lastSegment) {
@@ -86,11 +91,9 @@ std::string Relationships::targetPart(const std::string& id) {
 
 std::string Relationships::newId() {
   load();
-  std::set<std::string> used;
-  for (const auto& r : rels_) used.insert(r.id);
   for (std::size_t i = 1;; ++i) {
     std::string id = "rId" + std::to_string(i);
-    if (!used.count(id)) return id;
+    if (!byId_.count(id)) return id;
   }
 }
 
@@ -101,6 +104,7 @@ void Relationships::append(const Relationship& r) {
   n.append_attribute("Type") = r.type.c_str();
   n.append_attribute("Target") = r.target.c_str();
   if (r.external) n.append_attribute("TargetMode") = "External";
+  byId_.emplace(r.id, rels_.size());
   rels_.push_back(r);
 }
 
@@ -128,7 +132,7 @@ void Relationships::remove(const std::string& id) {
   if (!root) return;
   for (pugi::xml_node n : xml::children(root, ns::kPkgRels, "Relationship"))
     if (id == n.attribute("Id").value()) root.remove_child(n);
-  std::erase_if(rels_, [&](const Relationship& r) { return r.id == id; });
+  if (std::erase_if(rels_, [&](const Relationship& r) { return r.id == id; })) reindex();
 }
 
 void Relationships::setTarget(const std::string& id, const std::string& target, bool external) {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace korrin::pptx {
@@ -52,12 +53,14 @@ class Relationships {
   pugi::xml_node root(bool create);
   std::string newId();
   void append(const Relationship& r);
+  void reindex();
 
   Package& package_;
   std::string source_;
   std::string relsName_;
   bool loaded_ = false;
   std::vector<Relationship> rels_;
+  std::unordered_map<std::string, std::size_t> byId_;  // id -> position in rels_
 };
 
 }  // namespace korrin::pptx

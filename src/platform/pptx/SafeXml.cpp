@@ -99,7 +99,7 @@ void XmlDepthScan::feed(std::string_view bytes) {
   }
 }
 
-void parseXml(const std::string& bytes, pugi::xml_document& doc, const QString& file,
+void parseXml(std::string_view bytes, pugi::xml_document& doc, const QString& file,
               const std::string& part) {
   if (bytes.size() > kMaxXmlPartBytes)
     throwPackageError(file, part, QStringLiteral("XML part too large (%1 bytes)").arg(bytes.size()));

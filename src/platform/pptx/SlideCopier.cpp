@@ -286,7 +286,8 @@ void deleteSlide(Document& doc, Part& slide) {
   Relationships& presRels = pkg.rels(doc.presentationPart()->name());
   long long slideId = -1;
   std::string relId;
-  for (const auto& e : doc.slides()) {
+  const auto entries = doc.slides();  // a copy: the loop edits the list
+  for (const auto& e : entries) {
     if (e.part.get() != &slide) continue;
     slideId = e.id;
     relId = xml::attr(e.sldId, ns::kR, "id").value();

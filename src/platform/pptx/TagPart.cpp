@@ -15,6 +15,12 @@ const char* TagPart::emptyXml() {
 
 std::vector<pugi::xml_node> TagPart::tags() const { return xml::children(root_, ns::kP, "tag"); }
 
+std::vector<TagPart::Entry> TagPart::entries() const {
+  std::vector<Entry> out;
+  for (pugi::xml_node t : tags()) out.push_back({t, name(t), value(t)});
+  return out;
+}
+
 QString TagPart::name(pugi::xml_node tag) const { return decodeXml(tag.attribute("name").value()); }
 
 QString TagPart::value(pugi::xml_node tag) const { return decodeXml(tag.attribute("val").value()); }

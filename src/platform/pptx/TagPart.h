@@ -16,7 +16,15 @@ class TagPart {
 
   static const char* emptyXml();
 
+  struct Entry {
+    pugi::xml_node node;
+    QString name;
+    QString value;
+  };
+
   std::vector<pugi::xml_node> tags() const;
+  // Every tag with its name and value read.
+  std::vector<Entry> entries() const;
   std::int32_t count() const { return static_cast<std::int32_t>(tags().size()); }
   QString name(pugi::xml_node tag) const;
   QString value(pugi::xml_node tag) const;

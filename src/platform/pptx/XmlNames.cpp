@@ -18,6 +18,29 @@ std::string normalise(std::string uri) {
   return uri;
 }
 
+// The declared URI of a prefix as written (not normalised); nullptr when undeclared. Walks the
+// ancestors without building any string: element tests run for every node read.
+const char* declaredUri(pugi::xml_node scope, std::string_view prefix) {
+  if (prefix == "xml") return "http://www.w3.org/XML/1998/namespace";
+  for (pugi::xml_node n = scope; n && n.type() == pugi::node_element; n = n.parent()) {
+    for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
+      const char* name = a.name();
+      if (std::strncmp(name, "xmlns", 5) != 0) continue;
+      if (prefix.empty() ? name[5] == 0
+                         : name[5] == ':' && std::string_view(name + 6) == prefix)
+        return a.value();
+    }
+  }
+  return nullptr;
+}
+
+// Whether a declared URI names `uri` once Strict URIs count as their Transitional twins.
+bool sameUri(const char* declared, const char* uri) {
+  if (!declared) return *uri == 0;
+  if (std::strcmp(declared, uri) == 0) return true;
+  return std::strncmp(declared, "http://purl.oclc.org/", 21) == 0 && normalise(declared) == uri;
+}
+
 std::string_view prefixOf(const char* qname) {
   const char* colon = std::strchr(qname, ':');
   return colon ? std::string_view(qname, static_cast<std::size_t>(colon - qname))
@@ -45,7 +68,8 @@ std::string uriOf(pugi::xml_node element) {
 }
 
 bool is(pugi::xml_node n, const char* uri, std::string_view local) {
-  return n.type() == pugi::node_element && localName(n.name()) == local && uriOf(n) == uri;
+  return n.type() == pugi::node_element && localName(n.name()) == local &&
+         sameUri(declaredUri(n, prefixOf(n.name())), uri);
 }
 
 pugi::xml_node child(pugi::xml_node parent, const char* uri, std::string_view local) {
@@ -73,7 +97,7 @@ pugi::xml_attribute attr(pugi::xml_node n, const char* uri, std::string_view loc
   for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
     const std::string_view p = prefixOf(a.name());
     if (p.empty() || p == "xmlns") continue;  // unprefixed attributes have no namespace
-    if (localName(a.name()) == local && uriOfPrefix(n, p) == uri) return a;
+    if (localName(a.name()) == local && sameUri(declaredUri(n, p), uri)) return a;
   }
   return {};
 }
@@ -83,12 +107,12 @@ std::string prefixFor(pugi::xml_node scope, const char* uri, const char* preferr
     for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
       const char* name = a.name();
       if (std::strncmp(name, "xmlns", 5) != 0) continue;
-      if (normalise(a.value()) != uri) continue;
+      if (!sameUri(a.value(), uri)) continue;
       if (name[5] == 0) return {};
       if (name[5] == ':') {
         // Only usable when no nearer declaration rebinds the prefix.
-        std::string p(name + 6);
-        if (uriOfPrefix(scope, p) == uri) return p;
+        const std::string_view p(name + 6);
+        if (sameUri(declaredUri(scope, p), uri)) return std::string(p);
       }
     }
   }
