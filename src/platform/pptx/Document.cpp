@@ -3,6 +3,7 @@
 
 #include "platform/pptx/PackageError.h"
 #include "platform/pptx/XmlNames.h"
+#include "platform/zip/PackageRelationships.h"
 
 #include <set>
 
@@ -77,7 +78,7 @@ const std::vector<Document::SlideEntry>& Document::slides() {
   fresh.valid = true;
   fresh.partListGeneration = package_->partListGeneration();
   fresh.presentationChanges = presentation_->changes();
-  fresh.rels = package_->find(relsPartName(presentation_->name()));
+  fresh.rels = package_->find(zip::relsPartName(presentation_->name()));
   fresh.relsChanges = fresh.rels ? fresh.rels->changes() : 0;
   slideList_ = std::move(fresh);
   return slideList_.entries;

@@ -5,6 +5,7 @@
 #include "platform/pptx/Document.h"
 #include "platform/pptx/TagPart.h"
 #include "platform/pptx/XmlNames.h"
+#include "platform/zip/PackageRelationships.h"
 
 namespace korrin::pptx {
 namespace {
@@ -58,7 +59,7 @@ std::shared_ptr<Part> PptxTags::tagPart(bool create) {
     std::shared_ptr<Part> part = findTagPart(false);
     found_.partListGeneration = pkg.partListGeneration();
     found_.ownerChanges = owner_->changes();
-    found_.rels = pkg.find(relsPartName(owner_->name()));
+    found_.rels = pkg.find(zip::relsPartName(owner_->name()));
     found_.relsChanges = found_.rels ? found_.rels->changes() : 0;
     found_.part = part;
     found_.partChanges = part ? part->changes() : 0;
