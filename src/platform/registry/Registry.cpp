@@ -2,6 +2,7 @@
 #include "platform/registry/Registry.h"
 
 #include "platform/AppError.h"
+#include "platform/system/RegularFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -106,43 +107,19 @@ CacheEntry cache[2];
 
 CacheEntry& cacheFor(Root root) { return cache[root == Root::LocalMachine ? 0 : 1]; }
 
-QByteArray readAll(int fd, const QString& path, off_t sizeHint) {
-  QByteArray bytes;
-  bytes.reserve(static_cast<qsizetype>(std::min<off_t>(sizeHint, kMaxHiveBytes)) + 1);
-  char chunk[65536];
-  for (;;) {
-    const ssize_t n = ::read(fd, chunk, sizeof chunk);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      fail(errno, "Cannot read the registry hive %1", path);
-    }
-    if (n == 0) break;
-    if (bytes.size() + n > kMaxHiveBytes) failTooLarge(path);  // it grew while being read
-    bytes.append(chunk, n);
-  }
-  return bytes;
-}
-
 std::shared_ptr<const Hive> readHive(Root root, const QString& path, bool useCache) {
-  const QByteArray name = QFile::encodeName(path);
-  // Without O_NONBLOCK the open of a FIFO waits for a writer that may never come.
-  FileDescriptor fd(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-  if (fd.get() < 0) {
-    if (errno == ENOENT || errno == ENOTDIR) return std::make_shared<const Hive>(root);
-    fail(errno, "Cannot open the registry hive %1", path);
+  sys::RegularFile file(path);
+  switch (file.problem()) {
+    case sys::RegularFile::Problem::None: break;
+    case sys::RegularFile::Problem::Missing: return std::make_shared<const Hive>(root);
+    case sys::RegularFile::Problem::CannotOpen: fail(file.error(), "Cannot open the registry hive %1", path);
+    case sys::RegularFile::Problem::CannotExamine: fail(file.error(), "Cannot examine the registry hive %1", path);
+    case sys::RegularFile::Problem::Folder:
+    case sys::RegularFile::Problem::NotRegular:
+      throw AppError(kErrInvalidArgument, kSource,
+                     QStringLiteral("The registry hive %1 is not a regular file.").arg(path));
   }
-  struct stat st {};
-  if (::fstat(fd.get(), &st) != 0) {
-    fail(errno, "Cannot examine the registry hive %1", path);
-  }
-  if (!S_ISREG(st.st_mode)) {
-    throw AppError(kErrInvalidArgument, kSource,
-                   QStringLiteral("The registry hive %1 is not a regular file.").arg(path));
-  }
-  const int flags = ::fcntl(fd.get(), F_GETFL);
-  if (flags < 0 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) {
-    fail(errno, "Cannot read the registry hive %1", path);
-  }
+  const struct stat& st = file.status();
   if (st.st_size > kMaxHiveBytes) failTooLarge(path);
   const Stamp stamp{st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
 
@@ -152,7 +129,13 @@ std::shared_ptr<const Hive> readHive(Root root, const QString& path, bool useCac
     if (entry.trusted && entry.hive && entry.path == path && entry.stamp == stamp) return entry.hive;
   }
 
-  auto hive = std::make_shared<const Hive>(Hive::parse(root, readAll(fd.get(), path, st.st_size)));
+  QByteArray bytes;
+  switch (file.readAll(kMaxHiveBytes, bytes)) {
+    case sys::RegularFile::Read::Whole: break;
+    case sys::RegularFile::Read::TooLarge: failTooLarge(path);
+    case sys::RegularFile::Read::Failed: fail(file.error(), "Cannot read the registry hive %1", path);
+  }
+  auto hive = std::make_shared<const Hive>(Hive::parse(root, bytes));
 
   if (useCache) {
     timespec now{};

@@ -5,6 +5,7 @@
 #include "platform/workbook/WorkbookError.h"
 #include "platform/workbook/XlsWorkbook.h"
 #include "platform/workbook/XlsxWorkbook.h"
+#include "platform/system/RegularFile.h"
 
 #include <QFile>
 
@@ -33,67 +34,36 @@ bool isEncryptedPackage(const QByteArray& bytes) {
   return bytes.contains(name);
 }
 
-// Closes a descriptor on every path.
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
-
 QByteArray readWholeFile(const QString& path, const Limits& limits) {
-  // Opened without blocking and examined through the descriptor: a FIFO would stall the
-  // open or the read forever, a device (/dev/zero) never ends, and a check by name first
-  // could be answered by a different file than the one then read.
-  Descriptor fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-  if (fd.get() < 0) {
-    const int error = errno;
-    if (error == ENOENT || error == ENOTDIR) {
+  sys::RegularFile file(path);
+  switch (file.problem()) {
+    case sys::RegularFile::Problem::None: break;
+    case sys::RegularFile::Problem::Missing:
       throwFileError(path, QStringLiteral("the file does not exist."), kErrFileNotFound);
-    }
-    if (error == EACCES || error == EPERM) {
-      throwFileError(path, QStringLiteral("the file cannot be opened: permission denied."),
+    case sys::RegularFile::Problem::CannotOpen:
+      if (file.error() == EACCES || file.error() == EPERM) {
+        throwFileError(path, QStringLiteral("the file cannot be opened: permission denied."),
+                       kErrPermissionDenied);
+      }
+      throwFileError(path, QStringLiteral("the file cannot be opened: %1.").arg(qt_error_string(file.error())),
                      kErrPermissionDenied);
-    }
-    throwFileError(path, QStringLiteral("the file cannot be opened: %1.").arg(qt_error_string(error)),
-                   kErrPermissionDenied);
+    case sys::RegularFile::Problem::CannotExamine:
+      throwFileError(path, QStringLiteral("the file cannot be examined: %1.").arg(qt_error_string(file.error())),
+                     kErrPermissionDenied);
+    case sys::RegularFile::Problem::Folder:
+      throwFileError(path, QStringLiteral("is a folder, not a workbook file."));
+    case sys::RegularFile::Problem::NotRegular:
+      throwFileError(path, QStringLiteral("is not a regular file (a pipe, a device or a socket) and is "
+                                          "not read as a workbook."));
   }
-  struct stat st {};
-  if (::fstat(fd.get(), &st) != 0) {
-    throwFileError(path, QStringLiteral("the file cannot be examined: %1.").arg(qt_error_string(errno)),
-                   kErrPermissionDenied);
-  }
-  if (S_ISDIR(st.st_mode)) throwFileError(path, QStringLiteral("is a folder, not a workbook file."));
-  if (!S_ISREG(st.st_mode)) {
-    throwFileError(path, QStringLiteral("is not a regular file (a pipe, a device or a socket) and is "
-                                        "not read as a workbook."));
-  }
-  if (st.st_size > limits.maxFileBytes) {
-    throwFileError(path, QStringLiteral("the file is larger than %1 bytes.").arg(limits.maxFileBytes));
-  }
-  // Read no more than the limit even if the file grows while we read.
   QByteArray bytes;
-  bytes.reserve(static_cast<qsizetype>(st.st_size));
-  char chunk[65536];
-  for (;;) {
-    const ssize_t n = ::read(fd.get(), chunk, sizeof chunk);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      throwFileError(path, QStringLiteral("the file cannot be read: %1.").arg(qt_error_string(errno)),
-                     kErrPermissionDenied);
-    }
-    if (n == 0) break;
-    if (bytes.size() + n > limits.maxFileBytes) {
+  switch (file.readAll(limits.maxFileBytes, bytes)) {
+    case sys::RegularFile::Read::Whole: break;
+    case sys::RegularFile::Read::TooLarge:
       throwFileError(path, QStringLiteral("the file is larger than %1 bytes.").arg(limits.maxFileBytes));
-    }
-    bytes.append(chunk, n);
+    case sys::RegularFile::Read::Failed:
+      throwFileError(path, QStringLiteral("the file cannot be read: %1.").arg(qt_error_string(file.error())),
+                     kErrPermissionDenied);
   }
   return bytes;
 }
