@@ -14,6 +14,8 @@ class Presentation;
 class DocumentWindow;
 class SlideShowWindows;
 class ApplicationEvents;
+class CommandBars;
+class DocumentWindows;
 
 class Application {
  public:
@@ -27,6 +29,12 @@ class Application {
   // Raises when no window is open.
   virtual std::shared_ptr<office::DocumentWindow> ActiveWindow() = 0;
   virtual std::shared_ptr<office::SlideShowWindows> SlideShowWindows() = 0;
+  virtual std::shared_ptr<office::DocumentWindows> Windows() = 0;
+  // The host's toolbars, menu bar and context menus.
+  virtual std::shared_ptr<office::CommandBars> CommandBars() = 0;
+  // ppAlertsAll (2) or ppAlertsNone (1): whether the host may ask the user anything.
+  virtual std::int32_t DisplayAlerts() = 0;
+  virtual void SetDisplayAlerts(std::int32_t value) = 0;
   // The main window in points (dialogs centre on it).
   virtual double Left() = 0;
   virtual double Top() = 0;

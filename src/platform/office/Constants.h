@@ -75,6 +75,8 @@ inline constexpr std::int32_t ppViewSlideMaster = 2;
 inline constexpr std::int32_t ppViewNotesPage = 3;
 inline constexpr std::int32_t ppViewSlideSorter = 7;
 inline constexpr std::int32_t ppViewNormal = 9;
+inline constexpr std::int32_t ppAlertsNone = 1;
+inline constexpr std::int32_t ppAlertsAll = 2;
 
 // PpUpdateOption and MsoScaleFrom
 inline constexpr std::int32_t ppUpdateOptionManual = 1;

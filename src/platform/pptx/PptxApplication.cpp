@@ -40,6 +40,16 @@ std::shared_ptr<office::SlideShowWindows> PptxApplication::SlideShowWindows() {
   return std::make_shared<PptxSlideShowWindows>();
 }
 
+std::shared_ptr<office::DocumentWindows> PptxApplication::Windows() {
+  return std::make_shared<PptxDocumentWindows>(shared_from_this());
+}
+
+std::shared_ptr<office::DocumentWindow> PptxApplication::window(std::int32_t index) {
+  if (index < 1 || index > windowCount())
+    office::throwOutOfRange(QStringLiteral("Windows.Item"), index, windowCount(), QStringLiteral("windows"));
+  return windows_[static_cast<std::size_t>(index - 1)];
+}
+
 void PptxApplication::SetBounds(double left, double top, double width, double height) {
   left_ = left;
   top_ = top;

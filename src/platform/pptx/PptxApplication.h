@@ -2,6 +2,8 @@
 #pragma once
 
 #include "platform/office/Application.h"
+#include "platform/office/CommandBars.h"
+#include "platform/office/DocumentWindows.h"
 #include "platform/office/Presentations.h"
 #include "platform/office/SlideShowWindows.h"
 
@@ -24,6 +26,10 @@ class PptxApplication : public office::Application,
   std::shared_ptr<office::Presentation> ActivePresentation() override;
   std::shared_ptr<office::DocumentWindow> ActiveWindow() override;
   std::shared_ptr<office::SlideShowWindows> SlideShowWindows() override;
+  std::shared_ptr<office::DocumentWindows> Windows() override;
+  std::shared_ptr<office::CommandBars> CommandBars() override { return commandBars_; }
+  std::int32_t DisplayAlerts() override { return displayAlerts_; }
+  void SetDisplayAlerts(std::int32_t value) override { displayAlerts_ = value; }
   double Left() override { return left_; }
   double Top() override { return top_; }
   double Width() override { return width_; }
@@ -38,6 +44,8 @@ class PptxApplication : public office::Application,
   std::shared_ptr<PptxPresentation> item(std::int32_t index);
   std::shared_ptr<PptxPresentation> open(const QString& fileName, bool readOnly, bool untitled, bool withWindow);
   std::shared_ptr<PptxPresentation> add(bool withWindow);
+  std::int32_t windowCount() const { return static_cast<std::int32_t>(windows_.size()); }
+  std::shared_ptr<office::DocumentWindow> window(std::int32_t index);
   // Makes the window of this presentation the active one (the host, on focus).
   void activate(const std::shared_ptr<office::Presentation>& presentation);
   void presentationClosed(const PptxPresentation* presentation);
@@ -52,6 +60,18 @@ class PptxApplication : public office::Application,
   std::vector<std::shared_ptr<PptxDocumentWindow>> windows_;  // last is active
   std::vector<std::shared_ptr<office::ApplicationEvents>> sinks_;
   int untitled_ = 0;
+  std::shared_ptr<office::CommandBars> commandBars_ = office::CommandBars::CreateWithBuiltIns();
+  std::int32_t displayAlerts_ = 2;  // ppAlertsAll
+};
+
+class PptxDocumentWindows : public office::DocumentWindows {
+ public:
+  explicit PptxDocumentWindows(std::shared_ptr<PptxApplication> app) : app_(std::move(app)) {}
+  std::int32_t Count() override { return app_->windowCount(); }
+  std::shared_ptr<office::DocumentWindow> Item(std::int32_t index) override { return app_->window(index); }
+
+ private:
+  std::shared_ptr<PptxApplication> app_;
 };
 
 class PptxPresentations : public office::Presentations {
