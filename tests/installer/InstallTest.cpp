@@ -221,6 +221,23 @@ TEST_F(InstallTest, TheHostLoadsTheAddInOnlyOnceInstalled) {
   EXPECT_EQ(after.out, QStringLiteral("loaded KR11ENT.Connect %1\n").arg(library)) << after.err.toStdString();
 }
 
+// Creation answers only the connection class through the add-in interface; unregistration takes
+// back the class records and leaves the add-in key to Install.
+TEST_F(InstallTest, TheLibraryCreatesItsConnectionClassAndUnregistersItself) {
+  ASSERT_EQ(Install().exitCode, 0);
+
+  const ProgramRun run = RunProgram(QStringLiteral(KORRIN_ADDIN_PROBE), {QStringLiteral(KORRIN_ADDIN_LIBRARY)});
+
+  EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+  EXPECT_EQ(run.out, QStringLiteral("KR11ENT.Connect ComAddIn 00000000 object\n"
+                                    "KR11ENT.Connect Automation 80004002 null\n"
+                                    "KR11ENT.Nothing ComAddIn 80040154 null\n"
+                                    "unregister 00000000\n"));
+  EXPECT_FALSE(addins::FindClassRecord(QStringLiteral("KR11ENT.Connect")));
+  EXPECT_FALSE(addins::FindClassRecord(QStringLiteral("KR11ENT.Application")));
+  ExpectAddInKey(reg::Root::CurrentUser);
+}
+
 TEST_F(InstallTest, AWrongLibraryPathInTheClassRecordIsNamedInTheMessage) {
   ASSERT_EQ(Install().exitCode, 0);
   const auto record = addins::FindClassRecord(QStringLiteral("KR11ENT.Connect"));
