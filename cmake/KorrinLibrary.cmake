@@ -15,6 +15,8 @@ function(korrin_publish_headers target prefix)
     target_include_directories(${target} PUBLIC ${root})
   endif()
   korrin_check_headers(${target})
+  # Joins its shared bundle once the folder has declared every link (KorrinShared.cmake).
+  cmake_language(EVAL CODE "cmake_language(DEFER CALL korrin_join_bundle [[${target}]])")
 endfunction()
 
 # korrin_check_headers(<target>): with the tests, every header of the library is compiled on its

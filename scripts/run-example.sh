@@ -4,7 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build}
 bash scripts/build.sh -DKORRIN_TESTS=OFF --target korrin
-"$BUILD_DIR/apps/korrin/korrin" refresh examples/sales/sales.pptx "$BUILD_DIR/sales-refreshed.pptx"
+"$BUILD_DIR/bin/korrin" refresh examples/sales/sales.pptx "$BUILD_DIR/sales-refreshed.pptx"
 echo "Written: $BUILD_DIR/sales-refreshed.pptx"
 echo "Look at it (needs the packages of install-deps.sh --tests):"
 echo "  scripts/render-check $BUILD_DIR/sales-refreshed.pptx $BUILD_DIR/sales-pages"

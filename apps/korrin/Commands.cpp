@@ -1,245 +1,66 @@
-// The subcommands of the host program.
+// The headless commands, handed to the add-in library.
 #include "Commands.h"
 
-#include <QFileInfo>
+#include <QCoreApplication>
+#include <QFile>
+
+#include <dlfcn.h>
 
 #include <cstdio>
 #include <exception>
+#include <vector>
 
-#include "ConsoleSplash.h"
-#include "ConsoleUi.h"
-#include "HeadlessStartup.h"
-#include "common/ErrorHandling.h"
-#include "common/Globals.h"
-#include "common/Settings.h"
-#include "connections/ConnectionCollection.h"
-#include "connections/clsConnection.h"
-#include "model/SplashFactory.h"
-#include "model/clsPresentation.h"
-#include "model/clsshape.h"
-#include "platform/AppError.h"
-#include "platform/office/Constants.h"
-#include "platform/office/CustomLayout.h"
-#include "platform/office/CustomLayouts.h"
-#include "platform/office/Design.h"
-#include "platform/office/Designs.h"
-#include "platform/office/GroupItems.h"
-#include "platform/office/Master.h"
-#include "platform/office/Presentation.h"
-#include "platform/office/Presentations.h"
-#include "platform/office/Shape.h"
-#include "platform/office/Shapes.h"
-#include "platform/office/Slide.h"
-#include "platform/office/Slides.h"
-#include "platform/pptx/PptxApplication.h"
+#include "platform/addins/ClassRecords.h"
+#include "platform/addins/EntryPoints.h"
 
-namespace korrin::host {
+namespace korrin::app {
 
 namespace {
 
-QString Describe(const std::exception& e) {
-  if (const auto* app = dynamic_cast<const AppError*>(&e)) return app->description();
-  return QString::fromLocal8Bit(e.what());
-}
-
-// "1 shape", "2 shapes".
-QString Counted(int count, const char* one, const char* many) {
-  return QStringLiteral("%1 %2").arg(count).arg(QLatin1String(count == 1 ? one : many));
-}
-
-int ReadConnections(const ConnectionCollection* connections) {
-  int read = 0;
-  if (!connections) return read;
-  for (const auto& entry : *connections) {
-    IgnoringErrors([&] {
-      if (entry.item && entry.item->ConnectionReady()) ++read;
-    });
-  }
-  return read;
-}
-
-// Whether the fill road filled the shape: a clock, or a data shape whose connection was read
-// (the road leaves the others as they are).
-bool Filled(const std::shared_ptr<office::Shape>& shape, const ConnectionCollection* connections) {
-  bool filled = false;
-  IgnoringErrors([&] {
-    clsshape settings;
-    settings.ShapeItem(shape);
-    if (!settings.KorrinEnabled()) return;
-    const std::int32_t type = settings.SourceType();
-    if (type == clsshape::kClock) {
-      filled = shape->HasTextFrame() != 0;
-      return;
-    }
-    if (type < clsshape::kTextField || type > clsshape::kTable || !connections) return;
-    const QString key = settings.ConnectionTagNumber();
-    if (!connections->Contains(key)) return;
-    const auto connection = connections->Item(key);
-    filled = connection && connection->ConnectionReady();
-  });
-  return filled;
-}
-
-int FilledShapes(const std::shared_ptr<office::Shapes>& shapes, const ConnectionCollection* connections) {
-  int filled = 0;
-  std::int32_t count = 0;
-  IgnoringErrors([&] { count = shapes->Count(); });
-  for (std::int32_t i = 1; i <= count; ++i) {
-    IgnoringErrors([&] {
-      const auto shape = shapes->Item(i);
-      if (shape->Type() != office::msoGroup) {
-        filled += Filled(shape, connections) ? 1 : 0;
-        return;
-      }
-      const auto items = shape->GroupItems();
-      for (std::int32_t j = 1; j <= items->Count(); ++j) filled += Filled(items->Item(j), connections) ? 1 : 0;
-    });
-  }
-  return filled;
-}
-
-// The shapes of every slide, slide master and custom layout that the refresh filled.
-int FilledShapes(office::Presentation& presentation, const ConnectionCollection* connections) {
-  int filled = 0;
-  IgnoringErrors([&] {
-    const auto designs = presentation.Designs();
-    for (std::int32_t d = 1; d <= designs->Count(); ++d) {
-      const auto master = designs->Item(d)->SlideMaster();
-      filled += FilledShapes(master->Shapes(), connections);
-      const auto layouts = master->CustomLayouts();
-      for (std::int32_t l = 1; l <= layouts->Count(); ++l) filled += FilledShapes(layouts->Item(l)->Shapes(), connections);
-    }
-  });
-  IgnoringErrors([&] {
-    const auto slides = presentation.Slides();
-    for (std::int32_t s = 1; s <= slides->Count(); ++s) filled += FilledShapes(slides->Item(s)->Shapes(), connections);
-  });
-  return filled;
+void PrintError(const QString& text) {
+  std::fputs((QStringLiteral("korrin: ") + text + QLatin1Char('\n')).toLocal8Bit().constData(), stderr);
+  std::fflush(stderr);
 }
 
 }  // namespace
 
-QString UsageText() {
-  return QStringLiteral(
-      "usage: korrin refresh IN.pptx OUT.pptx\n"
-      "       korrin --help\n"
-      "\n"
-      "  refresh   Opens IN, fills every data shape from its connections and writes the\n"
-      "            result to OUT, with its data settings kept so that OUT can be refreshed\n"
-      "            again. IN is not changed. Errors, one line each, and a closing summary\n"
-      "            go to standard error, with a progress line when it is a terminal; the\n"
-      "            exit code is 0 on success, 1 when something failed, 2 for wrong arguments.\n");
+bool IsCommand(const QStringList& args) {
+  if (args.isEmpty()) return false;
+  static const QStringList kCommands = {QStringLiteral("refresh"), QStringLiteral("--help"), QStringLiteral("-h"),
+                                        QStringLiteral("help")};
+  return kCommands.contains(args.at(0));
+}
+
+QString CommandLibraryPath() {
+  try {
+    const auto record = addins::FindClassRecord(QStringLiteral("KR11ENT.Connect"));
+    if (record && !record->libraryPath.isEmpty()) return record->libraryPath;
+  } catch (const std::exception&) {
+    // A hive that cannot be read holds no record; the library reports it when it reads its settings.
+  }
+  return QCoreApplication::applicationDirPath() + QStringLiteral("/libKR11ENT.so");
 }
 
 int RunCommand(const QStringList& args) {
-  if (args.size() == 1 && (args.at(0) == QLatin1String("--help") || args.at(0) == QLatin1String("-h") ||
-                           args.at(0) == QLatin1String("help"))) {
-    std::fputs(UsageText().toLocal8Bit().constData(), stdout);
-    return kExitOk;
+  const QString path = CommandLibraryPath();
+  // Kept loaded until the process ends: the command's objects may outlive this call.
+  void* library = ::dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
+  if (!library) {
+    PrintError(QStringLiteral("cannot load the add-in library %1: %2").arg(path, QString::fromLocal8Bit(::dlerror())));
+    return kExitFailed;
   }
-  if (!args.isEmpty() && args.at(0) == QLatin1String("refresh")) {
-    if (args.size() == 3 && !args.at(1).isEmpty() && !args.at(2).isEmpty()) return Refresh(args.at(1), args.at(2));
-    PrintError(QStringLiteral("refresh needs two arguments: IN.pptx OUT.pptx"));
-  } else if (args.isEmpty()) {
-    PrintError(QStringLiteral("no command given"));
-  } else {
-    PrintError(QStringLiteral("unknown command \"%1\"").arg(args.at(0)));
+  const auto run = reinterpret_cast<addins::RunCommandFunction>(::dlsym(library, addins::kRunCommandEntry));
+  if (!run) {
+    PrintError(QStringLiteral("the add-in library %1 lacks the entry point %2: %3")
+                   .arg(path, QLatin1String(addins::kRunCommandEntry), QString::fromLocal8Bit(::dlerror())));
+    return kExitFailed;
   }
-  std::fputs(UsageText().toLocal8Bit().constData(), stderr);
-  return kExitUsage;
+  std::vector<QByteArray> bytes;
+  for (const QString& arg : args) bytes.push_back(arg.toLocal8Bit());
+  std::vector<const char*> argv;
+  for (const QByteArray& b : bytes) argv.push_back(b.constData());
+  argv.push_back(nullptr);
+  return run(static_cast<int>(bytes.size()), argv.data());
 }
 
-int Refresh(const QString& in, const QString& out) {
-  const QFileInfo input(in);
-  if (!input.exists()) {
-    PrintError(QStringLiteral("refresh: cannot open %1: the file does not exist").arg(in));
-    return kExitFailed;
-  }
-  if (!input.isFile() || !input.isReadable()) {
-    PrintError(QStringLiteral("refresh: cannot open %1: not a readable file").arg(in));
-    return kExitFailed;
-  }
-  // Checked here as well as by the copy itself, so that nothing is opened for nothing.
-  const QFileInfo output(out);
-  if (output.exists() && output.canonicalFilePath() == input.canonicalFilePath()) {
-    PrintError(QStringLiteral("refresh: OUT must differ from IN (%1): IN is never written").arg(out));
-    return kExitUsage;
-  }
-
-  // Before the first setting is read: a hive that cannot be read is reported through it.
-  ConsoleUi console;
-
-  // The open road stands aside when switched off; a refresh that refreshes nothing must not
-  // pass for one that did.
-  if (modGlobalFunctions::GetSettingValue(QStringLiteral("Disabled"), QString()) == QLatin1String("1")) {
-    PrintError(QStringLiteral("refresh: nothing refreshed: Korrin is switched off (the setting \"Disabled\" is \"1\")"));
-    return kExitFailed;
-  }
-  // Defaults stand in only for settings that do not exist, not for ones that cannot be read
-  // (they may hold "Disabled").
-  if (console.errorCount() > 0) {
-    PrintError(QStringLiteral("refresh: nothing refreshed: the settings cannot be read"));
-    return kExitFailed;
-  }
-  const auto app = pptx::PptxApplication::create();
-  StartHeadless(app);
-
-  std::shared_ptr<office::Presentation> presentation;
-  try {
-    presentation = app->Presentations()->Open(input.absoluteFilePath(), -1, 0, -1);
-    app->activate(presentation);
-  } catch (const std::exception& e) {
-    PrintError(QStringLiteral("refresh: cannot open %1: %2").arg(in, Describe(e)));
-    return kExitFailed;
-  }
-
-  // The road's progress window is the console: it prints the errors of loading and filling as
-  // they come, and on a terminal the status line and the bar.
-  const auto splash = std::make_shared<ConsoleSplash>(StandardErrorIsTerminal());
-  SetSplashFactory([splash] { return std::static_pointer_cast<SplashSink>(splash); });
-  int connectionsRead = 0;
-  int shapesFilled = 0;
-  {
-    clsPresentation model;
-    model.ShowProgressMeter(true);
-    // The open road migrates, loads the connections and fills every shape; it reports its
-    // errors itself and never raises.
-    model.ActivePresentation(presentation);
-    const std::shared_ptr<ConnectionCollection> connections = model.Connections();
-    connectionsRead = ReadConnections(connections.get());
-    shapesFilled = FilledShapes(*presentation, connections.get());
-  }
-  SetSplashFactory({});
-
-  int status = kExitOk;
-  try {
-    presentation->SaveCopyAs(output.absoluteFilePath());
-  } catch (const std::exception& e) {
-    PrintError(QStringLiteral("refresh: cannot write %1: %2").arg(out, Describe(e)));
-    status = kExitFailed;
-  }
-  IgnoringErrors([&] {
-    presentation->Close();
-  });
-  gPowerPoint.reset();
-
-  const bool written = status == kExitOk;
-  const int failures = console.errorCount() + splash->errorCount() + (written ? 0 : 1);
-  QString outcome;
-  if (!written) {
-    outcome = QStringLiteral("%1 not written").arg(out);
-  } else if (failures > 0) {
-    outcome = QStringLiteral("%1 holds the values that could be filled").arg(out);
-    status = kExitFailed;
-  } else {
-    outcome = QStringLiteral("written to %1").arg(out);
-  }
-  // The one line a run ends with; on standard error, so that standard output stays empty.
-  PrintError(QStringLiteral("refresh: %1, %2, %3; %4")
-                 .arg(Counted(connectionsRead, "connection read", "connections read"),
-                      Counted(shapesFilled, "shape filled", "shapes filled"),
-                      Counted(failures, "failure", "failures"), outcome));
-  return status;
-}
-
-}  // namespace korrin::host
+}  // namespace korrin::app

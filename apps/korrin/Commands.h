@@ -1,26 +1,22 @@
-// The host program's subcommands, one function each, and the dispatch from the command line.
+// The host program's headless commands. They run inside the add-in library, loaded at run time:
+// the program itself holds none of the add-in.
 #pragma once
 
-#include <QString>
 #include <QStringList>
 
-namespace korrin::host {
+namespace korrin::app {
 
-inline constexpr int kExitOk = 0;
-inline constexpr int kExitFailed = 1;  // the command ran and something went wrong
-inline constexpr int kExitUsage = 2;   // the arguments were not understood
+inline constexpr int kExitFailed = 1;  // also when the add-in library cannot be loaded
 
-// The usage text of the program.
-QString UsageText();
+// Whether the arguments (without the program name) name a headless command or ask for the usage.
+bool IsCommand(const QStringList& args);
 
-// Runs the subcommand the arguments (without the program name) name; prints the usage on
-// standard error and answers kExitUsage when they name none.
+// The library the commands run in: the one the class record of "KR11ENT.Connect" names, or,
+// where there is none, libKR11ENT.so beside the program.
+QString CommandLibraryPath();
+
+// Loads that library and runs the command through its entry point; answers the exit status. A
+// library that cannot be loaded is reported on standard error, naming it.
 int RunCommand(const QStringList& args);
 
-// `korrin refresh IN OUT`: opens IN through the open road, which fills every data shape, and
-// writes OUT as a copy with the current values and every tag kept. IN is never written.
-// Errors go to standard error, then one summary line (connections read, shapes filled,
-// failures); any error gives kExitFailed.
-int Refresh(const QString& in, const QString& out);
-
-}  // namespace korrin::host
+}  // namespace korrin::app

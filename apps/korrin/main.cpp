@@ -36,5 +36,5 @@ int main(int argc, char** argv) {
   EnsureRuntimeFolder();
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("korrin"));
-  return korrin::host::RunCommand(QApplication::arguments().mid(1));
+  return korrin::app::RunCommand(QApplication::arguments().mid(1));
 }

@@ -450,6 +450,14 @@ std::optional<Value> Hive::value(const QString& keyPath, const QString& name) co
   return std::nullopt;
 }
 
+std::vector<QString> Hive::subkeyNames(const QString& keyPath) const {
+  std::vector<QString> names;
+  const std::size_t key = findKey(keyPath);
+  if (key == kNoKey) return names;
+  for (const auto& [folded, index] : keys_[key].subkeys) names.push_back(keys_[index].name);
+  return names;
+}
+
 void Hive::setValue(const QString& keyPath, const QString& name, const Value& value) {
   if (holdsLineBreakOrNul(keyPath) || holdsLineBreakOrNul(name)) {
     throw AppError(kErrInvalidArgument, kSource,

@@ -50,6 +50,9 @@ class Hive {
   // Key paths and value names compare without regard to case. "" names the default value.
   bool hasKey(const QString& keyPath) const;
   std::optional<Value> value(const QString& keyPath, const QString& name) const;
+  // The names of the key's direct subkeys as first spelled, in case-folded order; none when
+  // there is no such key.
+  std::vector<QString> subkeyNames(const QString& keyPath) const;
   // Creates every missing key along the path. Throws AppError for a name that holds a line
   // break or a NUL, which the text form cannot carry, and for a path beyond the limits above.
   void setValue(const QString& keyPath, const QString& name, const Value& value);

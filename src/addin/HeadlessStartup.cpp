@@ -1,8 +1,9 @@
 // Start-up without a user interface: the steps of the add-in's start-up that set shared state.
-#include "HeadlessStartup.h"
+#include "addin/HeadlessStartup.h"
 
-#include <QCoreApplication>
+#include <QFileInfo>
 
+#include "addin/Registration.h"
 #include "common/DebugLog.h"
 #include "common/ErrorHandling.h"
 #include "common/Globals.h"
@@ -11,7 +12,7 @@
 #include "common/modOEM.h"
 #include "platform/format/Conversions.h"
 
-namespace korrin::host {
+namespace korrin::addin {
 
 void StartHeadless(const std::shared_ptr<office::Application>& app) {
   using modGlobalFunctions::GetSettingValue;
@@ -24,7 +25,7 @@ void StartHeadless(const std::shared_ptr<office::Application>& app) {
     modDebug::WriteLog(0, object, QStringLiteral("OnConnection"));
     modDebug::WriteLog(2, object, gProductLongName);
     modDebug::WriteLog(2, object, QStringLiteral("KR11ENT"));
-    modDebug::WriteLog(2, object, QCoreApplication::applicationDirPath());
+    modDebug::WriteLog(2, object, QFileInfo(LibraryPath()).absolutePath());
     modDebug::WriteLog(2, object, QStringLiteral(KORRIN_VERSION));
   });
   // English first, so that a language without a text falls back to it.
@@ -37,4 +38,4 @@ void StartHeadless(const std::shared_ptr<office::Application>& app) {
   gDisplayType = 1;
 }
 
-}  // namespace korrin::host
+}  // namespace korrin::addin

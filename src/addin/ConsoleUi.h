@@ -7,7 +7,7 @@
 #include "platform/ui/ModalRunner.h"
 #include "platform/ui/Pickers.h"
 
-namespace korrin::host {
+namespace korrin::addin {
 
 class ConsoleUi : public ui::MessageService,
                   public ui::ModalService,
@@ -52,4 +52,4 @@ int TerminalColumns();
 void ShowProgressLine(const QString& line);
 void ClearProgressLine();
 
-}  // namespace korrin::host
+}  // namespace korrin::addin

@@ -1,5 +1,5 @@
 // Headless answers to the ui services, with the texts on standard error.
-#include "ConsoleUi.h"
+#include "addin/ConsoleUi.h"
 
 #include <QDialog>
 #include <QRegularExpression>
@@ -10,7 +10,7 @@
 
 #include <cstdio>
 
-namespace korrin::host {
+namespace korrin::addin {
 
 namespace {
 
@@ -117,4 +117,4 @@ std::optional<QString> ConsoleUi::ask(QWidget*, const ui::InputRequest& request)
   return std::nullopt;
 }
 
-}  // namespace korrin::host
+}  // namespace korrin::addin

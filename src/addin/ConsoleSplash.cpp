@@ -1,9 +1,9 @@
 // Errors of the open and fill roads, printed as they are collected, and the progress line.
-#include "ConsoleSplash.h"
+#include "addin/ConsoleSplash.h"
 
-#include "ConsoleUi.h"
+#include "addin/ConsoleUi.h"
 
-namespace korrin::host {
+namespace korrin::addin {
 
 namespace {
 
@@ -63,4 +63,4 @@ void ConsoleSplash::draw() {
   ShowProgressLine((caption + bar).left(TerminalColumns() - 1));
 }
 
-}  // namespace korrin::host
+}  // namespace korrin::addin

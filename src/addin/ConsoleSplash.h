@@ -5,7 +5,7 @@
 
 #include "common/SplashSink.h"
 
-namespace korrin::host {
+namespace korrin::addin {
 
 class ConsoleSplash : public SplashSink {
  public:
@@ -41,4 +41,4 @@ class ConsoleSplash : public SplashSink {
   int errors_ = 0;
 };
 
-}  // namespace korrin::host
+}  // namespace korrin::addin

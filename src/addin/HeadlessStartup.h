@@ -8,9 +8,9 @@ namespace korrin::office {
 class Application;
 }
 
-namespace korrin::host {
+namespace korrin::addin {
 
 // Every step that fails is skipped, as at the add-in's own start-up.
 void StartHeadless(const std::shared_ptr<office::Application>& app);
 
-}  // namespace korrin::host
+}  // namespace korrin::addin

@@ -1,0 +1,27 @@
+// The headless commands the host program runs through the add-in library, one function each,
+// and the dispatch from the command line.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace korrin::addin {
+
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailed = 1;  // the command ran and something went wrong
+inline constexpr int kExitUsage = 2;   // the arguments were not understood
+
+// The usage text of the program.
+QString UsageText();
+
+// Runs the subcommand the arguments (without the program name) name; prints the usage on
+// standard error and answers kExitUsage when they name none.
+int RunCommand(const QStringList& args);
+
+// `korrin refresh IN OUT`: opens IN through the open road, which fills every data shape, and
+// writes OUT as a copy with the current values and every tag kept. IN is never written.
+// Errors go to standard error, then one summary line (connections read, shapes filled,
+// failures); any error gives kExitFailed.
+int Refresh(const QString& in, const QString& out);
+
+}  // namespace korrin::addin

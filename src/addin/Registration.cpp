@@ -1,0 +1,58 @@
+// Class records written by the library for itself.
+#include "addin/Registration.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <exception>
+
+#include <dlfcn.h>
+
+#include "platform/addins/ClassRecords.h"
+
+namespace korrin::addin {
+
+namespace {
+
+struct Class {
+  const char* progId;
+  const char* classId;
+};
+
+constexpr Class kClasses[] = {{kConnectProgId, kConnectClassId}, {kApplicationProgId, kApplicationClassId}};
+
+// The machine's records need rights the user may not have; the user's are the ones that count.
+template <class Write>
+void ForUserThenMachine(Write&& write) {
+  write(reg::Root::CurrentUser);
+  try {
+    write(reg::Root::LocalMachine);
+  } catch (const std::exception&) {
+  }
+}
+
+}  // namespace
+
+QString LibraryPath() {
+  Dl_info info{};
+  if (::dladdr(reinterpret_cast<const void*>(&LibraryPath), &info) == 0 || !info.dli_fname) return QString();
+  const QFileInfo file(QFile::decodeName(info.dli_fname));
+  const QString canonical = file.canonicalFilePath();
+  return canonical.isEmpty() ? file.absoluteFilePath() : canonical;
+}
+
+void RegisterClasses(const QString& libraryPath) {
+  ForUserThenMachine([&](reg::Root root) {
+    for (const Class& c : kClasses) {
+      addins::WriteClassRecord(root, {QLatin1String(c.progId), QLatin1String(c.classId), libraryPath, false});
+    }
+  });
+}
+
+void UnregisterClasses() {
+  ForUserThenMachine([&](reg::Root root) {
+    for (const Class& c : kClasses) addins::RemoveClassRecord(root, QLatin1String(c.progId), QLatin1String(c.classId));
+  });
+}
+
+}  // namespace korrin::addin
