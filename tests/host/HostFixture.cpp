@@ -43,7 +43,7 @@ void HostFixture::SetUp() {
     return std::shared_ptr<SplashSink>(splashes_.back());
   });
   sys::setUrlOpener([this](const QUrl& url) {
-    opened_.push_back(url.toString());
+    opened_.push_back(url.toString(QUrl::FullyEncoded));
     return true;
   });
   connect_ = std::make_unique<host::Connect>();
