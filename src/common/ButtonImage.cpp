@@ -2,7 +2,12 @@
 #include "common/ButtonImage.h"
 
 #include "platform/AppError.h"
+#include "platform/office/CommandBars.h"
 
+#include <QBuffer>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QPixmap>
 #include <QWidget>
 
@@ -43,6 +48,71 @@ QIcon ButtonIconWithMask(const QImage& face, const QImage& mask) {
     return QIcon(pixmap);
   } catch (...) {
     return {};
+  }
+}
+
+namespace {
+
+QByteArray PngBytes(const QImage& image) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  return bytes;
+}
+
+// One bit per pixel, the face's size: 1 (white) where the face has the transparent colour,
+// 0 (black) where it is drawn. Null when the face is too large for a mask.
+QImage MaskImage(const QImage& face, QRgb transparent) {
+  if (face.width() <= 0 || face.height() <= 0 || face.width() > kMaxMaskSide || face.height() > kMaxMaskSide)
+    return {};
+  QImage mask(face.size(), QImage::Format_Mono);
+  mask.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+  const QRgb key = transparent & 0x00FFFFFFu;
+  for (int y = 0; y < face.height(); ++y)
+    for (int x = 0; x < face.width(); ++x)
+      mask.setPixel(x, y, (face.pixel(x, y) & 0x00FFFFFFu) == key ? 1 : 0);
+  return mask;
+}
+
+}  // namespace
+
+void CopyButtonImageToClipboard(const QImage& picture, QRgb transparent) {
+  if (picture.isNull()) {
+    throw AppError(kErrInvalidPicture, QStringLiteral("CopyButtonImageToClipboard"),
+                   QStringLiteral("Invalid picture: the button face is empty."));
+  }
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  if (!clipboard) {
+    throw AppError(kErrUnspecified, QStringLiteral("CopyButtonImageToClipboard"),
+                   QStringLiteral("There is no clipboard."));
+  }
+  const QImage face = picture.convertToFormat(QImage::Format_RGB32);
+  const QImage mask = MaskImage(face, transparent);
+
+  // The clipboard is added to, not emptied: keep what it holds.
+  auto data = std::make_unique<QMimeData>();
+  if (const QMimeData* held = clipboard->mimeData()) {
+    for (const QString& format : held->formats()) data->setData(format, held->data(format));
+  }
+  data->setImageData(face);
+  if (!mask.isNull()) {
+    data->setData(QLatin1String(office::kButtonFaceFormat), PngBytes(face));
+    data->setData(QLatin1String(office::kButtonMaskFormat), PngBytes(mask));
+  }
+  clipboard->setMimeData(data.release());
+}
+
+void SetButtonPicture(const std::shared_ptr<office::CommandBarControl>& button, const QImage& picture,
+                      const QImage& mask) {
+  if (!button) return;
+  try {
+    button->Picture(picture);
+  } catch (...) {
+  }
+  try {
+    button->Mask(mask);
+  } catch (...) {
   }
 }
 

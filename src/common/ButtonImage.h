@@ -1,5 +1,6 @@
 // Images for the add-in's command-bar buttons (a face whose magenta pixels are transparent,
-// or a face with a ready-made mask), and keeping a window above the others.
+// or a face with a ready-made mask), the two roads by which a button takes one, and keeping a
+// window above the others.
 #pragma once
 
 #include <QBitmap>
@@ -7,7 +8,13 @@
 #include <QImage>
 #include <QRgb>
 
+#include <memory>
+
 class QWidget;
+
+namespace korrin::office {
+class CommandBarControl;
+}
 
 namespace korrin::modGlobalFunctions {
 
@@ -24,6 +31,17 @@ QIcon ButtonIconFromFace(const QImage& face, QRgb transparent = kButtonTranspare
 // The button icon of a face and its mask picture (white transparent, black drawn); a null
 // icon when either cannot be used.
 QIcon ButtonIconWithMask(const QImage& face, const QImage& mask);
+
+// The road of the oldest command bars, which paste a face from the clipboard: puts the face on
+// the clipboard as an image and, unless the face is too large for a mask, the face and its
+// one-bit mask as PNG bytes under office::kButtonFaceFormat and office::kButtonMaskFormat, next
+// to what the clipboard already holds. Raises AppError 481 (invalid picture) for an empty face.
+void CopyButtonImageToClipboard(const QImage& picture, QRgb transparent = kButtonTransparentColour);
+
+// The road of later command bars: sets the button's Picture, then its Mask. A step that fails
+// (no button, not a button) is skipped; never raises.
+void SetButtonPicture(const std::shared_ptr<office::CommandBarControl>& button, const QImage& picture,
+                      const QImage& mask);
 
 // onTop -1: above all ordinary windows and kept there; 0: an ordinary window again; any other
 // value: brought to the front of the ordinary windows. The window is shown, never activated,

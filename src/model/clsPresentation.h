@@ -103,6 +103,20 @@ class clsPresentation {
   void PrepareSave();
   void PrepareSaveSlide(std::int32_t SlideIndex);
 
+  // The dialog openers the command handlers call by these names. Each shows its dialog modally,
+  // centred on the application's window; none reports or raises an error, and a dialog that
+  // cannot be created leaves the opener showing nothing. True unless the connection manager was
+  // cancelled or could not be shown.
+  bool ShowSlideShowProperties();
+  // SlideIndex 0 is the slide master.
+  void ShowSlideProperties(double SlideIndex);
+  void ShowClockProperties();
+  void ShowDataFieldProperties();
+  // These two open only for a selection of shapes in the active window.
+  void ShowDataObjectProperties();
+  void ShowGraphProperties();
+  void ShowTableProperties();
+
  private:
   void ReadPresentationTags(bool FilteredPass);
   // Asks the refresh question when the setting wants it (once per open road); true to go on.

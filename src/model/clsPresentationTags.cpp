@@ -3,6 +3,7 @@
 
 #include "common/ErrorHandling.h"
 #include "common/Globals.h"
+#include "common/InterfaceTexts.h"
 #include "common/ProductPresentation.h"
 #include "common/TagDeletion.h"
 #include "common/TagNumber.h"
@@ -13,6 +14,8 @@
 #include "model/clsshape.h"
 #include "platform/format/Conversions.h"
 #include "platform/format/DateSerial.h"
+#include "platform/office/Application.h"
+#include "platform/office/CommandBars.h"
 #include "platform/office/Constants.h"
 #include "platform/office/CustomLayout.h"
 #include "platform/office/CustomLayouts.h"
@@ -75,8 +78,26 @@ void RemoveShapesSettings(const std::shared_ptr<office::ShapeContainer>& contain
 
 void clsPresentation::DisplayType(std::int32_t value) {
   myDisplayType = value;
+  // The add-in's controls, found by their captions: the "&Display" buttons of its menu popup
+  // (pressed where the position is the value) and the "&Display" list of its toolbar.
+  IgnoringErrors([&] {
+    const auto popup = gPowerPoint->CommandBars()
+                           ->Item(QStringLiteral("Menu Bar"))
+                           ->Controls()
+                           ->Item(txtProductNameAmpersand)
+                           ->Controls()
+                           ->Item(txtDisplay);
+    for (const auto& button : popup->Controls()->All()) {
+      IgnoringErrors([&] {
+        button->State(button->Index() == value ? office::msoButtonDown : office::msoButtonUp);
+      });
+    }
+  });
+  IgnoringErrors([&] {
+    gPowerPoint->CommandBars()->Item(txtProductName)->Controls()->Item(txtDisplay)->ListIndex(value);
+  });
   gDisplayType = value;
-  FillValues(false);
+  IgnoringErrors([&] { FillValues(false); });
 }
 
 void clsPresentation::SetDisplayType() {
