@@ -211,11 +211,14 @@ void CommandBarPresenter::addControls(QWidget& container, const std::vector<std:
     Binding b;
     b.control = key;
     b.onToolBar = onToolBar;
-    auto* separator = new QAction(&container);
-    separator->setSeparator(true);
-    container.addAction(separator);
-    b.separator = separator;
-    if (keep) owned_.push_back(separator);
+    // The menu bar draws no group lines.
+    if (!qobject_cast<QMenuBar*>(&container)) {
+      auto* separator = new QAction(&container);
+      separator->setSeparator(true);
+      container.addAction(separator);
+      b.separator = separator;
+      if (keep) owned_.push_back(separator);
+    }
     switch (c->Type()) {
       case office::msoControlPopup: {
         auto* menu = new QMenu(&container);
