@@ -17,6 +17,7 @@
 
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QPainter>
 #include <QPointer>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -38,11 +39,15 @@ QSize ThumbSize(int width, const QSizeF& slide) {
   return QSize(width, std::max(1, static_cast<int>(width * ratio + 0.5)));
 }
 
-// The slide as it is drawn on a page of the list: white behind it and a thin border.
+// The slide as the list shows it, with a thin border that sets it off from the list.
 QIcon Thumbnail(const std::shared_ptr<office::Slide>& slide, int width) {
   render::SlideRenderer renderer(std::static_pointer_cast<office::ShapeContainer>(slide));
   const QSize size = ThumbSize(width, renderer.slideSize());
-  QImage image = renderer.image(size);
+  QImage image = renderer.image(size).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  QPainter p(&image);
+  p.setPen(QColor(0x9a, 0x9a, 0x9a));
+  p.drawRect(image.rect().adjusted(0, 0, -1, -1));
+  p.end();
   return QIcon(QPixmap::fromImage(image));
 }
 

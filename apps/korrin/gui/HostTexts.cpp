@@ -17,7 +17,7 @@ const QHash<QString, QString>& German() {
       {QStringLiteral("&Tools"), QStringLiteral("E&xtras")},
       {QStringLiteral("Sli&de Show"), QStringLiteral("&Bildschirmpräsentation")},
       {QStringLiteral("&Window"), QStringLiteral("&Fenster")},
-      {QStringLiteral("&Help"), QStringLiteral("&?")},
+      {QStringLiteral("&Help"), QStringLiteral("&Hilfe")},
       {QStringLiteral("&New"), QStringLiteral("&Neu")},
       {QStringLiteral("&Open..."), QStringLiteral("Ö&ffnen...")},
       {QStringLiteral("&Save"), QStringLiteral("&Speichern")},
