@@ -24,13 +24,6 @@ void PrintError(const QString& text) {
 
 }  // namespace
 
-bool IsCommand(const QStringList& args) {
-  if (args.isEmpty()) return false;
-  static const QStringList kCommands = {QStringLiteral("refresh"), QStringLiteral("--help"), QStringLiteral("-h"),
-                                        QStringLiteral("help")};
-  return kCommands.contains(args.at(0));
-}
-
 QString CommandLibraryPath() {
   try {
     const auto record = addins::FindClassRecord(QStringLiteral("KR11ENT.Connect"));

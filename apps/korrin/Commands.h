@@ -8,9 +8,6 @@ namespace korrin::app {
 
 inline constexpr int kExitFailed = 1;  // also when the add-in library cannot be loaded
 
-// Whether the arguments (without the program name) name a headless command or ask for the usage.
-bool IsCommand(const QStringList& args);
-
 // The library the commands run in: the one the class record of "KR11ENT.Connect" names, or,
 // where there is none, libKR11ENT.so beside the program.
 QString CommandLibraryPath();

@@ -1,14 +1,17 @@
 // The host program's entry: a Qt application (offscreen when no display is there), then the
-// subcommand the arguments name.
+// subcommand the arguments name, or else the main window with the files named.
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 
 #include <csignal>
+#include <cstdio>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "Commands.h"
+#include "HostWindow.h"
 
 namespace {
 
@@ -25,16 +28,39 @@ void EnsureRuntimeFolder() {
   qputenv("XDG_RUNTIME_DIR", dir);
 }
 
+// The headless commands take the arguments: a subcommand, help, or anything that looks like an
+// option or a misspelt subcommand (a word that is no file), which they answer with the usage.
+bool ForCommands(const QStringList& args) {
+  if (args.isEmpty()) return false;
+  const QString& first = args.at(0);
+  static const QStringList kCommands = {QStringLiteral("refresh"), QStringLiteral("offline"), QStringLiteral("help")};
+  if (kCommands.contains(first) || first.startsWith(u'-')) return true;
+  return !QFileInfo::exists(first) && !first.contains(u'.') && !first.contains(u'/');
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   // Past a file-size limit a write then fails with EFBIG and the save's error path runs
   // (the partial copy removed, the error reported) instead of the process being killed.
   std::signal(SIGXFSZ, SIG_IGN);
+  QStringList args;
+  for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+  const bool headless = ForCommands(args);
   const bool noDisplay = qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
-  if (noDisplay && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  if (noDisplay && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+    if (!headless) {
+      // A window nobody can see would wait for ever.
+      std::fputs("korrin: there is no display to open the window on (DISPLAY is not set); "
+                 "the commands that need none: korrin --help\n",
+                 stderr);
+      return 2;  // as for arguments the commands do not understand
+    }
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  }
   EnsureRuntimeFolder();
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("korrin"));
-  return korrin::app::RunCommand(QApplication::arguments().mid(1));
+  if (headless) return korrin::app::RunCommand(QApplication::arguments().mid(1));
+  return korrin::gui::RunHost(app, QApplication::arguments().mid(1));
 }

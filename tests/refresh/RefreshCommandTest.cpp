@@ -213,7 +213,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCall{"one_argument", {kRefresh, QStringLiteral("@IN")}, 2, QStringLiteral("usage: korrin refresh"), {}},
         BadCall{"three_arguments", {kRefresh, QStringLiteral("@IN"), QStringLiteral("@DIR/a.pptx"), QStringLiteral("@DIR/b.pptx")},
                 2, QStringLiteral("usage: korrin refresh"), {}},
-        BadCall{"no_command", {}, 2, QStringLiteral("no command given"), {}},
+        // Without arguments korrin opens its window; an option it does not know is still refused.
+        BadCall{"unknown_option", {QStringLiteral("--bogus")}, 2, QStringLiteral("unknown command \"--bogus\""), {}},
         BadCall{"unknown_command", {QStringLiteral("refrsh"), QStringLiteral("@IN"), QStringLiteral("@DIR/out.pptx")}, 2,
                 QStringLiteral("unknown command \"refrsh\""), {}},
         BadCall{"help", {QStringLiteral("--help")}, 0, {}, QStringLiteral("usage: korrin refresh IN.pptx OUT.pptx")}),

@@ -1,14 +1,471 @@
 #include "HostWindow.h"
 
-#include <QApplication>
+#include "AddInsDialog.h"
+#include "CommandBarPresenter.h"
+#include "DocumentView.h"
+#include "HostEvents.h"
+#include "HostTexts.h"
+#include "RecentFiles.h"
+#include "platform/addins/AddInManager.h"
+#include "platform/office/ApplicationEvents.h"
+#include "platform/office/Constants.h"
+#include "platform/office/DocumentWindow.h"
+#include "platform/pptx/PptxApplication.h"
+#include "platform/pptx/PptxPresentation.h"
+#include "platform/pptx/PptxWindow.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Pickers.h"
 
-#include <cstdio>
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTabBar>
+
+#include <sys/stat.h>
+
+#include <exception>
 
 namespace korrin::gui {
 
-int RunHost(QApplication&, const QStringList&) {
-  std::fputs("korrin: the host window is not built yet\n", stderr);
-  return 2;
+namespace {
+
+const QString kTitle = QStringLiteral("Korrin");
+const char* const kMenus[] = {"&File", "&Edit", "&View", "&Insert", "F&ormat", "&Tools", "Sli&de Show", "&Window", "&Help"};
+const QString kPresentationFilter = QStringLiteral("Presentations (*.pptx);;All files (*)");
+
+QString Describe(const std::exception& e) { return QString::fromUtf8(e.what()); }
+
+// Which file a path names now: a save that writes it (beside, then renamed over it) changes this.
+struct FileStamp {
+  bool exists = false;
+  dev_t device = 0;
+  ino_t inode = 0;
+  timespec modified{};
+  off_t size = 0;
+
+  static FileStamp of(const QString& path) {
+    FileStamp s;
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return s;
+    s.exists = true;
+    s.device = st.st_dev;
+    s.inode = st.st_ino;
+    s.modified = st.st_mtim;
+    s.size = st.st_size;
+    return s;
+  }
+  bool operator==(const FileStamp& o) const {
+    return exists == o.exists && device == o.device && inode == o.inode && modified.tv_sec == o.modified.tv_sec &&
+           modified.tv_nsec == o.modified.tv_nsec && size == o.size;
+  }
+};
+
+}  // namespace
+
+HostWindow::HostWindow(std::shared_ptr<pptx::PptxApplication> app, QWidget* parent)
+    : QMainWindow(parent), app_(std::move(app)) {
+  setObjectName(QStringLiteral("HostWindow"));
+  setWindowTitle(kTitle);
+  mdi_ = new QMdiArea(this);
+  mdi_->setObjectName(QStringLiteral("documents"));
+  mdi_->setViewMode(QMdiArea::TabbedView);
+  mdi_->setDocumentMode(true);
+  mdi_->setTabsClosable(true);
+  mdi_->setTabsMovable(true);
+  setCentralWidget(mdi_);
+  connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
+    if (sub && !adding_) activated(qobject_cast<DocumentView*>(sub->widget()));
+  });
+  commandBars_ = new CommandBarPresenter(*this, app_->CommandBars());
+  buildMenus();
+  commandBars_->sync();
+  resize(1024, 720);
+  updateActions();
+}
+
+HostWindow::~HostWindow() = default;
+
+void HostWindow::buildMenus() {
+  for (const char* caption : kMenus) {
+    const QString key = QString::fromLatin1(caption);
+    auto* menu = new QMenu(hostText(key), this);
+    QString name = key;
+    name.remove(u'&').remove(u' ');
+    menu->setObjectName(QStringLiteral("menu") + name);
+    hostMenus_.insert(key, menu);
+  }
+  QMenu* file = hostMenus_.value(QStringLiteral("&File"));
+  auto add = [this](QMenu* menu, const char* caption, const QKeySequence& keys, auto slot) {
+    QAction* a = menu->addAction(hostText(QString::fromLatin1(caption)));
+    a->setShortcut(keys);
+    connect(a, &QAction::triggered, this, slot);
+    return a;
+  };
+  add(file, "&New", QKeySequence::New, [this] { newPresentation(); });
+  add(file, "&Open...", QKeySequence::Open, [this] { openAsked(); });
+  documentActions_ << add(file, "&Close", QKeySequence::Close, [this] {
+    if (auto* d = activeDocument()) closeDocument(d);
+  });
+  file->addSeparator();
+  documentActions_ << add(file, "&Save", QKeySequence::Save, [this] {
+    if (auto* d = activeDocument()) save(d);
+  });
+  documentActions_ << add(file, "Save &As...", QKeySequence::SaveAs, [this] {
+    if (auto* d = activeDocument()) saveAs(d);
+  });
+  file->addSeparator();
+  recentMenu_ = file->addMenu(hostText(QStringLiteral("&Recent Files")));
+  recentMenu_->setObjectName(QStringLiteral("menuRecentFiles"));
+  file->addSeparator();
+  add(file, "E&xit", QKeySequence::Quit, [this] { close(); });
+
+  QMenu* view = hostMenus_.value(QStringLiteral("&View"));
+  views_ = new QActionGroup(this);
+  const std::pair<const char*, std::int32_t> kinds[] = {
+      {"&Normal", office::ppViewNormal}, {"Slide &Master", office::ppViewSlideMaster}, {"Slide &Sorter", office::ppViewSlideSorter}};
+  for (const auto& [caption, type] : kinds) {
+    QAction* a = view->addAction(hostText(QString::fromLatin1(caption)));
+    a->setCheckable(true);
+    a->setData(type);
+    views_->addAction(a);
+    documentActions_ << a;
+    connect(a, &QAction::triggered, this, [this, t = type] { setViewType(t); });
+  }
+
+  QMenu* tools = hostMenus_.value(QStringLiteral("&Tools"));
+  QAction* addIns = tools->addAction(hostText(QStringLiteral("&Add-ins...")));
+  addIns->setObjectName(QStringLiteral("actionAddIns"));
+  connect(addIns, &QAction::triggered, this, &HostWindow::showAddInsDialog);
+
+  for (auto it = hostMenus_.begin(); it != hostMenus_.end(); ++it) commandBars_->setHostMenu(it.key(), it.value());
+  updateRecentMenu(readRecentFiles());
+}
+
+QList<DocumentView*> HostWindow::documents() const {
+  QList<DocumentView*> out;
+  for (QMdiSubWindow* sub : mdi_->subWindowList(QMdiArea::CreationOrder))
+    if (auto* d = qobject_cast<DocumentView*>(sub->widget())) out << d;
+  return out;
+}
+
+DocumentView* HostWindow::activeDocument() const {
+  QMdiSubWindow* sub = mdi_->currentSubWindow();
+  return sub ? qobject_cast<DocumentView*>(sub->widget()) : nullptr;
+}
+
+QMdiSubWindow* HostWindow::subWindowOf(DocumentView* document) const {
+  for (QMdiSubWindow* sub : mdi_->subWindowList())
+    if (sub->widget() == document) return sub;
+  return nullptr;
+}
+
+void HostWindow::activateDocument(DocumentView* document) {
+  QMdiSubWindow* sub = subWindowOf(document);
+  if (!sub) return;
+  mdi_->setActiveSubWindow(sub);
+  // Without the application being active (no focus yet) the area does not report it.
+  activated(document);
+}
+
+void HostWindow::activated(DocumentView* document) {
+  if (!document || document == lastActivated_) return;
+  lastActivated_ = document;
+  const auto presentation = document->presentation();
+  app_->activate(presentation);
+  updateWindowMenu();
+  updateActions();
+  std::shared_ptr<office::DocumentWindow> window = document->window();
+  raiseEvent(*app_, [&](office::ApplicationEvents& e) { e.WindowActivate(presentation, window); });
+}
+
+DocumentView* HostWindow::addDocument(const std::shared_ptr<pptx::PptxPresentation>& presentation) {
+  auto* document = new DocumentView(presentation);
+  connect(document, &DocumentView::selectionChanged, this, [this, document] {
+    const auto window = document->window();
+    if (!window) return;
+    const auto selection = window->Selection();
+    raiseEvent(*app_, [&](office::ApplicationEvents& e) { e.WindowSelectionChange(selection); });
+  });
+  connect(document, &DocumentView::contextMenuWanted, this, &HostWindow::showContextMenu);
+  adding_ = true;
+  QMdiSubWindow* sub = mdi_->addSubWindow(document);
+  sub->setWindowTitle(document->title());
+  sub->setAttribute(Qt::WA_DeleteOnClose, false);
+  sub->installEventFilter(this);
+  sub->showMaximized();
+  mdi_->setActiveSubWindow(sub);
+  adding_ = false;
+  updateWindowMenu();
+  updateActions();
+  return document;
+}
+
+DocumentView* HostWindow::newPresentation() {
+  std::shared_ptr<pptx::PptxPresentation> presentation;
+  try {
+    presentation = app_->add(true);
+  } catch (const std::exception& e) {
+    ui::MsgBox(tr("A new presentation cannot be created.\n\n%1").arg(Describe(e)), ui::vbExclamation, kTitle);
+    return nullptr;
+  }
+  DocumentView* document = addDocument(presentation);
+  raiseEvent(*app_, [&](office::ApplicationEvents& e) { e.NewPresentation(presentation); });
+  activated(document);
+  return document;
+}
+
+void HostWindow::openAsked() {
+  QString start;
+  if (auto* d = activeDocument()) start = d->presentation()->Path();
+  const QString path = ui::pickOpenFile(this, tr("Open"), start, kPresentationFilter);
+  if (!path.isEmpty()) openFile(path);
+}
+
+DocumentView* HostWindow::openFile(const QString& path) {
+  const QString full = QFileInfo(path).absoluteFilePath();
+  for (DocumentView* d : documents()) {
+    if (d->presentation()->FullName() == full) {
+      activateDocument(d);
+      return d;
+    }
+  }
+  std::shared_ptr<pptx::PptxPresentation> presentation;
+  try {
+    presentation = app_->open(full, false, false, true);
+  } catch (const std::exception& e) {
+    ui::MsgBox(tr("%1 cannot be opened.\n\n%2").arg(full, Describe(e)), ui::vbExclamation, kTitle);
+    return nullptr;
+  }
+  updateRecentMenu(rememberRecentFile(full));
+  DocumentView* document = addDocument(presentation);
+  raiseEvent(*app_, [&](office::ApplicationEvents& e) { e.PresentationOpen(presentation); });
+  activated(document);
+  return document;
+}
+
+bool HostWindow::save(DocumentView* document) {
+  if (!document) return false;
+  const auto presentation = document->presentation();
+  if (presentation->Path().isEmpty() || presentation->ReadOnly() != office::msoFalse) return saveAs(document);
+  return writeThroughSaveEvent(document, QString());
+}
+
+bool HostWindow::saveAs(DocumentView* document, const QString& path) {
+  if (!document) return false;
+  QString target = path;
+  if (target.isEmpty()) {
+    const auto presentation = document->presentation();
+    const QString start = presentation->Path().isEmpty() ? presentation->Name() : presentation->FullName();
+    target = ui::pickSaveFile(this, tr("Save As"), start, kPresentationFilter);
+    if (target.isEmpty()) return false;
+    if (QFileInfo(target).suffix().isEmpty()) target += QStringLiteral(".pptx");
+  }
+  return writeThroughSaveEvent(document, QFileInfo(target).absoluteFilePath());
+}
+
+bool HostWindow::writeThroughSaveEvent(DocumentView* document, const QString& newPath) {
+  const auto presentation = document->presentation();
+  const auto& doc = presentation->document();
+  const QString oldPath = doc->path;
+  const bool oldReadOnly = doc->readOnly;
+  const bool renaming = !newPath.isEmpty() && newPath != oldPath;
+  // The handler's Save must write the new file: the name comes first.
+  if (renaming) presentation->setFileName(newPath, false);
+  const QString target = presentation->FullName();
+  const FileStamp before = FileStamp::of(target);
+  try {
+    raiseEventOrThrow(*app_, [&](office::ApplicationEvents& e) { e.PresentationSave(presentation); });
+    // A handler that saved has written the file once; it is not written again.
+    if (FileStamp::of(target) == before) presentation->Save();
+  } catch (const std::exception& e) {
+    if (renaming) presentation->setFileName(oldPath, oldReadOnly);
+    ui::MsgBox(tr("%1 could not be saved.\n\n%2").arg(target, Describe(e)), ui::vbExclamation, kTitle);
+    return false;
+  }
+  updateRecentMenu(rememberRecentFile(target));
+  if (QMdiSubWindow* sub = subWindowOf(document)) sub->setWindowTitle(document->title());
+  updateWindowMenu();
+  return true;
+}
+
+bool HostWindow::closeDocument(DocumentView* document) {
+  if (!document) return true;
+  const auto presentation = document->presentation();
+  try {
+    if (presentation->Saved() == office::msoFalse && app_->DisplayAlerts() != office::ppAlertsNone) {
+      const std::int32_t answer =
+          ui::MsgBox(tr("Do you want to save the changes you made to %1?").arg(presentation->Name()),
+                     ui::vbYesNoCancel | ui::vbExclamation, kTitle);
+      if (answer == ui::vbCancel) return false;
+      if (answer == ui::vbYes && !save(document)) return false;
+    }
+  } catch (const std::exception&) {
+  }
+  raiseEvent(*app_, [&](office::ApplicationEvents& e) { e.PresentationClose(presentation); });
+  try {
+    presentation->Close();
+  } catch (const std::exception&) {
+  }
+  if (lastActivated_ == document) lastActivated_ = nullptr;
+  if (QMdiSubWindow* sub = subWindowOf(document)) {
+    closing_ = true;
+    mdi_->removeSubWindow(sub);
+    closing_ = false;
+    sub->deleteLater();
+    document->hide();
+    document->deleteLater();
+  }
+  if (DocumentView* next = activeDocument()) {
+    activated(next);
+  } else if (!documents().isEmpty()) {
+    activateDocument(documents().constLast());
+  }
+  updateWindowMenu();
+  updateActions();
+  return true;
+}
+
+bool HostWindow::closeAll() {
+  while (true) {
+    QList<DocumentView*> open = documents();
+    open.removeIf([](DocumentView* d) { return d->presentation()->document()->closed; });
+    if (open.isEmpty()) return true;
+    DocumentView* first = activeDocument() && open.contains(activeDocument()) ? activeDocument() : open.first();
+    if (!closeDocument(first)) return false;
+  }
+}
+
+void HostWindow::setViewType(std::int32_t viewType) {
+  if (DocumentView* d = activeDocument()) d->setViewType(viewType);
+  updateActions();
+}
+
+void HostWindow::showAddInsDialog() {
+  if (!addIns_) {
+    ui::MsgBox(tr("No add-ins are registered."), ui::vbInformation, kTitle);
+    return;
+  }
+  runAddInsDialog(*addIns_, this);
+  commandBars_->sync();
+}
+
+void HostWindow::showContextMenu(const QString& barName, const QPoint& globalPos) {
+  if (contextMenu_) contextMenu_->close();
+  QMenu* menu = commandBars_->contextMenu(barName, this);
+  if (!menu) return;
+  contextMenu_ = menu;
+  menu->popup(globalPos);
+}
+
+void HostWindow::updateWindowMenu() {
+  QMenu* menu = hostMenus_.value(QStringLiteral("&Window"));
+  qDeleteAll(windowMenuActions_);
+  windowMenuActions_.clear();
+  QAction* before = commandBars_->addInStart(menu);
+  int n = 0;
+  DocumentView* active = activeDocument();
+  for (DocumentView* d : documents()) {
+    if (d->presentation()->document()->closed) continue;
+    ++n;
+    auto* a = new QAction(n <= 9 ? QStringLiteral("&%1 %2").arg(n).arg(d->title()) : d->title(), menu);
+    a->setCheckable(true);
+    a->setChecked(d == active);
+    connect(a, &QAction::triggered, this, [this, doc = QPointer<DocumentView>(d)] {
+      if (doc) activateDocument(doc);
+    });
+    menu->insertAction(before, a);
+    windowMenuActions_ << a;
+  }
+  if (QMdiSubWindow* sub = active ? subWindowOf(active) : nullptr) sub->setWindowTitle(active->title());
+  setWindowTitle(active ? QStringLiteral("%1 - %2").arg(active->title(), kTitle) : kTitle);
+  commandBars_->scheduleSync();
+}
+
+void HostWindow::updateRecentMenu(const QStringList& files) {
+  recentMenu_->clear();
+  int n = 0;
+  for (const QString& path : files) {
+    QAction* a = recentMenu_->addAction(QStringLiteral("&%1 %2").arg(++n).arg(path));
+    a->setData(path);
+    connect(a, &QAction::triggered, this, [this, path] {
+      if (!QFileInfo::exists(path)) {
+        ui::MsgBox(tr("%1 is no longer there.").arg(path), ui::vbExclamation, kTitle);
+        updateRecentMenu(forgetRecentFile(path));
+        return;
+      }
+      openFile(path);
+    });
+  }
+  recentMenu_->setEnabled(!files.isEmpty());
+}
+
+void HostWindow::updateActions() {
+  DocumentView* active = activeDocument();
+  for (QAction* a : std::as_const(documentActions_)) a->setEnabled(active != nullptr);
+  if (!active) return;
+  const std::int32_t view = active->viewType();
+  for (QAction* a : views_->actions()) {
+    const std::int32_t type = a->data().toInt();
+    a->setChecked(type == view || (type == office::ppViewNormal && view != office::ppViewSlideMaster &&
+                                   view != office::ppViewSlideSorter));
+  }
+}
+
+void HostWindow::updateBounds() {
+  const QRect g = frameGeometry();
+  const double toPoints = 72.0 / std::max(1, logicalDpiX());
+  app_->SetBounds(g.x() * toPoints, g.y() * toPoints, g.width() * toPoints, g.height() * toPoints);
+}
+
+void HostWindow::moveEvent(QMoveEvent* event) {
+  QMainWindow::moveEvent(event);
+  updateBounds();
+}
+
+void HostWindow::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  updateBounds();
+}
+
+void HostWindow::closeEvent(QCloseEvent* event) {
+  if (closeAll()) event->accept();
+  else event->ignore();
+}
+
+bool HostWindow::eventFilter(QObject* watched, QEvent* event) {
+  // A document tab's close button: the host's close, which may ask and may be cancelled.
+  if (event->type() == QEvent::Close && !closing_) {
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(watched)) {
+      event->ignore();
+      if (auto* d = qobject_cast<DocumentView*>(sub->widget())) closeDocument(d);
+      return true;
+    }
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+int RunHost(QApplication& qapp, const QStringList& files) {
+  auto app = pptx::PptxApplication::create();
+  HostWindow window(app);
+  addins::AddInManager manager(app);
+  ManagerSwitch addIns(manager);
+  window.setAddIns(&addIns);
+  // The add-ins come first: the files on the command line open with them connected.
+  const QStringList failures = manager.LoadAtStartup();
+  window.commandBars().sync();
+  window.show();
+  if (!failures.isEmpty()) ui::MsgBox(failures.join(QStringLiteral("\n\n")), ui::vbExclamation, kTitle);
+  for (const QString& file : files) window.openFile(file);
+  const int status = qapp.exec();
+  window.closeAll();
+  manager.UnloadAll();
+  return status;
 }
 
 }  // namespace korrin::gui

@@ -1,14 +1,107 @@
 // The host program a user works in: its main window over the presentations it opens.
 #pragma once
 
+#include <QHash>
+#include <QList>
+#include <QMainWindow>
+#include <QMenu>
+#include <QPointer>
 #include <QStringList>
 
+#include <cstdint>
+#include <memory>
+
 class QApplication;
+class QActionGroup;
+class QMdiArea;
+class QMdiSubWindow;
+
+namespace korrin::pptx {
+class PptxApplication;
+class PptxPresentation;
+}  // namespace korrin::pptx
 
 namespace korrin::gui {
+
+class AddInSwitch;
+class CommandBarPresenter;
+class DocumentView;
 
 // Opens the main window with the files named, loads the registered add-ins, and runs until the
 // user quits. Returns the exit status.
 int RunHost(QApplication& app, const QStringList& files);
+
+// The main window: one document window per open presentation (a tab each), the menus and
+// toolbars of the command bars, and the application events the add-ins receive.
+class HostWindow : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  explicit HostWindow(std::shared_ptr<pptx::PptxApplication> app, QWidget* parent = nullptr);
+  ~HostWindow() override;
+
+  std::shared_ptr<pptx::PptxApplication> application() const { return app_; }
+  CommandBarPresenter& commandBars() const { return *commandBars_; }
+  // The add-ins the Add-ins dialog switches (not owned; null: the dialog lists none).
+  void setAddIns(AddInSwitch* addIns) { addIns_ = addIns; }
+
+  // File commands. Each reports its own failures to the user and answers null or false.
+  DocumentView* newPresentation();
+  DocumentView* openFile(const QString& path);
+  // Save writes the file through the save event; a presentation without a file (or opened
+  // read-only) is saved as. Save As names the new file (asks when path is empty).
+  bool save(DocumentView* document);
+  bool saveAs(DocumentView* document, const QString& path = {});
+  // Asks whether to save changes (unless the application's alerts are off); false when the
+  // user cancelled.
+  bool closeDocument(DocumentView* document);
+  bool closeAll();
+
+  QList<DocumentView*> documents() const;
+  DocumentView* activeDocument() const;
+  void activateDocument(DocumentView* document);
+  // The view of the active document window.
+  void setViewType(std::int32_t viewType);
+
+  // The host's own menu for a menu-bar caption ("&File", "&Window"...).
+  QMenu* hostMenu(const QString& caption) const { return hostMenus_.value(caption); }
+  QMenu* recentMenu() const { return recentMenu_; }
+  // The context menu open now, if any.
+  QMenu* contextMenu() const { return contextMenu_; }
+  void showAddInsDialog();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void buildMenus();
+  void openAsked();
+  DocumentView* addDocument(const std::shared_ptr<pptx::PptxPresentation>& presentation);
+  QMdiSubWindow* subWindowOf(DocumentView* document) const;
+  void activated(DocumentView* document);
+  bool writeThroughSaveEvent(DocumentView* document, const QString& newPath);
+  void updateWindowMenu();
+  void updateRecentMenu(const QStringList& files);
+  void updateActions();
+  void updateBounds();
+  void showContextMenu(const QString& barName, const QPoint& globalPos);
+
+  std::shared_ptr<pptx::PptxApplication> app_;
+  CommandBarPresenter* commandBars_ = nullptr;
+  AddInSwitch* addIns_ = nullptr;
+  QMdiArea* mdi_ = nullptr;
+  QHash<QString, QMenu*> hostMenus_;
+  QMenu* recentMenu_ = nullptr;
+  QList<QAction*> documentActions_;
+  QList<QAction*> windowMenuActions_;
+  QActionGroup* views_ = nullptr;
+  QPointer<DocumentView> lastActivated_;
+  QPointer<QMenu> contextMenu_;
+  bool adding_ = false;
+  bool closing_ = false;
+};
 
 }  // namespace korrin::gui

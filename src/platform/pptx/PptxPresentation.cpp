@@ -153,4 +153,10 @@ std::int32_t PptxPresentation::AddChangeListener(office::ChangeListener listener
 
 void PptxPresentation::RemoveChangeListener(std::int32_t handle) { doc_->removeListener(handle); }
 
+void PptxPresentation::setFileName(const QString& path, bool readOnly) {
+  check("FullName");
+  doc_->path = path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath();
+  doc_->readOnly = readOnly;
+}
+
 }  // namespace korrin::pptx

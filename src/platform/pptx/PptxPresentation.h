@@ -46,6 +46,11 @@ class PptxPresentation : public office::Presentation,
   std::shared_ptr<Document> doc_;
   std::weak_ptr<PptxApplication> app_;
   std::shared_ptr<PptxDocumentWindow> window_;
+
+ public:
+  // Save As: the presentation takes the new file's name before the save event is raised, so a
+  // handler's Save writes there; the host gives the old name back when the save fails.
+  void setFileName(const QString& path, bool readOnly);
 };
 
 }  // namespace korrin::pptx

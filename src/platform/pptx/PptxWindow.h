@@ -38,6 +38,14 @@ class PptxDocumentWindow : public office::DocumentWindow {
   std::weak_ptr<office::Presentation> presentation_;
   std::shared_ptr<PptxSelection> selection_;
   std::int32_t viewType_ = 9;  // ppViewNormal
+
+ public:
+  // The slide the window shows, by its SlideID (0: none); the host keeps it current.
+  std::int32_t viewSlideId() const { return viewSlideId_; }
+  void setViewSlideId(std::int32_t slideId) { viewSlideId_ = slideId; }
+
+ private:
+  std::int32_t viewSlideId_ = 0;
 };
 
 }  // namespace korrin::pptx

@@ -1,0 +1,28 @@
+#include "HostEvents.h"
+
+#include "platform/office/Application.h"
+#include "platform/office/ApplicationEvents.h"
+
+#include <QDebug>
+
+#include <exception>
+
+namespace korrin::gui {
+
+void raiseEvent(office::Application& app, const EventCall& call) {
+  for (const auto& sink : app.EventSinks()) {
+    try {
+      call(*sink);
+    } catch (const std::exception& e) {
+      qWarning("korrin: an add-in's event handler failed: %s", e.what());
+    } catch (...) {
+      qWarning("korrin: an add-in's event handler failed");
+    }
+  }
+}
+
+void raiseEventOrThrow(office::Application& app, const EventCall& call) {
+  for (const auto& sink : app.EventSinks()) call(*sink);
+}
+
+}  // namespace korrin::gui

@@ -1,0 +1,23 @@
+// Raising the application events on the sinks the add-ins registered.
+#pragma once
+
+#include <functional>
+
+namespace korrin::office {
+class Application;
+class ApplicationEvents;
+}  // namespace korrin::office
+
+namespace korrin::gui {
+
+using EventCall = std::function<void(office::ApplicationEvents&)>;
+
+// Every sink in the order it was added, each with a copy of the list taken first (a handler may
+// add or remove sinks). A sink that fails does not keep the event from the ones after it.
+void raiseEvent(office::Application& app, const EventCall& call);
+
+// The same, but the first failure ends the event and reaches the caller (the save event: a
+// handler that fails stops the save).
+void raiseEventOrThrow(office::Application& app, const EventCall& call);
+
+}  // namespace korrin::gui

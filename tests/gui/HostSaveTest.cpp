@@ -1,0 +1,188 @@
+// The save contract between the host and an add-in: the save event comes before the file is
+// written; a handler that saves writes the file once and the host writes nothing more; Save As
+// names the new file before the event; a failing handler stops the save; closing asks about
+// unsaved changes unless alerts are off.
+#include "gui/HostFixture.h"
+
+#include "platform/AppError.h"
+#include "platform/office/Constants.h"
+#include "platform/office/Presentation.h"
+#include "platform/office/Presentations.h"
+#include "platform/office/Tags.h"
+#include "platform/pptx/PptxApplication.h"
+#include "platform/pptx/PptxPresentation.h"
+#include "platform/ui/ScriptedUi.h"
+#include "support/TestEnvironment.h"
+#include "support/builder/PresentationBuilder.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <sys/stat.h>
+
+namespace korrin::test {
+namespace {
+
+const QString kStamp = QStringLiteral("STAMP");
+
+QByteArray Bytes(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The stamp tag of the file as written.
+QString StoredStamp(const QString& path) {
+  auto reader = pptx::PptxApplication::create();
+  auto p = reader->open(path, true, false, false);
+  return p->Tags()->Item(kStamp);
+}
+
+ino_t Inode(const QString& path) {
+  struct stat st {};
+  return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+}
+
+class HostSave : public HostTest {
+ protected:
+  QString path;
+  gui::DocumentView* document = nullptr;
+  void SetUp() override {
+    HostTest::SetUp();
+    PresentationBuilder b;
+    b.addSlide().add(ShapeSpec::textBox(QStringLiteral("Title"), QStringLiteral("Sales")));
+    b.presentationTags = {{kStamp, QStringLiteral("as built")}};
+    path = deck(b, QStringLiteral("saving"));
+    document = open(path);
+    ASSERT_TRUE(document);
+    sink->events.clear();
+  }
+  std::shared_ptr<office::Presentation> presentation() { return document->presentation(); }
+};
+
+TEST_F(HostSave, AHandlerThatSavesWritesTheFileOnceAndTheHostWritesNothingMore) {
+  ino_t writtenByHandler = 0;
+  sink->onSave = [&](const std::shared_ptr<office::Presentation>& p) {
+    p->Tags()->Add(kStamp, QStringLiteral("saved by the handler"));
+    p->Save();
+    writtenByHandler = Inode(p->FullName());
+    // What the handler puts back after its save (the values) is not for the file.
+    p->Tags()->Add(kStamp, QStringLiteral("after the save"));
+    p->SetSaved(office::msoTrue);
+  };
+  ASSERT_TRUE(host->save(document));
+  EXPECT_EQ(sink->events, QStringList{"PresentationSave:saving.pptx"});
+  EXPECT_EQ(StoredStamp(path), QStringLiteral("saved by the handler"));
+  EXPECT_EQ(Inode(path), writtenByHandler);
+  EXPECT_EQ(presentation()->Saved(), office::msoTrue);
+}
+
+TEST_F(HostSave, WithoutASaveInTheHandlerTheHostWritesAfterTheEvent) {
+  sink->onSave = [&](const std::shared_ptr<office::Presentation>& p) {
+    p->Tags()->Add(kStamp, QStringLiteral("set in the event"));
+  };
+  presentation()->SetSaved(office::msoFalse);
+  ASSERT_TRUE(host->save(document));
+  EXPECT_EQ(sink->events, QStringList{"PresentationSave:saving.pptx"});
+  EXPECT_EQ(StoredStamp(path), QStringLiteral("set in the event"));
+  EXPECT_EQ(presentation()->Saved(), office::msoTrue);
+}
+
+TEST_F(HostSave, SaveAsNamesTheNewFileBeforeTheEventSoTheHandlerWritesThere) {
+  const QString copy = freshDir(QStringLiteral("save-as")) + QStringLiteral("/renamed.pptx");
+  const QByteArray original = Bytes(path);
+  QString nameInEvent;
+  sink->onSave = [&](const std::shared_ptr<office::Presentation>& p) {
+    nameInEvent = p->FullName();
+    p->Tags()->Add(kStamp, QStringLiteral("saved as"));
+    p->Save();
+  };
+  ASSERT_TRUE(host->saveAs(document, copy));
+  EXPECT_EQ(nameInEvent, copy);
+  EXPECT_EQ(sink->events, QStringList{"PresentationSave:renamed.pptx"});
+  EXPECT_EQ(StoredStamp(copy), QStringLiteral("saved as"));
+  EXPECT_EQ(Bytes(path), original);
+  EXPECT_EQ(presentation()->FullName(), copy);
+  EXPECT_EQ(document->title(), QStringLiteral("renamed.pptx"));
+}
+
+TEST_F(HostSave, AFailingHandlerStopsTheSaveAndSaveAsKeepsTheOldName) {
+  const QByteArray original = Bytes(path);
+  sink->onSave = [](const std::shared_ptr<office::Presentation>& p) {
+    p->Tags()->Add(kStamp, QStringLiteral("half prepared"));
+    throw AppError(AppError::appNumber(1001), QStringLiteral("Application"), QStringLiteral("the notice slide is missing"));
+  };
+  ui::ScriptedUi::current()->expectMessage(ui::vbOK, QStringLiteral("the notice slide is missing"));
+  EXPECT_FALSE(host->save(document));
+  EXPECT_EQ(Bytes(path), original);
+
+  const QString copy = freshDir(QStringLiteral("save-as-fails")) + QStringLiteral("/copy.pptx");
+  ui::ScriptedUi::current()->expectMessage(ui::vbOK, QStringLiteral("could not be saved"));
+  EXPECT_FALSE(host->saveAs(document, copy));
+  EXPECT_FALSE(QFileInfo::exists(copy));
+  EXPECT_EQ(presentation()->FullName(), path);
+}
+
+TEST_F(HostSave, ANewPresentationIsSavedWhereTheUserChooses) {
+  gui::DocumentView* fresh = host->newPresentation();
+  ASSERT_TRUE(fresh);
+  sink->events.clear();
+  const QString target = freshDir(QStringLiteral("new-save")) + QStringLiteral("/chosen");
+  ui::ScriptedUi::current()->expectPick(ui::PickKind::SaveFile, target);
+  ASSERT_TRUE(host->save(fresh));
+  EXPECT_EQ(sink->events, QStringList{"PresentationSave:chosen.pptx"});
+  EXPECT_TRUE(QFileInfo::exists(target + QStringLiteral(".pptx")));
+  EXPECT_EQ(fresh->presentation()->FullName(), target + QStringLiteral(".pptx"));
+}
+
+struct CloseCase {
+  const char* name;
+  std::int32_t alerts;
+  std::int32_t answer;  // 0: nothing asked
+  bool closed;
+  bool written;
+};
+
+void PrintTo(const CloseCase& c, std::ostream* os) { *os << c.name; }
+
+class HostClose : public HostSave, public ::testing::WithParamInterface<CloseCase> {};
+
+TEST_P(HostClose, ClosingAChangedPresentationAsksFirst) {
+  const CloseCase& c = GetParam();
+  app->SetDisplayAlerts(c.alerts);
+  const QByteArray original = Bytes(path);
+  presentation()->Tags()->Add(kStamp, QStringLiteral("changed"));
+  presentation()->SetSaved(office::msoFalse);
+  QString nameAtClose;
+  sink->onClose = [&](const std::shared_ptr<office::Presentation>& p) { nameAtClose = p->FullName(); };
+  if (c.answer) ui::ScriptedUi::current()->expectMessage(c.answer, QStringLiteral("save the changes you made to saving.pptx"),
+                                                         ui::vbYesNoCancel | ui::vbExclamation);
+
+  EXPECT_EQ(host->closeDocument(document), c.closed);
+  settle();
+  EXPECT_EQ(host->documents().isEmpty(), c.closed);
+  EXPECT_EQ(app->Presentations()->Count(), c.closed ? 0 : 1);
+  QStringList expected;
+  if (c.written) expected << "PresentationSave:saving.pptx";
+  if (c.closed) expected << "PresentationClose:saving.pptx";
+  EXPECT_EQ(sink->events, expected);
+  // The close event comes while the presentation is still there.
+  if (c.closed) {
+    EXPECT_EQ(nameAtClose, path);
+  }
+  if (c.written) {
+    EXPECT_EQ(StoredStamp(path), QStringLiteral("changed"));
+  } else {
+    EXPECT_EQ(Bytes(path), original);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, HostClose,
+    ::testing::Values(CloseCase{"cancel", office::ppAlertsAll, ui::vbCancel, false, false},
+                      CloseCase{"no", office::ppAlertsAll, ui::vbNo, true, false},
+                      CloseCase{"yes", office::ppAlertsAll, ui::vbYes, true, true},
+                      CloseCase{"alerts_off", office::ppAlertsNone, 0, true, false}),
+    [](const ::testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace korrin::test
