@@ -165,5 +165,37 @@ TEST_F(RuntimeModel, AnEmbeddedPictureWithObjectSettingsDoesNotEndTheBuild) {
   EXPECT_EQ(r.SlideInfoShapes()[1].size(), 1u);
 }
 
+TEST_F(RuntimeModel, TheProgressWindowCountsConnectionsAndIsReleasedWithTheModelOrTheRuntime) {
+  const QString db = numbers(QStringLiteral("w.db"), 1);
+  PresentationBuilder b = dataDeck();
+  addConnection(b, 1, db, QStringLiteral("SELECT V FROM t"), QStringLiteral("One"));
+  addConnection(b, 2, db, QStringLiteral("SELECT V FROM t"), QStringLiteral("Two"));
+  SlideSpec& s = b.addSlide(QStringLiteral("Blank"));
+  s.add(textField(QStringLiteral("A"), 1, QStringLiteral("V"), 1));
+  s.add(textField(QStringLiteral("B"), 2, QStringLiteral("V"), 1));
+  auto splash = std::make_shared<FakeSplash>();
+  SetSplashFactory([&] { return splash; });
+  runtime_ = std::make_unique<clsRuntime>();
+  runtime_->ShowProgressMeter = true;
+  runtime_->ActivePresentation(open(b));
+  SetSplashFactory({});
+  EXPECT_EQ(splash->shown, 1);
+  EXPECT_EQ(splash->max, 2);
+  EXPECT_EQ(splash->value, 2);
+  EXPECT_FALSE(splash->visible);
+  EXPECT_EQ(splash->messages, (QStringList{"Opening connection One", "Opening connection Two"}));
+  EXPECT_EQ(gSplash, nullptr);
+
+  // A window some other road left in gSplash goes with the runtime.
+  auto left = std::make_shared<FakeSplash>();
+  left->Show();
+  gSplash = left;
+  auto connections = runtime_->Connections();
+  runtime_.reset();
+  EXPECT_FALSE(left->visible);
+  EXPECT_EQ(gSplash, nullptr);
+  EXPECT_EQ(connections->Count(), 0);
+}
+
 }  // namespace
 }  // namespace korrin::test
