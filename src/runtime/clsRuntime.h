@@ -5,6 +5,7 @@
 // One object builds one model.
 #pragma once
 
+#include "model/OfflineRuntime.h"
 #include "runtime/clsRTClockInfo.h"
 #include "runtime/clsRTShapeInfo.h"
 #include "runtime/clsRTSlideInfo.h"
@@ -29,7 +30,7 @@ class Shape;
 class Slide;
 }  // namespace office
 
-class clsRuntime {
+class clsRuntime : public OfflineRuntime {
  public:
   static constexpr double kNoRefreshInterval = 999999999;
   static constexpr int kConnectionSlots = 1000;
@@ -41,7 +42,7 @@ class clsRuntime {
   clsRuntime();
   // Hides and drops the progress window in gSplash, releases the presentation and the
   // connections; never raises.
-  ~clsRuntime();
+  ~clsRuntime() override;
   clsRuntime(const clsRuntime&) = delete;
   clsRuntime& operator=(const clsRuntime&) = delete;
 
@@ -55,15 +56,15 @@ class clsRuntime {
 
   // Builds the model (nothing for a presentation without the version tag). Application errors
   // pass through; any other failure is raised as application error 14.
-  void ActivePresentation(const std::shared_ptr<office::Presentation>& value);
+  void ActivePresentation(const std::shared_ptr<office::Presentation>& value) override;
   std::shared_ptr<office::Presentation> ActivePresentation() const { return presentation_; }
 
   // The number of slides the off-line copy will have; with IncludeScrollSteps the scroll pages
   // count too. 0 on any failure.
-  std::int32_t SlideCount(bool IncludeScrollSteps);
+  std::int32_t SlideCount(bool IncludeScrollSteps) override;
   // Turns the model's presentation (a copy of the user's) into the off-line copy. ProgressMeter
   // may be null. Raises the first failure unchanged.
-  void CreateOfflinePPT(SplashSink* ProgressMeter);
+  void CreateOfflinePPT(SplashSink* ProgressMeter) override;
 
   // The model, for the show engine and for tests.
   bool ModelReady() const { return modelReady_; }
