@@ -7,8 +7,10 @@
 #include "common/ProductPresentation.h"
 #include "connections/ConnectionCollection.h"
 #include "connections/clsConnection.h"
+#include "model/frmDistribution.h"
 #include "model/frmSplash.h"
 #include "platform/system/Clock.h"
+#include "platform/ui/ModalRunner.h"
 
 #include <memory>
 
@@ -50,6 +52,16 @@ void clsPresentation::CreateOfflinePPT() {
     if (gAutomationRunning) RaiseKeptError();
     ReportCaughtError(reporter::CreateOfflinePPT);
   }
+}
+
+void clsPresentation::SetDistributionList() {
+  std::unique_ptr<frmDistribution> dialog;
+  IgnoringErrors([&] {
+    dialog = std::make_unique<frmDistribution>();
+    dialog->ActivePresentation(this);
+  });
+  if (dialog) IgnoringErrors([&] { ui::runModal(*dialog); });
+  IgnoringErrors([&] { dialog.reset(); });
 }
 
 }  // namespace korrin
