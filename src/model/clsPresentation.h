@@ -111,6 +111,9 @@ class clsPresentation {
   std::shared_ptr<office::Presentation> OfflineCopy() const { return offlineCopy_; }
   // Opens the distribution-list dialog; it writes the distribution tags on OK.
   void SetDistributionList();
+  // Saves a copy, blanked as for saving, into the distribution folder and fills the values
+  // again; no folder is configured, so it says so and writes nothing.
+  void SendPresentation();
 
  private:
   void ReadPresentationTags(bool FilteredPass);

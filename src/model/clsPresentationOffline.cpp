@@ -4,13 +4,21 @@
 #include "common/DebugLog.h"
 #include "common/ErrorHandling.h"
 #include "common/Globals.h"
+#include "common/InterfaceTexts.h"
+#include "common/Message.h"
+#include "common/SystemUtilities.h"
+#include "common/modOEM.h"
 #include "common/ProductPresentation.h"
 #include "connections/ConnectionCollection.h"
 #include "connections/clsConnection.h"
 #include "model/frmDistribution.h"
 #include "model/frmSplash.h"
+#include "platform/office/Constants.h"
+#include "platform/office/Presentation.h"
 #include "platform/system/Clock.h"
 #include "platform/ui/ModalRunner.h"
+
+#include <QDir>
 
 #include <memory>
 
@@ -62,6 +70,31 @@ void clsPresentation::SetDistributionList() {
   });
   if (dialog) IgnoringErrors([&] { ui::runModal(*dialog); });
   IgnoringErrors([&] { dialog.reset(); });
+}
+
+void clsPresentation::SendPresentation() {
+  try {
+    const bool saved = Bound().Saved() != office::msoFalse;
+    const auto restore = [&] {
+      FillValues(false);
+      Bound().SetSaved(saved ? office::msoTrue : office::msoFalse);
+    };
+    SetDisplayType();
+    PrepareSave();
+    const QString folder = modGlobalFunctions::GetDistributionFolder();
+    if (folder.trimmed().isEmpty()) {
+      modGlobalFunctions::ShowMessage(txtDistributionFolderNotSpecifiedIn, 48, gProductLongName);
+      restore();
+      return;
+    }
+    IgnoringErrors([&] { QDir().mkpath(folder); });
+    Bound().SaveCopyAs(folder + QLatin1Char('/') + Bound().Name(), 11, -2);
+    restore();
+    modGlobalFunctions::ShowMessage(txtPresentationSuccessfullySent, 64, gProductLongName);
+  } catch (...) {
+    CatchError();
+    ReportCaughtError(reporter::SendPresentation);
+  }
 }
 
 }  // namespace korrin

@@ -86,5 +86,22 @@ TEST_F(DistributionDialog, CancelAndAStopBeforeTheStartWriteNothing) {
   EXPECT_EQ(distributionTags(), before);
 }
 
+TEST_F(DistributionDialog, SendingWithoutADistributionFolderSaysSoAndLeavesThePresentationAsItWas) {
+  const QString db = numbers(QStringLiteral("send.db"), 1);
+  PresentationBuilder b = dataDeck();
+  addConnection(b, 1, db, QStringLiteral("SELECT V FROM t"));
+  b.addSlide(QStringLiteral("Blank")).add(textField(QStringLiteral("V"), 1, QStringLiteral("V"), 1));
+  user_ = open(b);
+  model_ = std::make_unique<clsPresentation>();
+  model_->ActivePresentation(user_);
+  ASSERT_EQ(textOf(user_, 1, QStringLiteral("V")), "r1");
+  ASSERT_EQ(user_->Saved(), msoTrue);
+
+  ui::ScriptedUi::current()->expectMessage(1, QString(), 48);
+  model_->SendPresentation();
+  EXPECT_EQ(textOf(user_, 1, QStringLiteral("V")), "r1");
+  EXPECT_EQ(user_->Saved(), msoTrue);
+}
+
 }  // namespace
 }  // namespace korrin::test
