@@ -117,6 +117,18 @@ class clsPresentation {
   void ShowGraphProperties();
   void ShowTableProperties();
 
+  // Makes an off-line copy of a data presentation and leaves it open beside it; a failure is
+  // reported (in an automation run: raised). Nothing for any other presentation. In an
+  // automation run the presentation is filled first, so the copy shows current values.
+  void CreateOfflinePPT();
+  // The copy the last CreateOfflinePPT left open; null when it made none.
+  std::shared_ptr<office::Presentation> OfflineCopy() const { return offlineCopy_; }
+  // Opens the distribution-list dialog; it writes the distribution tags on OK.
+  void SetDistributionList();
+  // Saves a copy, blanked as for saving, into the distribution folder and fills the values
+  // again; no folder is configured, so it says so and writes nothing.
+  void SendPresentation();
+
  private:
   void ReadPresentationTags(bool FilteredPass);
   // Asks the refresh question when the setting wants it (once per open road); true to go on.
@@ -143,6 +155,8 @@ class clsPresentation {
   std::int32_t myDisplayType = 0;
   std::int32_t mySlideCount = 0;
   std::int32_t myConnectionTagCount = 0;
+
+  std::shared_ptr<office::Presentation> offlineCopy_;
 
   bool openRoadRunning_ = false;
   std::optional<std::int32_t> refreshAnswer_;

@@ -1,12 +1,24 @@
 // The progress window and its error view.
 #include "model/frmSplash.h"
 
+#include "common/AppErrors.h"
 #include "common/ErrorHandling.h"
 #include "common/ButtonImage.h"
+#include "common/DebugLog.h"
+#include "common/Globals.h"
+#include "common/Settings.h"
+#include "common/SystemUtilities.h"
 #include "common/InterfaceTexts.h"
 #include "common/modOEM.h"
 #include "connections/BlockingPause.h"
+#include "model/OfflineRuntime.h"
 #include "model/frmErrorList.h"
+#include "platform/office/Application.h"
+#include "platform/office/Constants.h"
+#include "platform/office/Presentation.h"
+#include "platform/office/Presentations.h"
+#include "platform/system/Clock.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
 #include "platform/ui/Twips.h"
 
@@ -353,6 +365,134 @@ void frmSplash::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QDialog::keyPressEvent(event);
+}
+
+// ---- off-line generation ----
+
+namespace {
+
+void DriverLog(const QString& text) { modDebug::WriteLog(2, QStringLiteral("frmSplash"), text); }
+
+void EndGenerationFlags() {
+  gOfflineGenerationRunning = false;
+  gOfflinePresentation.reset();
+}
+
+}  // namespace
+
+void frmSplash::ActivePresentation(const std::shared_ptr<office::Presentation>& value) {
+  try {
+    presentation_ = value;
+    if (!presentation_)
+      throw AppError(kErrObjectRequired, AddInErrorSource(u"frmSplash"), QStringLiteral("Object required"));
+    if (!OfflineRuntimeFactoryHook())
+      throw AppError(kErrObjectRequired, AddInErrorSource(u"frmSplash"),
+                     QStringLiteral("Off-line copies cannot be made: no runtime is installed."));
+    gOfflineGenerationRunning = true;
+    sys::yield();
+    gOfflinePresentation = presentation_;
+    Message(txtOpeningNewPresentation);
+    // The bar learns the copy's slide count from the copy's own model: the user's presentation
+    // gets no model of its own, so building one changes nothing in it and every connection
+    // opens once.
+    ProgressMaxValue(2);
+    tmrAction.setOnTimer([this] { tmrAction_Timer(); });
+    tmrAction.setInterval(100);
+    tmrAction.setEnabled(true);
+    if (gAutomationRunning) setWindowState(windowState() | Qt::WindowMinimized);
+  } catch (...) {
+    CatchError();
+    tmrAction.setEnabled(false);
+    hide();
+    RaiseKeptError();
+  }
+  ShowModal();
+  // A window closed before its first tick made no copy.
+  if (tmrAction.Enabled()) {
+    tmrAction.setEnabled(false);
+    EndGenerationFlags();
+  }
+  if (failure_ && gAutomationRunning) throw *failure_;
+}
+
+void frmSplash::Terminate() {
+  tmrAction.setEnabled(false);
+  presentation_.reset();
+  copy_.reset();
+}
+
+void frmSplash::tmrAction_Timer() {
+  // Only the first tick generates; the generation yields, and a tick must not start another.
+  tmrAction.setEnabled(false);
+  Generate();
+}
+
+void frmSplash::Generate() {
+  std::unique_ptr<OfflineRuntime> runtime;
+  try {
+    QString prefix;
+    const QString reserved = modGlobalFunctions::CreateTempFileName(prefix);
+    if (reserved.isEmpty())
+      throw AppError(kErrPathNotFound, AddInErrorSource(u"frmSplash"),
+                     QStringLiteral("No temporary file could be made for the copy."));
+    const QString base = reserved.left(reserved.size() - 4);
+    // This platform writes the name it is given; the extension of the default format is added
+    // here.
+    presentation_->SaveCopyAs(base + QStringLiteral(".pptx"));
+    ProgressValue(ProgressValue() + 1);
+    sys::yield();
+
+    QString extension = modDeclares::GetFileExtension(presentation_->FullName());
+    DriverLog(QStringLiteral("CreateOfflinePresentation filename ") + base + QStringLiteral(" ") + extension);
+    for (const QString& candidate : {extension, QStringLiteral(".ppt"), QStringLiteral(".pptx")}) {
+      DriverLog(QStringLiteral("Trying for ") + base + candidate);
+      if (modGlobalFunctions::GetFileState(base + candidate) == 1) {
+        DriverLog(QStringLiteral("Presentation exists ") + base + candidate);
+        extension = candidate;
+        break;
+      }
+      DriverLog(QStringLiteral("Presentation does not exist ") + base + candidate);
+    }
+    DriverLog(QStringLiteral("Opening ") + base + extension);
+    copy_ = presentation_->Application()->Presentations()->Open(base + extension, office::msoFalse, office::msoTrue,
+                                                                 office::msoTrue);
+    sys::yield();
+    ProgressValue(ProgressValue() + 1);
+
+    runtime = OfflineRuntimeFactoryHook()();
+    runtime->ActivePresentation(copy_);
+    const int done = ProgressValue();
+    ProgressMaxValue(static_cast<int>(runtime->SlideCount(true)) + 2);
+    ProgressValue(done);
+    sys::yield();
+    ProgressValue(ProgressValue() + 1);
+    Message(txtProcessingSlides);
+    runtime->CreateOfflinePPT(this);
+    sys::yield();
+
+    EndGenerationFlags();
+    ProgressValue(ProgressMaxValue());
+    copy_->SetSaved(office::msoFalse);
+    hide();
+    runtime.reset();
+    if (!gAutomationRunning &&
+        modGlobalFunctions::GetSettingValue(QStringLiteral("ShowMsgBoxOfflineGeneration"), QString()) ==
+            QLatin1String("1"))
+      ui::MsgBox(txtOffLinePresentationIsReady, ui::vbOKOnly | ui::vbInformation, gProductLongName);
+  } catch (...) {
+    CatchError();
+    failure_.emplace(static_cast<std::int32_t>(gErrNumber), gErrSource, gErrDescription);
+    DriverLog(QStringLiteral("Err ") + QString::number(static_cast<std::int64_t>(gErrNumber)) + QStringLiteral(" ") +
+              gErrDescription);
+    tmrAction.setEnabled(false);
+    EndGenerationFlags();
+    runtime.reset();
+    hide();
+    // An automation run gets the error from ActivePresentation instead of a box nobody answers.
+    if (!gAutomationRunning)
+      ui::MsgBox(AppErrorDescription(apperr::CreatingOfflinePresentation, {gErrDescription}),
+                 ui::vbOKOnly | ui::vbCritical, gProductLongName);
+  }
 }
 
 std::shared_ptr<SplashSink> CreateSplashWindow() { return std::make_shared<frmSplash>(); }

@@ -10,6 +10,10 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
+
+#include "platform/AppError.h"
+#include "platform/system/Timer.h"
 
 class QKeyEvent;
 class QLabel;
@@ -17,6 +21,12 @@ class QProgressBar;
 class QPushButton;
 
 namespace korrin {
+
+class OfflineRuntime;
+
+namespace office {
+class Presentation;
+}
 
 class frmSplash : public QDialog, public SplashSink {
   Q_OBJECT
@@ -38,6 +48,17 @@ class frmSplash : public QDialog, public SplashSink {
   void Hide() override;
   void ShowModal() override;
 
+  // Off-line generation: makes an off-line copy of the presentation, shown modally until the
+  // copy is open (untitled, unsaved) beside it; the presentation itself is left as it was. A
+  // failure before the window shows is raised; one during the generation is reported in a
+  // box, or, in an automation run, which never waits for a user, raised once the window is
+  // gone.
+  void ActivePresentation(const std::shared_ptr<office::Presentation>& value);
+  // The copy a successful generation left open; null otherwise.
+  std::shared_ptr<office::Presentation> OfflineCopy() const { return failure_ ? nullptr : copy_; }
+  // Releases the presentation (and the copy's reference).
+  void Terminate();
+
   // The pause that keeps a full bar on screen before the window changes.
   static constexpr int kCompletionPauseMs = 250;
 
@@ -55,7 +76,14 @@ class frmSplash : public QDialog, public SplashSink {
   void cmdErrors_Click();
 
   void CompletionStep();
+  void tmrAction_Timer();
+  void Generate();
   void ShowErrorView() const;
+
+  std::shared_ptr<office::Presentation> presentation_;
+  std::shared_ptr<office::Presentation> copy_;
+  sys::Timer tmrAction;
+  std::optional<AppError> failure_;
 
   QStringList errors_;
   bool hasErrors_ = false;

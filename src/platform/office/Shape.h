@@ -6,7 +6,15 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/office/OfficeErrors.h"
+
 namespace korrin::office {
+
+// MsoZOrderCmd
+inline constexpr std::int32_t msoBringToFront = 0;
+inline constexpr std::int32_t msoSendToBack = 1;
+inline constexpr std::int32_t msoBringForward = 2;
+inline constexpr std::int32_t msoSendBackward = 3;
 
 class Tags;
 class ShapeContainer;
@@ -46,6 +54,11 @@ class Shape {
   virtual void SetVisible(std::int32_t visible) = 0;
   // 1-based position in the z-order of its container; group items answer their group's.
   virtual std::int32_t ZOrderPosition() = 0;
+  // Moves the shape in the z-order of its container (a group member: within its group) by one
+  // of the msoZOrderCmd values above. Shapes that cannot be restacked raise.
+  virtual void ZOrder(std::int32_t command) {
+    throwInvalidRequest(QStringLiteral("Shape.ZOrder"), QStringLiteral("This shape cannot be restacked."));
+  }
   virtual std::shared_ptr<office::Tags> Tags() = 0;
   // The slide, master, layout or notes page the shape is on.
   virtual std::shared_ptr<office::ShapeContainer> Parent() = 0;

@@ -1,6 +1,7 @@
 // One slide of a presentation.
 #pragma once
 
+#include "platform/office/OfficeErrors.h"
 #include "platform/office/ShapeContainer.h"
 
 namespace korrin::office {
@@ -9,6 +10,7 @@ class SlideShowTransition;
 class NotesPage;
 class SlideRange;
 class CustomLayout;
+class TimeLine;
 
 class Slide : public ShapeContainer {
  public:
@@ -21,6 +23,10 @@ class Slide : public ShapeContainer {
   // A copy placed right after this slide.
   virtual std::shared_ptr<office::SlideRange> Duplicate() = 0;
   virtual void Delete() = 0;
+  // The slide's animation.
+  virtual std::shared_ptr<office::TimeLine> TimeLine() {
+    throwInvalidRequest(QStringLiteral("Slide.TimeLine"), QStringLiteral("Animation is not available for this slide."));
+  }
 };
 
 }  // namespace korrin::office

@@ -204,6 +204,79 @@ std::int32_t PptxShape::ZOrderPosition() {
   return s_.topIndex;
 }
 
+namespace {
+
+// The element that stands for the shape among its siblings: the shape itself, or the
+// mc:AlternateContent that holds it.
+pugi::xml_node stackSlot(pugi::xml_node shape) {
+  pugi::xml_node n = shape;
+  for (pugi::xml_node p = n.parent(); p; p = p.parent()) {
+    if (xml::isAlternateContent(p)) n = p;
+    const std::string_view l = xml::localName(p);
+    if (l == "spTree" || l == "grpSp" || l == "controls") break;
+  }
+  return n;
+}
+
+bool holdsShape(pugi::xml_node n) {
+  if (n.type() != pugi::node_element) return false;
+  if (xml::isAlternateContent(n)) return true;
+  const std::string_view l = xml::localName(n);
+  return xml::uriOf(n) == ns::kP && (l == "sp" || l == "grpSp" || l == "graphicFrame" || l == "cxnSp" ||
+                                     l == "pic" || l == "contentPart" || l == "control");
+}
+
+pugi::xml_node previousSlot(pugi::xml_node n) {
+  for (pugi::xml_node p = n.previous_sibling(); p; p = p.previous_sibling())
+    if (holdsShape(p)) return p;
+  return {};
+}
+
+pugi::xml_node nextSlot(pugi::xml_node n) {
+  for (pugi::xml_node p = n.next_sibling(); p; p = p.next_sibling())
+    if (holdsShape(p)) return p;
+  return {};
+}
+
+}  // namespace
+
+void PptxShape::ZOrder(std::int32_t command) {
+  ref_.check("Shape.ZOrder");
+  if (deleted_) throwObjectGone(QStringLiteral("Shape.ZOrder"));
+  const pugi::xml_node slot = stackSlot(s_.node);
+  pugi::xml_node parent = slot.parent();
+  bool moved = false;
+  switch (command) {
+    case msoBringForward:
+      if (pugi::xml_node next = nextSlot(slot)) moved = parent.insert_move_after(slot, next);
+      break;
+    case msoSendBackward:
+      if (pugi::xml_node previous = previousSlot(slot)) moved = parent.insert_move_before(slot, previous);
+      break;
+    case msoBringToFront: {
+      pugi::xml_node last;
+      for (pugi::xml_node n = nextSlot(slot); n; n = nextSlot(n)) last = n;
+      if (last) moved = parent.insert_move_after(slot, last);
+      break;
+    }
+    case msoSendToBack: {
+      pugi::xml_node first;
+      for (pugi::xml_node n = previousSlot(slot); n; n = previousSlot(n)) first = n;
+      if (first) moved = parent.insert_move_before(slot, first);
+      break;
+    }
+    default:
+      throwInvalidRequest(QStringLiteral("Shape.ZOrder"),
+                          QStringLiteral("Unknown z-order command %1.").arg(command));
+  }
+  if (!moved) return;
+  if (s_.groups.empty())
+    for (const auto& s : shapes::top(ref_.root()))
+      if (s.node == s_.node) s_.topIndex = s.topIndex;
+  ref_.doc->touch(*ref_.part);
+  ref_.changed(0, ChangeKind::Slides);
+}
+
 std::shared_ptr<office::Tags> PptxShape::Tags() {
   ref_.check("Shape.Tags");
   std::vector<pugi::xml_node> holders;

@@ -34,6 +34,7 @@ class PptxShape : public office::Shape {
   std::int32_t Visible() override;
   void SetVisible(std::int32_t visible) override;
   std::int32_t ZOrderPosition() override;
+  void ZOrder(std::int32_t command) override;
   std::shared_ptr<office::Tags> Tags() override;
   std::shared_ptr<office::ShapeContainer> Parent() override;
   std::shared_ptr<office::GroupItems> GroupItems() override;
@@ -46,6 +47,9 @@ class PptxShape : public office::Shape {
   std::shared_ptr<office::LinkFormat> LinkFormat() override;
   std::shared_ptr<office::OLEFormat> OLEFormat() override;
   std::shared_ptr<office::PlaceholderFormat> PlaceholderFormat() override;
+
+  // Where the shape lives, for members of the model that take a shape.
+  const ContainerRef& containerRef() const { return ref_; }
 
  private:
   double get(geometry::Field f);

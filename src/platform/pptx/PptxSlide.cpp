@@ -6,6 +6,7 @@
 #include "platform/pptx/PptxNotesPage.h"
 #include "platform/pptx/PptxSlideShowTransition.h"
 #include "platform/pptx/PptxSlides.h"
+#include "platform/pptx/PptxTimeLine.h"
 #include "platform/pptx/SlideCopier.h"
 
 namespace korrin::pptx {
@@ -47,6 +48,11 @@ std::shared_ptr<office::SlideRange> PptxSlide::Duplicate() {
 void PptxSlide::Delete() {
   ref_.check("Slide.Delete");
   slidecopy::deleteSlide(*ref_.doc, *ref_.part);
+}
+
+std::shared_ptr<office::TimeLine> PptxSlide::TimeLine() {
+  ref_.check("Slide.TimeLine");
+  return std::make_shared<PptxTimeLine>(ref_);
 }
 
 }  // namespace korrin::pptx

@@ -15,6 +15,7 @@ class PptxSlide : public PptxContainer<office::Slide> {
   std::shared_ptr<office::CustomLayout> CustomLayout() override;
   std::shared_ptr<office::SlideRange> Duplicate() override;
   void Delete() override;
+  std::shared_ptr<office::TimeLine> TimeLine() override;
 };
 
 }  // namespace korrin::pptx

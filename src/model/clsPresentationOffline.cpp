@@ -1,0 +1,100 @@
+// Off-line copies started from the presentation model, and the distribution-list dialog.
+#include "model/clsPresentation.h"
+
+#include "common/DebugLog.h"
+#include "common/ErrorHandling.h"
+#include "common/Globals.h"
+#include "common/InterfaceTexts.h"
+#include "common/Message.h"
+#include "common/SystemUtilities.h"
+#include "common/modOEM.h"
+#include "common/ProductPresentation.h"
+#include "connections/ConnectionCollection.h"
+#include "connections/clsConnection.h"
+#include "model/frmDistribution.h"
+#include "model/frmSplash.h"
+#include "platform/office/Constants.h"
+#include "platform/office/Presentation.h"
+#include "platform/system/Clock.h"
+#include "platform/ui/ModalRunner.h"
+
+#include <QDir>
+
+#include <memory>
+
+namespace korrin {
+
+namespace {
+const QString kObject = QStringLiteral("clsPresentation");
+}  // namespace
+
+void clsPresentation::CreateOfflinePPT() {
+  std::unique_ptr<frmSplash> window;
+  try {
+    modDebug::WriteLog(0, kObject, QStringLiteral("creatoffppt1"));
+    if (!modGlobalFunctions::IsProductPresentation(myActivePresentation)) return;
+    offlineCopy_.reset();
+    // An automation run opened the presentation without reading or filling it; its copy must
+    // show current values, not the blanks a saved file holds.
+    if (gAutomationRunning && connections_ && connections_->Count() == 0) {
+      ReadPresentationTags(false);
+      for (const auto& entry : *connections_) entry.item->Connections(connections_);
+      ReadPresentationTags(true);
+      FillValues(false);
+    }
+    sys::yield();
+    modDebug::WriteLog(0, kObject, QStringLiteral("creatoffppt2"));
+    window = std::make_unique<frmSplash>();
+    window->ActivePresentation(myActivePresentation);
+    offlineCopy_ = window->OfflineCopy();
+    modDebug::WriteLog(0, kObject, QStringLiteral("creatoffppt3"));
+    sys::yield();
+    window->Terminate();
+    window.reset();
+  } catch (...) {
+    CatchError();
+    gOfflineGenerationRunning = false;
+    gOfflinePresentation.reset();
+    window.reset();
+    // An automation run never waits for a user: its caller gets the error.
+    if (gAutomationRunning) RaiseKeptError();
+    ReportCaughtError(reporter::CreateOfflinePPT);
+  }
+}
+
+void clsPresentation::SetDistributionList() {
+  std::unique_ptr<frmDistribution> dialog;
+  IgnoringErrors([&] {
+    dialog = std::make_unique<frmDistribution>();
+    dialog->ActivePresentation(this);
+  });
+  if (dialog) IgnoringErrors([&] { ui::runModal(*dialog); });
+  IgnoringErrors([&] { dialog.reset(); });
+}
+
+void clsPresentation::SendPresentation() {
+  try {
+    const bool saved = Bound().Saved() != office::msoFalse;
+    const auto restore = [&] {
+      FillValues(false);
+      Bound().SetSaved(saved ? office::msoTrue : office::msoFalse);
+    };
+    SetDisplayType();
+    PrepareSave();
+    const QString folder = modGlobalFunctions::GetDistributionFolder();
+    if (folder.trimmed().isEmpty()) {
+      modGlobalFunctions::ShowMessage(txtDistributionFolderNotSpecifiedIn, 48, gProductLongName);
+      restore();
+      return;
+    }
+    IgnoringErrors([&] { QDir().mkpath(folder); });
+    Bound().SaveCopyAs(folder + QLatin1Char('/') + Bound().Name(), 11, -2);
+    restore();
+    modGlobalFunctions::ShowMessage(txtPresentationSuccessfullySent, 64, gProductLongName);
+  } catch (...) {
+    CatchError();
+    ReportCaughtError(reporter::SendPresentation);
+  }
+}
+
+}  // namespace korrin

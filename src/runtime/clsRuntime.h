@@ -1,0 +1,146 @@
+// The runtime model of one presentation: per slide (index 0 the slide master) a record, the
+// records of its data shapes and clocks, the connections it uses (opened and loaded once), the
+// scroll settings and the refresh interval. A slide show's engine works on it; an off-line copy
+// is made from it (the copy's values frozen, scroll pages made into slides, data tags removed).
+// One object builds one model.
+#pragma once
+
+#include "model/OfflineRuntime.h"
+#include "runtime/clsRTClockInfo.h"
+#include "runtime/clsRTShapeInfo.h"
+#include "runtime/clsRTSlideInfo.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace korrin {
+
+class ConnectionCollection;
+class SplashSink;
+class clsConnection;
+
+namespace office {
+class Presentation;
+class Shape;
+class Slide;
+}  // namespace office
+
+class clsRuntime : public OfflineRuntime {
+ public:
+  static constexpr double kNoRefreshInterval = 999999999;
+  static constexpr int kConnectionSlots = 1000;
+
+  using SlideRecord = std::shared_ptr<clsRTSlideInfo>;
+  using ShapeRecords = std::vector<std::shared_ptr<clsRTShapeInfo>>;
+  using ClockRecords = std::vector<std::shared_ptr<clsRTClockInfo>>;
+
+  clsRuntime();
+  // Hides and drops the progress window in gSplash, releases the presentation and the
+  // connections; never raises.
+  ~clsRuntime() override;
+  clsRuntime(const clsRuntime&) = delete;
+  clsRuntime& operator=(const clsRuntime&) = delete;
+
+  // Set before ActivePresentation.
+  bool ShowProgressMeter = false;
+  bool ForOfflineGeneration = false;
+
+  // The stored tag-format version (the last "MUNDARIX VERSION..." tag); 0 when none or not a
+  // number. Never raises.
+  std::int16_t KorrinVersion() const;
+
+  // Builds the model (nothing for a presentation without the version tag). Application errors
+  // pass through; any other failure is raised as application error 14.
+  void ActivePresentation(const std::shared_ptr<office::Presentation>& value) override;
+  std::shared_ptr<office::Presentation> ActivePresentation() const { return presentation_; }
+
+  // The number of slides the off-line copy will have; with IncludeScrollSteps the scroll pages
+  // count too. 0 on any failure.
+  std::int32_t SlideCount(bool IncludeScrollSteps) override;
+  // Turns the model's presentation (a copy of the user's) into the off-line copy. ProgressMeter
+  // may be null. Raises the first failure unchanged.
+  void CreateOfflinePPT(SplashSink* ProgressMeter) override;
+
+  // The model, for the show engine and for tests.
+  bool ModelReady() const { return modelReady_; }
+  const std::vector<SlideRecord>& SlideInfo() const { return slideInfo_; }
+  const std::vector<ShapeRecords>& SlideInfoShapes() const { return slideInfoShapes_; }
+  const std::vector<ClockRecords>& SlideInfoClocks() const { return slideInfoClocks_; }
+  bool SlideInfoConnections(std::int32_t connection) const;
+  bool SlideInfoUsedConnections(std::int32_t slide, std::int32_t connection) const;
+  const QStringList& LinkedOLEObjects() const { return linkedOLEObjects_; }
+  std::shared_ptr<ConnectionCollection> Connections() const { return connections_; }
+  double RefreshInterval() const { return refreshInterval_; }
+  double MinScrollTime() const { return minScrollTime_; }
+  bool HasClockShapes() const { return hasClockShapes_; }
+  bool HasFastClock() const { return hasFastClock_; }
+  bool HasLinkedObjectRefresh() const { return hasLinkedObjectRefresh_; }
+  bool HasDynamicMaster() const { return hasDynamicMaster_; }
+
+ private:
+  // Model building.
+  void Build();
+  void RunTagUpgrades();
+  void LoadConnections(bool IncludeFiltered, bool& HasFileConnections);
+  void LoadSlideScrollSettings(std::int32_t SlideIndex);
+  void CopyScrollSettings(clsRTShapeInfo& record);
+  void ConvertTableFormats(clsRTShapeInfo& record);
+  void ChangeScrollingSlideAdvance(std::int32_t SlideIndex);
+  void BuildSlideInfo(std::int32_t SlideIndex);
+  void ScanSlideShapes(std::int32_t SlideIndex, int Pass);
+  void BuildShapeInfo(const std::shared_ptr<office::Shape>& Shp, std::int32_t ShapeNumber,
+                      std::int32_t SlideIndex, int Pass, std::int32_t GroupShapeNumber);
+  void AddLinkedSource(const QString& source);
+  std::int32_t CountSlideConnections(std::int32_t SlideIndex) const;
+
+  // Off-line copies.
+  struct PageCount {
+    std::int32_t pages = 0;
+    std::int32_t scrollingConnection = 0;  // 0: none
+  };
+  PageCount CountPages(std::int32_t SlideIndex) const;
+  void ReinsertLinkedPicture(const std::shared_ptr<office::Slide>& Slide,
+                             const std::shared_ptr<office::Shape>& Shape);
+  void FillSlideValues(double Page, const std::shared_ptr<office::Slide>& Slide,
+                       const clsRTSlideInfo& SlideInfo);
+  void FillSlideShapes(int Pass, double Page, const std::shared_ptr<office::Slide>& Slide,
+                       const clsRTSlideInfo& SlideInfo);
+  void FillNotes(clsConnection& connection, const std::shared_ptr<office::Slide>& Slide);
+
+  std::shared_ptr<clsConnection> ConnectionOf(const QString& tagNumber) const;
+  std::vector<bool>& UsedRow(std::int32_t slide);
+
+  std::shared_ptr<office::Presentation> presentation_;
+  bool modelReady_ = false;
+
+  std::vector<SlideRecord> slideInfo_;
+  std::vector<ShapeRecords> slideInfoShapes_;
+  std::vector<ClockRecords> slideInfoClocks_;
+  std::vector<bool> slideInfoConnections_;
+  std::vector<std::vector<bool>> slideInfoUsedConnections_;
+  QStringList linkedOLEObjects_;
+
+  // Scroll settings of the slide LoadSlideScrollSettings loaded last.
+  std::array<bool, kConnectionSlots> scrollEnabled_{};
+  std::array<std::int32_t, kConnectionSlots> scrollStep_{};
+  std::array<std::int32_t, kConnectionSlots> scrollTime_{};
+  std::array<std::int32_t, kConnectionSlots> scrollOverPages_{};
+  QString masterScrollingConnection_;
+  std::array<std::int32_t, kConnectionSlots> maxScrollRow_{};
+
+  std::shared_ptr<ConnectionCollection> connections_;
+  double refreshInterval_ = kNoRefreshInterval;
+  double minScrollTime_ = 0;
+  bool hasClockShapes_ = false;
+  bool hasFastClock_ = false;
+  bool hasLinkedObjectRefresh_ = false;
+  bool hasDynamicMaster_ = false;
+  std::int32_t connectionTagCount_ = 0;
+};
+
+}  // namespace korrin
