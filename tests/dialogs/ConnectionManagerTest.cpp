@@ -356,6 +356,25 @@ TEST_F(ConnectionManagerTest, DeletingTheOnlyRowLeavesNoSelection) {
   });
 }
 
+// After a cancelled Add the list selects the row appended last, which a deletion forgets.
+TEST_F(ConnectionManagerTest, ACancelledAddSelectsTheRowAppendedLast) {
+  openDeckUnloaded(deckWith({{1, textRecord(QStringLiteral("B"))}, {2, textRecord(QStringLiteral("A"))}}));
+  runConnectionManager([](frmSlideShowPropertyPage& d) {
+    Manager m(d);
+    m.chooseRow(1, 0);
+    expectCancelledEditor();
+    click(m.add[1]);
+    EXPECT_EQ(m.selected(1), 1) << "the last row put in at loading";
+
+    click(m.remove[1]);
+    expectCancelledEditor();
+    click(m.add[1]);
+    EXPECT_EQ(m.selected(1), -1);
+    EXPECT_FALSE(m.edit[1]->isEnabled());
+    click(m.cancel);
+  });
+}
+
 // Every way of leaving without OK: nothing reaches the presentation or the model, and the
 // opener reports it as cancelled. The close box used to count as OK.
 TEST_F(ConnectionManagerTest, CancelEscAndTheCloseBoxWriteNothingAndReportCancelled) {
