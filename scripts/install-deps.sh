@@ -19,14 +19,14 @@ esac
 
 # Building korrin and running it: the compiler and build tools, Qt with the SQL drivers the
 # connections reach (SQLite, ODBC, PostgreSQL), Qt Svg and Qt Charts for the slide renderer
-# (Qt Charts configures only with the OpenGL module), the zip, XML, ODBC and SQLite libraries,
+# (Qt Charts configures only with the OpenGL module; the image-format plugins read TIFF), the zip, XML, ODBC and SQLite libraries,
 # and the fonts that stand in metrically for the ones decks name (Calibri, Cambria, Arial, Times
 # New Roman, Courier New), with DejaVu last.
 RUNTIME=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libqt6sql6-sqlite libqt6sql6-odbc libqt6sql6-psql
-  qt6-svg-dev qt6-charts-dev libqt6opengl6-dev
+  qt6-svg-dev qt6-charts-dev libqt6opengl6-dev qt6-image-formats-plugins
   libpugixml-dev libzip-dev zlib1g-dev
   unixodbc-dev libsqlite3-dev
   fonts-crosextra-carlito fonts-crosextra-caladea fonts-liberation2 fonts-dejavu-core
