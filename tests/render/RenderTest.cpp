@@ -11,7 +11,9 @@
 #include "platform/office/TextFrame.h"
 #include "platform/office/TextRange.h"
 #include "platform/pptx/PptxApplication.h"
+#include "platform/render/ChartPainter.h"
 #include "platform/render/SlideRenderer.h"
+#include "platform/render/Theme.h"
 #include "platform/render/SlideView.h"
 #include "support/TestEnvironment.h"
 #include "support/builder/PresentationBuilder.h"
@@ -410,11 +412,85 @@ TEST(SlideRendererTest, ChartDataLabelsAndAxisTitlesComeFromThePart) {
     for (const Bar& b : bars)
       EXPECT_EQ(darkIn(img, QRect(b.left, b.top - 20, b.right - b.left, 40)) > 0, c.labels) << "at the top of the bar at " << b.left;
     // Between the two categories' labels, under the axis: only a title puts ink there.
-    const int middle = (bars[0].right + bars[1].left) / 2;
-    EXPECT_EQ(darkIn(img, QRect(middle - 25, bars[0].bottom + 4, 50, 450 - bars[0].bottom - 4)) > 0, c.categoryTitle);
-    // At the chart's left edge, halfway between two rows of value labels: only a title.
-    const int half = (bars[1].top + bars[1].bottom) / 2;
-    EXPECT_EQ(darkIn(img, QRect(50, half - 12, 30, 24)) > 0, c.valueTitle);
+    const int between = (bars[0].right + bars[1].left) / 2;
+    EXPECT_EQ(darkIn(img, QRect(between - 25, bars[0].bottom + 4, 50, 450 - bars[0].bottom - 4)) > 0, c.categoryTitle);
+    // At the chart's left edge, halfway between the two gridlines (rows of value labels)
+    // around the plot's middle: only a title.
+    std::vector<int> grid;
+    for (int y = 50; y < bars[0].bottom; ++y)
+      if (const QColor g = img.pixelColor(bars[0].left - 3, y);
+          g.red() < 235 && g.red() > 128 && g.red() == g.green() && g.green() == g.blue() && (grid.empty() || grid.back() < y - 1))
+        grid.push_back(y);
+    const int middle = (bars[1].top + bars[1].bottom) / 2;
+    auto above = std::find_if(grid.rbegin(), grid.rend(), [&](int y) { return y <= middle; });
+    auto below = std::find_if(grid.begin(), grid.end(), [&](int y) { return y > middle; });
+    ASSERT_TRUE(above != grid.rend() && below != grid.end());
+    const int half = (*above + *below) / 2, room = (*below - *above) / 2 - 8;
+    ASSERT_GT(room, 4) << *above << " " << *below;
+    EXPECT_EQ(darkIn(img, QRect(50, half - room, 30, 2 * room)) > 0, c.valueTitle);
+  }
+}
+
+// A bar chart part with one series of the given values: the values' cache carries
+// cacheFormat, and valAx holds what goes inside c:valAx after its id.
+std::string barChart(const std::vector<double>& values, const std::string& cacheFormat, const std::string& valAx,
+                     const std::string& grouping = "clustered") {
+  std::string pts;
+  for (std::size_t i = 0; i < values.size(); ++i)
+    pts += "<c:pt idx=\"" + std::to_string(i) + "\"><c:v>" + QString::number(values[i], 'g', 15).toStdString() + "</c:v></c:pt>";
+  return "<c:chartSpace xmlns:c=\"http://schemas.openxmlformats.org/drawingml/2006/chart\" "
+         "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\"><c:chart><c:plotArea><c:barChart>"
+         "<c:barDir val=\"col\"/><c:grouping val=\"" + grouping + "\"/><c:ser><c:idx val=\"0\"/><c:val><c:numRef><c:f>S!B2</c:f>"
+         "<c:numCache><c:formatCode>" + cacheFormat + "</c:formatCode><c:ptCount val=\"" + std::to_string(values.size()) +
+         "\"/>" + pts + "</c:numCache></c:numRef></c:val></c:ser><c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart>"
+         "<c:catAx><c:axId val=\"1\"/><c:crossAx val=\"2\"/></c:catAx><c:valAx><c:axId val=\"2\"/>" + valAx +
+         "<c:crossAx val=\"1\"/></c:valAx></c:plotArea></c:chart></c:chartSpace>";
+}
+
+TEST(ChartPictureTest, ValueAxisLabelsFollowTheNumberFormatOfThePartOrItsCache) {
+  const std::vector<double> revenue = {41200, 38900, 45300, 51200};
+  struct AxisCase {
+    const char* name;
+    std::string xml;
+    QStringList labels;
+  } cases[] = {
+      {"linked to the cache's thousands format", barChart(revenue, "#,##0", "<c:numFmt formatCode=\"General\" sourceLinked=\"1\"/>"),
+       {"0", "10,000", "20,000", "30,000", "40,000", "50,000", "60,000"}},
+      {"the axis's own format when not linked", barChart(revenue, "#,##0", "<c:numFmt formatCode=\"0.0\" sourceLinked=\"0\"/>"),
+       {"0.0", "10000.0", "20000.0", "30000.0", "40000.0", "50000.0", "60000.0"}},
+      {"General shows plain numbers", barChart({0.2, 0.9}, "General", "<c:numFmt formatCode=\"General\" sourceLinked=\"0\"/>"),
+       {"0", "0.2", "0.4", "0.6", "0.8", "1"}},
+      {"percent", barChart({0.25, 0.5}, "General", "<c:numFmt formatCode=\"0%\" sourceLinked=\"0\"/>"),
+       {"0%", "10%", "20%", "30%", "40%", "50%", "60%"}},
+      {"colour, locale tag and padding are dropped",
+       barChart({500, 1000}, "General", "<c:numFmt formatCode=\"[$-409]_(&quot;$&quot;#,##0_);[Red](&quot;$&quot;#,##0)\" sourceLinked=\"0\"/>"),
+       {" $0 ", " $200 ", " $400 ", " $600 ", " $800 ", " $1,000 ", " $1,200 "}},
+      {"the part's own limits and unit",
+       barChart({130, 170}, "General", "<c:scaling><c:orientation val=\"minMax\"/><c:max val=\"200\"/><c:min val=\"100\"/></c:scaling>"
+                                       "<c:numFmt formatCode=\"0\" sourceLinked=\"0\"/><c:majorUnit val=\"25\"/>"),
+       {"100", "125", "150", "175", "200"}},
+      {"data far from zero keep their own lower end", barChart({1000, 1010, 1020}, "0", ""),
+       {"990", "995", "1000", "1005", "1010", "1015", "1020", "1025"}},
+      {"a stacked-to-100 chart counts in per cent", barChart({3, 1}, "General", "", "percentStacked"),
+       {"0%", "20%", "40%", "60%", "80%", "100%"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string(c.xml.c_str()));
+    render::Theme theme;
+    render::ChartPicture chart;
+    ASSERT_TRUE(chart.build(doc.first_child(), theme, nullptr));
+    QImage img(600, 400, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    // Units: a twentieth of a point; 600 x 400 points.
+    p.scale(1.0 / 20, 1.0 / 20);
+    ASSERT_TRUE(chart.paint(p, QRectF(0, 0, 600 * 20, 400 * 20)));
+    p.end();
+    QStringList got = chart.valueAxisLabels();
+    for (QString& l : got) l.remove(QChar(0x200B));
+    EXPECT_EQ(got, c.labels) << got.join(QLatin1Char('|')).toStdString();
   }
 }
 

@@ -2,6 +2,7 @@
 // size, so fonts and pens keep the sizes the chart part gives them at any zoom.
 #include "platform/render/ChartPainter.h"
 
+#include "platform/format/Format.h"
 #include "platform/pptx/XmlNames.h"
 
 #include <QAbstractBarSeries>
@@ -9,6 +10,7 @@
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QCoreApplication>
 #include <QGraphicsLayout>
@@ -27,7 +29,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
+#include <optional>
 
 namespace korrin::render {
 namespace {
@@ -134,6 +138,142 @@ QString richText(Node tx) {
   return out;
 }
 
+// The size and colour a c:txPr gives its text (0 and invalid when it says nothing).
+struct TextLook {
+  double pt = 0;
+  QColor color;
+};
+
+TextLook textLookOf(Node txPr, const Theme& theme) {
+  TextLook t;
+  Node d = xml::child(xml::child(xml::child(txPr, ns::kA, "p"), ns::kA, "pPr"), ns::kA, "defRPr");
+  if (d.attribute("sz")) t.pt = std::clamp(static_cast<double>(xml::toInt64(d.attribute("sz").value(), 1000)) / 100.0, 4.0, 72.0);
+  if (Node f = xml::child(d, ns::kA, "solidFill")) t.color = theme.colorIn(f);
+  return t;
+}
+
+// What a c:valAx says about its scale and looks.
+struct ValueAxisSpec {
+  QString formatCode = QStringLiteral("General");
+  bool sourceLinked = false;
+  std::optional<double> min, max, majorUnit;
+  bool deleted = false, labels = true, gridlines = false, line = true;
+  QColor lineColor = QColor(0xB3, 0xB3, 0xB3), gridColor = QColor(0xB3, 0xB3, 0xB3);
+  double lineWidth = 0.75, gridWidth = 0.75;
+  TextLook text;
+};
+
+// A line's colour and width from an spPr; false when the line is switched off.
+bool lineOf(Node spPr, const Theme& theme, QColor& color, double& width) {
+  Node ln = xml::child(spPr, ns::kA, "ln");
+  if (!ln) return true;
+  if (xml::child(ln, ns::kA, "noFill")) return false;
+  if (Node f = xml::child(ln, ns::kA, "solidFill")) {
+    const QColor c = theme.colorIn(f);
+    if (c.isValid()) color = c;
+  }
+  if (ln.attribute("w")) width = std::clamp(static_cast<double>(xml::toInt64(ln.attribute("w").value(), 9525)) / 12700.0, 0.25, 20.0);
+  return true;
+}
+
+std::optional<double> numberIn(Node parent, const char* name, const char* attr = "val") {
+  Node n = xml::child(parent, ns::kC, name);
+  if (!n) return std::nullopt;
+  bool ok = false;
+  const double d = QString::fromUtf8(n.attribute(attr).value()).toDouble(&ok);
+  if (!ok || !std::isfinite(d)) return std::nullopt;
+  return d;
+}
+
+ValueAxisSpec valueAxisOf(Node ax, const Theme& theme) {
+  ValueAxisSpec a;
+  if (!ax) return a;
+  if (Node f = xml::child(ax, ns::kC, "numFmt")) {
+    a.formatCode = QString::fromUtf8(f.attribute("formatCode").value());
+    a.sourceLinked = xml::toBool(f.attribute("sourceLinked").value(), false);
+  }
+  Node scaling = xml::child(ax, ns::kC, "scaling");
+  a.min = numberIn(scaling, "min");
+  a.max = numberIn(scaling, "max");
+  a.majorUnit = numberIn(ax, "majorUnit");
+  if (a.majorUnit && *a.majorUnit <= 0) a.majorUnit.reset();
+  a.deleted = xml::toBool(xml::child(ax, ns::kC, "delete").attribute("val").value(), false);
+  a.labels = std::string_view(xml::child(ax, ns::kC, "tickLblPos").attribute("val").value()) != "none";
+  if (Node g = xml::child(ax, ns::kC, "majorGridlines")) {
+    a.gridlines = lineOf(xml::child(g, ns::kC, "spPr"), theme, a.gridColor, a.gridWidth);
+  }
+  a.line = lineOf(xml::child(ax, ns::kC, "spPr"), theme, a.lineColor, a.lineWidth);
+  a.text = textLookOf(xml::child(ax, ns::kC, "txPr"), theme);
+  return a;
+}
+
+// A spreadsheet number format as the value formatter reads it: "General" is the plain
+// number, and colours, locale tags, padding and fill characters are dropped.
+QString patternOf(const QString& code) {
+  if (code.isEmpty() || code.compare(QLatin1String("General"), Qt::CaseInsensitive) == 0) return {};
+  QString out;
+  bool quoted = false;
+  for (qsizetype i = 0; i < code.size(); ++i) {
+    const QChar c = code[i];
+    if (c == QLatin1Char('"')) quoted = !quoted;
+    if (!quoted && c == QLatin1Char('[')) {
+      const qsizetype end = code.indexOf(QLatin1Char(']'), i);
+      if (end < 0) break;
+      i = end;
+      continue;
+    }
+    if (!quoted && (c == QLatin1Char('_') || c == QLatin1Char('*'))) {
+      if (c == QLatin1Char('_')) out += QLatin1Char(' ');
+      ++i;
+      continue;
+    }
+    if (!quoted && c == QLatin1Char('\\') && i + 1 < code.size()) {
+      out += QLatin1Char('"') + code[i + 1] + QLatin1Char('"');
+      ++i;
+      continue;
+    }
+    out += c;
+  }
+  if (out.compare(QLatin1String("General"), Qt::CaseInsensitive) == 0) return {};
+  return out;
+}
+
+// Ticks of a value axis: the limits the part fixes, else round ones around the data with
+// at most `most` intervals; the lower end is zero unless the data sit far from it.
+struct Scale {
+  double min = 0, max = 1, step = 0.2;
+};
+
+Scale niceScale(double lo, double hi, const ValueAxisSpec& spec, int most) {
+  if (lo > hi) std::swap(lo, hi);
+  // Room above the highest value; data far from zero get half their spread below them.
+  const double spread = hi - lo;
+  if (!spec.min && lo > 0) lo = spread / hi >= 1.0 / 6.0 ? 0 : lo - spread / 2;
+  if (!spec.max && hi < 0) hi = spread / -lo >= 1.0 / 6.0 ? 0 : hi + spread / 2;
+  if (!spec.max && hi > 0) hi += spread * 0.05;
+  if (!spec.min && lo < 0) lo -= spread * 0.05;
+  if (spec.min) lo = *spec.min;
+  if (spec.max) hi = *spec.max;
+  if (hi <= lo) hi = lo == 0 ? 1 : lo + std::fabs(lo);
+  Scale s;
+  if (spec.majorUnit && (hi - lo) / *spec.majorUnit <= 1000) {
+    s.step = *spec.majorUnit;
+  } else {
+    const double range = hi - lo;
+    double magnitude = std::pow(10.0, std::floor(std::log10(range / std::max(1, most))));
+    s.step = magnitude * 10;
+    for (double m : {1.0, 2.0, 5.0, 10.0})
+      if (range / (magnitude * m) <= most + 1e-9) {
+        s.step = magnitude * m;
+        break;
+      }
+  }
+  s.min = spec.min ? lo : std::floor(lo / s.step + 1e-9) * s.step;
+  s.max = spec.max ? hi : std::ceil(hi / s.step - 1e-9) * s.step;
+  if (s.max <= s.min) s.max = s.min + s.step;
+  return s;
+}
+
 }  // namespace
 
 struct ChartPicture::Impl {
@@ -144,17 +284,26 @@ struct ChartPicture::Impl {
   QString title;
   bool legend = true;
   QString legendPos = QStringLiteral("r");
-  bool gridlines = true;
   std::vector<Series> series;
   std::vector<QColor> pointColors;  // pie slices
   double fontPt = 10;
+  QString fontFamily = QStringLiteral("Carlito");
   QString categoryTitle, valueTitle;  // axis titles
+  ValueAxisSpec valueSpec;
+  QString valueFormat;  // the formatter's pattern for the value axis's labels
+  QStringList valueLabels;
+  bool categoryLine = true;
+  QColor categoryLineColor = QColor(0xB3, 0xB3, 0xB3);
+  double categoryLineWidth = 0.75;
+  TextLook categoryText, legendText;
+  double gapWidth = 150;  // per cent of a bar's width between categories
 
   std::unique_ptr<QGraphicsScene> scene;
   QChart* chart = nullptr;  // owned by the scene
   QSizeF builtFor;
 
   void make(const QSizeF& size) {
+    valueLabels.clear();
     scene = std::make_unique<QGraphicsScene>();
     chart = new QChart();
     scene->addItem(chart);
@@ -163,7 +312,7 @@ struct ChartPicture::Impl {
     chart->setMargins(QMargins(2, 2, 2, 2));
     chart->setBackgroundRoundness(0);
     chart->setAnimationOptions(QChart::NoAnimation);
-    QFont font(QStringLiteral("Carlito"));
+    QFont font(fontFamily);
     font.setPixelSize(std::max(1, static_cast<int>(std::lround(fontPt))));
     QFont titleFont = font;
     titleFont.setPixelSize(std::max(1, static_cast<int>(std::lround(fontPt * 1.4))));
@@ -171,8 +320,15 @@ struct ChartPicture::Impl {
       chart->setTitle(title);
       chart->setTitleFont(titleFont);
     }
+    auto sized = [](QFont f, double pt) {
+      if (pt > 0) f.setPixelSize(std::max(1, static_cast<int>(std::lround(pt))));
+      return f;
+    };
     chart->legend()->setVisible(legend);
-    chart->legend()->setFont(font);
+    // Qt pads a legend more than the chart parts' own layout does.
+    chart->legend()->setContentsMargins(0, 0, 0, 0);
+    chart->legend()->setFont(sized(font, legendText.pt));
+    chart->legend()->setLabelColor(legendText.color.isValid() ? legendText.color : QColor(Qt::black));
     chart->legend()->setAlignment(legendPos == QLatin1String("b") ? Qt::AlignBottom
                                   : legendPos == QLatin1String("t") ? Qt::AlignTop
                                   : legendPos == QLatin1String("l") ? Qt::AlignLeft
@@ -196,12 +352,39 @@ struct ChartPicture::Impl {
       return f;
     };
     auto labelColor = [](const Labels& l) { return l.color.isValid() ? l.color : QColor(0x40, 0x40, 0x40); };
-    auto valueAxis = [&](Qt::Alignment where) {
-      auto* axis = new QValueAxis();
-      axis->setLabelsFont(font);
-      axis->setGridLineVisible(gridlines);
-      axis->setLineVisible(false);
-      axis->setGridLinePen(QPen(QColor(217, 217, 217), 0.75));
+    // Qt's value axis formats its labels printf-style; a category axis with one label on
+    // each tick carries the part's own number format instead.
+    auto valueAxis = [&](Qt::Alignment where, double lo, double hi, bool percent) {
+      auto* axis = new QCategoryAxis();
+      const ValueAxisSpec& spec = valueSpec;
+      axis->setLabelsFont(sized(font, spec.text.pt));
+      axis->setLabelsColor(spec.text.color.isValid() ? spec.text.color : QColor(Qt::black));
+      axis->setGridLineVisible(spec.gridlines);
+      axis->setGridLinePen(QPen(spec.gridColor, spec.gridWidth));
+      // Qt draws tick marks only with the axis line.
+      axis->setLineVisible(spec.line && !spec.deleted);
+      axis->setLinePen(QPen(spec.lineColor, spec.lineWidth));
+      axis->setLabelsVisible(spec.labels && !spec.deleted);
+      axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+      const bool vertical = where == Qt::AlignLeft || where == Qt::AlignRight;
+      const double length = vertical ? size.height() * 0.75 : size.width() * 0.6;
+      const int most = std::clamp(static_cast<int>(length / std::max(1.0, fontPt * 3.6)), 2, 10);
+      const Scale sc = percent ? Scale{0, 100, 10 * std::ceil(100.0 / most / 10)} : niceScale(lo, hi, spec, most);
+      QString pattern = valueFormat;
+      if (percent && !pattern.contains(QLatin1Char('%'))) pattern = QStringLiteral("0%");
+      // The start sits a hair below the first tick so that the first tick carries a label.
+      axis->setStartValue(sc.min - sc.step * 1e-6);
+      const int count = static_cast<int>(std::llround((sc.max - sc.min) / sc.step));
+      for (int i = 0; i <= count && i <= 1000; ++i) {
+        double v = sc.min + sc.step * i;
+        if (std::fabs(v) < sc.step * 1e-9) v = 0;
+        QString label = fmt::Format(fmt::Value(percent ? v / 100.0 : v), pattern);
+        // Labels must differ: a format that rounds two ticks alike pads the later one.
+        while (axis->categoriesLabels().contains(label)) label += QChar(0x200B);
+        axis->append(label, v);
+        valueLabels << label;
+      }
+      axis->setRange(sc.min, sc.max);
       titled(axis, valueTitle);
       chart->addAxis(axis, where);
       return axis;
@@ -209,20 +392,22 @@ struct ChartPicture::Impl {
     auto categoryAxis = [&](Qt::Alignment where) {
       auto* axis = new QBarCategoryAxis();
       axis->append(categories);
-      axis->setLabelsFont(font);
+      axis->setLabelsFont(sized(font, categoryText.pt));
       axis->setGridLineVisible(false);
-      axis->setLinePen(QPen(QColor(217, 217, 217), 0.75));
+      axis->setLabelsColor(categoryText.color.isValid() ? categoryText.color : QColor(Qt::black));
+      axis->setLineVisible(categoryLine);
+      axis->setLinePen(QPen(categoryLineColor, categoryLineWidth));
       titled(axis, categoryTitle);
       chart->addAxis(axis, where);
       return axis;
     };
-    double lo = 0, hi = 0;
+    double lo = std::numeric_limits<double>::infinity(), hi = -lo;
     for (const auto& s : series)
       for (double v : s.values) {
         lo = std::min(lo, v);
         hi = std::max(hi, v);
       }
-    if (hi == lo) hi = lo + 1;
+    if (lo > hi) lo = hi = 0;
 
     if (kind == Kind::Bar) {
       QAbstractBarSeries* bars = nullptr;
@@ -248,6 +433,9 @@ struct ChartPicture::Impl {
         }
         bars->append(set);
       }
+      // A bar's width against the gap between categories, as the part's gap width says.
+      const double group = stacked || percent ? 1.0 : static_cast<double>(std::max<std::size_t>(1, series.size()));
+      bars->setBarWidth(std::clamp(group / (group + gapWidth / 100.0), 0.05, 1.0));
       if (shown) {
         bars->setLabelsVisible(true);
         bars->setLabelsFormat(QStringLiteral("@value"));
@@ -260,9 +448,9 @@ struct ChartPicture::Impl {
       }
       chart->addSeries(bars);
       auto* cats = categoryAxis(horizontal ? Qt::AlignLeft : Qt::AlignBottom);
-      auto* vals = valueAxis(horizontal ? Qt::AlignBottom : Qt::AlignLeft);
+      double top = hi, bottom = lo;
       if (stacked) {
-        double top = 0, bottom = 0;
+        top = 0, bottom = 0;
         for (std::size_t i = 0; i < points; ++i) {
           double up = 0, down = 0;
           for (const auto& s : series)
@@ -270,18 +458,13 @@ struct ChartPicture::Impl {
           top = std::max(top, up);
           bottom = std::min(bottom, down);
         }
-        vals->setRange(bottom, top > bottom ? top : bottom + 1);
-      } else if (!percent) {
-        vals->setRange(lo, hi);
       }
-      vals->applyNiceNumbers();
+      auto* vals = valueAxis(horizontal ? Qt::AlignBottom : Qt::AlignLeft, bottom, top, percent);
       bars->attachAxis(cats);
       bars->attachAxis(vals);
     } else if (kind == Kind::Line || kind == Kind::Area) {
       auto* cats = categoryAxis(Qt::AlignBottom);
-      auto* vals = valueAxis(Qt::AlignLeft);
-      vals->setRange(lo, hi);
-      vals->applyNiceNumbers();
+      auto* vals = valueAxis(Qt::AlignLeft, lo, hi, false);
       for (const auto& s : series) {
         auto* line = new QLineSeries();
         line->setName(s.name);
@@ -427,12 +610,33 @@ bool ChartPicture::build(Node chartSpace, const Theme& theme, QString* problem) 
   if (xml::toBool(xml::child(chart, ns::kC, "autoTitleDeleted").attribute("val").value(), false) && !xml::child(chart, ns::kC, "title"))
     d_->title.clear();
   // Axis titles: the category (or date) axis and the value axis.
+  Node valAx, catAx;
   for (Node ax : xml::elements(plot)) {
     const std::string_view l = xml::localName(ax);
+    if (l == "valAx" && !valAx) valAx = ax;
+    if ((l == "catAx" || l == "dateAx") && !catAx) catAx = ax;
     QString* title = l == "catAx" || l == "dateAx" ? &d_->categoryTitle : l == "valAx" ? &d_->valueTitle : nullptr;
     if (title && title->isEmpty())
       if (Node t = xml::child(ax, ns::kC, "title")) *title = richText(xml::child(t, ns::kC, "tx"));
   }
+  d_->valueSpec = valueAxisOf(valAx, theme);
+  d_->categoryText = textLookOf(xml::child(catAx, ns::kC, "txPr"), theme);
+  d_->legendText = textLookOf(xml::child(xml::child(chart, ns::kC, "legend"), ns::kC, "txPr"), theme);
+  if (auto gap = numberIn(group, "gapWidth")) d_->gapWidth = std::clamp(*gap, 0.0, 500.0);
+  d_->categoryLine = lineOf(xml::child(catAx, ns::kC, "spPr"), theme, d_->categoryLineColor, d_->categoryLineWidth) &&
+                     !xml::toBool(xml::child(catAx, ns::kC, "delete").attribute("val").value(), false);
+  // A linked format is the one the values' cache holds.
+  QString code = d_->valueSpec.formatCode;
+  if (d_->valueSpec.sourceLinked || !xml::child(valAx, ns::kC, "numFmt"))
+    for (Node ser : xml::children(group, ns::kC, "ser")) {
+      Node cache = xml::child(xml::child(xml::child(ser, ns::kC, "val"), ns::kC, "numRef"), ns::kC, "numCache");
+      if (Node f = xml::child(cache, ns::kC, "formatCode")) {
+        code = QString::fromUtf8(f.text().get());
+        break;
+      }
+    }
+  d_->valueFormat = patternOf(code);
+  d_->fontFamily = theme.font(QStringLiteral("+mn-lt"));
   Node legend = xml::child(chart, ns::kC, "legend");
   d_->legend = static_cast<bool>(legend);
   if (Node pos = xml::child(legend, ns::kC, "legendPos")) d_->legendPos = QString::fromUtf8(pos.attribute("val").value());
@@ -445,6 +649,8 @@ bool ChartPicture::build(Node chartSpace, const Theme& theme, QString* problem) 
   }
   return true;
 }
+
+QStringList ChartPicture::valueAxisLabels() const { return d_->valueLabels; }
 
 bool ChartPicture::paint(QPainter& painter, const QRectF& target) {
   if (d_->kind == Impl::Kind::None) return false;
