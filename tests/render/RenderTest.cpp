@@ -12,6 +12,7 @@
 #include "platform/office/TextRange.h"
 #include "platform/pptx/PptxApplication.h"
 #include "platform/render/ChartPainter.h"
+#include "platform/render/Metafile.h"
 #include "platform/render/SlideRenderer.h"
 #include "platform/render/Theme.h"
 #include "platform/render/SlideView.h"
@@ -20,6 +21,8 @@
 #include "support/builder/ZipTools.h"
 
 #include <QBuffer>
+#include <QFile>
+#include <QStandardPaths>
 #include <QImage>
 #include <QPainter>
 
@@ -65,7 +68,8 @@ struct Deck {
   PresentationBuilder builder;
   std::string shapes;       // XML placed at the end of slide 1's shape tree
   std::string background;   // a p:bg element for slide 1
-  std::vector<std::pair<std::string, std::string>> media;  // rId -> PNG bytes (ppt/media/<rId>.png)
+  // rId -> picture bytes, as ppt/media/<rId>.png (an rId ending in "emf" or "wmf": that extension)
+  std::vector<std::pair<std::string, std::string>> media;
   struct Edit {
     std::string part, before, text;  // text put in front of the first `before` in part
   };
@@ -74,6 +78,12 @@ struct Deck {
   std::shared_ptr<office::Presentation> pres;
 
   Deck() { builder.addSlide(QStringLiteral("Blank")); }
+
+  static std::string extension(const std::string& id) {
+    for (const char* e : {"emf", "wmf"})
+      if (id.ends_with(e)) return std::string(".") + e;
+    return ".png";
+  }
 
   std::shared_ptr<office::Slide> open() {
     auto parts = builder.parts();
@@ -87,12 +97,12 @@ struct Deck {
           bytes.insert(bytes.rfind("</Relationships>"),
                        "<Relationship Id=\"" + id +
                            "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/image\" "
-                           "Target=\"../media/" + id + ".png\"/>");
+                           "Target=\"../media/" + id + extension(id) + "\"/>");
     }
     for (const Edit& e : edits)
       for (auto& [name, bytes] : parts)
         if (name == e.part && bytes.find(e.before) != std::string::npos) bytes.insert(bytes.find(e.before), e.text);
-    for (const auto& [id, png] : media) parts.emplace_back("ppt/media/" + id + ".png", png);
+    for (const auto& [id, png] : media) parts.emplace_back("ppt/media/" + id + extension(id), png);
     const QString path = freshDir(QStringLiteral("render")) + QStringLiteral("/deck.pptx");
     writeZip(path, parts);
     app = pptx::PptxApplication::create();
@@ -322,6 +332,95 @@ TEST(SlideRendererTest, PicturesAreDrawnCroppedAndBadOnesLeaveAFrame) {
   EXPECT_TRUE(near(img.pixelColor(340, 150), kBlue));
   // The unreadable one: a frame.
   EXPECT_TRUE(inkIn(img, QRect(449, 99, 3, 102)));
+}
+
+// A red left half and a blue right half, as a file of the given format.
+std::string halves(const char* format) {
+  QImage two(40, 20, QImage::Format_RGB32);
+  two.fill(Qt::red);
+  for (int y = 0; y < 20; ++y)
+    for (int x = 20; x < 40; ++x) two.setPixelColor(x, y, Qt::blue);
+  QByteArray bytes;
+  QBuffer buf(&bytes);
+  buf.open(QIODevice::WriteOnly);
+  EXPECT_TRUE(two.save(&buf, format)) << format;
+  return bytes.toStdString();
+}
+
+std::string fileBytes(const QString& path) {
+  QFile f(path);
+  EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+  return f.readAll().toStdString();
+}
+
+// The frame drawn for what cannot be drawn is grey.
+bool grey(const QColor& c) { return c.red() == c.green() && c.green() == c.blue() && c.red() < 230; }
+
+// A picture shape; `nvPr` and `blip` fill its non-visual properties and its blip.
+std::string picShape(int id, const std::string& name, double x, const std::string& nvPr, const std::string& blip) {
+  return "<p:pic><p:nvPicPr><p:cNvPr id=\"" + std::to_string(id) + "\" name=\"" + name + "\"/><p:cNvPicPr/><p:nvPr>" + nvPr +
+         "</p:nvPr></p:nvPicPr><p:blipFill>" + blip + "<a:stretch><a:fillRect/></a:stretch></p:blipFill><p:spPr>" +
+         xfrm(x, 100, 120, 60) + geom("rect") + "</p:spPr></p:pic>";
+}
+
+TEST(SlideRendererTest, EveryRasterKindDraws) {
+  for (const char* format : {"TIFF", "BMP", "JPEG", "PNG"}) {
+    SCOPED_TRACE(format);
+    Deck deck;
+    deck.media = {{"rIdK", halves(format)}};
+    deck.shapes = picShape(2, "Picture", 100, "", "<a:blip r:embed=\"rIdK\"/>");
+    const QImage img = draw(deck.open());
+    EXPECT_TRUE(near(img.pixelColor(120, 130), kRed, 40));
+    EXPECT_TRUE(near(img.pixelColor(200, 130), kBlue, 40));
+  }
+}
+
+TEST(SlideRendererTest, MetafilePreviewsAreConvertedOnceElseDrawnAsTheirFrame) {
+  const bool converter = !QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty();
+  Deck deck;
+  deck.media = {{"rIdEmf", fileBytes(QStringLiteral(KORRIN_SOURCE_DIR "/tests/render/files/box.emf"))},
+                {"rIdWmf", fileBytes(QStringLiteral(KORRIN_SOURCE_DIR "/tests/render/files/box.wmf"))}};
+  deck.shapes = picShape(2, "Enhanced", 100, "", "<a:blip r:embed=\"rIdEmf\"/>") +
+                picShape(3, "Windows", 300, "", "<a:blip r:embed=\"rIdWmf\"/>");
+  auto slide = deck.open();
+  // Off, then on, then off again: what was converted once stays converted.
+  struct Round {
+    bool conversion, drawn;
+  } rounds[] = {{false, false}, {true, converter}, {false, converter}};
+  for (const Round& round : rounds) {
+    SCOPED_TRACE(round.conversion);
+    render::metafile::setConversionEnabled(round.conversion);
+    const QImage img = draw(slide);
+    for (int x : {100, 300}) {
+      SCOPED_TRACE(x);
+      EXPECT_EQ(near(img.pixelColor(x + 20, 130), kRed, 40), round.drawn);
+      EXPECT_EQ(near(img.pixelColor(x + 100, 130), kBlue, 40), round.drawn);
+      // Not drawn: the grey frame, with the object's name inside it.
+      EXPECT_EQ(grey(img.pixelColor(x, 130)), !round.drawn);
+      EXPECT_TRUE(inkIn(img, QRect(x + 10, 110, 100, 40)));
+    }
+  }
+  render::metafile::setConversionEnabled(true);
+}
+
+TEST(SlideRendererTest, MediaAndControlsShowTheirPosterElseTheirFrame) {
+  Deck deck;
+  deck.media = {{"rIdPoster", halves("PNG")}};
+  const std::string video = "<a:videoFile r:link=\"rIdNone\"/>";
+  const std::string poster = "<a:blip r:embed=\"rIdPoster\"/>";
+  deck.shapes = picShape(2, "Clip", 50, video, poster) + picShape(3, "Silent", 250, video, "<a:blip/>");
+  // A control with its own picture of itself, after the tree as the file keeps controls.
+  deck.edits = {{"ppt/slides/slide1.xml", "</p:cSld>",
+                 "<p:controls><p:control name=\"Player\" r:id=\"rIdX\" imgW=\"100\" imgH=\"50\" spid=\"_x0000_s1\">"
+                 "<p:pic><p:nvPicPr><p:cNvPr id=\"4\" name=\"Player\"/><p:cNvPicPr/><p:nvPr/></p:nvPicPr><p:blipFill>" + poster +
+                 "<a:stretch><a:fillRect/></a:stretch></p:blipFill><p:spPr>" + xfrm(450, 100, 120, 60) + geom("rect") +
+                 "</p:spPr></p:pic></p:control></p:controls>"}};
+  const QImage img = draw(deck.open());
+  EXPECT_TRUE(near(img.pixelColor(70, 130), kRed, 40));
+  EXPECT_TRUE(near(img.pixelColor(150, 130), kBlue, 40));
+  EXPECT_TRUE(grey(img.pixelColor(250, 130)));  // the frame of the one without a poster
+  EXPECT_TRUE(near(img.pixelColor(470, 130), kRed, 40));
+  EXPECT_TRUE(near(img.pixelColor(550, 130), kBlue, 40));
 }
 
 TEST(SlideRendererTest, ChartBarsStandInProportionToTheirValues) {
