@@ -520,7 +520,8 @@ TEST(SlideRendererTest, ChartDataLabelsAndAxisTitlesComeFromThePart) {
       if (const QColor g = img.pixelColor(bars[0].left - 3, y);
           g.red() < 235 && g.red() > 128 && g.red() == g.green() && g.green() == g.blue() && (grid.empty() || grid.back() < y - 1))
         grid.push_back(y);
-    const int middle = (bars[1].top + bars[1].bottom) / 2;
+    ASSERT_FALSE(grid.empty());
+    const int middle = (grid.front() + bars[0].bottom) / 2;  // a title stands in the plot's middle
     auto above = std::find_if(grid.rbegin(), grid.rend(), [&](int y) { return y <= middle; });
     auto below = std::find_if(grid.begin(), grid.end(), [&](int y) { return y > middle; });
     ASSERT_TRUE(above != grid.rend() && below != grid.end());

@@ -47,6 +47,7 @@ struct Labels {
   QString separator = QStringLiteral(", ");
   QColor color;
   double fontPt = 0;  // 0: the chart's
+  QString family;     // empty: the chart's
   bool any() const { return value || category || seriesName || percent; }
 };
 
@@ -121,6 +122,8 @@ Labels labelsOf(Node dLbls, Labels base, const Theme& theme) {
     const QColor c = theme.colorIn(f);
     if (c.isValid()) base.color = c;
   }
+  if (Node latin = xml::child(defRPr, ns::kA, "latin"); latin.attribute("typeface"))
+    base.family = theme.font(QString::fromUtf8(latin.attribute("typeface").value()));
   return base;
 }
 
@@ -138,18 +141,52 @@ QString richText(Node tx) {
   return out;
 }
 
-// The size and colour a c:txPr gives its text (0 and invalid when it says nothing).
+// The size, colour, face and weight a text's run properties give it (0, invalid, empty,
+// unset when they say nothing).
 struct TextLook {
   double pt = 0;
   QColor color;
+  QString family;
+  std::optional<bool> bold;
+
+  // Over `base`: what this one leaves unsaid comes from there.
+  TextLook over(const TextLook& base) const {
+    TextLook t = *this;
+    if (t.pt <= 0) t.pt = base.pt;
+    if (!t.color.isValid()) t.color = base.color;
+    if (t.family.isEmpty()) t.family = base.family;
+    if (!t.bold) t.bold = base.bold;
+    return t;
+  }
+  QFont font(QFont f) const {
+    if (pt > 0) f.setPixelSize(std::max(1, static_cast<int>(std::lround(pt))));
+    if (!family.isEmpty()) f.setFamily(family);
+    if (bold) f.setBold(*bold);
+    return f;
+  }
+  QColor colorOr(const QColor& fallback) const { return color.isValid() ? color : fallback; }
 };
 
-TextLook textLookOf(Node txPr, const Theme& theme) {
+TextLook runLook(Node rPr, const Theme& theme) {
   TextLook t;
-  Node d = xml::child(xml::child(xml::child(txPr, ns::kA, "p"), ns::kA, "pPr"), ns::kA, "defRPr");
-  if (d.attribute("sz")) t.pt = std::clamp(static_cast<double>(xml::toInt64(d.attribute("sz").value(), 1000)) / 100.0, 4.0, 72.0);
-  if (Node f = xml::child(d, ns::kA, "solidFill")) t.color = theme.colorIn(f);
+  if (rPr.attribute("sz")) t.pt = std::clamp(static_cast<double>(xml::toInt64(rPr.attribute("sz").value(), 1000)) / 100.0, 4.0, 72.0);
+  if (Node f = xml::child(rPr, ns::kA, "solidFill")) t.color = theme.colorIn(f);
+  if (Node latin = xml::child(rPr, ns::kA, "latin"); latin.attribute("typeface"))
+    t.family = theme.font(QString::fromUtf8(latin.attribute("typeface").value()));
+  if (rPr.attribute("b")) t.bold = xml::toBool(rPr.attribute("b").value(), false);
   return t;
+}
+
+// A c:txPr's look (its first paragraph's defaults).
+TextLook textLookOf(Node txPr, const Theme& theme) {
+  return runLook(xml::child(xml::child(xml::child(txPr, ns::kA, "p"), ns::kA, "pPr"), ns::kA, "defRPr"), theme);
+}
+
+// A title's look: its first run over its paragraph's defaults, else its txPr.
+TextLook titleLookOf(Node title, const Theme& theme) {
+  Node p = xml::child(xml::child(xml::child(title, ns::kC, "tx"), ns::kC, "rich"), ns::kA, "p");
+  const TextLook para = runLook(xml::child(xml::child(p, ns::kA, "pPr"), ns::kA, "defRPr"), theme);
+  return runLook(xml::child(xml::child(p, ns::kA, "r"), ns::kA, "rPr"), theme).over(para).over(textLookOf(xml::child(title, ns::kC, "txPr"), theme));
 }
 
 // What a c:valAx says about its scale and looks.
@@ -295,7 +332,7 @@ struct ChartPicture::Impl {
   bool categoryLine = true;
   QColor categoryLineColor = QColor(0xB3, 0xB3, 0xB3);
   double categoryLineWidth = 0.75;
-  TextLook categoryText, legendText;
+  TextLook categoryText, legendText, chartText, titleText, categoryTitleText, valueTitleText;
   double gapWidth = 150;  // per cent of a bar's width between categories
 
   std::unique_ptr<QGraphicsScene> scene;
@@ -309,26 +346,27 @@ struct ChartPicture::Impl {
     scene->addItem(chart);
     chart->setGeometry(QRectF(QPointF(0, 0), size));
     chart->setBackgroundVisible(false);
-    chart->setMargins(QMargins(2, 2, 2, 2));
+    // About the room the chart parts' own layout leaves around the plot, title and legend.
+    chart->setMargins(QMargins(10, 10, 10, 10));
+    if (chart->layout()) chart->layout()->setContentsMargins(0, 0, 0, 0);
     chart->setBackgroundRoundness(0);
     chart->setAnimationOptions(QChart::NoAnimation);
     QFont font(fontFamily);
     font.setPixelSize(std::max(1, static_cast<int>(std::lround(fontPt))));
-    QFont titleFont = font;
-    titleFont.setPixelSize(std::max(1, static_cast<int>(std::lround(fontPt * 1.4))));
+    font = chartText.font(font);
     if (!title.isEmpty()) {
+      QFont titleFont = font;
+      titleFont.setPixelSize(std::max(1, static_cast<int>(std::lround(fontPt * 1.4))));
       chart->setTitle(title);
-      chart->setTitleFont(titleFont);
+      chart->setTitleFont(titleText.font(titleFont));
+      chart->setTitleBrush(titleText.colorOr(chartText.colorOr(Qt::black)));
     }
-    auto sized = [](QFont f, double pt) {
-      if (pt > 0) f.setPixelSize(std::max(1, static_cast<int>(std::lround(pt))));
-      return f;
-    };
     chart->legend()->setVisible(legend);
     // Qt pads a legend more than the chart parts' own layout does.
     chart->legend()->setContentsMargins(0, 0, 0, 0);
-    chart->legend()->setFont(sized(font, legendText.pt));
-    chart->legend()->setLabelColor(legendText.color.isValid() ? legendText.color : QColor(Qt::black));
+    if (chart->legend()->layout()) chart->legend()->layout()->setContentsMargins(0, 0, 0, 0);
+    chart->legend()->setFont(legendText.font(font));
+    chart->legend()->setLabelColor(legendText.colorOr(chartText.colorOr(Qt::black)));
     chart->legend()->setAlignment(legendPos == QLatin1String("b") ? Qt::AlignBottom
                                   : legendPos == QLatin1String("t") ? Qt::AlignTop
                                   : legendPos == QLatin1String("l") ? Qt::AlignLeft
@@ -340,15 +378,16 @@ struct ChartPicture::Impl {
     for (const auto& s : series) points = std::max(points, s.values.size());
     while (categories.size() < static_cast<qsizetype>(points)) categories << QString::number(categories.size() + 1);
 
-    auto titled = [&](QAbstractAxis* axis, const QString& text) {
+    auto titled = [&](QAbstractAxis* axis, const QString& text, const TextLook& look) {
       if (text.isEmpty()) return;
       axis->setTitleText(text);
-      axis->setTitleFont(font);
-      axis->setTitleBrush(QColor(0x59, 0x59, 0x59));
+      axis->setTitleFont(look.font(font));
+      axis->setTitleBrush(look.colorOr(chartText.colorOr(Qt::black)));
     };
     auto labelFont = [&](const Labels& l) {
       QFont f = font;
       if (l.fontPt > 0) f.setPixelSize(std::max(1, static_cast<int>(std::lround(l.fontPt))));
+      if (!l.family.isEmpty()) f.setFamily(l.family);
       return f;
     };
     auto labelColor = [](const Labels& l) { return l.color.isValid() ? l.color : QColor(0x40, 0x40, 0x40); };
@@ -357,8 +396,8 @@ struct ChartPicture::Impl {
     auto valueAxis = [&](Qt::Alignment where, double lo, double hi, bool percent) {
       auto* axis = new QCategoryAxis();
       const ValueAxisSpec& spec = valueSpec;
-      axis->setLabelsFont(sized(font, spec.text.pt));
-      axis->setLabelsColor(spec.text.color.isValid() ? spec.text.color : QColor(Qt::black));
+      axis->setLabelsFont(spec.text.font(font));
+      axis->setLabelsColor(spec.text.colorOr(chartText.colorOr(Qt::black)));
       axis->setGridLineVisible(spec.gridlines);
       axis->setGridLinePen(QPen(spec.gridColor, spec.gridWidth));
       // Qt draws tick marks only with the axis line.
@@ -385,19 +424,19 @@ struct ChartPicture::Impl {
         valueLabels << label;
       }
       axis->setRange(sc.min, sc.max);
-      titled(axis, valueTitle);
+      titled(axis, valueTitle, valueTitleText);
       chart->addAxis(axis, where);
       return axis;
     };
     auto categoryAxis = [&](Qt::Alignment where) {
       auto* axis = new QBarCategoryAxis();
       axis->append(categories);
-      axis->setLabelsFont(sized(font, categoryText.pt));
+      axis->setLabelsFont(categoryText.font(font));
       axis->setGridLineVisible(false);
-      axis->setLabelsColor(categoryText.color.isValid() ? categoryText.color : QColor(Qt::black));
+      axis->setLabelsColor(categoryText.colorOr(chartText.colorOr(Qt::black)));
       axis->setLineVisible(categoryLine);
       axis->setLinePen(QPen(categoryLineColor, categoryLineWidth));
-      titled(axis, categoryTitle);
+      titled(axis, categoryTitle, categoryTitleText);
       chart->addAxis(axis, where);
       return axis;
     };
@@ -478,6 +517,7 @@ struct ChartPicture::Impl {
         }
         if (kind == Kind::Area) {
           auto* area = new QAreaSeries(line);
+          line->setParent(area);  // an area series does not own its line
           area->setName(s.name);
           area->setColor(s.color);
           area->setBorderColor(s.color);
@@ -615,10 +655,15 @@ bool ChartPicture::build(Node chartSpace, const Theme& theme, QString* problem) 
     const std::string_view l = xml::localName(ax);
     if (l == "valAx" && !valAx) valAx = ax;
     if ((l == "catAx" || l == "dateAx") && !catAx) catAx = ax;
-    QString* title = l == "catAx" || l == "dateAx" ? &d_->categoryTitle : l == "valAx" ? &d_->valueTitle : nullptr;
+    const bool cat = l == "catAx" || l == "dateAx";
+    QString* title = cat ? &d_->categoryTitle : l == "valAx" ? &d_->valueTitle : nullptr;
     if (title && title->isEmpty())
-      if (Node t = xml::child(ax, ns::kC, "title")) *title = richText(xml::child(t, ns::kC, "tx"));
+      if (Node t = xml::child(ax, ns::kC, "title")) {
+        *title = richText(xml::child(t, ns::kC, "tx"));
+        (cat ? d_->categoryTitleText : d_->valueTitleText) = titleLookOf(t, theme);
+      }
   }
+  d_->titleText = titleLookOf(xml::child(chart, ns::kC, "title"), theme);
   d_->valueSpec = valueAxisOf(valAx, theme);
   d_->categoryText = textLookOf(xml::child(catAx, ns::kC, "txPr"), theme);
   d_->legendText = textLookOf(xml::child(xml::child(chart, ns::kC, "legend"), ns::kC, "txPr"), theme);
@@ -640,13 +685,9 @@ bool ChartPicture::build(Node chartSpace, const Theme& theme, QString* problem) 
   Node legend = xml::child(chart, ns::kC, "legend");
   d_->legend = static_cast<bool>(legend);
   if (Node pos = xml::child(legend, ns::kC, "legendPos")) d_->legendPos = QString::fromUtf8(pos.attribute("val").value());
-  // The chart's text size, from its own text properties.
-  for (Node txPr = xml::child(chartSpace, ns::kC, "txPr"); txPr;) {
-    Node p = xml::child(txPr, ns::kA, "p");
-    Node d = xml::child(xml::child(p, ns::kA, "pPr"), ns::kA, "defRPr");
-    if (d.attribute("sz")) d_->fontPt = std::clamp(static_cast<double>(xml::toInt64(d.attribute("sz").value(), 1000)) / 100.0, 4.0, 72.0);
-    break;
-  }
+  // The chart's text, from its own text properties.
+  d_->chartText = textLookOf(xml::child(chartSpace, ns::kC, "txPr"), theme);
+  if (d_->chartText.pt > 0) d_->fontPt = d_->chartText.pt;
   return true;
 }
 
