@@ -246,6 +246,39 @@ TEST(SlideRendererTest, TextInksItsBoxOnTheExpectedLines) {
   }
 }
 
+TEST(SlideRendererTest, SubscriptsAndSuperscriptsMoveByTheFilesShift) {
+  // Plain letters, then the same letters shifted, on one line: where the ink of each reaches.
+  auto inkRows = [](const QImage& img, int left, int right) {
+    int top = 10000, bottom = -1;
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = left; x < right; ++x)
+        if (!near(img.pixelColor(x, y), Qt::white, 100)) top = std::min(top, y), bottom = std::max(bottom, y);
+    return std::pair{top, bottom};
+  };
+  auto line = [](const std::string& baseline) {
+    const std::string rPr = "<a:rPr lang=\"en-US\" sz=\"4000\"";
+    const std::string fill = "><a:solidFill><a:srgbClr val=\"000000\"/></a:solidFill></a:rPr>";
+    return "<p:txBody><a:bodyPr lIns=\"0\" tIns=\"0\" wrap=\"none\"/><a:lstStyle/><a:p><a:r>" + rPr + fill + "<a:t>xxx</a:t></a:r><a:r>" +
+           rPr + " baseline=\"" + baseline + "\"" + fill + "<a:t>xxx</a:t></a:r></a:p></p:txBody>";
+  };
+  Deck deck;
+  deck.shapes = sp(2, xfrm(100, 100, 300, 100) + geom("rect") + "<a:noFill/>", line("30000")) +
+                sp(3, xfrm(100, 300, 300, 100) + geom("rect") + "<a:noFill/>", line("-40000"));
+  const QImage img = draw(deck.open());
+  for (const auto& [y, raised] : {std::pair{100, true}, std::pair{300, false}}) {
+    SCOPED_TRACE(raised ? "superscript" : "subscript");
+    // The plain letters end near x = 168 (40 pt "xxx"), the shifted ones follow.
+    const auto [top, bottom] = inkRows(img.copy(0, y, 720, 100), 100, 150);
+    const auto [shiftedTop, shiftedBottom] = inkRows(img.copy(0, y, 720, 100), 175, 300);
+    ASSERT_GT(bottom, top);
+    ASSERT_GT(shiftedBottom, shiftedTop);
+    // At 40 pt a shift of 30 % is some 12 points, of 40 % some 16.
+    if (raised) EXPECT_LT(shiftedBottom, bottom - 6);
+    else EXPECT_GT(shiftedBottom, bottom + 6);
+    EXPECT_LT(shiftedBottom - shiftedTop, bottom - top);  // and smaller
+  }
+}
+
 TEST(SlideRendererTest, TextAnchorsAtTopMiddleOrBottom) {
   for (const auto& [anchor, top, bottom] : std::vector<std::tuple<std::string, int, int>>{
            {"t", 100, 150}, {"ctr", 175, 225}, {"b", 250, 300}}) {
