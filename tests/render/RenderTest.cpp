@@ -356,13 +356,18 @@ TEST(SlideRendererTest, PicturesAreDrawnCroppedAndBadOnesLeaveAFrame) {
            "\"/><p:cNvPicPr/><p:nvPr/></p:nvPicPr><p:blipFill><a:blip r:embed=\"" + rid + "\"/>" + crop +
            "<a:stretch><a:fillRect/></a:stretch></p:blipFill><p:spPr>" + xfrm(x, 100, 100, 100) + geom("rect") + "</p:spPr></p:pic>";
   };
-  deck.shapes = pic(2, "rIdP1", 50, "") + pic(3, "rIdP1", 250, "<a:srcRect l=\"50000\"/>") + pic(4, "rIdP2", 450, "");
+  deck.shapes = pic(2, "rIdP1", 50, "") + pic(3, "rIdP1", 250, "<a:srcRect l=\"50000\"/>") + pic(4, "rIdP2", 450, "") +
+                pic(5, "rIdP1", 600, "<a:srcRect r=\"-100000\"/>");
   const QImage img = draw(deck.open());
   EXPECT_TRUE(near(img.pixelColor(60, 150), kRed));
   EXPECT_TRUE(near(img.pixelColor(140, 150), kBlue));
   // Cropped to its right half: blue all over.
   EXPECT_TRUE(near(img.pixelColor(260, 150), kBlue));
   EXPECT_TRUE(near(img.pixelColor(340, 150), kBlue));
+  // A crop past the right edge: the picture fills the frame's left half, room follows.
+  EXPECT_TRUE(near(img.pixelColor(610, 150), kRed));
+  EXPECT_TRUE(near(img.pixelColor(640, 150), kBlue));
+  EXPECT_TRUE(near(img.pixelColor(680, 150), kWhite));
   // The unreadable one: a frame.
   EXPECT_TRUE(inkIn(img, QRect(449, 99, 3, 102)));
 }

@@ -237,7 +237,8 @@ struct SlideRenderer::State {
   static QRectF cropOf(Node blipFill) {
     Node r = xml::child(blipFill, ns::kA, "srcRect");
     auto f = [&](const char* n) {
-      return std::clamp(static_cast<double>(xml::toInt64(r.attribute(n).value(), 0)) / 100000.0, 0.0, 1.0);
+      // Negative: the frame shows room beyond the picture's edge.
+      return std::clamp(static_cast<double>(xml::toInt64(r.attribute(n).value(), 0)) / 100000.0, -10.0, 1.0);
     };
     const double l = f("l"), t = f("t"), rr = f("r"), b = f("b");
     if (l + rr >= 1 || t + b >= 1) return {0, 0, 1, 1};
@@ -254,9 +255,15 @@ struct SlideRenderer::State {
       pic.svg->render(&p, full);
       p.restore();
     } else if (!pic.image.isNull()) {
+      // The part of the crop inside the picture, where it falls in the frame.
       const QSizeF s = pic.image.size();
-      p.drawImage(rect, pic.image, QRectF(crop.x() * s.width(), crop.y() * s.height(), crop.width() * s.width(),
-                                          crop.height() * s.height()));
+      const QRectF wanted(crop.x() * s.width(), crop.y() * s.height(), crop.width() * s.width(), crop.height() * s.height());
+      const QRectF source = wanted & QRectF(QPointF(0, 0), s);
+      if (source.isEmpty()) return;
+      const double kx = rect.width() / wanted.width(), ky = rect.height() / wanted.height();
+      const QRectF target(rect.x() + (source.x() - wanted.x()) * kx, rect.y() + (source.y() - wanted.y()) * ky,
+                          source.width() * kx, source.height() * ky);
+      p.drawImage(target, pic.image, source);
     }
   }
 
