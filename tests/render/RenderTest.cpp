@@ -572,7 +572,7 @@ TEST(SlideRendererTest, ChartDataLabelsAndAxisTitlesComeFromThePart) {
 // A bar chart part with one series of the given values: the values' cache carries
 // cacheFormat, and valAx holds what goes inside c:valAx after its id.
 std::string barChart(const std::vector<double>& values, const std::string& cacheFormat, const std::string& valAx,
-                     const std::string& grouping = "clustered") {
+                     const std::string& grouping = "clustered", const std::string& dLbls = {}) {
   std::string pts;
   for (std::size_t i = 0; i < values.size(); ++i)
     pts += "<c:pt idx=\"" + std::to_string(i) + "\"><c:v>" + QString::number(values[i], 'g', 15).toStdString() + "</c:v></c:pt>";
@@ -580,7 +580,7 @@ std::string barChart(const std::vector<double>& values, const std::string& cache
          "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\"><c:chart><c:plotArea><c:barChart>"
          "<c:barDir val=\"col\"/><c:grouping val=\"" + grouping + "\"/><c:ser><c:idx val=\"0\"/><c:val><c:numRef><c:f>S!B2</c:f>"
          "<c:numCache><c:formatCode>" + cacheFormat + "</c:formatCode><c:ptCount val=\"" + std::to_string(values.size()) +
-         "\"/>" + pts + "</c:numCache></c:numRef></c:val></c:ser><c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart>"
+         "\"/>" + pts + "</c:numCache></c:numRef></c:val></c:ser>" + dLbls + "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart>"
          "<c:catAx><c:axId val=\"1\"/><c:crossAx val=\"2\"/></c:catAx><c:valAx><c:axId val=\"2\"/>" + valAx +
          "<c:crossAx val=\"1\"/></c:valAx></c:plotArea></c:chart></c:chartSpace>";
 }
@@ -629,6 +629,41 @@ TEST(ChartPictureTest, ValueAxisLabelsFollowTheNumberFormatOfThePartOrItsCache) 
     QStringList got = chart.valueAxisLabels();
     for (QString& l : got) l.remove(QChar(0x200B));
     EXPECT_EQ(got, c.labels) << got.join(QLatin1Char('|')).toStdString();
+  }
+}
+
+TEST(ChartPictureTest, DataLabelsShowTheValuesInTheirNumberFormat) {
+  auto shown = [](const std::string& numFmt) {
+    return "<c:dLbls>" + numFmt + "<c:showLegendKey val=\"0\"/><c:showVal val=\"1\"/><c:showCatName val=\"0\"/>"
+           "<c:showSerName val=\"0\"/><c:showPercent val=\"0\"/></c:dLbls>";
+  };
+  struct LabelCase {
+    const char* name;
+    std::string xml;
+    QStringList labels;
+  } cases[] = {
+      {"the cache's format", barChart({41200, 3850.5}, "#,##0", "", "clustered", shown("")), {"41,200", "3,851"}},
+      {"their own format", barChart({41200, 3850.5}, "#,##0", "", "clustered", shown("<c:numFmt formatCode=\"0.0\" sourceLinked=\"0\"/>")),
+       {"41200.0", "3850.5"}},
+      {"linked: the cache's", barChart({0.25, 0.5}, "0%", "", "clustered", shown("<c:numFmt formatCode=\"0.0\" sourceLinked=\"1\"/>")),
+       {"25%", "50%"}},
+      {"a stacked-to-100 chart labels its values, not shares", barChart({30, 10}, "General", "", "percentStacked", shown("")),
+       {"30", "10"}},
+      {"none asked", barChart({30, 10}, "General", ""), {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string(c.xml.c_str()));
+    render::Theme theme;
+    render::ChartPicture chart;
+    ASSERT_TRUE(chart.build(doc.first_child(), theme, nullptr));
+    QImage img(600, 400, QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&img);
+    p.scale(1.0 / 20, 1.0 / 20);
+    ASSERT_TRUE(chart.paint(p, QRectF(0, 0, 600 * 20, 400 * 20)));
+    p.end();
+    EXPECT_EQ(chart.dataLabels(), c.labels) << chart.dataLabels().join(QLatin1Char('|')).toStdString();
   }
 }
 

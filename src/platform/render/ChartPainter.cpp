@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QGraphicsLayout>
 #include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
 #include <QHorizontalBarSeries>
 #include <QHorizontalPercentBarSeries>
 #include <QHorizontalStackedBarSeries>
@@ -48,6 +49,7 @@ struct Labels {
   QColor color;
   double fontPt = 0;  // 0: the chart's
   QString family;     // empty: the chart's
+  QString formatCode;  // its own number format, when not linked to the values'
   bool any() const { return value || category || seriesName || percent; }
 };
 
@@ -56,6 +58,7 @@ struct Series {
   QStringList categories;
   std::vector<double> values;
   QStringList texts;  // the values as the cache holds them
+  QString cacheFormat;  // the values' own number format
   QColor color;
   Labels labels;
 };
@@ -113,6 +116,8 @@ Labels labelsOf(Node dLbls, Labels base, const Theme& theme) {
   flag("showCatName", base.category);
   flag("showSerName", base.seriesName);
   flag("showPercent", base.percent);
+  if (Node f = xml::child(dLbls, ns::kC, "numFmt"))
+    base.formatCode = xml::toBool(f.attribute("sourceLinked").value(), false) ? QString() : QString::fromUtf8(f.attribute("formatCode").value());
   if (Node pos = xml::child(dLbls, ns::kC, "dLblPos")) base.position = QString::fromUtf8(pos.attribute("val").value());
   if (Node sep = xml::child(dLbls, ns::kC, "separator")) base.separator = QString::fromUtf8(sep.text().get());
   Node defRPr = xml::child(xml::child(xml::child(xml::child(dLbls, ns::kC, "txPr"), ns::kA, "p"), ns::kA, "pPr"), ns::kA, "defRPr");
@@ -328,7 +333,7 @@ struct ChartPicture::Impl {
   QString categoryTitle, valueTitle;  // axis titles
   ValueAxisSpec valueSpec;
   QString valueFormat;  // the formatter's pattern for the value axis's labels
-  QStringList valueLabels;
+  QStringList valueLabels, dataLabels;
   bool categoryLine = true;
   QColor categoryLineColor = QColor(0xB3, 0xB3, 0xB3);
   double categoryLineWidth = 0.75;
@@ -337,10 +342,106 @@ struct ChartPicture::Impl {
 
   std::unique_ptr<QGraphicsScene> scene;
   QChart* chart = nullptr;  // owned by the scene
+  QAbstractBarSeries* barSeries = nullptr;       // owned by the chart
+  std::vector<QAbstractSeries*> pointSeries;     // one per series (lines, areas)
   QSizeF builtFor;
+
+  // A point's value as its labels show it: their own format, else the values'.
+  static QString valueText(const Series& s, std::size_t i) {
+    if (i >= s.values.size()) return {};
+    const QString code = s.labels.formatCode.isEmpty() ? s.cacheFormat : s.labels.formatCode;
+    if (code.isEmpty() && i < static_cast<std::size_t>(s.texts.size())) return s.texts.value(static_cast<qsizetype>(i));
+    return fmt::Format(fmt::Value(s.values[i]), patternOf(code));
+  }
+
+  static QString labelText(const Series& s, std::size_t i) {
+    QStringList parts;
+    if (s.labels.seriesName) parts << s.name;
+    if (s.labels.category) parts << s.categories.value(static_cast<qsizetype>(i));
+    if (s.labels.value) parts << valueText(s, i);
+    return parts.join(s.labels.separator);
+  }
+
+  // Data labels of bars, lines and areas, placed as the part says once the plot is laid
+  // out (Qt's own show its numbers unformatted, and per cent for 100 % bars).
+  void placeLabels() {
+    if (!chart) return;
+    const bool percent = grouping == QLatin1String("percentStacked");
+    const bool stacked = grouping == QLatin1String("stacked") || percent;
+    std::size_t points = 0;
+    for (const auto& s : series) points = std::max(points, s.values.size());
+    auto put = [&](const Series& s, std::size_t i, QPointF at, QPointF away, bool centred) {
+      const QString text = labelText(s, i);
+      if (text.isEmpty()) return;
+      auto* item = new QGraphicsSimpleTextItem(text);
+      QFont f(chartText.family.isEmpty() ? fontFamily : chartText.family);
+      f.setPixelSize(std::max(1, static_cast<int>(std::lround(s.labels.fontPt > 0 ? s.labels.fontPt : fontPt))));
+      if (!s.labels.family.isEmpty()) f.setFamily(s.labels.family);
+      item->setFont(f);
+      item->setBrush(s.labels.color.isValid() ? s.labels.color : QColor(0x40, 0x40, 0x40));
+      const QRectF box = item->boundingRect();
+      // `away`: the direction from the anchor in which the label stands clear of it.
+      if (!centred) at += QPointF(away.x() * (box.width() / 2 + 2), away.y() * (box.height() / 2 + 2));
+      item->setPos(at - box.center());
+      item->setZValue(10);
+      scene->addItem(item);
+      dataLabels << text;
+    };
+    if (barSeries) {
+      const double width = barSeries->barWidth();
+      const double n = stacked ? 1.0 : static_cast<double>(std::max<std::size_t>(1, series.size()));
+      for (std::size_t i = 0; i < points && i < static_cast<std::size_t>(kMaxChartPoints); ++i) {
+        double up = 0, down = 0, total = 0;
+        for (const auto& s : series)
+          if (i < s.values.size()) total += std::fabs(s.values[i]);
+        for (std::size_t j = 0; j < series.size(); ++j) {
+          const Series& s = series[j];
+          if (!s.labels.any() || i >= s.values.size()) continue;
+          const double v = s.values[i];
+          double base = 0, end = v;
+          if (stacked) {
+            double& run = v >= 0 ? up : down;
+            base = run;
+            run += v;
+            end = run;
+          }
+          if (percent) {
+            base = total > 0 ? base / total * 100 : 0;
+            end = total > 0 ? end / total * 100 : 0;
+          }
+          const double slot = stacked ? static_cast<double>(i) : static_cast<double>(i) - width / 2 + (static_cast<double>(j) + 0.5) * width / n;
+          auto at = [&](double value) {
+            return chart->mapToPosition(horizontal ? QPointF(value, slot) : QPointF(slot, value), barSeries);
+          };
+          const QPointF b = at(base), e = at(end);
+          QPointF dir = e - b;
+          const double len = std::hypot(dir.x(), dir.y());
+          dir = len > 0 ? dir / len : (horizontal ? QPointF(1, 0) : QPointF(0, -1));
+          const QString& pos = s.labels.position;
+          if (pos == QLatin1String("ctr") || (pos.isEmpty() && stacked)) put(s, i, (b + e) / 2, {}, true);
+          else if (pos == QLatin1String("inEnd")) put(s, i, e, -dir, false);
+          else if (pos == QLatin1String("inBase")) put(s, i, b, dir, false);
+          else put(s, i, e, dir, false);
+        }
+      }
+    }
+    for (std::size_t j = 0; j < pointSeries.size() && j < series.size(); ++j) {
+      const Series& s = series[j];
+      if (!s.labels.any()) continue;
+      const QString& pos = s.labels.position;
+      const QPointF away = pos == QLatin1String("t") ? QPointF(0, -1) : pos == QLatin1String("b") ? QPointF(0, 1)
+                          : pos == QLatin1String("l") ? QPointF(-1, 0) : QPointF(1, 0);
+      for (std::size_t i = 0; i < s.values.size(); ++i)
+        put(s, i, chart->mapToPosition(QPointF(static_cast<double>(i), s.values[i]), pointSeries[j]), away,
+            pos == QLatin1String("ctr"));
+    }
+  }
 
   void make(const QSizeF& size) {
     valueLabels.clear();
+    dataLabels.clear();
+    barSeries = nullptr;
+    pointSeries.clear();
     scene = std::make_unique<QGraphicsScene>();
     chart = new QChart();
     scene->addItem(chart);
@@ -457,34 +558,17 @@ struct ChartPicture::Impl {
       else bars = percent ? static_cast<QAbstractBarSeries*>(new QPercentBarSeries)
                   : stacked ? static_cast<QAbstractBarSeries*>(new QStackedBarSeries)
                             : static_cast<QAbstractBarSeries*>(new QBarSeries);
-      // Labels belong to the whole bar series: a set that shows none gets invisible ones.
-      const Labels* shown = nullptr;
-      for (const auto& s : series)
-        if (s.labels.value && !shown) shown = &s.labels;
       for (const auto& s : series) {
         auto* set = new QBarSet(s.name);
         for (double v : s.values) set->append(v);
         set->setColor(s.color);
         set->setBorderColor(s.color);
-        if (shown) {
-          set->setLabelColor(s.labels.value ? labelColor(s.labels) : QColor(Qt::transparent));
-          set->setLabelFont(labelFont(s.labels));
-        }
         bars->append(set);
       }
       // A bar's width against the gap between categories, as the part's gap width says.
       const double group = stacked || percent ? 1.0 : static_cast<double>(std::max<std::size_t>(1, series.size()));
       bars->setBarWidth(std::clamp(group / (group + gapWidth / 100.0), 0.05, 1.0));
-      if (shown) {
-        bars->setLabelsVisible(true);
-        bars->setLabelsFormat(QStringLiteral("@value"));
-        const QString& pos = shown->position;
-        bars->setLabelsPosition(pos == QLatin1String("inEnd")    ? QAbstractBarSeries::LabelsInsideEnd
-                                : pos == QLatin1String("inBase") ? QAbstractBarSeries::LabelsInsideBase
-                                : pos == QLatin1String("ctr") || (pos.isEmpty() && (stacked || percent))
-                                    ? QAbstractBarSeries::LabelsCenter
-                                    : QAbstractBarSeries::LabelsOutsideEnd);
-      }
+      barSeries = bars;
       chart->addSeries(bars);
       auto* cats = categoryAxis(horizontal ? Qt::AlignLeft : Qt::AlignBottom);
       double top = hi, bottom = lo;
@@ -508,27 +592,14 @@ struct ChartPicture::Impl {
         auto* line = new QLineSeries();
         line->setName(s.name);
         for (std::size_t i = 0; i < s.values.size(); ++i) line->append(static_cast<double>(i), s.values[i]);
-        if (s.labels.value) {
-          line->setPointLabelsVisible(true);
-          line->setPointLabelsFormat(QStringLiteral("@yPoint"));
-          line->setPointLabelsFont(labelFont(s.labels));
-          line->setPointLabelsColor(labelColor(s.labels));
-          line->setPointLabelsClipping(false);
-        }
         if (kind == Kind::Area) {
           auto* area = new QAreaSeries(line);
           line->setParent(area);  // an area series does not own its line
           area->setName(s.name);
           area->setColor(s.color);
           area->setBorderColor(s.color);
-          if (s.labels.value) {
-            area->setPointLabelsVisible(true);
-            area->setPointLabelsFormat(QStringLiteral("@yPoint"));
-            area->setPointLabelsFont(labelFont(s.labels));
-            area->setPointLabelsColor(labelColor(s.labels));
-            area->setPointLabelsClipping(false);
-          }
           chart->addSeries(area);
+          pointSeries.push_back(area);
           area->attachAxis(cats);
           area->attachAxis(vals);
         } else {
@@ -536,6 +607,7 @@ struct ChartPicture::Impl {
           line->setPointsVisible(true);
           line->setMarkerSize(5);
           chart->addSeries(line);
+          pointSeries.push_back(line);
           line->attachAxis(cats);
           line->attachAxis(vals);
         }
@@ -557,7 +629,7 @@ struct ChartPicture::Impl {
           QStringList parts;
           if (s.labels.seriesName) parts << s.name;
           if (s.labels.category) parts << s.categories.value(at);
-          if (s.labels.value) parts << s.texts.value(at);
+          if (s.labels.value) parts << valueText(s, i);
           if (s.labels.percent && total > 0)
             parts << QStringLiteral("%1%").arg(std::lround(std::max(0.0, s.values[i]) / total * 100));
           slice->setLabel(parts.join(s.labels.separator));
@@ -625,6 +697,10 @@ bool ChartPicture::build(Node chartSpace, const Theme& theme, QString* problem) 
       s.values.push_back(ok && std::isfinite(d) ? d : 0.0);
       s.texts << (v == vals.end() ? QString() : v->second);
     }
+    s.cacheFormat = QString::fromUtf8(
+        xml::child(xml::child(xml::child(xml::child(ser, ns::kC, "val"), ns::kC, "numRef"), ns::kC, "numCache"), ns::kC, "formatCode")
+            .text()
+            .get());
     s.color = seriesColor(ser, theme, index);
     s.labels = labelsOf(xml::child(ser, ns::kC, "dLbls"), groupLabels, theme);
     d_->series.push_back(std::move(s));
@@ -693,6 +769,8 @@ bool ChartPicture::build(Node chartSpace, const Theme& theme, QString* problem) 
 
 QStringList ChartPicture::valueAxisLabels() const { return d_->valueLabels; }
 
+QStringList ChartPicture::dataLabels() const { return d_->dataLabels; }
+
 bool ChartPicture::paint(QPainter& painter, const QRectF& target) {
   if (d_->kind == Impl::Kind::None) return false;
   // The scene in points: a twentieth of the target in units.
@@ -707,6 +785,7 @@ bool ChartPicture::paint(QPainter& painter, const QRectF& target) {
     if (d_->chart->layout()) d_->chart->layout()->activate();
     QCoreApplication::sendPostedEvents();
     if (d_->chart->layout()) d_->chart->layout()->activate();
+    d_->placeLabels();
   }
   d_->scene->render(&painter, target, QRectF(QPointF(0, 0), size), Qt::IgnoreAspectRatio);
   return true;

@@ -31,6 +31,8 @@ class ChartPicture {
   bool paint(QPainter& painter, const QRectF& target);
   // The value axis's tick labels as the last paint laid them out, bottom to top; for tests.
   QStringList valueAxisLabels() const;
+  // The data labels of bars, lines and areas as the last paint placed them; for tests.
+  QStringList dataLabels() const;
 
   struct Impl;
 
