@@ -36,6 +36,7 @@
 #include "platform/render/SlideRenderer.h"
 
 #include <QApplication>
+#include <QLoggingCategory>
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -125,6 +126,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   static QApplication app(*argc, *argv);
   render::metafile::setConversionEnabled(false);
+  QLoggingCategory::setFilterRules(QStringLiteral("korrin.render.debug=false"));
   return 0;
 }
 

@@ -452,8 +452,14 @@ TEST(SlideRendererTest, MediaAndControlsShowTheirPosterElseTheirFrame) {
                  "<p:controls><p:control name=\"Player\" r:id=\"rIdX\" imgW=\"100\" imgH=\"50\" spid=\"_x0000_s1\">"
                  "<p:pic><p:nvPicPr><p:cNvPr id=\"4\" name=\"Player\"/><p:cNvPicPr/><p:nvPr/></p:nvPicPr><p:blipFill>" + poster +
                  "<a:stretch><a:fillRect/></a:stretch></p:blipFill><p:spPr>" + xfrm(450, 100, 120, 60) + geom("rect") +
-                 "</p:spPr></p:pic></p:control></p:controls>"}};
-  const QImage img = draw(deck.open());
+                 "</p:spPr></p:pic></p:control><p:control name=\"Legacy\" r:id=\"rIdY\" imgW=\"100\" imgH=\"50\" spid=\"_x0000_s2\"/>"
+                 "</p:controls>"}};
+  render::SlideRenderer renderer(deck.open());
+  QStringList reports;
+  renderer.setReporter([&](const QString& s) { reports << s; });
+  const QImage img = renderer.image(QSize(720, 540));
+  // An older control without a picture of itself is named in the report, not guessed at.
+  EXPECT_EQ(reports.filter(QStringLiteral("\"Legacy\"")).size(), 1) << reports.join(QLatin1Char('\n')).toStdString();
   EXPECT_TRUE(near(img.pixelColor(70, 130), kRed, 40));
   EXPECT_TRUE(near(img.pixelColor(150, 130), kBlue, 40));
   EXPECT_TRUE(grey(img.pixelColor(250, 130)));  // the frame of the one without a poster

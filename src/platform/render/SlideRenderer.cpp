@@ -554,6 +554,8 @@ struct SlideRenderer::State {
     const std::string_view l = xml::localName(shape);
     if (l == "control") {
       if (Node pic = xml::child(shape, ns::kP, "pic")) drawShape(p, pic, depth, groupFill);
+      // An older control keeps its place and picture in the slide's drawing of legacy shapes.
+      else report(QStringLiteral("control \"%1\" has no picture of itself and is not drawn").arg(QString::fromUtf8(shape.attribute("name").value())));
       return;
     }
     if (l == "grpSp") {
