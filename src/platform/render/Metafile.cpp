@@ -13,10 +13,14 @@
 #include <QUrl>
 
 #include <atomic>
+#include <csignal>
 #include <cstdint>
 #include <cstring>
 #include <map>
 #include <mutex>
+
+#include <signal.h>
+#include <unistd.h>
 
 Q_DECLARE_LOGGING_CATEGORY(lcRender)
 
@@ -90,9 +94,13 @@ void convert(const std::vector<std::pair<QByteArray, const std::string*>>& todo)
     }
     QProcess proc;
     proc.setProcessChannelMode(QProcess::MergedChannels);
+    // A group of its own: soffice is a script that starts the office, and a run that does
+    // not finish in time is ended with everything it started.
+    proc.setChildProcessModifier([] { ::setsid(); });
     proc.start(soffice, args);
     if (!proc.waitForFinished(kTimeoutMs)) {
       qCDebug(lcRender) << "metafile conversion did not finish in time";
+      if (const qint64 pid = proc.processId(); pid > 0) ::kill(static_cast<pid_t>(-pid), SIGKILL);
       proc.kill();
       proc.waitForFinished(5000);
     }
