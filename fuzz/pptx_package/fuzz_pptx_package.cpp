@@ -1,5 +1,6 @@
 // libFuzzer target: open any bytes as a presentation package, read everything the model
-// offers, change text and tags, and write the result; only clean errors are allowed.
+// offers, draw every slide at a small size, change text and tags, and write the result; only
+// clean errors are allowed.
 #include "platform/AppError.h"
 #include "platform/office/Constants.h"
 #include "platform/office/CustomLayout.h"
@@ -31,6 +32,11 @@
 #include "platform/office/TextRange.h"
 #include "platform/pptx/Document.h"
 #include "platform/pptx/PptxPresentation.h"
+#include "platform/render/Metafile.h"
+#include "platform/render/SlideRenderer.h"
+
+#include <QApplication>
+#include <QLoggingCategory>
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -111,6 +117,19 @@ void walkShapes(const std::shared_ptr<office::Shapes>& shapes) {
 
 }  // namespace
 
+// fontconfig keeps what it learns about each font family for the life of the process.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  // Drawing needs an application (charts are graphics widgets) but no screen, and never
+  // starts the metafile converter.
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  static QApplication app(*argc, *argv);
+  render::metafile::setConversionEnabled(false);
+  QLoggingCategory::setFilterRules(QStringLiteral("korrin.render.debug=false"));
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static QTemporaryDir dir(QDir::tempPath() + "/fuzz-pptx-XXXXXX");
   try {
@@ -131,6 +150,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int i = 1; i <= slides->Count() && i < 50; ++i) {
       guarded([&] {
         auto s = slides->Item(i);
+        // Small: the caps, not the pixel count, must keep a hostile slide cheap.
+        render::SlideRenderer(s).image(QSize(64, 48));
         s->SlideShowTransition()->Hidden();
         s->SlideShowTransition()->AdvanceTime();
         walkShapes(s->Shapes());

@@ -11,13 +11,18 @@
 #include "platform/office/TextFrame.h"
 #include "platform/office/TextRange.h"
 #include "platform/pptx/PptxApplication.h"
+#include "platform/render/ChartPainter.h"
+#include "platform/render/Metafile.h"
 #include "platform/render/SlideRenderer.h"
+#include "platform/render/Theme.h"
 #include "platform/render/SlideView.h"
 #include "support/TestEnvironment.h"
 #include "support/builder/PresentationBuilder.h"
 #include "support/builder/ZipTools.h"
 
 #include <QBuffer>
+#include <QFile>
+#include <QStandardPaths>
 #include <QImage>
 #include <QPainter>
 
@@ -63,7 +68,8 @@ struct Deck {
   PresentationBuilder builder;
   std::string shapes;       // XML placed at the end of slide 1's shape tree
   std::string background;   // a p:bg element for slide 1
-  std::vector<std::pair<std::string, std::string>> media;  // rId -> PNG bytes (ppt/media/<rId>.png)
+  // rId -> picture bytes, as ppt/media/<rId>.png (an rId ending in "emf" or "wmf": that extension)
+  std::vector<std::pair<std::string, std::string>> media;
   struct Edit {
     std::string part, before, text;  // text put in front of the first `before` in part
   };
@@ -72,6 +78,12 @@ struct Deck {
   std::shared_ptr<office::Presentation> pres;
 
   Deck() { builder.addSlide(QStringLiteral("Blank")); }
+
+  static std::string extension(const std::string& id) {
+    for (const char* e : {"emf", "wmf"})
+      if (id.ends_with(e)) return std::string(".") + e;
+    return ".png";
+  }
 
   std::shared_ptr<office::Slide> open() {
     auto parts = builder.parts();
@@ -85,12 +97,12 @@ struct Deck {
           bytes.insert(bytes.rfind("</Relationships>"),
                        "<Relationship Id=\"" + id +
                            "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/image\" "
-                           "Target=\"../media/" + id + ".png\"/>");
+                           "Target=\"../media/" + id + extension(id) + "\"/>");
     }
     for (const Edit& e : edits)
       for (auto& [name, bytes] : parts)
         if (name == e.part && bytes.find(e.before) != std::string::npos) bytes.insert(bytes.find(e.before), e.text);
-    for (const auto& [id, png] : media) parts.emplace_back("ppt/media/" + id + ".png", png);
+    for (const auto& [id, png] : media) parts.emplace_back("ppt/media/" + id + extension(id), png);
     const QString path = freshDir(QStringLiteral("render")) + QStringLiteral("/deck.pptx");
     writeZip(path, parts);
     app = pptx::PptxApplication::create();
@@ -234,6 +246,39 @@ TEST(SlideRendererTest, TextInksItsBoxOnTheExpectedLines) {
   }
 }
 
+TEST(SlideRendererTest, SubscriptsAndSuperscriptsMoveByTheFilesShift) {
+  // Plain letters, then the same letters shifted, on one line: where the ink of each reaches.
+  auto inkRows = [](const QImage& img, int left, int right) {
+    int top = 10000, bottom = -1;
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = left; x < right; ++x)
+        if (!near(img.pixelColor(x, y), Qt::white, 100)) top = std::min(top, y), bottom = std::max(bottom, y);
+    return std::pair{top, bottom};
+  };
+  auto line = [](const std::string& baseline) {
+    const std::string rPr = "<a:rPr lang=\"en-US\" sz=\"4000\"";
+    const std::string fill = "><a:solidFill><a:srgbClr val=\"000000\"/></a:solidFill></a:rPr>";
+    return "<p:txBody><a:bodyPr lIns=\"0\" tIns=\"0\" wrap=\"none\"/><a:lstStyle/><a:p><a:r>" + rPr + fill + "<a:t>xxx</a:t></a:r><a:r>" +
+           rPr + " baseline=\"" + baseline + "\"" + fill + "<a:t>xxx</a:t></a:r></a:p></p:txBody>";
+  };
+  Deck deck;
+  deck.shapes = sp(2, xfrm(100, 100, 300, 100) + geom("rect") + "<a:noFill/>", line("30000")) +
+                sp(3, xfrm(100, 300, 300, 100) + geom("rect") + "<a:noFill/>", line("-40000"));
+  const QImage img = draw(deck.open());
+  for (const auto& [y, raised] : {std::pair{100, true}, std::pair{300, false}}) {
+    SCOPED_TRACE(raised ? "superscript" : "subscript");
+    // The plain letters end near x = 168 (40 pt "xxx"), the shifted ones follow.
+    const auto [top, bottom] = inkRows(img.copy(0, y, 720, 100), 100, 150);
+    const auto [shiftedTop, shiftedBottom] = inkRows(img.copy(0, y, 720, 100), 175, 300);
+    ASSERT_GT(bottom, top);
+    ASSERT_GT(shiftedBottom, shiftedTop);
+    // At 40 pt a shift of 30 % is some 12 points, of 40 % some 16.
+    if (raised) EXPECT_LT(shiftedBottom, bottom - 6);
+    else EXPECT_GT(shiftedBottom, bottom + 6);
+    EXPECT_LT(shiftedBottom - shiftedTop, bottom - top);  // and smaller
+  }
+}
+
 TEST(SlideRendererTest, TextAnchorsAtTopMiddleOrBottom) {
   for (const auto& [anchor, top, bottom] : std::vector<std::tuple<std::string, int, int>>{
            {"t", 100, 150}, {"ctr", 175, 225}, {"b", 250, 300}}) {
@@ -311,15 +356,115 @@ TEST(SlideRendererTest, PicturesAreDrawnCroppedAndBadOnesLeaveAFrame) {
            "\"/><p:cNvPicPr/><p:nvPr/></p:nvPicPr><p:blipFill><a:blip r:embed=\"" + rid + "\"/>" + crop +
            "<a:stretch><a:fillRect/></a:stretch></p:blipFill><p:spPr>" + xfrm(x, 100, 100, 100) + geom("rect") + "</p:spPr></p:pic>";
   };
-  deck.shapes = pic(2, "rIdP1", 50, "") + pic(3, "rIdP1", 250, "<a:srcRect l=\"50000\"/>") + pic(4, "rIdP2", 450, "");
+  deck.shapes = pic(2, "rIdP1", 50, "") + pic(3, "rIdP1", 250, "<a:srcRect l=\"50000\"/>") + pic(4, "rIdP2", 450, "") +
+                pic(5, "rIdP1", 600, "<a:srcRect r=\"-100000\"/>");
   const QImage img = draw(deck.open());
   EXPECT_TRUE(near(img.pixelColor(60, 150), kRed));
   EXPECT_TRUE(near(img.pixelColor(140, 150), kBlue));
   // Cropped to its right half: blue all over.
   EXPECT_TRUE(near(img.pixelColor(260, 150), kBlue));
   EXPECT_TRUE(near(img.pixelColor(340, 150), kBlue));
+  // A crop past the right edge: the picture fills the frame's left half, room follows.
+  EXPECT_TRUE(near(img.pixelColor(610, 150), kRed));
+  EXPECT_TRUE(near(img.pixelColor(640, 150), kBlue));
+  EXPECT_TRUE(near(img.pixelColor(680, 150), kWhite));
   // The unreadable one: a frame.
   EXPECT_TRUE(inkIn(img, QRect(449, 99, 3, 102)));
+}
+
+// A red left half and a blue right half, as a file of the given format.
+std::string halves(const char* format) {
+  QImage two(40, 20, QImage::Format_RGB32);
+  two.fill(Qt::red);
+  for (int y = 0; y < 20; ++y)
+    for (int x = 20; x < 40; ++x) two.setPixelColor(x, y, Qt::blue);
+  QByteArray bytes;
+  QBuffer buf(&bytes);
+  buf.open(QIODevice::WriteOnly);
+  EXPECT_TRUE(two.save(&buf, format)) << format;
+  return bytes.toStdString();
+}
+
+std::string fileBytes(const QString& path) {
+  QFile f(path);
+  EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+  return f.readAll().toStdString();
+}
+
+// The frame drawn for what cannot be drawn is grey.
+bool grey(const QColor& c) { return c.red() == c.green() && c.green() == c.blue() && c.red() < 230; }
+
+// A picture shape; `nvPr` and `blip` fill its non-visual properties and its blip.
+std::string picShape(int id, const std::string& name, double x, const std::string& nvPr, const std::string& blip) {
+  return "<p:pic><p:nvPicPr><p:cNvPr id=\"" + std::to_string(id) + "\" name=\"" + name + "\"/><p:cNvPicPr/><p:nvPr>" + nvPr +
+         "</p:nvPr></p:nvPicPr><p:blipFill>" + blip + "<a:stretch><a:fillRect/></a:stretch></p:blipFill><p:spPr>" +
+         xfrm(x, 100, 120, 60) + geom("rect") + "</p:spPr></p:pic>";
+}
+
+TEST(SlideRendererTest, EveryRasterKindDraws) {
+  for (const char* format : {"TIFF", "BMP", "JPEG", "PNG"}) {
+    SCOPED_TRACE(format);
+    Deck deck;
+    deck.media = {{"rIdK", halves(format)}};
+    deck.shapes = picShape(2, "Picture", 100, "", "<a:blip r:embed=\"rIdK\"/>");
+    const QImage img = draw(deck.open());
+    EXPECT_TRUE(near(img.pixelColor(120, 130), kRed, 40));
+    EXPECT_TRUE(near(img.pixelColor(200, 130), kBlue, 40));
+  }
+}
+
+TEST(SlideRendererTest, MetafilePreviewsAreConvertedOnceElseDrawnAsTheirFrame) {
+  const bool converter = !QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty();
+  Deck deck;
+  deck.media = {{"rIdEmf", fileBytes(QStringLiteral(KORRIN_SOURCE_DIR "/tests/render/files/box.emf"))},
+                {"rIdWmf", fileBytes(QStringLiteral(KORRIN_SOURCE_DIR "/tests/render/files/box.wmf"))}};
+  deck.shapes = picShape(2, "Enhanced", 100, "", "<a:blip r:embed=\"rIdEmf\"/>") +
+                picShape(3, "Windows", 300, "", "<a:blip r:embed=\"rIdWmf\"/>");
+  auto slide = deck.open();
+  // Off, then on, then off again: what was converted once stays converted.
+  struct Round {
+    bool conversion, drawn;
+  } rounds[] = {{false, false}, {true, converter}, {false, converter}};
+  for (const Round& round : rounds) {
+    SCOPED_TRACE(round.conversion);
+    render::metafile::setConversionEnabled(round.conversion);
+    const QImage img = draw(slide);
+    for (int x : {100, 300}) {
+      SCOPED_TRACE(x);
+      EXPECT_EQ(near(img.pixelColor(x + 20, 130), kRed, 40), round.drawn);
+      EXPECT_EQ(near(img.pixelColor(x + 100, 130), kBlue, 40), round.drawn);
+      // Not drawn: the grey frame, with the object's name inside it.
+      EXPECT_EQ(grey(img.pixelColor(x, 130)), !round.drawn);
+      EXPECT_TRUE(inkIn(img, QRect(x + 10, 110, 100, 40)));
+    }
+  }
+  render::metafile::setConversionEnabled(true);
+}
+
+TEST(SlideRendererTest, MediaAndControlsShowTheirPosterElseTheirFrame) {
+  Deck deck;
+  deck.media = {{"rIdPoster", halves("PNG")}};
+  const std::string video = "<a:videoFile r:link=\"rIdNone\"/>";
+  const std::string poster = "<a:blip r:embed=\"rIdPoster\"/>";
+  deck.shapes = picShape(2, "Clip", 50, video, poster) + picShape(3, "Silent", 250, video, "<a:blip/>");
+  // A control with its own picture of itself, after the tree as the file keeps controls.
+  deck.edits = {{"ppt/slides/slide1.xml", "</p:cSld>",
+                 "<p:controls><p:control name=\"Player\" r:id=\"rIdX\" imgW=\"100\" imgH=\"50\" spid=\"_x0000_s1\">"
+                 "<p:pic><p:nvPicPr><p:cNvPr id=\"4\" name=\"Player\"/><p:cNvPicPr/><p:nvPr/></p:nvPicPr><p:blipFill>" + poster +
+                 "<a:stretch><a:fillRect/></a:stretch></p:blipFill><p:spPr>" + xfrm(450, 100, 120, 60) + geom("rect") +
+                 "</p:spPr></p:pic></p:control><p:control name=\"Legacy\" r:id=\"rIdY\" imgW=\"100\" imgH=\"50\" spid=\"_x0000_s2\"/>"
+                 "</p:controls>"}};
+  render::SlideRenderer renderer(deck.open());
+  QStringList reports;
+  renderer.setReporter([&](const QString& s) { reports << s; });
+  const QImage img = renderer.image(QSize(720, 540));
+  // An older control without a picture of itself is named in the report, not guessed at.
+  EXPECT_EQ(reports.filter(QStringLiteral("\"Legacy\"")).size(), 1) << reports.join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(near(img.pixelColor(70, 130), kRed, 40));
+  EXPECT_TRUE(near(img.pixelColor(150, 130), kBlue, 40));
+  EXPECT_TRUE(grey(img.pixelColor(250, 130)));  // the frame of the one without a poster
+  EXPECT_TRUE(near(img.pixelColor(470, 130), kRed, 40));
+  EXPECT_TRUE(near(img.pixelColor(550, 130), kBlue, 40));
 }
 
 TEST(SlideRendererTest, ChartBarsStandInProportionToTheirValues) {
@@ -410,11 +555,121 @@ TEST(SlideRendererTest, ChartDataLabelsAndAxisTitlesComeFromThePart) {
     for (const Bar& b : bars)
       EXPECT_EQ(darkIn(img, QRect(b.left, b.top - 20, b.right - b.left, 40)) > 0, c.labels) << "at the top of the bar at " << b.left;
     // Between the two categories' labels, under the axis: only a title puts ink there.
-    const int middle = (bars[0].right + bars[1].left) / 2;
-    EXPECT_EQ(darkIn(img, QRect(middle - 25, bars[0].bottom + 4, 50, 450 - bars[0].bottom - 4)) > 0, c.categoryTitle);
-    // At the chart's left edge, halfway between two rows of value labels: only a title.
-    const int half = (bars[1].top + bars[1].bottom) / 2;
-    EXPECT_EQ(darkIn(img, QRect(50, half - 12, 30, 24)) > 0, c.valueTitle);
+    const int between = (bars[0].right + bars[1].left) / 2;
+    EXPECT_EQ(darkIn(img, QRect(between - 25, bars[0].bottom + 4, 50, 450 - bars[0].bottom - 4)) > 0, c.categoryTitle);
+    // At the chart's left edge, halfway between the two gridlines (rows of value labels)
+    // around the plot's middle: only a title.
+    std::vector<int> grid;
+    for (int y = 50; y < bars[0].bottom; ++y)
+      if (const QColor g = img.pixelColor(bars[0].left - 3, y);
+          g.red() < 235 && g.red() > 128 && g.red() == g.green() && g.green() == g.blue() && (grid.empty() || grid.back() < y - 1))
+        grid.push_back(y);
+    ASSERT_FALSE(grid.empty());
+    const int middle = (grid.front() + bars[0].bottom) / 2;  // a title stands in the plot's middle
+    auto above = std::find_if(grid.rbegin(), grid.rend(), [&](int y) { return y <= middle; });
+    auto below = std::find_if(grid.begin(), grid.end(), [&](int y) { return y > middle; });
+    ASSERT_TRUE(above != grid.rend() && below != grid.end());
+    const int half = (*above + *below) / 2, room = (*below - *above) / 2 - 8;
+    ASSERT_GT(room, 4) << *above << " " << *below;
+    EXPECT_EQ(darkIn(img, QRect(50, half - room, 30, 2 * room)) > 0, c.valueTitle);
+  }
+}
+
+// A bar chart part with one series of the given values: the values' cache carries
+// cacheFormat, and valAx holds what goes inside c:valAx after its id.
+std::string barChart(const std::vector<double>& values, const std::string& cacheFormat, const std::string& valAx,
+                     const std::string& grouping = "clustered", const std::string& dLbls = {}) {
+  std::string pts;
+  for (std::size_t i = 0; i < values.size(); ++i)
+    pts += "<c:pt idx=\"" + std::to_string(i) + "\"><c:v>" + QString::number(values[i], 'g', 15).toStdString() + "</c:v></c:pt>";
+  return "<c:chartSpace xmlns:c=\"http://schemas.openxmlformats.org/drawingml/2006/chart\" "
+         "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\"><c:chart><c:plotArea><c:barChart>"
+         "<c:barDir val=\"col\"/><c:grouping val=\"" + grouping + "\"/><c:ser><c:idx val=\"0\"/><c:val><c:numRef><c:f>S!B2</c:f>"
+         "<c:numCache><c:formatCode>" + cacheFormat + "</c:formatCode><c:ptCount val=\"" + std::to_string(values.size()) +
+         "\"/>" + pts + "</c:numCache></c:numRef></c:val></c:ser>" + dLbls + "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart>"
+         "<c:catAx><c:axId val=\"1\"/><c:crossAx val=\"2\"/></c:catAx><c:valAx><c:axId val=\"2\"/>" + valAx +
+         "<c:crossAx val=\"1\"/></c:valAx></c:plotArea></c:chart></c:chartSpace>";
+}
+
+TEST(ChartPictureTest, ValueAxisLabelsFollowTheNumberFormatOfThePartOrItsCache) {
+  const std::vector<double> revenue = {41200, 38900, 45300, 51200};
+  struct AxisCase {
+    const char* name;
+    std::string xml;
+    QStringList labels;
+  } cases[] = {
+      {"linked to the cache's thousands format", barChart(revenue, "#,##0", "<c:numFmt formatCode=\"General\" sourceLinked=\"1\"/>"),
+       {"0", "10,000", "20,000", "30,000", "40,000", "50,000", "60,000"}},
+      {"the axis's own format when not linked", barChart(revenue, "#,##0", "<c:numFmt formatCode=\"0.0\" sourceLinked=\"0\"/>"),
+       {"0.0", "10000.0", "20000.0", "30000.0", "40000.0", "50000.0", "60000.0"}},
+      {"General shows plain numbers", barChart({0.2, 0.9}, "General", "<c:numFmt formatCode=\"General\" sourceLinked=\"0\"/>"),
+       {"0", "0.2", "0.4", "0.6", "0.8", "1"}},
+      {"percent", barChart({0.25, 0.5}, "General", "<c:numFmt formatCode=\"0%\" sourceLinked=\"0\"/>"),
+       {"0%", "10%", "20%", "30%", "40%", "50%", "60%"}},
+      {"colour, locale tag and padding are dropped",
+       barChart({500, 1000}, "General", "<c:numFmt formatCode=\"[$-409]_(&quot;$&quot;#,##0_);[Red](&quot;$&quot;#,##0)\" sourceLinked=\"0\"/>"),
+       {" $0 ", " $200 ", " $400 ", " $600 ", " $800 ", " $1,000 ", " $1,200 "}},
+      {"the part's own limits and unit",
+       barChart({130, 170}, "General", "<c:scaling><c:orientation val=\"minMax\"/><c:max val=\"200\"/><c:min val=\"100\"/></c:scaling>"
+                                       "<c:numFmt formatCode=\"0\" sourceLinked=\"0\"/><c:majorUnit val=\"25\"/>"),
+       {"100", "125", "150", "175", "200"}},
+      {"data far from zero keep their own lower end", barChart({1000, 1010, 1020}, "0", ""),
+       {"990", "995", "1000", "1005", "1010", "1015", "1020", "1025"}},
+      {"a stacked-to-100 chart counts in per cent", barChart({3, 1}, "General", "", "percentStacked"),
+       {"0%", "20%", "40%", "60%", "80%", "100%"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string(c.xml.c_str()));
+    render::Theme theme;
+    render::ChartPicture chart;
+    ASSERT_TRUE(chart.build(doc.first_child(), theme, nullptr));
+    QImage img(600, 400, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    // Units: a twentieth of a point; 600 x 400 points.
+    p.scale(1.0 / 20, 1.0 / 20);
+    ASSERT_TRUE(chart.paint(p, QRectF(0, 0, 600 * 20, 400 * 20)));
+    p.end();
+    QStringList got = chart.valueAxisLabels();
+    for (QString& l : got) l.remove(QChar(0x200B));
+    EXPECT_EQ(got, c.labels) << got.join(QLatin1Char('|')).toStdString();
+  }
+}
+
+TEST(ChartPictureTest, DataLabelsShowTheValuesInTheirNumberFormat) {
+  auto shown = [](const std::string& numFmt) {
+    return "<c:dLbls>" + numFmt + "<c:showLegendKey val=\"0\"/><c:showVal val=\"1\"/><c:showCatName val=\"0\"/>"
+           "<c:showSerName val=\"0\"/><c:showPercent val=\"0\"/></c:dLbls>";
+  };
+  struct LabelCase {
+    const char* name;
+    std::string xml;
+    QStringList labels;
+  } cases[] = {
+      {"the cache's format", barChart({41200, 3850.5}, "#,##0", "", "clustered", shown("")), {"41,200", "3,851"}},
+      {"their own format", barChart({41200, 3850.5}, "#,##0", "", "clustered", shown("<c:numFmt formatCode=\"0.0\" sourceLinked=\"0\"/>")),
+       {"41200.0", "3850.5"}},
+      {"linked: the cache's", barChart({0.25, 0.5}, "0%", "", "clustered", shown("<c:numFmt formatCode=\"0.0\" sourceLinked=\"1\"/>")),
+       {"25%", "50%"}},
+      {"a stacked-to-100 chart labels its values, not shares", barChart({30, 10}, "General", "", "percentStacked", shown("")),
+       {"30", "10"}},
+      {"none asked", barChart({30, 10}, "General", ""), {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string(c.xml.c_str()));
+    render::Theme theme;
+    render::ChartPicture chart;
+    ASSERT_TRUE(chart.build(doc.first_child(), theme, nullptr));
+    QImage img(600, 400, QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&img);
+    p.scale(1.0 / 20, 1.0 / 20);
+    ASSERT_TRUE(chart.paint(p, QRectF(0, 0, 600 * 20, 400 * 20)));
+    p.end();
+    EXPECT_EQ(chart.dataLabels(), c.labels) << chart.dataLabels().join(QLatin1Char('|')).toStdString();
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 
 #include <pugixml.hpp>
 
@@ -28,6 +29,10 @@ class ChartPicture {
   bool build(pugi::xml_node chartSpace, const Theme& theme, QString* problem);
   // False when there is nothing to draw.
   bool paint(QPainter& painter, const QRectF& target);
+  // The value axis's tick labels as the last paint laid them out, bottom to top; for tests.
+  QStringList valueAxisLabels() const;
+  // The data labels of bars, lines and areas as the last paint placed them; for tests.
+  QStringList dataLabels() const;
 
   struct Impl;
 

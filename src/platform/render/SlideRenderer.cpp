@@ -11,7 +11,9 @@
 #include "platform/pptx/TextBody.h"
 #include "platform/pptx/TextStyleChain.h"
 #include "platform/pptx/XmlNames.h"
+#include "platform/pptx/Package.h"
 #include "platform/render/ChartPainter.h"
+#include "platform/render/Metafile.h"
 #include "platform/render/ShapeGeometry.h"
 #include "platform/render/TextBlock.h"
 #include "platform/render/Theme.h"
@@ -28,6 +30,7 @@
 #include <QTransform>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <map>
 #include <numbers>
@@ -50,6 +53,7 @@ constexpr qint64 kMaxPixels = 100LL * 1000 * 1000;
 constexpr int kMaxKeptSide = 4096;
 // Pixels of each kept picture around a changed shape; a larger area is drawn whole instead.
 constexpr qint64 kMaxLayerPixels = 4096LL * 4096;
+constexpr std::uint64_t kMaxMetafileBytes = 16ull * 1024 * 1024;
 
 struct Picture {
   QImage image;
@@ -83,6 +87,7 @@ struct SlideRenderer::State {
   std::map<std::string, std::set<int>> users;     // part name -> top indexes drawing it (0: layout, master)
   std::map<int, int> lines;                       // top index -> text lines
   bool themeLoaded = false;
+  bool metafilesPrepared = false;
 
   // The container being walked.
   std::shared_ptr<pptx::Part> part;
@@ -161,8 +166,34 @@ struct SlideRenderer::State {
     return out;
   }
 
+  // Every metafile of the package converted in one run, the first time one is drawn.
+  void prepareMetafiles() {
+    if (metafilesPrepared) return;
+    metafilesPrepared = true;
+    std::vector<std::string> files;
+    try {
+      pptx::Package& pkg = src->doc->package();
+      for (const auto& part : pkg.parts()) {
+        std::string name = part->name();
+        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        const bool meta = name.ends_with(".emf") || name.ends_with(".wmf");
+        if (!meta || pkg.sizeOf(*part) > kMaxMetafileBytes) continue;
+        files.push_back(pkg.bytes(*part));
+        if (files.size() >= 64) break;
+      }
+    } catch (...) {
+    }
+    metafile::prepare(files);
+  }
+
   Picture decode(const std::string& bytes, bool svg, const std::string& name) {
     Picture out;
+    if (!svg && metafile::looksLike(bytes)) {
+      prepareMetafiles();
+      out.image = metafile::picture(bytes);
+      if (out.image.isNull()) report(QStringLiteral("picture %1: a metafile that could not be converted is drawn as its frame").arg(QString::fromStdString(name)));
+      return out;
+    }
     const QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
     if (svg || (bytes.size() > 5 && (bytes.find("<svg") != std::string::npos) && bytes.find("<svg") < 4096)) {
       auto r = std::make_shared<QSvgRenderer>(QByteArray(data));
@@ -206,7 +237,8 @@ struct SlideRenderer::State {
   static QRectF cropOf(Node blipFill) {
     Node r = xml::child(blipFill, ns::kA, "srcRect");
     auto f = [&](const char* n) {
-      return std::clamp(static_cast<double>(xml::toInt64(r.attribute(n).value(), 0)) / 100000.0, 0.0, 1.0);
+      // Negative: the frame shows room beyond the picture's edge.
+      return std::clamp(static_cast<double>(xml::toInt64(r.attribute(n).value(), 0)) / 100000.0, -10.0, 1.0);
     };
     const double l = f("l"), t = f("t"), rr = f("r"), b = f("b");
     if (l + rr >= 1 || t + b >= 1) return {0, 0, 1, 1};
@@ -223,9 +255,15 @@ struct SlideRenderer::State {
       pic.svg->render(&p, full);
       p.restore();
     } else if (!pic.image.isNull()) {
+      // The part of the crop inside the picture, where it falls in the frame.
       const QSizeF s = pic.image.size();
-      p.drawImage(rect, pic.image, QRectF(crop.x() * s.width(), crop.y() * s.height(), crop.width() * s.width(),
-                                          crop.height() * s.height()));
+      const QRectF wanted(crop.x() * s.width(), crop.y() * s.height(), crop.width() * s.width(), crop.height() * s.height());
+      const QRectF source = wanted & QRectF(QPointF(0, 0), s);
+      if (source.isEmpty()) return;
+      const double kx = rect.width() / wanted.width(), ky = rect.height() / wanted.height();
+      const QRectF target(rect.x() + (source.x() - wanted.x()) * kx, rect.y() + (source.y() - wanted.y()) * ky,
+                          source.width() * kx, source.height() * ky);
+      p.drawImage(target, pic.image, source);
     }
   }
 
@@ -516,6 +554,8 @@ struct SlideRenderer::State {
     const std::string_view l = xml::localName(shape);
     if (l == "control") {
       if (Node pic = xml::child(shape, ns::kP, "pic")) drawShape(p, pic, depth, groupFill);
+      // An older control keeps its place and picture in the slide's drawing of legacy shapes.
+      else report(QStringLiteral("control \"%1\" has no picture of itself and is not drawn").arg(QString::fromUtf8(shape.attribute("name").value())));
       return;
     }
     if (l == "grpSp") {

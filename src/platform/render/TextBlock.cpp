@@ -239,8 +239,9 @@ void TextBlock::layout(pugi::xml_node txBody, const TextContext& ctx, const QRec
       range.format.setFont(rs.font);
       range.format.setForeground(rs.color);
       if (rs.highlight.isValid()) range.format.setBackground(rs.highlight);
-      if (rs.baseline > 0) range.format.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
-      if (rs.baseline < 0) range.format.setVerticalAlignment(QTextCharFormat::AlignSubScript);
+      // The file's baseline shift, in per cent of the size (Qt's own sub- and superscript
+      // shrink the face a second time and hardly move it).
+      if (rs.baseline != 0) range.format.setBaselineOffset(std::clamp(rs.baseline / 1000.0, -100.0, 100.0));
       formats.append(range);
       text += piece;
     }
