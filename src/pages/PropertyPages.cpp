@@ -2,6 +2,7 @@
 #include "pages/PropertyPages.h"
 
 #include "pages/frmClockPropertyPage.h"
+#include "pages/frmObjectFieldPropertyPage.h"
 #include "pages/frmTablePropertyPage.h"
 #include "pages/frmTextFieldPropertyPage.h"
 #include "platform/ui/DialogRegistry.h"
@@ -23,6 +24,7 @@ void RegisterPropertyPages() {
   registerPage<frmClockPropertyPage>("frmClockPropertyPage");
   registerPage<frmTextFieldPropertyPage>("frmTextFieldPropertyPage");
   registerPage<frmTablePropertyPage>("frmTablePropertyPage");
+  registerPage<frmObjectFieldPropertyPage>("frmObjectFieldPropertyPage");
 }
 
 }  // namespace korrin::pages
