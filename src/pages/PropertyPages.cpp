@@ -2,6 +2,7 @@
 #include "pages/PropertyPages.h"
 
 #include "pages/frmClockPropertyPage.h"
+#include "pages/frmGraphPropertyPage.h"
 #include "pages/frmObjectFieldPropertyPage.h"
 #include "pages/frmTablePropertyPage.h"
 #include "pages/frmTextFieldPropertyPage.h"
@@ -25,6 +26,7 @@ void RegisterPropertyPages() {
   registerPage<frmTextFieldPropertyPage>("frmTextFieldPropertyPage");
   registerPage<frmTablePropertyPage>("frmTablePropertyPage");
   registerPage<frmObjectFieldPropertyPage>("frmObjectFieldPropertyPage");
+  registerPage<frmGraphPropertyPage>("frmGraphPropertyPage");
 }
 
 }  // namespace korrin::pages
