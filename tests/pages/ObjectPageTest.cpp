@@ -23,11 +23,13 @@ namespace {
 class ObjectPageTest : public PageFixture {
  protected:
   // Two pictures in the data folder and a connection whose column Name holds "red" and "blue".
+  // A second slide holds one unlinked linked picture.
   void openDeck(std::vector<ShapeSpec> shapes, int firstSlideNumber = 1) {
     PresentationBuilder b = dataDeck();
     b.firstSlideNumber = firstSlideNumber;
     SlideSpec& s = b.addSlide(QStringLiteral("Blank"));
     for (auto& shape : shapes) s.add(std::move(shape));
+    b.addSlide(QStringLiteral("Blank")).add(linkedPicture(QStringLiteral("Elsewhere")));
     openModel(b);
     for (const auto& [name, color] : {std::pair{"red", Qt::red}, std::pair{"blue", Qt::blue}}) {
       QImage image(40, 20, QImage::Format_RGB32);
@@ -62,7 +64,8 @@ class ObjectPageTest : public PageFixture {
 };
 
 TEST_F(ObjectPageTest, AFileNameColumnWithFolderAndExtensionLinksThePicture) {
-  openDeck({linkedPicture(QStringLiteral("P"))}, 5);
+  openDeck({linkedPicture(QStringLiteral("P"))}, 2);
+  const QString elsewhere = shape(1, 2)->LinkFormat()->SourceFullName();
   select({1});
   auto page = open();
   EXPECT_EQ(control<QComboBox>(*page, "cmbColumns")->currentText(), QStringLiteral("Name"));
@@ -79,7 +82,9 @@ TEST_F(ObjectPageTest, AFileNameColumnWithFolderAndExtensionLinksThePicture) {
   EXPECT_EQ(tag(1, "MUNDARIX COLUMN TYPE"), QStringLiteral("3"));
   EXPECT_EQ(tag(1, "MUNDARIX COLUMN OBJECT FOLDER"), dataDir_) << "one final separator dropped";
   EXPECT_EQ(tag(1, "MUNDARIX COLUMN OBJECT EXTESION"), QStringLiteral("png")) << "the leading dot dropped";
-  // The slides are numbered from 5: the picture on the first slide is the one filled.
+  // The slides are numbered from 2: the picture on the first slide is the one filled, not the
+  // one on the slide whose index is that number.
+  EXPECT_EQ(shape(1, 2)->LinkFormat()->SourceFullName(), elsewhere);
   EXPECT_EQ(QUrl(source(1)).toLocalFile().isEmpty() ? source(1) : QUrl(source(1)).toLocalFile(),
             dataDir_ + QStringLiteral("/blue.png"));
 }
