@@ -1,0 +1,167 @@
+// The linked object page driven by hand: a column of file names completed by the folder and
+// extension the shapes keep, the preview read from the local picture, OK that tags and points
+// the shapes at their files, the folder picker, a deck whose slide numbers do not start at 1,
+// and the counting rule of OK.
+#include "pages/PageFixture.h"
+
+#include "pages/frmObjectFieldPropertyPage.h"
+#include "platform/office/LinkFormat.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+
+using namespace korrin;
+using namespace korrin::test;
+using korrin::pages::frmObjectFieldPropertyPage;
+
+namespace {
+
+class ObjectPageTest : public PageFixture {
+ protected:
+  // Two pictures in the data folder and a connection whose column Name holds "red" and "blue".
+  // A second slide holds one unlinked linked picture.
+  void openDeck(std::vector<ShapeSpec> shapes, int firstSlideNumber = 1) {
+    PresentationBuilder b = dataDeck();
+    b.firstSlideNumber = firstSlideNumber;
+    SlideSpec& s = b.addSlide(QStringLiteral("Blank"));
+    for (auto& shape : shapes) s.add(std::move(shape));
+    b.addSlide(QStringLiteral("Blank")).add(linkedPicture(QStringLiteral("Elsewhere")));
+    openModel(b);
+    for (const auto& [name, color] : {std::pair{"red", Qt::red}, std::pair{"blue", Qt::blue}}) {
+      QImage image(40, 20, QImage::Format_RGB32);
+      image.fill(color);
+      ASSERT_TRUE(image.save(dataDir_ + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png")));
+    }
+    const QString db = makeDatabase(QStringLiteral("pictures.db"),
+                                    {QStringLiteral("CREATE TABLE p(Name TEXT, Address TEXT)"),
+                                     QStringLiteral("INSERT INTO p VALUES('red', 'https://example.invalid/a.png')"),
+                                     QStringLiteral("INSERT INTO p VALUES('blue', '')")});
+    addConnection(QStringLiteral("001"), db, QStringLiteral("SELECT Name, Address FROM p"), QStringLiteral("Pictures"));
+  }
+  static ShapeSpec linkedPicture(const QString& name) {
+    ShapeSpec s = ShapeSpec::of(ShapeSpec::Kind::LinkedPicture, name);
+    s.target = QStringLiteral("file:///srv/none.png");
+    return s;
+  }
+  std::unique_ptr<frmObjectFieldPropertyPage> open() {
+    return openPage<frmObjectFieldPropertyPage>("frmObjectFieldPropertyPage");
+  }
+  // "Filename only" with the data folder and the extension typed as a user would.
+  void chooseFilenameOnly(QWidget& page, const QString& folder, const QString& extension) {
+    click(control<QRadioButton>(page, "optFilename"));
+    auto* folderBox = control<QLineEdit>(page, "txtFolder");
+    typeInto(folderBox, folder);
+    tabOut(folderBox);
+    auto* extensionBox = control<QLineEdit>(page, "txtExtension");
+    typeInto(extensionBox, extension);
+    tabOut(extensionBox);
+  }
+  QString source(std::int32_t at) const { return shape(at)->LinkFormat()->SourceFullName(); }
+};
+
+TEST_F(ObjectPageTest, AFileNameColumnWithFolderAndExtensionLinksThePicture) {
+  openDeck({linkedPicture(QStringLiteral("P"))}, 2);
+  const QString elsewhere = shape(1, 2)->LinkFormat()->SourceFullName();
+  select({1});
+  auto page = open();
+  EXPECT_EQ(control<QComboBox>(*page, "cmbColumns")->currentText(), QStringLiteral("Name"));
+  EXPECT_TRUE(control<QRadioButton>(*page, "optFolderFilenameExtension")->isChecked());
+  EXPECT_FALSE(control<QLineEdit>(*page, "txtFolder")->isEnabled());
+  chooseFilenameOnly(*page, dataDir_ + QLatin1Char('/'), QStringLiteral(".png"));
+  EXPECT_EQ(control<QLabel>(*page, "lblPreview")->text(), dataDir_ + QStringLiteral("/red.png"));
+  EXPECT_FALSE(control<QLabel>(*page, "olePreview")->pixmap().isNull()) << "the picture is shown";
+  typeInto(control<QLineEdit>(*page, "txtRowIndex"), QStringLiteral("2"));
+  tabOut(control<QLineEdit>(*page, "txtRowIndex"));
+  EXPECT_EQ(control<QLabel>(*page, "lblPreview")->text(), dataDir_ + QStringLiteral("/blue.png"));
+  pressEnter(*page);
+  EXPECT_FALSE(isOpen(*page));
+  EXPECT_EQ(tag(1, "MUNDARIX COLUMN TYPE"), QStringLiteral("3"));
+  EXPECT_EQ(tag(1, "MUNDARIX COLUMN OBJECT FOLDER"), dataDir_) << "one final separator dropped";
+  EXPECT_EQ(tag(1, "MUNDARIX COLUMN OBJECT EXTESION"), QStringLiteral("png")) << "the leading dot dropped";
+  // The slides are numbered from 2: the picture on the first slide is the one filled, not the
+  // one on the slide whose index is that number.
+  EXPECT_EQ(shape(1, 2)->LinkFormat()->SourceFullName(), elsewhere);
+  EXPECT_EQ(QUrl(source(1)).toLocalFile().isEmpty() ? source(1) : QUrl(source(1)).toLocalFile(),
+            dataDir_ + QStringLiteral("/blue.png"));
+}
+
+TEST_F(ObjectPageTest, AnAddressIsShownAsTextAndNothingIsFetched) {
+  openDeck({linkedPicture(QStringLiteral("P"))});
+  select({1});
+  auto page = open();
+  chooseEntry(control<QComboBox>(*page, "cmbColumns"), QStringLiteral("Address"));
+  EXPECT_EQ(control<QLabel>(*page, "lblPreview")->text(), QStringLiteral("https://example.invalid/a.png"));
+  EXPECT_TRUE(control<QLabel>(*page, "olePreview")->pixmap().isNull());
+  EXPECT_EQ(control<QLabel>(*page, "olePreview")->text(), QStringLiteral("https://example.invalid/a.png"));
+}
+
+TEST_F(ObjectPageTest, OkCountsOnlyShapesThatTakeALink) {
+  ShapeSpec picture = ShapeSpec::of(ShapeSpec::Kind::Picture, QStringLiteral("Plain"));
+  openDeck({linkedPicture(QStringLiteral("A")), linkedPicture(QStringLiteral("B")), picture});
+  select({1, 2});
+  {
+    auto page = open();
+    EXPECT_EQ(control<QComboBox>(*page, "cmbActiveConnection")->currentIndex(), -1);
+    EXPECT_TRUE(control<QPushButton>(*page, "cmdClose")->isEnabled()) << "two linked pictures";
+  }
+  select({3});
+  auto page = open();
+  EXPECT_FALSE(control<QPushButton>(*page, "cmdClose")->isEnabled()) << "a plain picture alone";
+  click(control<QPushButton>(*page, "cmdClear"));
+  click(control<QPushButton>(*page, "cmdClose"));
+  EXPECT_EQ(dataTags(3), QStringList());
+}
+
+TEST_F(ObjectPageTest, TheFolderPickerFillsTheFolder) {
+  openDeck({linkedPicture(QStringLiteral("P"))});
+  select({1});
+  auto page = open();
+  click(control<QRadioButton>(*page, "optFilename"));
+  script().expectPick(ui::PickKind::Folder, dataDir_);
+  click(control<QPushButton>(*page, "cmdBrowseFolder"));
+  EXPECT_EQ(control<QLineEdit>(*page, "txtFolder")->text(), dataDir_);
+  typeInto(control<QLineEdit>(*page, "txtExtension"), QStringLiteral("png"));
+  tabOut(control<QLineEdit>(*page, "txtExtension"));
+  EXPECT_EQ(control<QLabel>(*page, "lblPreview")->text(), dataDir_ + QStringLiteral("/red.png"));
+  // A cancelled picker changes nothing.
+  script().expectPick(ui::PickKind::Folder, QString());
+  click(control<QPushButton>(*page, "cmdBrowseFolder"));
+  EXPECT_EQ(control<QLineEdit>(*page, "txtFolder")->text(), dataDir_);
+}
+
+TEST_F(ObjectPageTest, ManualUpdateDesignTagsButKeepsTheSource) {
+  openDeck({linkedPicture(QStringLiteral("P"))});
+  select({1});
+  setSetting(QStringLiteral("ManualUpdateDesign"), "1");
+  const QString before = source(1);
+  auto page = open();
+  chooseFilenameOnly(*page, dataDir_, QStringLiteral("png"));
+  click(control<QPushButton>(*page, "cmdClose"));
+  EXPECT_EQ(tag(1, "MUNDARIX COLUMN COLUMNNAME"), QStringLiteral("Name"));
+  EXPECT_EQ(source(1), before);
+}
+
+TEST_F(ObjectPageTest, ClearThenANewChoiceThenOkLeavesNoDataTags) {
+  openDeck({linkedPicture(QStringLiteral("P"))});
+  select({1});
+  {
+    auto page = open();
+    chooseFilenameOnly(*page, dataDir_, QStringLiteral("png"));
+    click(control<QPushButton>(*page, "cmdClose"));
+  }
+  ASSERT_EQ(tag(1, "MUNDARIX COLUMN TYPE"), QStringLiteral("3"));
+  auto page = open();
+  click(control<QPushButton>(*page, "cmdClear"));
+  chooseEntry(control<QComboBox>(*page, "cmbActiveConnection"), QStringLiteral("Pictures"));
+  chooseEntry(control<QComboBox>(*page, "cmbColumns"), QStringLiteral("Address"));
+  typeInto(control<QLineEdit>(*page, "txtRowIndex"), QStringLiteral("1"));
+  tabOut(control<QLineEdit>(*page, "txtRowIndex"));
+  click(control<QPushButton>(*page, "cmdClose"));
+  EXPECT_EQ(dataTags(1), QStringList());
+}
+
+}  // namespace
