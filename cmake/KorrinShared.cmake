@@ -23,6 +23,8 @@ add_library(KR11ENT SHARED)
 target_link_libraries(KR11ENT PRIVATE korrin_platform)
 target_link_options(KR11ENT PRIVATE "LINKER:--no-undefined")
 korrin_runs_from_bin(korrin_platform KR11ENT)
+# The files the add-in looks for in its own folder (the notice slide its saves put first).
+configure_file(${PROJECT_SOURCE_DIR}/resources/KRVNeeded.pptx ${KORRIN_BIN_DIR}/KRVNeeded.pptx COPYONLY)
 # Made of objects already compiled (and moc'ed) in their own libraries.
 set_target_properties(korrin_platform KR11ENT PROPERTIES AUTOMOC OFF)
 

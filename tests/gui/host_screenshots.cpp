@@ -1,7 +1,9 @@
 // Pictures of the host for a person to look at: the main window on the example with the
-// add-in's menu open, and the context menu over a selected picture, in English and German,
-// with an add-in standing in for the real one. Writes OUTDIR/host-menu-<lang>.png and
-// OUTDIR/host-context-picture-<lang>.png; exits non-zero when a menu did not open.
+// add-in's menu open, and the context menu over a selected picture, in English and German; once
+// with an add-in standing in for the real one (OUTDIR/host-menu-<lang>.png,
+// OUTDIR/host-context-picture-<lang>.png), once with the built add-in as Install registers it, in
+// a registry folder of its own (OUTDIR/addin-menu-<lang>.png, OUTDIR/addin-context-picture-<lang>.png).
+// Exits non-zero when a menu did not open or a message box came up.
 //
 //   host_screenshots OUTDIR EXAMPLE.pptx
 #include "CommandBarPresenter.h"
@@ -9,6 +11,7 @@
 #include "HostWindow.h"
 #include "SlideCanvas.h"
 #include "gui/StandInAddIn.h"
+#include "support/InstalledHost.h"
 #include "platform/office/Constants.h"
 #include "platform/office/Presentation.h"
 #include "platform/office/Shape.h"
@@ -16,6 +19,9 @@
 #include "platform/office/Slide.h"
 #include "platform/office/Slides.h"
 #include "platform/pptx/PptxApplication.h"
+#include "platform/pptx/PptxPresentation.h"
+#include "platform/ui/ScriptedUi.h"
+#include "platform/ui/UiFailure.h"
 #include "support/TestEnvironment.h"
 
 #include <QApplication>
@@ -63,53 +69,48 @@ bool Save(const QImage& image, const QString& path) {
   return true;
 }
 
-QAction* Entry(QMenu* menu, const QString& text) {
+QAction* Entry(QWidget* menu, const QString& text) {
   for (QAction* a : menu->actions())
     if (a->text() == text) return a;
   return nullptr;
 }
 
-bool Shoot(const QString& language, const QString& outDir, const QString& example) {
+void SetLanguage(const QString& language) {
   QLocale::setDefault(language == QLatin1String("de") ? QLocale(QLocale::German, QLocale::Germany)
                                                       : QLocale(QLocale::English, QLocale::UnitedStates));
-  auto app = pptx::PptxApplication::create();
-  StandInAddIn addIn(language);
-  gui::HostWindow host(app);
-  addIn.OnConnection(app, office::ext_cm_Startup, {});
+}
+
+// The window on the example with the add-in's menu open, then slide 3 with the manager's photo
+// selected and its context menu open on the add-in's popup: PREFIX-menu-<lang>.png and
+// PREFIX-context-picture-<lang>.png.
+bool ShootWindow(gui::HostWindow& host, QMenu* menu, const QString& prefix, const QString& language) {
   host.resize(1280, 800);
   host.move(0, 0);
   host.show();
-  gui::DocumentView* document = host.openFile(example);
-  if (!document) return false;
+  gui::DocumentView* document = host.activeDocument();
+  if (!document || !menu) return false;
   Settle(host);
 
   // The add-in's menu, open below its place on the menu bar.
-  QMenu* menu = host.commandBars().popupMenu(addIn.menuPopup.get());
-  if (!menu) return false;
   QMenuBar* bar = host.menuBar();
   Popup(menu, bar->mapToGlobal(bar->actionGeometry(menu->menuAction()).bottomLeft()));
   Settle(host);
   if (!menu->isVisible()) return false;
-  bool ok = Save(Compose(host, {menu}), outDir + QStringLiteral("/host-menu-%1.png").arg(language));
+  bool ok = Save(Compose(host, {menu}), QStringLiteral("%1-menu-%2.png").arg(prefix, language));
   menu->close();
   Settle(host);
 
   // Slide 3: the manager's photo selected, its context menu open with the add-in's entries.
   document->slideList()->setCurrentRow(2);
   Settle(host);
-  const auto shapes = app->ActivePresentation()->Slides()->Item(3)->Shapes();
+  const auto shapes = document->presentation()->Slides()->Item(3)->Shapes();
   std::shared_ptr<office::Shape> picture;
   for (std::int32_t i = 1; i <= shapes->Count() && !picture; ++i)
     if (const std::int32_t type = shapes->Item(i)->Type(); type == office::msoPicture || type == office::msoLinkedPicture)
       picture = shapes->Item(i);
   if (!picture) return false;
-  const QPointF centre(picture->Left() + picture->Width() / 2, picture->Top() + picture->Height() / 2);
   gui::SlideCanvas* canvas = document->canvas();
-  const QRectF page = canvas->slideRect();
-  const QSizeF size = canvas->renderer()->slideSize();
-  const QPoint at = QPointF(page.x() + centre.x() * page.width() / size.width(),
-                            page.y() + centre.y() * page.height() / size.height())
-                        .toPoint();
+  const QPoint at = CanvasPointOf(document, picture);
   QTest::mouseClick(canvas, Qt::LeftButton, {}, at);
   QTest::mouseClick(canvas, Qt::RightButton, {}, at);
   Settle(host);
@@ -127,12 +128,49 @@ bool Shoot(const QString& language, const QString& outDir, const QString& exampl
     subAt = context->mapToGlobal(entry.topLeft()) - QPoint(width, 0);
   Popup(own->menu(), subAt);
   Settle(host);
-  ok = ok && Save(Compose(host, {context, own->menu()}), outDir + QStringLiteral("/host-context-picture-%1.png").arg(language));
+  ok = ok && Save(Compose(host, {context, own->menu()}),
+                  QStringLiteral("%1-context-picture-%2.png").arg(prefix, language));
   own->menu()->close();
   context->close();
   Settle(host);
+  return ok;
+}
+
+bool ShootStandIn(const QString& language, const QString& outDir, const QString& example) {
+  SetLanguage(language);
+  auto app = pptx::PptxApplication::create();
+  StandInAddIn addIn(language);
+  gui::HostWindow host(app);
+  addIn.OnConnection(app, office::ext_cm_Startup, {});
+  host.resize(1280, 800);
+  host.show();
+  if (!host.openFile(example)) return false;
+  Settle(host);
+  const bool ok = ShootWindow(host, host.commandBars().popupMenu(addIn.menuPopup.get()),
+                              outDir + QStringLiteral("/host"), language);
   addIn.OnDisconnection(office::ext_dm_HostShutdown, {});
   app->SetDisplayAlerts(office::ppAlertsNone);
+  return ok;
+}
+
+// The add-in as a user has it: Install run, the language set where an administrator sets it,
+// the host started on a copy of the example.
+bool ShootInstalled(const QString& language, const QString& outDir) {
+  SetLanguage(language);
+  const QString folder = freshDir(QStringLiteral("installed-") + language);
+  UseRegistryFolder(folder);
+  const InstallRun install = RunInstall();
+  if (install.exitCode != 0) {
+    std::fprintf(stderr, "Install failed: %s\n", qPrintable(install.err));
+    return false;
+  }
+  SetAddInSetting(QStringLiteral("Language"), language.toUpper());
+  gui::HostSession session({CopySalesExample(folder)});
+  Settle(session.window());
+  QAction* popup = Entry(session.window().menuBar(), QStringLiteral("K&orrin"));
+  const bool ok = ShootWindow(session.window(), popup ? popup->menu() : nullptr, outDir + QStringLiteral("/addin"),
+                              language);
+  session.application()->SetDisplayAlerts(office::ppAlertsNone);
   return ok;
 }
 
@@ -147,10 +185,20 @@ int main(int argc, char** argv) {
   // The user's own hives and recent files stay untouched.
   korrin::test::setUpProcessEnvironment();
   QApplication app(argc, argv);
+  // A message box would wait for a person: it is answered with Cancel and fails the run.
+  bool asked = false;
+  korrin::ui::ScriptedUi script;
+  korrin::ui::setFailureHandler([&asked](const QString& what) {
+    std::fprintf(stderr, "%s\n", qPrintable(what));
+    asked = true;
+  });
   const QString outDir = QString::fromLocal8Bit(argv[1]);
   QDir().mkpath(outDir);
   bool ok = true;
-  for (const char* language : {"en", "de"})
-    ok = korrin::test::Shoot(QString::fromLatin1(language), outDir, QString::fromLocal8Bit(argv[2])) && ok;
-  return ok ? 0 : 1;
+  for (const char* language : {"en", "de"}) {
+    const QString lang = QString::fromLatin1(language);
+    ok = korrin::test::ShootStandIn(lang, outDir, QString::fromLocal8Bit(argv[2])) && ok;
+    ok = korrin::test::ShootInstalled(lang, outDir) && ok;
+  }
+  return ok && !asked ? 0 : 1;
 }

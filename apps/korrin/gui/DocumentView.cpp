@@ -84,6 +84,8 @@ DocumentView::DocumentView(std::shared_ptr<pptx::PptxPresentation> presentation,
   slideList_->setSpacing(4);
 
   stack_ = new QStackedWidget(splitter_);
+  // A slide scaled to fit would otherwise touch the window's edge and look cut off there.
+  stack_->setContentsMargins(12, 12, 12, 12);
   canvas_ = new SlideCanvas(stack_);
   master_ = new MasterCanvas(stack_);
   sorter_ = new QListWidget(stack_);

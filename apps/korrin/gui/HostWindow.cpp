@@ -450,22 +450,28 @@ bool HostWindow::eventFilter(QObject* watched, QEvent* event) {
   return QMainWindow::eventFilter(watched, event);
 }
 
-int RunHost(QApplication& qapp, const QStringList& files) {
-  auto app = pptx::PptxApplication::create();
-  HostWindow window(app);
-  addins::AddInManager manager(app);
-  ManagerSwitch addIns(manager);
-  window.setAddIns(&addIns);
+HostSession::HostSession(const QStringList& files)
+    : app_(pptx::PptxApplication::create()),
+      window_(std::make_unique<HostWindow>(app_)),
+      manager_(std::make_unique<addins::AddInManager>(app_)),
+      switch_(std::make_unique<ManagerSwitch>(*manager_)) {
+  window_->setAddIns(switch_.get());
   // The add-ins come first: the files on the command line open with them connected.
-  const QStringList failures = manager.LoadAtStartup();
-  window.commandBars().sync();
-  window.show();
+  const QStringList failures = manager_->LoadAtStartup();
+  window_->commandBars().sync();
+  window_->show();
   if (!failures.isEmpty()) ui::MsgBox(failures.join(QStringLiteral("\n\n")), ui::vbExclamation, kTitle);
-  for (const QString& file : files) window.openFile(file);
-  const int status = qapp.exec();
-  window.closeAll();
-  manager.UnloadAll();
-  return status;
+  for (const QString& file : files) window_->openFile(file);
+}
+
+HostSession::~HostSession() {
+  window_->closeAll();
+  manager_->UnloadAll();
+}
+
+int RunHost(QApplication& qapp, const QStringList& files) {
+  HostSession session(files);
+  return qapp.exec();
 }
 
 }  // namespace korrin::gui

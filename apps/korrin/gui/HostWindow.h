@@ -16,6 +16,10 @@ class QActionGroup;
 class QMdiArea;
 class QMdiSubWindow;
 
+namespace korrin::addins {
+class AddInManager;
+}
+
 namespace korrin::pptx {
 class PptxApplication;
 class PptxPresentation;
@@ -25,6 +29,7 @@ namespace korrin::gui {
 
 class AddInSwitch;
 class CommandBarPresenter;
+class ManagerSwitch;
 class DocumentView;
 
 // Opens the main window with the files named, loads the registered add-ins, and runs until the
@@ -102,6 +107,28 @@ class HostWindow : public QMainWindow {
   QPointer<QMenu> contextMenu_;
   bool adding_ = false;
   bool closing_ = false;
+};
+
+// The host as it runs between start and quit: the registered add-ins loaded (a library that does
+// not load named in a message), the main window shown, the files named opened. Ending it closes
+// the documents (asking about changes as closing does) and shuts the add-ins down. RunHost runs
+// one until the user quits; a test drives one and ends it.
+class HostSession {
+ public:
+  explicit HostSession(const QStringList& files);
+  ~HostSession();
+  HostSession(const HostSession&) = delete;
+  HostSession& operator=(const HostSession&) = delete;
+
+  std::shared_ptr<pptx::PptxApplication> application() const { return app_; }
+  HostWindow& window() const { return *window_; }
+  addins::AddInManager& addIns() const { return *manager_; }
+
+ private:
+  std::shared_ptr<pptx::PptxApplication> app_;
+  std::unique_ptr<HostWindow> window_;
+  std::unique_ptr<addins::AddInManager> manager_;
+  std::unique_ptr<ManagerSwitch> switch_;
 };
 
 }  // namespace korrin::gui
