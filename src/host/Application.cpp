@@ -8,12 +8,14 @@
 #include "common/ProductPresentation.h"
 #include "common/Settings.h"
 #include "common/modOEM.h"
+#include "dialogs/Dialogs.h"
 #include "model/clsPresentation.h"
 #include "platform/office/Application.h"
 #include "platform/office/ApplicationEvents.h"
 #include "platform/office/CommandBars.h"
 #include "platform/system/Clock.h"
 #include "platform/system/Folders.h"
+#include "runtime/OfflineRuntimeInstall.h"
 
 #include <optional>
 
@@ -88,6 +90,12 @@ void Application::Bind(const Control& control, void (Application::*handler)(cons
 }
 
 void Application::InitHandler(const std::shared_ptr<office::Application>& App) {
+  // What the dialog openers and the off-line command need, before anything can call them and in
+  // an automation start too.
+  IgnoringErrors([] { dialogs::RegisterDialogs(); });
+  // The shape property pages register here: pages::RegisterPropertyPages().
+  IgnoringErrors([] { InstallOfflineRuntime(); });
+  if (!OfflineCopyMaker) OfflineCopyMaker = [](clsPresentation& model) { model.CreateOfflinePPT(); };
   IgnoringErrors([&] { modDebug::WriteLog(2, kObject, QStringLiteral("InitHandler")); });
   IgnoringErrors([&] { modOEM::LoadProductSettings(QString(modGlobalFunctions::kAddInBaseName)); });
   IgnoringErrors([&] {

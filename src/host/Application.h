@@ -48,9 +48,9 @@ class Application {
   void InitHandler(const std::shared_ptr<office::Application>& App);
   void UnInitHandler();
 
-  // Makes the off-line copy of a model's presentation. The off-line driver is built apart from
-  // the host; until it is set here, a data presentation gets the report of a copy that could not
-  // be made.
+  // Makes the off-line copy of a model's presentation: start-up sets the model's own
+  // CreateOfflinePPT unless a maker is set already. Without one, a data presentation gets the
+  // report of a copy that could not be made.
   std::function<void(clsPresentation&)> OfflineCopyMaker;
 
   // The host's application object while subscribed to its events; null otherwise.

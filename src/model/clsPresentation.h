@@ -110,6 +110,7 @@ class clsPresentation {
   bool ShowSlideShowProperties();
   // SlideIndex 0 is the slide master.
   void ShowSlideProperties(double SlideIndex);
+  // Stamps the version when the page is closed with OK.
   void ShowClockProperties();
   void ShowDataFieldProperties();
   // These two open only for a selection of shapes in the active window.

@@ -1,5 +1,5 @@
-// The commands as a user clicks them: the property commands open nothing where no dialog exists,
-// refresh keeps the saved state, the off-line command reports that no copy can be made, the
+// The commands as a user clicks them: the shape property commands open nothing where no page
+// exists, refresh keeps the saved state, the off-line command reports that no copy can be made, the
 // display type stays in step between list and menu, help opens the maker's pages, and the
 // toolbar's caption names what the selected shape shows.
 #include "HostFixture.h"
@@ -8,8 +8,10 @@
 #include "common/modOEM.h"
 #include "model/clsPresentation.h"
 #include "platform/office/Application.h"
+#include "platform/ui/DialogRegistry.h"
 #include "platform/ui/ScriptedUi.h"
 
+#include <QDialog>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QUuid>
@@ -52,15 +54,18 @@ class CommandsTest : public HostFixture {
   QString info() const { return toolbar()->Controls()->Item(11)->Caption(); }
 };
 
-TEST_F(CommandsTest, PropertyCommandsOpenNothingWhereNoDialogExistsAndChangeNothing) {
+TEST_F(CommandsTest, ShapePropertyCommandsOpenNothingWhereNoPageExistsAndChangeNothing) {
   connect();
   const auto p = openRegion();
   select(p, {1});
+  for (const char* page : {"frmClockPropertyPage", "frmTextFieldPropertyPage", "frmObjectFieldPropertyPage",
+                           "frmGraphPropertyPage", "frmTablePropertyPage"})
+    ui::unregisterDialog(QString::fromLatin1(page));
   std::vector<std::shared_ptr<office::CommandBarControl>> clicked;
-  for (int i = 1; i <= 7; ++i) clicked.push_back(toolbar()->Controls()->Item(i));
-  for (int i = 1; i <= 7; ++i) clicked.push_back(menuPopup()->Controls()->Item(i));
+  for (int i = 3; i <= 7; ++i) clicked.push_back(toolbar()->Controls()->Item(i));
+  for (int i = 3; i <= 7; ++i) clicked.push_back(menuPopup()->Controls()->Item(i));
   for (const char* bar : {"Shapes", "Pictures Context Menu", "OLE Object"})
-    for (const auto& c : contextPopup(QString::fromLatin1(bar))->Controls()->All()) clicked.push_back(c);
+    for (int i = 3; i <= 6; ++i) clicked.push_back(contextPopup(QString::fromLatin1(bar))->Controls()->Item(i));
   for (const auto& c : clicked) {
     SCOPED_TRACE(c->Caption().toStdString());
     c->Execute();  // the strict script fails the test on any window or message
@@ -71,6 +76,7 @@ TEST_F(CommandsTest, PropertyCommandsOpenNothingWhereNoDialogExistsAndChangeNoth
   EXPECT_EQ(addin().PresentationList->size(), 1u);
   // After a cancelled connection manager the presentation's saved state is what it was.
   p->SetSaved(office::msoFalse);
+  ui::ScriptedUi::current()->expectDialog(QStringLiteral("frmSlideShowPropertyPage"), [](QDialog& d) { d.reject(); });
   toolbar()->Controls()->Item(1)->Execute();
   EXPECT_EQ(p->Saved(), office::msoFalse);
 }
@@ -112,6 +118,9 @@ TEST_F(CommandsTest, TheOffLineCommandReportsACopyThatCannotBeMadeOrHandsTheMode
   toolbar()->Controls()->Item(8)->Execute();  // not a data presentation: nothing at all
 
   const auto p = openRegion();
+  // Start-up hands the command the model's own off-line copy; without a maker it cannot copy.
+  ASSERT_TRUE(addin().OfflineCopyMaker);
+  addin().OfflineCopyMaker = {};
   ui::ScriptedUi::current()->expectMessage(1, QStringLiteral("Error while creating off-line presentation."), 48);
   menuItem(QStringLiteral("Create &off-line presentation"))->Execute();
   EXPECT_FALSE(gOfflineGenerationRunning);

@@ -59,6 +59,8 @@ void HostFixture::TearDown() {
   PresentationFixture::TearDown();
 }
 
+sys::VirtualClock& HostFixture::clock() { return *gClock; }
+
 void HostFixture::setSetting(const QString& name, const char* value) {
   const QString key = modGlobalFunctions::SettingsKeyPath();
   if (value == nullptr)

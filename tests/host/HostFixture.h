@@ -18,6 +18,10 @@
 #include <memory>
 #include <vector>
 
+namespace korrin::sys {
+class VirtualClock;
+}
+
 namespace korrin::test {
 
 class HostFixture : public PresentationFixture {
@@ -26,6 +30,8 @@ class HostFixture : public PresentationFixture {
   void TearDown() override;
 
   static void setSetting(const QString& name, const char* value);
+  // The clock every test runs on; timers fire only when a test advances it.
+  static sys::VirtualClock& clock();
   static void setOemSetting(const QString& name, const char* value);
 
   // The add-in connected (OnConnection) and disconnected (OnDisconnection).

@@ -1,10 +1,13 @@
 // Start-up and shut-down of the add-in: the command bars it builds in each start-up state and
-// language, their images, and what is left when it is switched off and on again.
+// language, their images, what every start makes ready for the dialogs and off-line copies, and
+// what is left when it is switched off and on again.
 #include "HostFixture.h"
 
 #include "common/DebugLog.h"
 #include "common/Globals.h"
+#include "model/OfflineRuntime.h"
 #include "platform/office/Application.h"
+#include "platform/ui/DialogRegistry.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -213,6 +216,24 @@ TEST_F(StartUpTest, AnAutomationStartSubscribesToNothingAndBuildsNothing) {
     ASSERT_TRUE(addin().PresentationList);
     EXPECT_TRUE(addin().PresentationList->empty());
     EXPECT_EQ(gDisplayType, hidden ? 1 : 4);
+    disconnect();
+    gAutomationRunning = false;
+  }
+}
+
+// The dialogs, the off-line runtime and the off-line command's maker are ready after every start,
+// before the first command or automation call can need them.
+TEST_F(StartUpTest, EveryStartRegistersTheDialogsAndInstallsTheOffLineRuntime) {
+  const QStringList dialogs{"frmSlideShowPropertyPage", "frmSlidePropertyPage"};
+  for (const bool automation : {false, true}) {
+    SCOPED_TRACE(automation);
+    for (const QString& name : dialogs) ui::unregisterDialog(name);
+    SetOfflineRuntimeFactory({});
+    gAutomationRunning = automation;
+    connect();
+    for (const QString& name : dialogs) EXPECT_TRUE(ui::isDialogRegistered(name)) << name.toStdString();
+    EXPECT_TRUE(OfflineRuntimeFactoryHook());
+    EXPECT_TRUE(addin().OfflineCopyMaker);
     disconnect();
     gAutomationRunning = false;
   }
