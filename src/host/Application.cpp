@@ -9,6 +9,7 @@
 #include "common/Settings.h"
 #include "common/modOEM.h"
 #include "dialogs/Dialogs.h"
+#include "pages/PropertyPages.h"
 #include "model/clsPresentation.h"
 #include "platform/office/Application.h"
 #include "platform/office/ApplicationEvents.h"
@@ -93,7 +94,7 @@ void Application::InitHandler(const std::shared_ptr<office::Application>& App) {
   // What the dialog openers and the off-line command need, before anything can call them and in
   // an automation start too.
   IgnoringErrors([] { dialogs::RegisterDialogs(); });
-  // The shape property pages register here: pages::RegisterPropertyPages().
+  IgnoringErrors([] { pages::RegisterPropertyPages(); });
   IgnoringErrors([] { InstallOfflineRuntime(); });
   if (!OfflineCopyMaker) OfflineCopyMaker = [](clsPresentation& model) { model.CreateOfflinePPT(); };
   IgnoringErrors([&] { modDebug::WriteLog(2, kObject, QStringLiteral("InitHandler")); });
