@@ -181,6 +181,10 @@ pugi::xml_document& Package::xml(Part& part) {
   return *part.xml_;
 }
 
+void Package::dropTree(Part& part) {
+  if (!part.dirty_ && part.archive_) part.xml_.reset();
+}
+
 void Package::touch(Part& part) {
   part.dirty_ = true;
   ++part.changes_;
