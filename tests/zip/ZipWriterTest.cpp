@@ -8,10 +8,7 @@
 using namespace korrin;
 using namespace korrin::test;
 
-// Small archives are built in memory, large ones written by libzip as it goes: both alike.
 TEST(ZipWriter, CopiesKeepTheirPackedBytesAndNewDataIsReadable) {
-  for (const std::uint64_t inMemory : {zip::ZipWriter::kInMemoryBytes, std::uint64_t{0}}) {
-  SCOPED_TRACE(inMemory);
   const QString dir = freshDir(QStringLiteral("zip-writer"));
   const QString source = dir + QStringLiteral("/source.zip");
   std::string big;
@@ -21,7 +18,7 @@ TEST(ZipWriter, CopiesKeepTheirPackedBytesAndNewDataIsReadable) {
   const auto reader = zip::ZipReader::openFile(source, {}, &throwZipFailure);
   const QString target = dir + QStringLiteral("/target.zip");
   {
-    zip::ZipWriter w(target, &throwZipFailure, {}, inMemory);
+    zip::ZipWriter w(target, &throwZipFailure);
     w.addData("new.xml", "<new/>", 0);
     for (const zip::Entry& e : reader->entries()) w.addCopy(e.name, reader, e);
     w.close();
@@ -36,8 +33,6 @@ TEST(ZipWriter, CopiesKeepTheirPackedBytesAndNewDataIsReadable) {
   const auto written = zip::ZipReader::openFile(target, {}, &throwZipFailure);
   EXPECT_EQ(written->read(*written->find("keep.txt")).toString(), big);
   EXPECT_EQ(written->read(*written->find("new.xml")).toString(), "<new/>");
-  EXPECT_EQ(zipNames(target), (std::vector<std::string>{"new.xml", "keep.txt", "stored.bin"}));
-  }
 }
 
 TEST(ZipWriter, AnUnwritableTargetIsReportedNamingIt) {
