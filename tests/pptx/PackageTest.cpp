@@ -597,3 +597,41 @@ TEST(PptxPackage, ASaveSweepsTheTemporaryFilesOfKilledSaves) {
   // The save left nothing of its own behind.
   EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden).size(), 1 + 4);
 }
+
+// The parts of a package opened from a file of ordinary size are what was opened: the file
+// changed in place or removed afterwards, a part read later and a save that copies the
+// parts nobody read still give the opened content.
+TEST(PptxPackage, APackageKeepsWhatItOpenedWhenItsFileChangesOrGoes) {
+  auto deck = [](const char* text) {
+    PresentationBuilder b;
+    b.addSlide().add(ShapeSpec::textBox("Box", text));
+    b.addPart("ppt/unknown/item.xml", std::string("<item xmlns=\"urn:unknown\">") + text + "</item>",
+              "application/xml");
+    return b;
+  };
+  const struct {
+    const char* what;
+    std::function<void(const QString&)> damage;
+  } rows[] = {
+      {"changed in place",
+       [&](const QString& path) {
+         QFile f(path);
+         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+         const std::string other = korrin::test::readFile(korrin::test::savedFixture(deck("changed"), "keeps-other"));
+         f.write(other.data(), static_cast<qint64>(other.size()));
+       }},
+      {"removed", [](const QString& path) { ASSERT_TRUE(QFile::remove(path)); }},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    const QString path = korrin::test::savedFixture(deck("original"), "keeps-opened");
+    const auto opened = korrin::test::readZip(path);
+    auto app = pptx::PptxApplication::create();
+    auto p = app->Presentations()->Open(path, office::msoTrue);
+    r.damage(path);
+    EXPECT_EQ(p->Slides()->Item(1)->Shapes()->Item("Box")->TextFrame()->TextRange()->Text(), "original");
+    const QString out = korrin::test::freshDir("keeps-opened-out") + "/out.pptx";
+    p->SaveCopyAs(out);
+    EXPECT_EQ(korrin::test::readZip(out), opened);
+  }
+}

@@ -207,4 +207,46 @@ TEST(PptxTable, CellHyperlinksLiveOnTheSlidePartAndAreNotCopiedIntoNewRows) {
   EXPECT_NE(rels.find("https://example.org/a?b=1&amp;c=2"), std::string::npos);
 }
 
+// Rows added one after another copy the blank row the last Add left; whatever was written
+// into that row since, through any object, must not be copied, and every blank row comes
+// out as the first one added did.
+TEST(PptxTable, EachRowAddedAtTheEndIsBlankWhateverWasWrittenIntoTheLastOne) {
+  auto o = korrin::test::openFixture(tableDeck(), "table-add-after-write");
+  auto t = tableShape(o)->Table();
+  auto rows = t->Rows();
+  for (int i = 0; i < 3; ++i) rows->Add();  // rows 4 to 6
+  setCell(t, 6, 1, "written");
+  rows->Add();  // 7
+  auto range = t->Cell(7, 2)->Shape()->TextFrame()->TextRange();
+  range->SetText("Site");
+  range->ActionSettings()->Item(ppMouseClick)->SetAction(ppActionHyperlink);
+  range->ActionSettings()->Item(ppMouseClick)->Hyperlink()->SetAddress("https://example.org/");
+  rows->Add();  // 8
+  setCell(tableShape(o)->Table(), 8, 1, "through another table object");
+  rows->Add();  // 9
+  tableShape(o)->Table()->Rows()->Add();  // 10, through another table object
+  rows->Add();  // 11
+  ASSERT_EQ(rows->Count(), 11);
+  for (int r : {4, 5, 9, 10, 11})
+    for (int c = 1; c <= 2; ++c) EXPECT_EQ(cellText(t, r, c), "") << r << "," << c;
+  EXPECT_EQ(cellText(t, 8, 2), "");
+  EXPECT_EQ(t->Cell(8, 2)->Shape()->TextFrame()->TextRange()->ActionSettings()->Item(1)->Action(), ppActionNone);
+  EXPECT_DOUBLE_EQ(tableShape(o)->Height(), 220.0);
+  o.pres->Save();
+
+  pugi::xml_document d;
+  ASSERT_TRUE(d.load_string(slideXml(o.path).c_str()));
+  std::vector<std::string> xml;
+  for (const auto& n : d.select_nodes("//a:tr")) {
+    std::ostringstream out;
+    n.node().print(out, "", pugi::format_raw);
+    xml.push_back(out.str());
+  }
+  ASSERT_EQ(xml.size(), 11u);
+  for (int r : {5, 9, 10, 11}) EXPECT_EQ(xml[r - 1], xml[3]) << "row " << r;
+  EXPECT_NE(xml[5].find("written"), std::string::npos);
+  EXPECT_NE(xml[6].find("Site"), std::string::npos);
+  EXPECT_NE(xml[7].find("through another table object"), std::string::npos);
+}
+
 }  // namespace

@@ -210,3 +210,85 @@ TEST(PptxTags, AListReadOnceFollowsEveryChange) {
   EXPECT_EQ(all(held), (List{{"C", "3"}}));
   EXPECT_EQ(all(shapeTags()), (List{{"C", "3"}}));
 }
+
+// A tags part that was only read is kept as its list; editing it later must read the part
+// again whole: what the model does not know in it stays, and a save and a reopen show
+// exactly the edits. A part that no edit reached goes through the save byte for byte.
+TEST(PptxTags, ATagsPartReadOnlyAsAListIsEditedWholeAndSaved) {
+  PresentationBuilder b;
+  auto& s = b.addSlide();
+  s.add(ShapeSpec::textBox("Box", "x").tag("A", "1").tag("B", "2"));
+  s.add(ShapeSpec::textBox("Other", "y").tag("K", "kept"));
+  auto entries = b.parts();
+  std::string boxPart, otherPart;
+  for (auto& [n, d] : entries) {
+    if (n.rfind("ppt/tags/", 0) != 0) continue;
+    if (d.find("name=\"A\"") != std::string::npos) {
+      boxPart = n;
+      const std::size_t at = d.find("name=\"A\"");
+      d.insert(at, "xmlns:x=\"urn:x\" x:keep=\"yes\" ");
+    } else if (d.find("name=\"K\"") != std::string::npos) {
+      otherPart = n;
+    }
+  }
+  ASSERT_FALSE(boxPart.empty());
+  ASSERT_FALSE(otherPart.empty());
+  const QString dir = korrin::test::freshDir("tag-list-edit");
+  korrin::test::writeZip(dir + "/in.pptx", entries);
+  auto app = pptx::PptxApplication::create();
+  auto p = app->Presentations()->Open(dir + "/in.pptx");
+  auto tags = [&](const char* shape) { return p->Slides()->Item(1)->Shapes()->Item(shape)->Tags(); };
+  using List = std::vector<std::pair<QString, QString>>;
+  EXPECT_EQ(all(tags("Box")), (List{{"A", "1"}, {"B", "2"}}));
+  EXPECT_EQ(all(tags("Other")), (List{{"K", "kept"}}));
+  tags("Box")->Add("C", "3");
+  tags("Box")->Delete("B");
+  EXPECT_EQ(all(tags("Box")), (List{{"A", "1"}, {"C", "3"}}));
+  p->Save();
+  EXPECT_EQ(all(tags("Box")), (List{{"A", "1"}, {"C", "3"}}));
+  EXPECT_EQ(all(tags("Other")), (List{{"K", "kept"}}));
+  // After the save the parts read from the written file.
+  tags("Box")->Add("A", "after save");
+  tags("Other")->Add("L", "added");
+  p->SaveCopyAs(dir + "/out.pptx");
+  p->Close();
+
+  const auto saved = korrin::test::readZip(dir + "/in.pptx");
+  EXPECT_NE(saved.at(boxPart).find("x:keep=\"yes\""), std::string::npos) << saved.at(boxPart);
+  for (const auto& [n, d] : entries)
+    if (n == otherPart) EXPECT_EQ(saved.at(otherPart), d);
+  p = app->Presentations()->Open(dir + "/in.pptx");
+  EXPECT_EQ(all(tags("Box")), (List{{"A", "1"}, {"C", "3"}}));
+  EXPECT_EQ(all(tags("Other")), (List{{"K", "kept"}}));
+  p->Close();
+  p = app->Presentations()->Open(dir + "/out.pptx");
+  EXPECT_EQ(all(tags("Box")), (List{{"A", "after save"}, {"C", "3"}}));
+  EXPECT_EQ(all(tags("Other")), (List{{"K", "kept"}, {"L", "added"}}));
+}
+
+// A tags relationship may name any part, even the slide that holds it: that part is no tag
+// list, reads as no tags, and the slide it is stays readable.
+TEST(PptxTags, ATagsRelationshipNamingItsOwnSlideReadsAsNoTags) {
+  PresentationBuilder b;
+  b.addSlide().tag("S", "1").add(ShapeSpec::textBox("Box", "text"));
+  auto entries = b.parts();
+  for (auto& [n, d] : entries)
+    if (n == "ppt/slides/_rels/slide1.xml.rels") {
+      const std::size_t tags = d.find("relationships/tags\"");
+      ASSERT_NE(tags, std::string::npos) << d;
+      const std::size_t target = d.find("Target=\"", tags) + 8;
+      d.replace(target, d.find('"', target) - target, "slide1.xml");
+    }
+  const QString dir = korrin::test::freshDir("tag-rel-self");
+  korrin::test::writeZip(dir + "/in.pptx", entries);
+  auto app = pptx::PptxApplication::create();
+  auto p = app->Presentations()->Open(dir + "/in.pptx");
+  auto box = p->Slides()->Item(1)->Shapes()->Item("Box");
+  EXPECT_EQ(p->Slides()->Item(1)->Tags()->Count(), 0);
+  EXPECT_EQ(box->TextFrame()->TextRange()->Text(), "text");
+  box->TextFrame()->TextRange()->SetText("new");
+  p->SaveCopyAs(dir + "/out.pptx");
+  p->Close();
+  p = app->Presentations()->Open(dir + "/out.pptx");
+  EXPECT_EQ(p->Slides()->Item(1)->Shapes()->Item("Box")->TextFrame()->TextRange()->Text(), "new");
+}

@@ -20,7 +20,12 @@
 #include "platform/office/Table.h"
 #include "platform/office/TextFrame.h"
 #include "platform/office/TextRange.h"
+#include "platform/pptx/TextBody.h"
 #include "support/builder/ZipTools.h"
+
+#include <pugixml.hpp>
+
+#include <sstream>
 
 using namespace korrin;
 using namespace korrin::office;
@@ -233,4 +238,55 @@ TEST(PptxText, NotesPagesAreReadAndCreatedOnFirstUse) {
   auto q = korrin::test::reopen(n);
   EXPECT_EQ(q->Slides()->Item(1)->NotesPage()->Shapes()->Item(2)->TextFrame()->TextRange()->Text(), "n");
   EXPECT_NE(korrin::test::readZip(n.path).at("ppt/presentation.xml").find("notesMasterIdLst"), std::string::npos);
+}
+
+// What a write makes of a text body, whatever the body held: the first paragraph's
+// properties, the first run's properties (else the end properties) and the end properties
+// carry over; everything else goes. Bodies already laid out as a write lays them out (a
+// table cell filled again) must come out exactly as any other.
+TEST(PptxText, AWriteLaysOutTheBodyTheSameWayWhateverItHeld) {
+  const char* end = "<a:endParaRPr lang=\"en-US\"/>";
+  const struct {
+    const char* what;
+    std::string before;
+    QString text;
+    std::string after;
+  } rows[] = {
+      {"blank cell", std::string("<a:p>") + end + "</a:p>", "v",
+       std::string("<a:p><a:r><a:rPr lang=\"en-US\"/><a:t>v</a:t></a:r>") + end + "</a:p>"},
+      {"one run, new value", "<a:p><a:pPr algn=\"ctr\"/><a:r><a:rPr b=\"1\"/><a:t>old</a:t></a:r>" + std::string(end) + "</a:p>",
+       "new", "<a:p><a:pPr algn=\"ctr\"/><a:r><a:rPr b=\"1\"/><a:t>new</a:t></a:r>" + std::string(end) + "</a:p>"},
+      {"one run, emptied", "<a:p><a:pPr algn=\"ctr\"/><a:r><a:rPr b=\"1\"/><a:t>old</a:t></a:r>" + std::string(end) + "</a:p>",
+       "", "<a:p><a:pPr algn=\"ctr\"/>" + std::string(end) + "</a:p>"},
+      {"empty t", "<a:p><a:r><a:rPr b=\"1\"/><a:t/></a:r></a:p>", "v", "<a:p><a:r><a:rPr b=\"1\"/><a:t>v</a:t></a:r></a:p>"},
+      {"run with an attribute", "<a:p><a:r x=\"1\"><a:rPr b=\"1\"/><a:t>old</a:t></a:r></a:p>", "v",
+       "<a:p><a:r><a:rPr b=\"1\"/><a:t>v</a:t></a:r></a:p>"},
+      {"run without properties", "<a:p><a:r><a:t>old</a:t></a:r><a:endParaRPr sz=\"900\"/></a:p>", "v",
+       "<a:p><a:r><a:rPr sz=\"900\"/><a:t>v</a:t></a:r><a:endParaRPr sz=\"900\"/></a:p>"},
+      {"two runs and a break", "<a:p><a:r><a:rPr b=\"1\"/><a:t>a</a:t></a:r><a:br/><a:r><a:rPr i=\"1\"/><a:t>b</a:t></a:r></a:p>",
+       "v", "<a:p><a:r><a:rPr b=\"1\"/><a:t>v</a:t></a:r></a:p>"},
+      {"paragraph with an attribute", "<a:p x=\"1\"><a:r><a:rPr b=\"1\"/><a:t>old</a:t></a:r></a:p>", "v",
+       "<a:p><a:r><a:rPr b=\"1\"/><a:t>v</a:t></a:r></a:p>"},
+      {"properties out of place", "<a:p><a:r><a:rPr b=\"1\"/><a:t>old</a:t></a:r><a:pPr algn=\"r\"/></a:p>", "v",
+       "<a:p><a:pPr algn=\"r\"/><a:r><a:rPr b=\"1\"/><a:t>v</a:t></a:r></a:p>"},
+      {"two paragraphs", "<a:p><a:pPr lvl=\"1\"/><a:r><a:rPr b=\"1\"/><a:t>a</a:t></a:r></a:p><a:p><a:r><a:t>b</a:t></a:r>" + std::string(end) + "</a:p>",
+       "v", "<a:p><a:pPr lvl=\"1\"/><a:r><a:rPr b=\"1\"/><a:t>v</a:t></a:r>" + std::string(end) + "</a:p>"},
+      {"one run, breaks", "<a:p><a:r><a:rPr b=\"1\"/><a:t>old</a:t></a:r></a:p>", QStringLiteral("a\x0B" "b\rc"),
+       "<a:p><a:r><a:rPr b=\"1\"/><a:t>a</a:t></a:r><a:br><a:rPr b=\"1\"/></a:br><a:r><a:rPr b=\"1\"/><a:t>b</a:t></a:r></a:p>"
+       "<a:p><a:r><a:rPr b=\"1\"/><a:t>c</a:t></a:r></a:p>"},
+      {"characters XML cannot hold", "<a:p><a:r><a:rPr/><a:t>old</a:t></a:r></a:p>", QStringLiteral("a<b&\x01"),
+       "<a:p><a:r><a:rPr/><a:t>a&lt;b&amp;\xEE\x80\x81</a:t></a:r></a:p>"},
+  };
+  const std::string open =
+      "<p:sp xmlns:p=\"http://schemas.openxmlformats.org/presentationml/2006/main\" "
+      "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\"><p:txBody><a:bodyPr/><a:lstStyle/>";
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    pugi::xml_document d;
+    ASSERT_TRUE(d.load_string((open + r.before + "</p:txBody></p:sp>").c_str()));
+    pptx::text::write(d.document_element(), r.text);
+    std::ostringstream out;
+    d.document_element().print(out, "", pugi::format_raw);
+    EXPECT_EQ(out.str(), open + r.after + "</p:txBody></p:sp>");
+  }
 }

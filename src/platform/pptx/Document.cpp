@@ -39,7 +39,7 @@ void Document::parseReadParts() {
     root(*c);
     Relationships& rels = package_->rels(c->name());
     for (const auto& r : rels.ofType("tags"))
-      if (auto tags = package_->find(rels.resolve(r))) root(*tags);
+      if (auto tags = package_->find(rels.resolve(r))) tagList(tags);
   }
 }
 
@@ -139,14 +139,20 @@ std::shared_ptr<Part> Document::presPropsPart(bool create) {
   return part;
 }
 
-const std::vector<TagPart::Entry>& Document::tagEntries(const std::shared_ptr<Part>& tagsPart) {
+const Document::TagList& Document::tagList(const std::shared_ptr<Part>& tagsPart) {
   TagList& l = tagLists_[tagsPart.get()];
-  if (l.part != tagsPart || l.changes != tagsPart->changes() || !tagsPart->parsed()) {
-    l.entries = TagPart(root(*tagsPart)).entries();
+  if (l.part != tagsPart || l.changes != tagsPart->changes()) {
+    const bool wasParsed = tagsPart->parsed();
+    pugi::xml_node r = root(*tagsPart);
+    l.isTagList = xml::is(r, ns::kP, "tagLst");
+    l.entries = l.isTagList ? TagPart(r).entries() : std::vector<TagPart::Entry>{};
     l.part = tagsPart;
     l.changes = tagsPart->changes();
+    // Thousands of small tags parts would each hold a parser's pages for nothing. A tree
+    // parsed before may have readers holding its nodes (a relationship can name any part).
+    if (!wasParsed) package_->dropTree(*tagsPart);
   }
-  return l.entries;
+  return l;
 }
 
 std::int32_t Document::addListener(office::ChangeListener listener) {

@@ -52,8 +52,18 @@ class Document : public std::enable_shared_from_this<Document> {
   std::shared_ptr<Part> layoutOf(const Part& slide) { return related(slide, "slideLayout"); }
   std::shared_ptr<Part> masterOf(const Part& layout) { return related(layout, "slideMaster"); }
   std::shared_ptr<Part> presPropsPart(bool create);
-  // The tags of a tags part, kept until the part changes.
-  const std::vector<TagPart::Entry>& tagEntries(const std::shared_ptr<Part>& tagsPart);
+  // The tags of a tags part, kept until the part changes. A tags part nobody changed is kept
+  // as this list alone: its tree is read again when it is edited.
+  struct TagList {
+    std::shared_ptr<Part> part;  // held, so that its address names no other part
+    std::uint64_t changes = 0;
+    bool isTagList = false;  // false: the part holds something else (damage), read as no tags
+    std::vector<TagPart::Entry> entries;
+  };
+  const TagList& tagList(const std::shared_ptr<Part>& tagsPart);
+  const std::vector<TagPart::Entry>& tagEntries(const std::shared_ptr<Part>& tagsPart) {
+    return tagList(tagsPart).entries;
+  }
 
   // Marks the presentation changed and tells the listeners.
   void changed(const Part& container, std::int32_t shapeIndex, office::ChangeKind kind);
@@ -97,11 +107,6 @@ class Document : public std::enable_shared_from_this<Document> {
   std::map<std::int32_t, office::ChangeListener> listeners_;
   std::int32_t nextListener_ = 1;
   SlideList slideList_;
-  struct TagList {
-    std::shared_ptr<Part> part;  // held, so that its address names no other part
-    std::uint64_t changes = 0;
-    std::vector<TagPart::Entry> entries;
-  };
   std::unordered_map<const Part*, TagList> tagLists_;
 };
 

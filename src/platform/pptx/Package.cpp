@@ -34,6 +34,24 @@ zip::ReadPolicy readPolicy() {
   return p;
 }
 
+// A package up to this size is read whole at open: its parts are then read without system
+// calls of their own, and a file changed or removed afterwards cannot change what they hold.
+constexpr qint64 kReadWholeBytes = qint64(64) << 20;
+
+std::shared_ptr<zip::ZipReader> openArchive(const QString& path) {
+  const QFileInfo info(path);
+  if (info.isFile() && info.size() > 0 && info.size() <= kReadWholeBytes) {
+    QFile f(path);
+    if (f.open(QIODevice::ReadOnly)) {
+      QByteArray bytes = f.readAll();
+      // A file that changed size meanwhile is left to the reader of files to judge.
+      if (bytes.size() == info.size())
+        return zip::ZipReader::openMemory(std::move(bytes), path, readPolicy(), &throwPackageError);
+    }
+  }
+  return zip::ZipReader::openFile(path, readPolicy(), &throwPackageError);
+}
+
 }  // namespace
 
 std::string Package::key(const std::string& name) {
@@ -43,7 +61,7 @@ std::string Package::key(const std::string& name) {
 std::unique_ptr<Package> Package::open(const QString& path) {
   std::unique_ptr<Package> p(new Package());
   p->fileName_ = path;
-  p->loadFrom(zip::ZipReader::openFile(path, readPolicy(), &throwPackageError));
+  p->loadFrom(openArchive(path));
   struct stat st;
   if (::stat(QFile::encodeName(path).constData(), &st) == 0) p->sourceMode_ = st.st_mode & 0777;
   return p;
@@ -179,6 +197,10 @@ pugi::xml_document& Package::xml(Part& part) {
     if (!part.archive_) part.dirty_ = true;
   }
   return *part.xml_;
+}
+
+void Package::dropTree(Part& part) {
+  if (!part.dirty_ && part.archive_) part.xml_.reset();
 }
 
 void Package::touch(Part& part) {
@@ -343,7 +365,7 @@ void Package::save(const QString& path, bool rebase) {
 
   if (!rebase) return;
   // Later saves copy from the new file; trees already parsed stay the content.
-  auto fresh = zip::ZipReader::openFile(QFile::decodeName(target.c_str()), readPolicy(), &throwPackageError);
+  auto fresh = openArchive(QFile::decodeName(target.c_str()));
   std::map<std::string, const zip::Entry*> entries;
   for (const auto& e : fresh->entries()) entries[key(e.name)] = &e;
   ++partListGeneration_;

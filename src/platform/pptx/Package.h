@@ -42,6 +42,9 @@ class Package {
   std::string bytes(Part& part);
   std::uint64_t sizeOf(const Part& part) const;
   pugi::xml_document& xml(Part& part);
+  // Frees the tree of a part that has not changed (it is read again when next needed); a
+  // changed part keeps it. Nothing may hold nodes of the tree.
+  void dropTree(Part& part);
   // Marks the part changed: it is written anew on save.
   void touch(Part& part);
   void replaceBytes(Part& part, std::string bytes);

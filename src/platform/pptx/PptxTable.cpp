@@ -160,6 +160,17 @@ void PptxTableIndex::rowInserted(std::int32_t position, pugi::xml_node tr) {
   stamp_ = now;
 }
 
+void PptxTableIndex::blankRowAdded(pugi::xml_node tr, std::uint64_t partChanges) {
+  blankRow_ = tr;
+  blankRowPartChanges_ = partChanges;
+  blankRowStamp_ = gStructureEdits.load();
+}
+
+bool PptxTableIndex::isUntouchedBlankRow(pugi::xml_node tr, std::uint64_t partChanges) const {
+  return blankRow_ && blankRowStamp_ == gStructureEdits.load() && blankRowPartChanges_ == partChanges &&
+         tr == blankRow_;
+}
+
 std::shared_ptr<office::Rows> PptxTable::Rows() {
   ref_.check("Table.Rows");
   return std::make_shared<PptxRows>(ref_, tbl_, shapeIndex_, index_);
@@ -201,12 +212,16 @@ std::shared_ptr<office::Row> PptxRows::Add(std::int32_t beforeRow) {
     if (beforeRow != 0) office::throwOutOfRange(QStringLiteral("Rows.Add"), beforeRow, Count(), QStringLiteral("rows"));
     office::throwInvalidRequest(QStringLiteral("Rows.Add"), QStringLiteral("The table has no row to copy."));
   }
+  // Rows added one after another copy the blank row the last one left: it needs no blanking.
+  const bool blankAlready = beforeRow == 0 && index_->isUntouchedBlankRow(neighbour, ref_.part->changes());
   pugi::xml_node tr = beforeRow == 0 ? tbl_.insert_copy_after(neighbour, neighbour)
                                      : tbl_.insert_copy_before(neighbour, neighbour);
   index_->rowInserted(beforeRow == 0 ? -1 : beforeRow - 1, tr);
-  dropExtensions(tr);
-  for (pugi::xml_node tc = tr.first_child(); tc; tc = tc.next_sibling())
-    if (xml::is(tc, ns::kA, "tc")) blankCell(ref_, tc, shapeIndex_);
+  if (!blankAlready) {
+    dropExtensions(tr);
+    for (pugi::xml_node tc = tr.first_child(); tc; tc = tc.next_sibling())
+      if (xml::is(tc, ns::kA, "tc")) blankCell(ref_, tc, shapeIndex_);
+  }
   // A row inserted inside a vertical merge widens that merge.
   if (beforeRow > 1) {
     std::int32_t col = 0;
@@ -228,6 +243,7 @@ std::shared_ptr<office::Row> PptxRows::Add(std::int32_t beforeRow) {
   }
   growFrame(tbl_, "cy", xml::toInt64(tr.attribute("h").value(), 0));
   ref_.doc->touch(*ref_.part);
+  if (beforeRow == 0) index_->blankRowAdded(tr, ref_.part->changes());
   ref_.changed(shapeIndex_, office::ChangeKind::Text);
   return std::make_shared<PptxRow>(ref_, tbl_, tr, shapeIndex_);
 }

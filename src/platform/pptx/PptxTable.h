@@ -31,11 +31,19 @@ class PptxTableIndex {
   void rowInserted(std::int32_t position, pugi::xml_node tr);
   // Rows or cells of some table changed in a way no index follows.
   static void structureChanged();
+  // `tr`, added at the end and blanked, is the last row, and `partChanges` counts the changes
+  // of the part that holds the table by then.
+  void blankRowAdded(pugi::xml_node tr, std::uint64_t partChanges);
+  // Whether `tr` is still that blank row: nothing in the part and no table changed since.
+  bool isUntouchedBlankRow(pugi::xml_node tr, std::uint64_t partChanges) const;
 
  private:
   void ensure();
   pugi::xml_node tbl_;
   std::uint64_t stamp_ = 0;  // 0: never built
+  pugi::xml_node blankRow_;
+  std::uint64_t blankRowPartChanges_ = 0;
+  std::uint64_t blankRowStamp_ = 0;
   std::vector<pugi::xml_node> rows_;
   std::vector<std::vector<pugi::xml_node>> cells_;  // per row, filled on first use
 };

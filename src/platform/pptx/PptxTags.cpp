@@ -44,7 +44,7 @@ std::shared_ptr<Part> PptxTags::findTagPart(bool create) {
   auto part = pkg.find(rels.resolve(*r));
   if (!part) return nullptr;
   // A tags part that is not a tag list is damage: treated as no tags, never rewritten.
-  if (xml::is(pkg.xml(*part).document_element(), ns::kP, "tagLst")) return part;
+  if (doc_->tagList(part).isTagList) return part;
   if (!create) return nullptr;
   office::throwInvalidRequest(QStringLiteral("Tags.Add"),
                               QStringLiteral("%1: %2 is not a tag list.")

@@ -5,7 +5,6 @@
 #include "platform/pptx/PackageLimits.h"
 
 #include <cstring>
-#include <sstream>
 
 namespace korrin::pptx {
 
@@ -144,10 +143,14 @@ void parseXml(std::string_view bytes, pugi::xml_document& doc, const QString& fi
 }
 
 std::string serializeXml(const pugi::xml_document& doc) {
-  std::ostringstream os;
-  os << "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n";
-  doc.save(os, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
-  return std::move(os).str();
+  // Appended to a string: a stream adds its own buffering and locale work for every chunk.
+  struct Appender : pugi::xml_writer {
+    std::string out;
+    void write(const void* data, std::size_t size) override { out.append(static_cast<const char*>(data), size); }
+  } w;
+  w.out = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n";
+  doc.save(w, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+  return std::move(w.out);
 }
 
 }  // namespace korrin::pptx

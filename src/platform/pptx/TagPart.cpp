@@ -17,7 +17,7 @@ std::vector<pugi::xml_node> TagPart::tags() const { return xml::children(root_, 
 
 std::vector<TagPart::Entry> TagPart::entries() const {
   std::vector<Entry> out;
-  for (pugi::xml_node t : tags()) out.push_back({t, name(t), value(t)});
+  for (pugi::xml_node t : tags()) out.push_back({name(t), value(t)});
   return out;
 }
 

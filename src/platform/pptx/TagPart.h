@@ -17,7 +17,6 @@ class TagPart {
   static const char* emptyXml();
 
   struct Entry {
-    pugi::xml_node node;
     QString name;
     QString value;
   };

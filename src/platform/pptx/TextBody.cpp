@@ -20,6 +20,44 @@ void readRuns(pugi::xml_node parent, QString& out) {
   }
 }
 
+// When the body's only paragraph is laid out as a write lays one out (its properties first,
+// its end properties last, nothing on the paragraph itself) and the text stays one paragraph
+// without breaks, the text goes into it in place: the same XML comes out, and a table filled
+// cell by cell does not leave a dropped paragraph behind in the parser's memory for each cell.
+bool writeInPlace(pugi::xml_node p, const QString& text, pugi::xml_node pPr, pugi::xml_node charTemplate,
+                  pugi::xml_node endRPr, const std::string& pName, const std::string& rName,
+                  const std::string& tName, const std::string& rPrName) {
+  if (p.first_attribute() || pName != p.name()) return false;
+  for (const QChar c : text)
+    if (c == QChar(0x0D) || c == QChar(0x0A) || c == QChar(0x0B)) return false;
+  if (pPr && p.first_child() != pPr) return false;
+  if (endRPr && p.last_child() != endRPr) return false;
+  pugi::xml_node first = pPr ? pPr.next_sibling() : p.first_child();
+  pugi::xml_node end = endRPr;  // null: to the end
+  std::vector<pugi::xml_node> old;
+  for (pugi::xml_node c = first; c && c != end; c = c.next_sibling()) old.push_back(c);
+  const std::string value = encodeXml(text);
+  // The one run there is already has the template's properties: only its text changes.
+  if (!text.isEmpty() && old.size() == 1) {
+    pugi::xml_node r = old.front();
+    pugi::xml_node props = r.first_child();
+    pugi::xml_node t = props.next_sibling();
+    if (rName == r.name() && !r.first_attribute() && props && props == charTemplate && rPrName == props.name() && t &&
+        !t.next_sibling() && tName == t.name() && t.type() == pugi::node_element && !t.first_attribute() &&
+        (!t.first_child() || (t.first_child().type() == pugi::node_pcdata && !t.first_child().next_sibling()))) {
+      t.text().set(value.c_str());
+      return true;
+    }
+  }
+  if (!text.isEmpty()) {
+    pugi::xml_node r = end ? p.insert_child_before(rName.c_str(), end) : p.append_child(rName.c_str());
+    if (charTemplate) r.append_copy(charTemplate).set_name(rPrName.c_str());
+    r.append_child(tName.c_str()).text().set(value.c_str());
+  }
+  for (pugi::xml_node c : old) p.remove_child(c);
+  return true;
+}
+
 }  // namespace
 
 pugi::xml_node body(pugi::xml_node owner) {
@@ -60,31 +98,32 @@ QString read(pugi::xml_node body) {
 void write(pugi::xml_node owner, const QString& text) {
   pugi::xml_node b = ensureBody(owner);
   const auto paras = paragraphs(b);
-  // Templates taken before the old paragraphs go.
-  pugi::xml_document tmpl;
+  // The templates are copied from the old paragraphs, which go once the new ones stand.
   pugi::xml_node pPr, rPr, endRPr;
   if (!paras.empty()) {
-    if (pugi::xml_node n = xml::child(paras.front(), ns::kA, "pPr")) pPr = tmpl.append_copy(n);
+    pPr = xml::child(paras.front(), ns::kA, "pPr");
     for (pugi::xml_node p : paras) {
       for (pugi::xml_node c = p.first_child(); c && !rPr; c = c.next_sibling())
         if (xml::is(c, ns::kA, "r") || xml::is(c, ns::kA, "fld") || xml::is(c, ns::kA, "br"))
-          if (pugi::xml_node r = xml::child(c, ns::kA, "rPr")) rPr = tmpl.append_copy(r);
+          rPr = xml::child(c, ns::kA, "rPr");
       if (rPr) break;
     }
     for (pugi::xml_node p : paras)
       if (pugi::xml_node e = xml::child(p, ns::kA, "endParaRPr")) {
-        endRPr = tmpl.append_copy(e);
+        endRPr = e;
         break;
       }
   }
-  for (pugi::xml_node p : paras) b.remove_child(p);
-
-  const std::string pName = xml::qname(b, ns::kA, "p", "a");
-  const std::string rName = xml::qname(b, ns::kA, "r", "a");
-  const std::string tName = xml::qname(b, ns::kA, "t", "a");
-  const std::string brName = xml::qname(b, ns::kA, "br", "a");
-  const std::string rPrName = xml::qname(b, ns::kA, "rPr", "a");
+  const std::string prefix = xml::prefixFor(b, ns::kA, "a");
+  auto qualified = [&prefix](const char* local) { return prefix.empty() ? std::string(local) : prefix + ":" + local; };
+  const std::string pName = qualified("p");
+  const std::string rName = qualified("r");
+  const std::string tName = qualified("t");
+  const std::string brName = qualified("br");
+  const std::string rPrName = qualified("rPr");
   pugi::xml_node charTemplate = rPr ? rPr : endRPr;
+  if (paras.size() == 1 && writeInPlace(paras.front(), text, pPr, charTemplate, endRPr, pName, rName, tName, rPrName))
+    return;
 
   pugi::xml_node para;
   QString segment;
@@ -126,6 +165,7 @@ void write(pugi::xml_node owner, const QString& text) {
     }
   }
   endParagraph();
+  for (pugi::xml_node p : paras) b.remove_child(p);
 }
 
 std::vector<pugi::xml_node> characterProperties(pugi::xml_node body, bool create) {

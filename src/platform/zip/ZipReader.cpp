@@ -62,6 +62,55 @@ bool isCfb(const char* data, std::size_t size) {
   return size >= 8 && std::memcmp(data, kCfbSignature, 8) == 0;
 }
 
+// One inflate state per thread, reset for every entry: a package of thousands of small parts
+// would otherwise allocate (and fault in) a fresh state and window for each. A read that
+// starts while the thread's state is in use gets one of its own.
+class InflateState {
+ public:
+  InflateState() {
+    thread_local Shared shared;
+    if (!shared.busy) {
+      shared_ = &shared;
+      zs_ = &shared.zs;
+      if (shared.ready) {
+        ok_ = inflateReset(zs_) == Z_OK;
+      } else {
+        ok_ = inflateInit2(zs_, -MAX_WBITS) == Z_OK;
+        shared.ready = ok_;
+      }
+      shared.busy = ok_;
+    } else {
+      zs_ = &own_;
+      ok_ = inflateInit2(zs_, -MAX_WBITS) == Z_OK;
+    }
+  }
+  ~InflateState() {
+    if (shared_) {
+      shared_->busy = false;
+    } else if (ok_) {
+      inflateEnd(zs_);
+    }
+  }
+  InflateState(const InflateState&) = delete;
+  InflateState& operator=(const InflateState&) = delete;
+  bool ok() const { return ok_; }
+  z_stream& stream() { return *zs_; }
+
+ private:
+  struct Shared {
+    z_stream zs{};
+    bool ready = false;
+    bool busy = false;
+    ~Shared() {
+      if (ready) inflateEnd(&zs);
+    }
+  };
+  Shared* shared_ = nullptr;
+  z_stream own_{};
+  z_stream* zs_ = nullptr;
+  bool ok_ = false;
+};
+
 std::uint64_t saturatingMul(std::uint64_t a, std::uint64_t b) {
   if (a != 0 && b > UINT64_MAX / a) return UINT64_MAX;
   return a * b;
@@ -305,12 +354,14 @@ Bytes ZipReader::read(const Entry& entry, std::uint64_t maxBytes, const WatchFn&
   } else {
     // The claimed size is only a hint, and a bounded one.
     const std::uint64_t bound = std::min<std::uint64_t>(allowed, SIZE_MAX - 1) + 1;
-    std::uint64_t capacity = std::max<std::uint64_t>(64 << 10, std::min(entry.size, allowed) + 1);
+    std::uint64_t capacity = std::max<std::uint64_t>(1024, std::min(entry.size, allowed) + 1);
     capacity = std::min(capacity, bound);
     if (!out.reserve(static_cast<std::size_t>(capacity))) outOfMemory();
-    z_stream zs{};
-    if (inflateInit2(&zs, -MAX_WBITS) != Z_OK)
-      failWith(part, QStringLiteral("cannot start inflating the zip entry"));
+    InflateState state;
+    if (!state.ok()) failWith(part, QStringLiteral("cannot start inflating the zip entry"));
+    z_stream& zs = state.stream();
+    zs.next_in = nullptr;
+    zs.avail_in = 0;
     std::size_t fed = 0;
     int rc = Z_OK;
     for (;;) {
@@ -320,15 +371,9 @@ Bytes ZipReader::read(const Entry& entry, std::uint64_t maxBytes, const WatchFn&
         fed += zs.avail_in;
       }
       if (out.size_ == out.capacity_) {
-        if (out.size_ > allowed) {
-          inflateEnd(&zs);
-          overLimit(out.size_);
-        }
+        if (out.size_ > allowed) overLimit(out.size_);
         const std::uint64_t grown = std::min<std::uint64_t>(std::uint64_t(out.size_) * 2, bound);
-        if (!out.reserve(static_cast<std::size_t>(grown))) {
-          inflateEnd(&zs);
-          outOfMemory();
-        }
+        if (!out.reserve(static_cast<std::size_t>(grown))) outOfMemory();
       }
       zs.next_out = reinterpret_cast<Bytef*>(out.data_ + out.size_);
       zs.avail_out = static_cast<uInt>(std::min<std::size_t>(out.capacity_ - out.size_, UINT_MAX));
@@ -336,19 +381,11 @@ Bytes ZipReader::read(const Entry& entry, std::uint64_t maxBytes, const WatchFn&
       rc = inflate(&zs, Z_NO_FLUSH);
       const std::size_t grew = before - zs.avail_out;
       out.size_ += grew;
-      if (watch && grew > 0) {
-        try {
-          watch(std::string_view(out.data_ + out.size_ - grew, grew));
-        } catch (...) {
-          inflateEnd(&zs);
-          throw;
-        }
-      }
+      if (watch && grew > 0) watch(std::string_view(out.data_ + out.size_ - grew, grew));
       if (rc == Z_STREAM_END) break;
       if (rc == Z_BUF_ERROR && zs.avail_out > 0 && fed == packed.size_) break;  // input ended early
       if (rc != Z_OK && rc != Z_BUF_ERROR) break;
     }
-    inflateEnd(&zs);
     if (out.size_ > allowed) overLimit(out.size_);
     if (rc != Z_STREAM_END)
       failWith(part, QStringLiteral("corrupt data: the compressed data is invalid or truncated"));
