@@ -1,5 +1,7 @@
 #include "engine/FrmRuntimeTimer.h"
 
+#include "engine/EngineSupport_p.h"
+
 #include "common/DebugLog.h"
 #include "common/ErrorHandling.h"
 #include "common/Globals.h"
@@ -30,9 +32,7 @@ namespace korrin {
 
 namespace {
 
-const QString kObject = QStringLiteral("frmRuntimeTimer");
-
-void Log(const QString& message) { modDebug::WriteLog(0, kObject, message); }
+void Log(const QString& message) { engine::Log(0, message); }
 
 }  // namespace
 
@@ -84,6 +84,11 @@ std::int32_t FrmRuntimeTimer::PresentationSlideCount() const {
   return ShowWindow_->Presentation()->Slides()->Count();
 }
 
+// During a show its presentation is the active one; the engine keeps to the show's own.
+std::shared_ptr<office::Presentation> FrmRuntimeTimer::ActivePresentationOfShow() const {
+  return ShowWindow_->Presentation();
+}
+
 std::int32_t FrmRuntimeTimer::ViewSlideIndex() const {
   return ShowWindow_->View()->Slide()->SlideIndex();
 }
@@ -111,11 +116,11 @@ void FrmRuntimeTimer::ActivePresentation(const std::shared_ptr<office::SlideShow
   IgnoringErrors(
       [&] { ManualAdvanceOnly_ = modGlobalFunctions::GetSettingValue(QStringLiteral("ManualAdvanceOnly"), QString()); });
   ShowWindow_ = W;
-  IgnoringErrors([&] { ShowSlideCount_ = gPowerPoint->ActivePresentation()->Slides()->Count(); });
+  IgnoringErrors([&] { ShowSlideCount_ = ActivePresentationOfShow()->Slides()->Count(); });
   HighestScrollRow_.assign(kConnectionSlots, 0);
 
   IgnoringErrors([&] {
-    const auto slides = gPowerPoint->ActivePresentation()->Slides();
+    const auto slides = ActivePresentationOfShow()->Slides();
     const std::int32_t count = slides->Count();
     for (std::int32_t s = 1; s <= count; ++s) {
       std::shared_ptr<office::Slide> slide;
@@ -168,18 +173,10 @@ void FrmRuntimeTimer::ActivePresentation(const std::shared_ptr<office::SlideShow
 
   NextDayDate_ = sys::Date().addDays(1);
 
+  // The first access to a timer loads the engine.
   IgnoringErrors([&] {
-    const QString value = modGlobalFunctions::GetSettingValue(QStringLiteral("RefreshLinkedObjects"), QString());
-    if (value.isEmpty()) return;
-    bool ok = false;
-    double seconds = QLocale().toDouble(value, &ok);
-    if (!ok) seconds = value.toDouble(&ok);
-    if (!ok) return;
-    const double ms = seconds * 1000;
-    if (ms == tmrRefreshLinkedObjects().Interval()) return;
-    const double rounded = std::nearbyint(ms);  // halves to even under the default rounding mode
-    if (rounded < 0 || rounded > sys::Timer::kMaxInterval) return;
-    tmrRefreshLinkedObjects().setInterval(static_cast<int>(rounded));
+    if (!modGlobalFunctions::GetSettingValue(QStringLiteral("RefreshLinkedObjects"), QString()).isEmpty()) Load();
+    ApplyLinkedObjectInterval();
   });
 }
 
@@ -229,36 +226,5 @@ void FrmRuntimeTimer::Form_Terminate() {
     Connections_.reset();
   }
 }
-
-// Filled in by the handlers' own files.
-void FrmRuntimeTimer::EnableTimer() {}
-void FrmRuntimeTimer::DisableTimer() {}
-void FrmRuntimeTimer::RefreshSlide(std::int16_t, bool) {}
-void FrmRuntimeTimer::RefreshRange(std::int32_t, std::int32_t) {}
-void FrmRuntimeTimer::HideUnhideSlides(std::int32_t) {}
-void FrmRuntimeTimer::RefreshClocksMaster(const std::shared_ptr<office::Master>&, const QDateTime&) {}
-void FrmRuntimeTimer::RefreshClocks(const std::shared_ptr<office::Slide>&, double, const QDateTime&) {}
-void FrmRuntimeTimer::tmrConnections_Timer() {}
-void FrmRuntimeTimer::MediaPlayer_PlayStateChange(std::int32_t) {}
-void FrmRuntimeTimer::RequeryConnections(bool) {}
-void FrmRuntimeTimer::CalculateIndexes(std::int16_t) {}
-void FrmRuntimeTimer::CalculateMasterIndexes(std::int16_t, const QString&) {}
-void FrmRuntimeTimer::ResetIndexes(std::int16_t) {}
-void FrmRuntimeTimer::tmrBringToFront_Timer() {}
-void FrmRuntimeTimer::tmrClock_Timer() {}
-void FrmRuntimeTimer::RefreshConnectionsForced() {}
-void FrmRuntimeTimer::tmrData_Timer() {}
-void FrmRuntimeTimer::tmrNextSlideEvent_Timer() {}
-void FrmRuntimeTimer::tmrRefreshLinkedObjects_Timer() {}
-void FrmRuntimeTimer::AutoSave() {}
-bool FrmRuntimeTimer::ApplySlideSchedule(std::int32_t) { return true; }
-bool FrmRuntimeTimer::HasActiveScheduledSlide() { return false; }
-QString FrmRuntimeTimer::GetSlideScheduleTag(std::int32_t) { return {}; }
-bool FrmRuntimeTimer::HasScheduledSlides() { return false; }
-void FrmRuntimeTimer::ResetAutoSaveAtDayChange() {}
-bool FrmRuntimeTimer::ConnectionExists(const QString&) { return false; }
-void FrmRuntimeTimer::TmrRestartSlideShow_Timer() {}
-void FrmRuntimeTimer::AdvanceAfterRefresh(std::int16_t) {}
-void FrmRuntimeTimer::RefreshSlideShapes(std::int16_t, bool) {}
 
 }  // namespace korrin

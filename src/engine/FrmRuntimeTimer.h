@@ -17,6 +17,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -27,10 +28,12 @@
 namespace korrin {
 
 class ConnectionCollection;
+class clsConnection;
 
 namespace office {
 class Master;
 class OLEObject;
+class Presentation;
 class Slide;
 class SlideShowWindow;
 }  // namespace office
@@ -113,11 +116,30 @@ class FrmRuntimeTimer : public std::enable_shared_from_this<FrmRuntimeTimer> {
   bool VideoAndScrollingOnOneSlide() const { return VideoAndScrollingOnOneSlide_; }
   QString ManualAdvanceOnly() const { return ManualAdvanceOnly_; }
   const QStringList& LinkedOLEObjects() const { return LinkedOLEObjects_; }
+  bool Scrolling() const { return Scrolling_; }
+
+  // Whether a display schedule (the tag value a scheduling program writes) shows its slide at
+  // Now. Fields that do not parse keep their defaults; nothing raises.
+  static bool InScheduleWindow(const QString& Value, const QDateTime& Now);
 
  private:
-  void RequeryConnections(bool Forced);
-  void CalculateIndexes(std::int16_t SlideNumber);
-  void CalculateMasterIndexes(std::int16_t SlideNumber, const QString& ScrollingConnection);
+  // What one refresh of a slide found out, for the advance after it.
+  struct RefreshState {
+    bool EndOfData = false;
+    bool AllDataExhausted = true;
+    bool MasterDataExhausted = true;
+    bool MasterValueChanged = false;
+    bool OtherDataLeft = false;
+    bool SlideScrolls = false;
+    bool BrowserScrolls = false;
+    bool LinkedObjectWritten = false;
+    bool TableChanged = false;
+    double NextVisible = 0;
+  };
+
+  void RequeryConnections();
+  void CalculateIndexes();
+  void CalculateMasterIndexes();
   void ResetIndexes(std::int16_t SlideNumber);
   void Form_Load();
   void tmrBringToFront_Timer();
@@ -128,20 +150,31 @@ class FrmRuntimeTimer : public std::enable_shared_from_this<FrmRuntimeTimer> {
   void tmrNextSlideEvent_Timer();
   void tmrRefreshLinkedObjects_Timer();
   void AutoSave();
-  bool ApplySlideSchedule(std::int32_t SlideNumber);
-  bool HasActiveScheduledSlide();
-  QString GetSlideScheduleTag(std::int32_t SlideNumber);
+  bool ApplySlideSchedule(std::int16_t SlideNumber, const QString& Value);
+  std::int16_t HasActiveScheduledSlide();
+  QString GetSlideScheduleTag(const std::shared_ptr<office::Presentation>& Presentation, std::int16_t SlideNumber);
   bool HasScheduledSlides();
   void ResetAutoSaveAtDayChange();
-  bool ConnectionExists(const QString& ConnectionTagNumber);
+  bool ConnectionExists(const QString& Key);
   void TmrRestartSlideShow_Timer();
 
   // Helpers of the handlers.
-  void AdvanceAfterRefresh(std::int16_t SlideNumber);
   void RefreshSlideShapes(std::int16_t SlideNumber, bool SlideWithSubQuery);
+  // False when the refresh that called it ends here.
+  bool AdvanceAfterRefresh(std::int16_t SlideNumber, bool SlideWithSubQuery, const RefreshState& st);
+  void RefreshLinkedObjectsNow();
+  void ApplyLinkedObjectInterval();
+  void SaveThroughSaveRoad();
+  void RefillConnectionNotUsed();
+  bool UsesConnection(std::int32_t slide, int number) const;
+  bool ShowWindowOpen() const;
+  std::shared_ptr<clsConnection> ConnectionOf(const QString& number) const;
+  const ShapeRecords& ShapesOf(std::int32_t slide) const;
+  QString MasterConnectionOf(std::int32_t slide) const;
+  std::shared_ptr<office::Presentation> ActivePresentationOfShow() const;
   std::int32_t ViewSlideIndex() const;
   std::int32_t PresentationSlideCount() const;
-  // False when the show stopped or the engine was unloaded while a handler yielded.
+  // False once the engine was unloaded (the show ended) while a handler yielded.
   bool Alive() const { return !unloaded_; }
   void yieldChecked();
   sys::Timer& loaded(sys::Timer& t) {
@@ -182,15 +215,13 @@ class FrmRuntimeTimer : public std::enable_shared_from_this<FrmRuntimeTimer> {
   bool loaded_ = false;
   bool unloaded_ = false;
   bool terminated_ = false;
-  // Data tick: the connections brought new data since the last tick.
-  bool NewDataArrived_ = false;
-  // Clock tick: the wall-clock second and minute last shown.
-  QDateTime LastClockTime_;
-  int LastClockMinute_ = -1;
-  // Linked-object tick: the links are due for an update.
-  bool LinkedObjectsDue_ = false;
-  // Slide advance after scrolled data: guards against running inside itself.
-  bool AdvanceInProgress_ = false;
+  // Depth of nested slide refreshes (the advance refreshes the slide again).
+  int refreshDepth_ = 0;
+  // The page each scrolling graph was last filled with.
+  QHash<const clsRTShapeInfo*, double> graphPages_;
+  // Clock tick: the second last shown and the minute of the last save check.
+  QDateTime LastClockTick_;
+  int LastClockMinute_ = 0;
 };
 
 }  // namespace korrin
