@@ -21,11 +21,14 @@
 #include "platform/office/SlideShowWindow.h"
 #include "platform/system/Clock.h"
 #include "platform/ui/MessageBox.h"
+#include "runtime/ShowEngine.h"
 #include "runtime/clsRuntime.h"
 
 #include <cmath>
 
 namespace korrin::host {
+
+std::shared_ptr<ShowEngine> MakeShowEngine();
 
 namespace {
 
@@ -78,6 +81,7 @@ void Application::gppApp_SlideShowBegin(const std::shared_ptr<office::SlideShowW
       if (answer != ui::vbYes) return;
     }
     Log(0, QStringLiteral("SlideShowBegin 3"));
+    if (!GetShowEngineFactory()) SetShowEngineFactory(&MakeShowEngine);
     if (!RuntimeList) RuntimeList = std::make_shared<RuntimeCollection>();
     CurrentRuntime = std::make_shared<clsRuntime>();
     RuntimeList->push_back(CurrentRuntime);
