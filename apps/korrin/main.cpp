@@ -28,10 +28,14 @@ void EnsureRuntimeFolder() {
   qputenv("XDG_RUNTIME_DIR", dir);
 }
 
+// "--show DECK": the deck opens in the main window and its show starts.
+bool IsShow(const QStringList& args) { return args.size() == 2 && args.at(0) == QLatin1String("--show"); }
+
 // The headless commands take the arguments: a subcommand, help, or anything that looks like an
 // option or a misspelt subcommand (a word that is no file), which they answer with the usage.
 bool ForCommands(const QStringList& args) {
   if (args.isEmpty()) return false;
+  if (IsShow(args)) return false;
   const QString& first = args.at(0);
   static const QStringList kCommands = {QStringLiteral("refresh"), QStringLiteral("offline"), QStringLiteral("help")};
   if (kCommands.contains(first) || first.startsWith(u'-')) return true;
@@ -62,5 +66,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("korrin"));
   if (headless) return korrin::app::RunCommand(QApplication::arguments().mid(1));
-  return korrin::gui::RunHost(app, QApplication::arguments().mid(1));
+  const QStringList rest = QApplication::arguments().mid(1);
+  if (IsShow(rest)) return korrin::gui::RunShow(app, rest.at(1));
+  return korrin::gui::RunHost(app, rest);
 }

@@ -42,6 +42,11 @@ class EventSink : public office::ApplicationEvents {
   void WindowSelectionChange(const std::shared_ptr<office::Selection>& Sel) override {
     app_.gppApp_WindowSelectionChange(Sel);
   }
+  void SlideShowBegin(const std::shared_ptr<office::SlideShowWindow>& Wn) override { app_.gppApp_SlideShowBegin(Wn); }
+  void SlideShowNextSlide(const std::shared_ptr<office::SlideShowWindow>& Wn) override {
+    app_.gppApp_SlideShowNextSlide(Wn);
+  }
+  void SlideShowEnd(const std::shared_ptr<office::Presentation>& Pres) override { app_.gppApp_SlideShowEnd(Pres); }
 
  private:
   Application& app_;
@@ -70,6 +75,8 @@ Application::~Application() {
   });
   gppApp.reset();
   gPowerPoint.reset();
+  CurrentRuntime.reset();
+  RuntimeList.reset();
   // The controls outlive this object; its handlers must not.
   for (const auto& [control, token] : bindings_)
     if (const auto c = control.lock()) c->RemoveHandler(token);

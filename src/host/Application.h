@@ -12,6 +12,7 @@
 
 namespace korrin {
 class clsPresentation;
+class clsRuntime;
 }
 
 namespace korrin::office {
@@ -22,6 +23,7 @@ class CommandBarControl;
 class DocumentWindow;
 class Presentation;
 class Selection;
+class SlideShowWindow;
 }  // namespace korrin::office
 
 namespace korrin::host {
@@ -57,6 +59,10 @@ class Application {
   std::shared_ptr<office::Application> gppApp;
   // Null before start-up and after shut-down.
   std::shared_ptr<PresentationCollection> PresentationList;
+  // The runtime of the latest show start, and every runtime made since the last show end.
+  using RuntimeCollection = std::vector<std::shared_ptr<clsRuntime>>;
+  std::shared_ptr<clsRuntime> CurrentRuntime;
+  std::shared_ptr<RuntimeCollection> RuntimeList;
 
   // The host's application events.
   void gppApp_NewPresentation(const Pres& Pres);
@@ -67,6 +73,9 @@ class Application {
   void gppApp_PresentationPrint(const Pres& Pres);
   void gppApp_WindowActivate(const Pres& Pres, const std::shared_ptr<office::DocumentWindow>& Wn);
   void gppApp_WindowSelectionChange(const std::shared_ptr<office::Selection>& Sel);
+  void gppApp_SlideShowBegin(const std::shared_ptr<office::SlideShowWindow>& Wn);
+  void gppApp_SlideShowNextSlide(const std::shared_ptr<office::SlideShowWindow>& Wn);
+  void gppApp_SlideShowEnd(const Pres& Pres);
 
   // Click handlers of the command-bar controls, named after the variables that hold them.
 #define KORRIN_HOST_CLICK(name) void name##_Click(const Control& Ctrl, bool& CancelDefault);

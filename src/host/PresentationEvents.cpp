@@ -12,6 +12,7 @@
 #include "common/SamePresentation.h"
 #include "common/Settings.h"
 #include "model/clsPresentation.h"
+#include "runtime/clsRuntime.h"
 #include "platform/office/Application.h"
 #include "platform/office/Constants.h"
 #include "platform/office/Presentation.h"
@@ -120,8 +121,20 @@ void Application::gppApp_PresentationSave(const Pres& Pres) {
     modGlobalFunctions::StampPresentationVersion(Pres);
     modGlobalFunctions::InsertKorrinViewerSlide(Pres);
     gSaving = true;
-    // No slide-show runtime is kept by the host yet, so no show's hiding is set back here.
-    Pres->Save();
+    // During a show the file gets the transitions and hidden flags the show started with.
+    std::shared_ptr<clsRuntime> runtime;
+    if (RuntimeList && !RuntimeList->empty()) runtime = RuntimeList->back();
+    if (runtime) {
+      runtime->RememberSaveSlideInfoHidden();
+      runtime->ResetSlideInfoHidden();
+    }
+    try {
+      Pres->Save();
+    } catch (...) {
+      if (runtime) runtime->ReApplySaveSlideInfoHidden();
+      throw;
+    }
+    if (runtime) runtime->ReApplySaveSlideInfoHidden();
     gSaving = false;
     modGlobalFunctions::RemoveKorrinViewerSlide(Pres);
     model->FillValues(false);

@@ -55,6 +55,7 @@ clsRuntime::clsRuntime() = default;
 
 clsRuntime::~clsRuntime() {
   IgnoringErrors(HideAndDropSplash);
+  IgnoringErrors([&] { EndShowEngine(); });
   presentation_.reset();
   IgnoringErrors([&] {
     if (connections_) connections_->Clear();
@@ -103,6 +104,7 @@ std::shared_ptr<clsConnection> clsRuntime::ConnectionOf(const QString& tagNumber
 void clsRuntime::ActivePresentation(const std::shared_ptr<office::Presentation>& value) {
   try {
     presentation_ = value;
+    if (!ForOfflineGeneration) RememberShowStart();
     minScrollTime_ = -1;
     hasDynamicMaster_ = false;
     Build();

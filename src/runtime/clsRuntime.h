@@ -21,6 +21,7 @@
 namespace korrin {
 
 class ConnectionCollection;
+class ShowEngine;
 class SplashSink;
 class clsConnection;
 
@@ -82,7 +83,50 @@ class clsRuntime : public OfflineRuntime {
   bool HasLinkedObjectRefresh() const { return hasLinkedObjectRefresh_; }
   bool HasDynamicMaster() const { return hasDynamicMaster_; }
 
+  // The show (the host calls these in this order at its start and end).
+  // Makes the engine, hands it the model, sets its timers and refreshes every slide once.
+  // Application errors pass through; any other failure is raised as application error 25.
+  void StartTimers();
+  void StopTimers();
+  // The slide now on screen; ignored before the model is ready and while the engine moves the
+  // show itself.
+  void SetSlideShowNextSlide(double Index);
+  // Every slide's advance settings and hidden flag as at the start of the show.
+  void ResetSlideInfo();
+  // Linked and embedded objects' update mode and the visibility of linked and media objects as
+  // at the start of the show.
+  void UnSetLinkedObjects();
+  void ReVisibleLinkedObjects();
+  // Around a save during the show (the notice slide then stands at position 1): remember the
+  // show's transitions, write the start-of-show ones, and put the show's back after the write.
+  void RememberSaveSlideInfoHidden();
+  void ResetSlideInfoHidden();
+  void ReApplySaveSlideInfoHidden();
+  std::shared_ptr<ShowEngine> RuntimeTimer() const { return runtimeTimer_; }
+
  private:
+  // What the show may change, as it was before the model was built.
+  struct ShowTransition {
+    std::int32_t hidden = 0, advanceOnClick = 0, advanceOnTime = 0;
+    double advanceTime = 0;
+  };
+  struct ShowObject {
+    std::int32_t slide = 0, shape = 0, type = 0;
+    bool hasLink = false;
+    std::int32_t autoUpdate = 0, visible = 0;
+  };
+  void RememberShowStart();
+  void EndShowEngine();
+  static ShowTransition ReadTransition(const std::shared_ptr<office::Slide>& slide);
+  static void WriteTransition(const std::shared_ptr<office::Slide>& slide, const ShowTransition& t);
+
+  std::shared_ptr<ShowEngine> runtimeTimer_;
+  bool showStartKnown_ = false;
+  std::vector<ShowTransition> startTransitions_;  // index 0 unused
+  std::vector<ShowObject> startObjects_;
+  std::vector<bool> SaveHiddenFlags;
+  std::vector<ShowTransition> saveTransitions_;
+
   // Model building.
   void Build();
   void RunTagUpgrades();

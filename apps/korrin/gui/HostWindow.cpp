@@ -1,4 +1,5 @@
 #include "HostWindow.h"
+#include "SlideShowWindow.h"
 
 #include "AddInsDialog.h"
 #include "CommandBarPresenter.h"
@@ -137,6 +138,14 @@ void HostWindow::buildMenus() {
     documentActions_ << a;
     connect(a, &QAction::triggered, this, [this, t = type] { setViewType(t); });
   }
+
+  QMenu* show = hostMenus_.value(QStringLiteral("Sli&de Show"));
+  documentActions_ << add(show, "&From Beginning", QKeySequence(Qt::Key_F5), [this] {
+    if (auto* d = activeDocument()) startShow(d, false);
+  });
+  documentActions_ << add(show, "From &Current Slide", QKeySequence(Qt::SHIFT | Qt::Key_F5), [this] {
+    if (auto* d = activeDocument()) startShow(d, true);
+  });
 
   QMenu* tools = hostMenus_.value(QStringLiteral("&Tools"));
   QAction* addIns = tools->addAction(hostText(QStringLiteral("&Add-ins...")));
@@ -472,6 +481,41 @@ HostSession::~HostSession() {
 int RunHost(QApplication& qapp, const QStringList& files) {
   HostSession session(files);
   return qapp.exec();
+}
+
+SlideShowScreen* HostWindow::startShow(DocumentView* document, bool fromCurrent) {
+  if (!document) return nullptr;
+  const int from = fromCurrent ? std::max(document->currentSlide(), 1) : 1;
+  auto show = SlideShow::start(app_, document->presentation(), from);
+  auto* screen = new SlideShowScreen(show, this->screen());
+  screen->showFullScreen();
+  screen->activateWindow();
+  screen->setFocus();
+  return screen;
+}
+
+int RunShow(QApplication& qapp, const QString& file) {
+  auto app = pptx::PptxApplication::create();
+  HostWindow window(app);
+  addins::AddInManager manager(app);
+  ManagerSwitch addIns(manager);
+  window.setAddIns(&addIns);
+  const QStringList failures = manager.LoadAtStartup();
+  window.commandBars().sync();
+  window.show();
+  if (!failures.isEmpty()) ui::MsgBox(failures.join(QStringLiteral("\n\n")), ui::vbExclamation, kTitle);
+  DocumentView* document = window.openFile(file);
+  if (!document) {
+    manager.UnloadAll();
+    return 1;
+  }
+  QPointer<SlideShowScreen> screen = window.startShow(document, false);
+  // The program of a kiosk machine ends with its show.
+  if (screen) QObject::connect(screen, &QObject::destroyed, &qapp, &QApplication::quit);
+  const int status = qapp.exec();
+  window.closeAll();
+  manager.UnloadAll();
+  return status;
 }
 
 }  // namespace korrin::gui

@@ -35,6 +35,8 @@ class DocumentView;
 // Opens the main window with the files named, loads the registered add-ins, and runs until the
 // user quits. Returns the exit status.
 int RunHost(QApplication& app, const QStringList& files);
+// The same, then the first file's show runs full screen (how a kiosk machine starts it).
+int RunShow(QApplication& app, const QString& file);
 
 // The main window: one document window per open presentation (a tab each), the menus and
 // toolbars of the command bars, and the application events the add-ins receive.
@@ -74,6 +76,8 @@ class HostWindow : public QMainWindow {
   // The context menu open now, if any.
   QMenu* contextMenu() const { return contextMenu_; }
   void showAddInsDialog();
+  // Starts the document's show full screen, from the first slide or from the current one.
+  class SlideShowScreen* startShow(DocumentView* document, bool fromCurrent);
 
  protected:
   void closeEvent(QCloseEvent* event) override;

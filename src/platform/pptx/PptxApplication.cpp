@@ -7,6 +7,7 @@
 #include "platform/pptx/Document.h"
 #include "platform/pptx/PptxPresentation.h"
 #include "platform/pptx/PptxWindow.h"
+#include "platform/office/SlideShowWindow.h"
 
 #include <QFileInfo>
 
@@ -23,6 +24,7 @@ std::shared_ptr<office::Presentations> PptxApplication::Presentations() {
 }
 
 std::shared_ptr<office::Presentation> PptxApplication::ActivePresentation() {
+  if (!showWindows_.empty()) return showWindows_.back()->Presentation();
   if (windows_.empty())
     office::throwInvalidRequest(QStringLiteral("Application.ActivePresentation"),
                                 QStringLiteral("There is no active presentation."));
@@ -37,7 +39,29 @@ std::shared_ptr<office::DocumentWindow> PptxApplication::ActiveWindow() {
 }
 
 std::shared_ptr<office::SlideShowWindows> PptxApplication::SlideShowWindows() {
-  return std::make_shared<PptxSlideShowWindows>();
+  return std::make_shared<PptxSlideShowWindows>(shared_from_this());
+}
+
+void PptxApplication::addShowWindow(const std::shared_ptr<office::SlideShowWindow>& window) {
+  if (window && std::find(showWindows_.begin(), showWindows_.end(), window) == showWindows_.end())
+    showWindows_.push_back(window);
+}
+
+void PptxApplication::removeShowWindow(const office::SlideShowWindow* window) {
+  std::erase_if(showWindows_, [&](const auto& w) { return w.get() == window; });
+}
+
+std::shared_ptr<office::SlideShowWindow> PptxApplication::showWindow(std::int32_t index) {
+  if (index < 1 || index > showWindowCount())
+    office::throwOutOfRange(QStringLiteral("SlideShowWindows.Item"), index, showWindowCount(),
+                            QStringLiteral("slide show windows"));
+  return showWindows_[static_cast<std::size_t>(index - 1)];
+}
+
+std::shared_ptr<office::SlideShowWindow> PptxApplication::showWindowOf(const office::Presentation* presentation) const {
+  for (auto it = showWindows_.rbegin(); it != showWindows_.rend(); ++it)
+    if ((*it)->Presentation().get() == presentation) return *it;
+  return nullptr;
 }
 
 std::shared_ptr<office::DocumentWindows> PptxApplication::Windows() {
@@ -133,10 +157,6 @@ std::shared_ptr<office::Presentation> PptxPresentations::Open(const QString& Fil
 
 std::shared_ptr<office::Presentation> PptxPresentations::Add(std::int32_t WithWindow) {
   return app_->add(WithWindow != office::msoFalse);
-}
-
-std::shared_ptr<office::SlideShowWindow> PptxSlideShowWindows::Item(std::int32_t index) {
-  office::throwOutOfRange(QStringLiteral("SlideShowWindows.Item"), index, 0, QStringLiteral("slide show windows"));
 }
 
 }  // namespace korrin::pptx

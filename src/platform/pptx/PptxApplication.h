@@ -49,6 +49,13 @@ class PptxApplication : public office::Application,
   // Makes the window of this presentation the active one (the host, on focus).
   void activate(const std::shared_ptr<office::Presentation>& presentation);
   void presentationClosed(const PptxPresentation* presentation);
+  // The running slide shows, which the host starts and ends; while one runs its presentation is
+  // the active one.
+  void addShowWindow(const std::shared_ptr<office::SlideShowWindow>& window);
+  void removeShowWindow(const office::SlideShowWindow* window);
+  std::int32_t showWindowCount() const { return static_cast<std::int32_t>(showWindows_.size()); }
+  std::shared_ptr<office::SlideShowWindow> showWindow(std::int32_t index);
+  std::shared_ptr<office::SlideShowWindow> showWindowOf(const office::Presentation* presentation) const;
 
  private:
   PptxApplication() = default;
@@ -59,6 +66,7 @@ class PptxApplication : public office::Application,
   std::vector<std::shared_ptr<PptxPresentation>> presentations_;
   std::vector<std::shared_ptr<PptxDocumentWindow>> windows_;  // last is active
   std::vector<std::shared_ptr<office::ApplicationEvents>> sinks_;
+  std::vector<std::shared_ptr<office::SlideShowWindow>> showWindows_;  // last started last
   int untitled_ = 0;
   std::shared_ptr<office::CommandBars> commandBars_ = office::CommandBars::CreateWithBuiltIns();
   std::int32_t displayAlerts_ = 2;  // ppAlertsAll
@@ -87,11 +95,15 @@ class PptxPresentations : public office::Presentations {
   std::shared_ptr<PptxApplication> app_;
 };
 
-// No slide show runs until the host builds one: no windows.
+// The shows the host runs now.
 class PptxSlideShowWindows : public office::SlideShowWindows {
  public:
-  std::int32_t Count() override { return 0; }
-  std::shared_ptr<office::SlideShowWindow> Item(std::int32_t index) override;
+  explicit PptxSlideShowWindows(std::shared_ptr<PptxApplication> app) : app_(std::move(app)) {}
+  std::int32_t Count() override { return app_->showWindowCount(); }
+  std::shared_ptr<office::SlideShowWindow> Item(std::int32_t index) override { return app_->showWindow(index); }
+
+ private:
+  std::shared_ptr<PptxApplication> app_;
 };
 
 }  // namespace korrin::pptx

@@ -138,6 +138,8 @@ std::shared_ptr<office::SlideShowSettings> PptxPresentation::SlideShowSettings()
 
 std::shared_ptr<office::SlideShowWindow> PptxPresentation::SlideShowWindow() {
   check("SlideShowWindow");
+  if (auto app = app_.lock())
+    if (auto window = app->showWindowOf(this)) return window;
   office::throwInvalidRequest(QStringLiteral("Presentation.SlideShowWindow"),
                               QStringLiteral("There is currently no slide show running."));
 }

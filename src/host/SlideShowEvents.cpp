@@ -1,0 +1,165 @@
+// The slide-show events: a data presentation's show gets a runtime that keeps its values current;
+// slide changes reach every runtime; the show's end stops the latest one, puts the presentation
+// back and offers the error log.
+#include "host/Application.h"
+
+#include "common/DebugLog.h"
+#include "common/ErrorHandling.h"
+#include "common/ErrorLog.h"
+#include "common/Globals.h"
+#include "common/InterfaceTexts.h"
+#include "common/Message.h"
+#include "common/modOEM.h"
+#include "common/NoticeSlide.h"
+#include "common/ProductPresentation.h"
+#include "common/Settings.h"
+#include "model/SplashFactory.h"
+#include "platform/office/Constants.h"
+#include "platform/office/Presentation.h"
+#include "platform/office/SlideShowSettings.h"
+#include "platform/office/SlideShowView.h"
+#include "platform/office/SlideShowWindow.h"
+#include "platform/system/Clock.h"
+#include "platform/ui/MessageBox.h"
+#include "runtime/ShowEngine.h"
+#include "runtime/clsRuntime.h"
+
+#include <cmath>
+
+namespace korrin::host {
+
+std::shared_ptr<ShowEngine> MakeShowEngine();
+
+namespace {
+
+const QString kObject = QStringLiteral("Application");
+constexpr double kErrUnspecifiedNumber = -2147467259;  // 0x80004005
+
+void Log(std::int32_t level, const QString& line) {
+  IgnoringErrors([&] { modDebug::WriteLog(level, kObject, line); });
+}
+
+bool SettingOn(const char* name) {
+  return modGlobalFunctions::GetSettingValue(QLatin1String(name), QString()) == QLatin1String("1");
+}
+
+void HideAndDropSplash() {
+  IgnoringErrors([] {
+    if (gSplash) gSplash->Hide();
+  });
+  gSplash.reset();
+}
+
+}  // namespace
+
+void Application::gppApp_SlideShowBegin(const std::shared_ptr<office::SlideShowWindow>& Wn) {
+  Log(0, QStringLiteral("gppApp_SlideShowBegin"));
+  try {
+    if (SettingOn("DisableRunTime")) return;
+    gDisplayType = 1;
+    gErrorsLogged = 0;
+    const auto pres = Wn->Presentation();
+    gSavedAtShowStart = pres->Saved();
+    gSlideShowRunning = true;
+    if (!modGlobalFunctions::IsProductPresentation(pres)) {
+      Log(1, QStringLiteral("PresentationKorrinEnabled:0"));
+      Log(1, QStringLiteral("SlideshowBegin finished:0"));
+      return;
+    }
+    Log(1, QStringLiteral("PresentationKorrinEnabled:-1"));
+    HideAndDropSplash();
+    modGlobalFunctions::RemoveKorrinViewerSlide(pres);
+    Log(0, QStringLiteral("SlideShowBegin 1"));
+    gSplash = CreateSplash();
+    sys::yield();
+    if (pres->SlideShowSettings()->ShowType() == office::ppShowTypeKiosk && !SettingOn("ShowPointerInKiosk"))
+      Wn->View()->SetPointerType(office::ppSlideShowPointerAlwaysHidden);
+    Log(0, QStringLiteral("SlideShowBegin 2"));
+    if (SettingOn("AskRefreshConfirmation")) {
+      const auto answer = ui::MsgBox(QStringLiteral("Do you want to refresh the content?"),
+                                     ui::vbYesNoCancel | ui::vbQuestion, gProductLongName);
+      if (answer != ui::vbYes) return;
+    }
+    Log(0, QStringLiteral("SlideShowBegin 3"));
+    if (!GetShowEngineFactory()) SetShowEngineFactory(&MakeShowEngine);
+    if (!RuntimeList) RuntimeList = std::make_shared<RuntimeCollection>();
+    CurrentRuntime = std::make_shared<clsRuntime>();
+    RuntimeList->push_back(CurrentRuntime);
+    Log(0, QStringLiteral("SlideShowBegin 4"));
+    if (!SettingOn("HideProgressMeterOpen")) CurrentRuntime->ShowProgressMeter = true;
+    Log(0, QStringLiteral("SlideShowBegin 5"));
+    CurrentRuntime->ActivePresentation(pres);
+    CurrentRuntime->StartTimers();
+    Log(0, QStringLiteral("SlideShowBegin 6"));
+    Log(1, QStringLiteral("PresentationKorrinEnabled:0"));
+    Log(1, QStringLiteral("SlideshowBegin finished:0"));
+  } catch (...) {
+    CatchError();
+    if (gErrNumber == kErrUnspecifiedNumber) {
+      gErrorsLogged = 0;
+      return;
+    }
+    IgnoringErrors([] { modGlobalFunctions::LogError(ErrorLogLine(gErrDescription, gErrNumber, gErrSource)); });
+    HideAndDropSplash();
+  }
+}
+
+void Application::gppApp_SlideShowNextSlide(const std::shared_ptr<office::SlideShowWindow>& Wn) {
+  Log(0, QStringLiteral("gppApp_SlideShowNextSlide "));
+  try {
+    const double position = Wn->View()->CurrentShowPosition();
+    if (!RuntimeList) return;
+    // A runtime may end the show from inside this call; the list is walked on a copy.
+    const auto runtimes = *RuntimeList;
+    for (const auto& runtime : runtimes)
+      if (runtime) runtime->SetSlideShowNextSlide(position);
+  } catch (...) {
+    CatchError();
+    if (gErrNumber != kErrUnspecifiedNumber)
+      IgnoringErrors([] { modGlobalFunctions::LogError(ErrorLogLine(gErrDescription, gErrNumber, gErrSource)); });
+  }
+}
+
+void Application::gppApp_SlideShowEnd(const Pres& Pres) {
+  Log(0, QStringLiteral("gppApp_SlideShowEnd 1"));
+  gSlideShowRunning = false;
+  if (!CurrentRuntime) {
+    Log(0, QStringLiteral("gppApp_SlideShowEnd 3"));
+  } else {
+    Log(0, QStringLiteral("gppApp_SlideShowEnd 2"));
+    bool product = false;
+    IgnoringErrors([&] { product = modGlobalFunctions::IsProductPresentation(Pres); });
+    if (product) {
+      IgnoringErrors([&] { Log(0, QStringLiteral("DisplayTypeModified:") + Pres->FullName()); });
+      // The runtime of the presentation that ended: with two shows running, the latest runtime
+      // may belong to the other one.
+      std::shared_ptr<clsRuntime> runtime;
+      IgnoringErrors([&] {
+        for (auto it = RuntimeList->rbegin(); it != RuntimeList->rend() && !runtime; ++it)
+          if (*it && (*it)->ActivePresentation() == Pres) runtime = *it;
+        if (!runtime) runtime = RuntimeList->back();
+      });
+      if (runtime) {
+        IgnoringErrors([&] { runtime->StopTimers(); });
+        IgnoringErrors([&] { runtime->ResetSlideInfo(); });
+        IgnoringErrors([&] { runtime->UnSetLinkedObjects(); });
+        IgnoringErrors([&] { runtime->ReVisibleLinkedObjects(); });
+      }
+      IgnoringErrors([&] { Pres->SetSaved(static_cast<std::int32_t>(std::lround(gSavedAtShowStart))); });
+      IgnoringErrors([&] { Log(0, QStringLiteral("Pres.saved: ") + QString::number(Pres->Saved())); });
+    }
+  }
+  CurrentRuntime.reset();
+  // Each runtime's end stops its engine; an engine whose tick is still running is kept until
+  // the tick returns.
+  RuntimeList.reset();
+  Log(0, QStringLiteral("gppApp_SlideShowEnd 4"));
+  IgnoringErrors([] {
+    if (gAutoSaving || gErrorsLogged == 0 || SettingOn("HideMsgBoxErrorsDuringPresentation")) return;
+    if (modGlobalFunctions::ShowMessage(txtThereWereErrorsEncounteredDuring, 52, gProductLongName) == 6)
+      modGlobalFunctions::ShowLogFile();
+  });
+  IgnoringErrors([&] { Log(0, QStringLiteral("Pres.saved: ") + QString::number(Pres->Saved())); });
+}
+
+}  // namespace korrin::host

@@ -1,0 +1,105 @@
+// What the runtime puts back at the end of a show and for the write of a save during it.
+#include "runtime/RuntimeFixture.h"
+
+#include "platform/office/LinkFormat.h"
+#include "platform/office/SlideShowTransition.h"
+
+namespace korrin::test {
+namespace {
+
+class ShowEndTest : public RuntimeFixture {
+ protected:
+  // Slide 1: an author-hidden linked picture; slide 2 hidden by the author and hiding itself
+  // when it has no data; slide 3 advancing after 12 s.
+  std::shared_ptr<office::Presentation> deck() {
+    const QString db = numbers(QStringLiteral("n.db"), 3);
+    const QString png = dataDir_ + QStringLiteral("/p.png");
+    writeFile(png, PresentationBuilder::pngBytes());
+    PresentationBuilder b = dataDeck();
+    addConnection(b, 1, db, QStringLiteral("SELECT * FROM t"));
+    auto pic = ShapeSpec::of(ShapeSpec::Kind::LinkedPicture, QStringLiteral("Pic"));
+    pic.target = png;
+    pic.hidden = true;
+    auto ole = ShapeSpec::of(ShapeSpec::Kind::LinkedOle, QStringLiteral("Sheet"));
+    ole.target = dataDir_ + QStringLiteral("/book.xlsx");
+    ole.progId = QStringLiteral("Excel.Sheet.12");
+    b.addSlide().add(pic);
+    b.slide(0).add(ole);
+    auto& s2 = b.addSlide();
+    s2.add(textField(QStringLiteral("F"), 1, QStringLiteral("V"), 1));
+    hideWhenNoData(s2);
+    s2.hidden = true;
+    b.addSlide().add(ShapeSpec::textBox(QStringLiteral("T"), QStringLiteral("x")));
+    auto p = open(b);
+    auto t = p->Slides()->Item(3)->SlideShowTransition();
+    t->SetAdvanceOnTime(office::msoTrue);
+    t->SetAdvanceTime(12);
+    return p;
+  }
+  static office::SlideShowTransition& T(const std::shared_ptr<office::Presentation>& p, int i) {
+    static std::shared_ptr<office::SlideShowTransition> keep;
+    keep = p->Slides()->Item(i)->SlideShowTransition();
+    return *keep;
+  }
+  static std::shared_ptr<office::Shape> pic(const std::shared_ptr<office::Presentation>& p) {
+    return p->Slides()->Item(1)->Shapes()->Item(QStringLiteral("Pic"));
+  }
+  static std::shared_ptr<office::LinkFormat> oleLink(const std::shared_ptr<office::Presentation>& p) {
+    return p->Slides()->Item(1)->Shapes()->Item(QStringLiteral("Sheet"))->LinkFormat();
+  }
+};
+
+TEST_F(ShowEndTest, TheEndPutsLinksVisibilityAndHiddenFlagsBack) {
+  auto p = deck();
+  oleLink(p)->SetAutoUpdate(office::ppUpdateOptionAutomatic);
+  const auto autoUpdateBefore = oleLink(p)->AutoUpdate();
+  runtime_ = std::make_unique<clsRuntime>();
+  runtime_->ActivePresentation(p);
+  ASSERT_TRUE(runtime_->ModelReady());
+  // What a show does: links on automatic update, the picture shown, slides hidden and shown.
+  pic(p)->SetVisible(office::msoTrue);
+  T(p, 2).SetHidden(office::msoFalse);
+  T(p, 3).SetHidden(office::msoTrue);
+  T(p, 3).SetAdvanceOnTime(office::msoFalse);
+
+  runtime_->StopTimers();
+  runtime_->ResetSlideInfo();
+  runtime_->UnSetLinkedObjects();
+  runtime_->ReVisibleLinkedObjects();
+
+  EXPECT_EQ(oleLink(p)->AutoUpdate(), autoUpdateBefore) << "left on manual update";
+  EXPECT_EQ(pic(p)->Visible(), office::msoFalse) << "the author hid it";
+  EXPECT_NE(T(p, 2).Hidden(), office::msoFalse) << "the author hid the slide";
+  EXPECT_EQ(T(p, 3).Hidden(), office::msoFalse);
+  EXPECT_NE(T(p, 3).AdvanceOnTime(), office::msoFalse);
+  EXPECT_EQ(T(p, 3).AdvanceTime(), 12);
+}
+
+TEST_F(ShowEndTest, ASaveDuringTheShowWritesTheStartOfShowTransitions) {
+  auto p = deck();
+  runtime_ = std::make_unique<clsRuntime>();
+  runtime_->ActivePresentation(p);
+  T(p, 2).SetHidden(office::msoFalse);
+  T(p, 1).SetHidden(office::msoTrue);
+  T(p, 3).SetAdvanceOnTime(office::msoFalse);
+  T(p, 3).SetAdvanceTime(86399);
+
+  runtime_->RememberSaveSlideInfoHidden();
+  runtime_->ResetSlideInfoHidden();
+  const QString path = freshDir(QStringLiteral("saved")) + QStringLiteral("/during.pptx");
+  p->SaveCopyAs(path);
+  runtime_->ReApplySaveSlideInfoHidden();
+
+  auto written = app_->Presentations()->Open(path);
+  EXPECT_EQ(T(written, 1).Hidden(), office::msoFalse);
+  EXPECT_NE(T(written, 2).Hidden(), office::msoFalse);
+  EXPECT_NE(T(written, 3).AdvanceOnTime(), office::msoFalse);
+  EXPECT_EQ(T(written, 3).AdvanceTime(), 12);
+  // The show goes on with its own state.
+  EXPECT_NE(T(p, 1).Hidden(), office::msoFalse);
+  EXPECT_EQ(T(p, 2).Hidden(), office::msoFalse);
+  EXPECT_EQ(T(p, 3).AdvanceOnTime(), office::msoFalse);
+}
+
+}  // namespace
+}  // namespace korrin::test
