@@ -1,23 +1,32 @@
 // The subcommands of the host program.
 #include "addin/Commands.h"
 
+#include <QFile>
 #include <QFileInfo>
+
+#include <dlfcn.h>
 
 #include <cstdio>
 #include <exception>
+#include <memory>
+#include <optional>
 
 #include "addin/ConsoleSplash.h"
 #include "addin/ConsoleUi.h"
 #include "addin/HeadlessStartup.h"
+#include "addin/Registration.h"
 #include "common/ErrorHandling.h"
 #include "common/Globals.h"
 #include "common/Settings.h"
 #include "connections/ConnectionCollection.h"
 #include "connections/clsConnection.h"
+#include "host/AutomationApplication.h"
 #include "model/SplashFactory.h"
 #include "model/clsPresentation.h"
 #include "model/clsshape.h"
 #include "platform/AppError.h"
+#include "platform/addins/ClassRecords.h"
+#include "platform/addins/EntryPoints.h"
 #include "platform/office/Constants.h"
 #include "platform/office/CustomLayout.h"
 #include "platform/office/CustomLayouts.h"
@@ -122,6 +131,7 @@ int FilledShapes(office::Presentation& presentation, const ConnectionCollection*
 QString UsageText() {
   return QStringLiteral(
       "usage: korrin refresh IN.pptx OUT.pptx\n"
+      "       korrin offline DECK.pptx DESTDIR\n"
       "       korrin --help\n"
       "\n"
       "  refresh   Opens IN, fills every data shape from its connections and writes the\n"
@@ -143,6 +153,9 @@ int RunCommand(const QStringList& args) {
   if (!args.isEmpty() && args.at(0) == QLatin1String("refresh")) {
     if (args.size() == 3 && !args.at(1).isEmpty() && !args.at(2).isEmpty()) return Refresh(args.at(1), args.at(2));
     PrintError(QStringLiteral("refresh needs two arguments: IN.pptx OUT.pptx"));
+  } else if (!args.isEmpty() && args.at(0) == QLatin1String("offline")) {
+    if (args.size() == 3 && !args.at(1).isEmpty() && !args.at(2).isEmpty()) return Offline(args.at(1), args.at(2));
+    PrintError(QStringLiteral("offline needs two arguments: DECK.pptx DESTDIR"));
   } else if (args.isEmpty()) {
     PrintError(QStringLiteral("no command given"));
   } else {
@@ -243,6 +256,53 @@ int Refresh(const QString& in, const QString& out) {
                       Counted(shapesFilled, "shape filled", "shapes filled"),
                       Counted(failures, "failure", "failures"), outcome));
   return status;
+}
+
+int Offline(const QString& deck, const QString& destinationFolder) {
+  // Before the first setting is read: a hive that cannot be read is reported through it.
+  ConsoleUi console;
+  const QString progId = QString::fromLatin1(kApplicationProgId);
+  std::optional<addins::ClassRecord> record;
+  try {
+    record = addins::FindClassRecord(progId);
+  } catch (const std::exception& e) {
+    PrintError(QStringLiteral("offline: the class records cannot be read: %1").arg(Describe(e)));
+    return kExitFailed;
+  }
+  if (!record || record->libraryPath.isEmpty()) {
+    PrintError(QStringLiteral("offline: the automation class %1 is not registered; run Install (beside the korrin "
+                              "program) once to register it")
+                   .arg(progId));
+    return kExitFailed;
+  }
+  // The registered library; this very one when Install registered it. Kept loaded: the object's
+  // code lives there.
+  void* library = ::dlopen(QFile::encodeName(record->libraryPath).constData(), RTLD_NOW | RTLD_LOCAL);
+  if (!library) {
+    PrintError(QStringLiteral("offline: cannot load %1, registered for %2: %3")
+                   .arg(record->libraryPath, progId, QString::fromLocal8Bit(::dlerror())));
+    return kExitFailed;
+  }
+  const auto create = reinterpret_cast<addins::CreateFunction>(::dlsym(library, addins::kCreateEntry));
+  void* object = nullptr;
+  const int created = create ? create(kApplicationProgId, host::kAutomationInterface, &object) : addins::kNoInterface;
+  if (created != addins::kOk || !object) {
+    PrintError(QStringLiteral("offline: %1 does not create %2 (result 0x%3)")
+                   .arg(record->libraryPath, progId)
+                   .arg(static_cast<unsigned>(created), 8, 16, QLatin1Char('0')));
+    return kExitFailed;
+  }
+  const std::unique_ptr<host::IAutomation> application(static_cast<host::IAutomation*>(object));
+  QString copy;
+  try {
+    copy = application->CreateOfflinePresentation(deck, destinationFolder);
+  } catch (const std::exception& e) {
+    PrintError(QStringLiteral("offline: %1").arg(Describe(e)));
+    return kExitFailed;
+  }
+  std::fputs((copy + QLatin1Char('\n')).toLocal8Bit().constData(), stdout);
+  std::fflush(stdout);
+  return kExitOk;
 }
 
 }  // namespace korrin::addin

@@ -24,4 +24,10 @@ int RunCommand(const QStringList& args);
 // failures); any error gives kExitFailed.
 int Refresh(const QString& in, const QString& out);
 
+// `korrin offline DECK DESTDIR`: creates "KR11ENT.Application" through its class record (none:
+// said on standard error, kExitFailed), has it write the off-line copy of DECK into DESTDIR under
+// DECK's file name, and prints the copy's full path on standard output. A failure is one line
+// on standard error and kExitFailed; nothing is printed on standard output then.
+int Offline(const QString& deck, const QString& destinationFolder);
+
 }  // namespace korrin::addin

@@ -1,21 +1,42 @@
-// Creation by ProgID. "KR11ENT.Application", the automation object, joins here once it can be
-// driven from outside: its interface name then picks it out.
+// Creation by ProgID: the add-in class, and the automation class whose interface name picks it out.
 #include "addin/Objects.h"
 
 #include "addin/Registration.h"
+#include "host/AutomationApplication.h"
 #include "host/Connect.h"
 #include "platform/addins/EntryPoints.h"
+#include "platform/pptx/PptxApplication.h"
+#include "runtime/OfflineRuntimeInstall.h"
 
 namespace korrin::addin {
 
+namespace {
+
+bool Is(const QString& progId, const char* name) {
+  return progId.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+}
+
+}  // namespace
+
 void* CreateObject(const QString& progId, const QString& interfaceName, int* result) {
-  if (progId.compare(QLatin1String(kConnectProgId), Qt::CaseInsensitive) == 0) {
+  if (Is(progId, kConnectProgId)) {
     if (interfaceName != QLatin1String(addins::kComAddInInterface)) {
       *result = addins::kNoInterface;
       return nullptr;
     }
     *result = addins::kOk;
     return static_cast<office::ComAddIn*>(new host::Connect());
+  }
+  if (Is(progId, kApplicationProgId)) {
+    if (interfaceName != QLatin1String(host::kAutomationInterface)) {
+      *result = addins::kNoInterface;
+      return nullptr;
+    }
+    // The off-line driver asks for runtime models; an instance never has a window of its own.
+    InstallOfflineRuntime();
+    *result = addins::kOk;
+    return static_cast<host::IAutomation*>(new host::AutomationApplication(
+        []() -> std::shared_ptr<office::Application> { return pptx::PptxApplication::create(); }));
   }
   *result = addins::kClassNotRegistered;
   return nullptr;

@@ -4,6 +4,10 @@
 #include "common/VTLICmodRegistry.h"
 #include "platform/format/Conversions.h"
 
+#include <QHash>
+
+#include <mutex>
+
 namespace korrin::modGlobalFunctions {
 
 namespace {
@@ -18,6 +22,9 @@ QString readOrDefault(VTLICmodRegistry::RootKey root, const QString& keyPath, co
   }
 }
 
+std::mutex processValuesMutex;
+QHash<QString, QString> processValues;
+
 }  // namespace
 
 QString SettingsKeyPath() {
@@ -25,6 +32,11 @@ QString SettingsKeyPath() {
 }
 
 QString GetSettingValue(const QString& name, const QString& defaultValue) {
+  {
+    std::lock_guard lock(processValuesMutex);
+    const auto own = processValues.constFind(name);
+    if (own != processValues.constEnd()) return *own;
+  }
   return readOrDefault(VTLICmodRegistry::HKEY_LOCAL_MACHINE, SettingsKeyPath(), name, defaultValue);
 }
 
@@ -35,6 +47,14 @@ QString GetUserSettingValue(const QString& name, const QString& defaultValue) {
 QString GetOemSettingValue(const QString& keyPath, const QString& name, const QString& defaultValue) {
   return readOrDefault(VTLICmodRegistry::HKEY_LOCAL_MACHINE, QStringLiteral("Software\\") + keyPath,
                        name, defaultValue);
+}
+
+void SetProcessSettingValue(const QString& name, const QString& value) {
+  std::lock_guard lock(processValuesMutex);
+  if (value.isEmpty())
+    processValues.remove(name);
+  else
+    processValues.insert(name, value);
 }
 
 bool IsSettingOn(const QString& name) { return GetSettingValue(name, QString()) == u"1"; }

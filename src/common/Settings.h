@@ -15,8 +15,12 @@ inline constexpr QLatin1String kOemSubkeyName("OEM");
 QString SettingsKeyPath();
 
 // The value of a setting, or defaultValue when it is missing, empty (after cutting at the first
-// NUL), not a REG_SZ, or cannot be read. Used exactly as stored. Never raises.
+// NUL), not a REG_SZ, or cannot be read. Used exactly as stored. Never raises. A value this
+// process holds for itself comes before the hive's.
 QString GetSettingValue(const QString& name, const QString& defaultValue);
+// A setting for this process alone, in front of the hive (an empty value removes it): a run that
+// stands the add-in down must leave nothing behind when it is killed.
+void SetProcessSettingValue(const QString& name, const QString& value);
 // The same under HKEY_CURRENT_USER.
 QString GetUserSettingValue(const QString& name, const QString& defaultValue);
 // The same for the key "Software\" + keyPath under HKEY_LOCAL_MACHINE.

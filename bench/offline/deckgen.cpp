@@ -1,0 +1,160 @@
+// Writes the off-line benchmark's inputs into a folder: bench.sqlite (table t: slide, row,
+// Label, Qty, Price), deck.pptx (per slide BOXES text boxes and a table linked to the slide's own
+// connection through the model's tag writers), and the same shapes holding placeholders instead
+// of links: docxtemplater.pptx ({sN_K}, {#sN}...{/sN} in the table's row) and carbone.pptx
+// ({d.sN_K}, {d.sN[i].Label} in one row and {d.sN[i+1].Label} in the next).
+// Usage: offline_deckgen FOLDER SLIDES BOXES ROWS
+#include "common/ProductPresentation.h"
+#include "connections/clsConnection.h"
+#include "model/clsshape.h"
+#include "platform/office/Presentation.h"
+#include "platform/office/Presentations.h"
+#include "platform/office/Shapes.h"
+#include "platform/office/Slide.h"
+#include "platform/office/Slides.h"
+#include "platform/office/Tags.h"
+#include "platform/pptx/PptxApplication.h"
+#include "support/builder/PresentationBuilder.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <cstdio>
+#include <stdexcept>
+
+using namespace korrin;
+using korrin::test::PresentationBuilder;
+using korrin::test::ShapeSpec;
+
+namespace {
+
+enum class Variant { Linked, Docxtemplater, Carbone };
+
+void writeData(const QString& file, int slides, int rows) {
+  QFile::remove(file);
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("gen"));
+    db.setDatabaseName(file);
+    if (!db.open()) throw std::runtime_error(db.lastError().text().toStdString());
+    QSqlQuery q(db);
+    q.exec(QStringLiteral("CREATE TABLE t (slide INTEGER, row INTEGER, Label TEXT, Qty INTEGER, Price REAL)"));
+    db.transaction();
+    q.prepare(QStringLiteral("INSERT INTO t VALUES (?, ?, ?, ?, ?)"));
+    for (int s = 1; s <= slides; ++s)
+      for (int r = 1; r <= rows; ++r) {
+        q.addBindValue(s);
+        q.addBindValue(r);
+        q.addBindValue(QStringLiteral("S%1R%2").arg(s).arg(r));
+        q.addBindValue(s * 10000 + r);
+        q.addBindValue(r + 0.25);
+        if (!q.exec()) throw std::runtime_error(q.lastError().text().toStdString());
+      }
+    db.commit();
+    q.exec(QStringLiteral("CREATE INDEX ts ON t (slide, row)"));
+    db.close();
+  }
+  QSqlDatabase::removeDatabase(QStringLiteral("gen"));
+}
+
+QString number(int s) { return QStringLiteral("%1").arg(s, 3, 10, QLatin1Char('0')); }
+
+PresentationBuilder deck(int slides, int boxes, Variant variant) {
+  PresentationBuilder b;
+  for (int s = 1; s <= slides; ++s) {
+    auto& slide = b.addSlide(QStringLiteral("Blank"));
+    for (int k = 1; k <= boxes; ++k) {
+      QString text = QStringLiteral("old");
+      if (variant == Variant::Docxtemplater) text = QStringLiteral("{s%1_%2}").arg(s).arg(k);
+      if (variant == Variant::Carbone) text = QStringLiteral("{d.s%1_%2}").arg(s).arg(k);
+      slide.add(ShapeSpec::textBox(QStringLiteral("Box %1").arg(k), text)
+                    .at(20 + ((k - 1) % 5) * 140, 20 + ((k - 1) / 5) * 40, 130, 30));
+    }
+    std::vector<std::vector<QString>> rows{{QStringLiteral("Label"), QStringLiteral("Qty"), QStringLiteral("Price")}};
+    if (variant == Variant::Linked) {
+      rows.push_back({QStringLiteral("old"), QStringLiteral("old"), QStringLiteral("old")});
+    } else if (variant == Variant::Docxtemplater) {
+      rows.push_back({QStringLiteral("{#s%1}{Label}").arg(s), QStringLiteral("{Qty}"), QStringLiteral("{Price}{/s%1}").arg(s)});
+    } else {
+      for (const char* i : {"i", "i+1"})
+        rows.push_back({QStringLiteral("{d.s%1[%2].Label}").arg(s).arg(QLatin1String(i)),
+                        QStringLiteral("{d.s%1[%2].Qty}").arg(s).arg(QLatin1String(i)),
+                        QStringLiteral("{d.s%1[%2].Price}").arg(s).arg(QLatin1String(i))});
+    }
+    slide.add(ShapeSpec::table(QStringLiteral("Table"), rows).at(20, 40 + ((boxes + 4) / 5) * 40, 600, 40));
+  }
+  return b;
+}
+
+void link(const QString& path, int slides, int boxes) {
+  const auto app = pptx::PptxApplication::create();
+  const auto pres = app->Presentations()->Open(path, 0, 0, 0);
+  for (int s = 1; s <= slides; ++s) {
+    clsConnection c;
+    c.ConnectionType(clsConnection::kDatabase);
+    c.ConnectionDescription(QStringLiteral("Slide %1").arg(s));
+    c.ConnectionString(QStringLiteral("Provider=SQLite;Data Source=bench.sqlite"));
+    c.RecordsetSQL(QStringLiteral("SELECT Label, Qty, Price FROM t WHERE slide = %1 ORDER BY row").arg(s));
+    c.RecordsetColumns(QStringLiteral("*"));
+    pres->Tags()->Add(QString::fromUtf16(clsConnection::kRecordTagPrefix) + number(s), c.TagString());
+  }
+  const auto all = pres->Slides();
+  for (int s = 1; s <= slides; ++s) {
+    const auto shapes = all->Item(s)->Shapes();
+    for (int k = 1; k <= boxes; ++k) {
+      clsshape box;
+      box.ShapeItem(shapes->Item(QStringLiteral("Box %1").arg(k)));
+      box.SourceType(clsshape::kTextField);
+      box.NewConnectionTagNumber(number(s));
+      box.NewColumnName(QStringLiteral("Label"));
+      box.NewRow(k);
+      box.SetShapeTags();
+    }
+    clsshape table;
+    table.ShapeItem(shapes->Item(QStringLiteral("Table")));
+    table.SourceType(clsshape::kTable);
+    table.NewConnectionTagNumber(number(s));
+    table.NewCopyFieldNames(-1);
+    table.NewExpandRows(-1);
+    table.NewExpandColumns(0);
+    table.NewStartFillingRowAt(QStringLiteral("2"));
+    table.NewStartFillingColumnAt(QStringLiteral("1"));
+    table.NewTableFormat({});
+    table.SetShapeTags();
+  }
+  modGlobalFunctions::StampPresentationVersion(pres);
+  pres->Save();
+  pres->Close();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication qapp(argc, argv);
+  if (argc != 5) {
+    std::fprintf(stderr, "usage: offline_deckgen FOLDER SLIDES BOXES ROWS\n");
+    return 2;
+  }
+  try {
+    const QDir dir(QString::fromLocal8Bit(argv[1]));
+    const int slides = std::atoi(argv[2]);
+    const int boxes = std::atoi(argv[3]);
+    const int rows = std::atoi(argv[4]);
+    if (slides < 1 || slides > 999 || boxes < 1 || rows < boxes)
+      throw std::runtime_error("1 to 999 slides, at least one box, at least as many rows as boxes");
+    QDir().mkpath(dir.path());
+    writeData(dir.filePath(QStringLiteral("bench.sqlite")), slides, rows);
+    deck(slides, boxes, Variant::Docxtemplater).save(dir.filePath(QStringLiteral("docxtemplater.pptx")));
+    deck(slides, boxes, Variant::Carbone).save(dir.filePath(QStringLiteral("carbone.pptx")));
+    const QString path = dir.filePath(QStringLiteral("deck.pptx"));
+    deck(slides, boxes, Variant::Linked).save(path);
+    link(path, slides, boxes);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    return 1;
+  }
+  return 0;
+}

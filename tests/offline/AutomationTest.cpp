@@ -1,0 +1,215 @@
+// The automation class in this process: created by its ProgID, it writes the off-line copy of a
+// file with current values into the folder named, stands the add-in down for the call in this
+// process only, and answers every failure with an error, never with a path, a box or a wait.
+#include "runtime/RuntimeFixture.h"
+
+#include "addin/Objects.h"
+#include "addin/Registration.h"
+#include "common/Settings.h"
+#include "host/AutomationApplication.h"
+#include "platform/addins/EntryPoints.h"
+#include "platform/office/Presentations.h"
+#include "platform/pptx/PptxApplication.h"
+#include "platform/registry/Registry.h"
+#include "platform/ui/ScriptedUi.h"
+#include "support/KorrinProcess.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <unistd.h>
+
+namespace korrin::test {
+namespace {
+
+using namespace office;
+
+std::optional<reg::Value> machineSetting(const QString& name) {
+  return reg::readValue(reg::Root::LocalMachine, modGlobalFunctions::SettingsKeyPath(), name);
+}
+
+class Automation : public RuntimeFixture {
+ protected:
+  void SetUp() override {
+    RuntimeFixture::SetUp();
+    // The driver's window runs on real time here, as it does for a client.
+    clock_.reset();
+    int result = 0;
+    object_.reset(static_cast<host::IAutomation*>(addin::CreateObject(
+        QString::fromLatin1(addin::kApplicationProgId), QString::fromLatin1(host::kAutomationInterface), &result)));
+    ASSERT_EQ(result, addins::kOk);
+    ASSERT_NE(object_, nullptr);
+    dest_ = freshDir(QStringLiteral("dest"));
+  }
+  void TearDown() override {
+    object_.reset();
+    SetOfflineRuntimeFactory({});
+    RuntimeFixture::TearDown();
+  }
+
+  // A scrolling slide over three rows and a plain data slide, saved with stale values.
+  QString deckFile(const QString& sql = QStringLiteral("SELECT V FROM t ORDER BY N")) {
+    const QString db = numbers(QStringLiteral("auto.db"), 3);
+    PresentationBuilder b = dataDeck();
+    addConnection(b, 1, db, sql);
+    SlideSpec& scrolling = b.addSlide(QStringLiteral("Blank"));
+    scrolling.add(textField(QStringLiteral("V"), 1, QStringLiteral("V"), 1));
+    scroll(scrolling, 1, 1);
+    b.addSlide(QStringLiteral("Blank")).add(textField(QStringLiteral("Plain"), 1, QStringLiteral("V"), 1));
+    const QString path = freshDir(QStringLiteral("deck")) + QStringLiteral("/figures.pptx");
+    b.save(path);
+    return path;
+  }
+
+  // What a call must leave behind whatever happened.
+  void expectProcessAsBefore() {
+    EXPECT_FALSE(gAutomationRunning);
+    EXPECT_FALSE(gOfflineGenerationRunning);
+    EXPECT_EQ(gOfflinePresentation, nullptr);
+    EXPECT_EQ(gSplash, nullptr);
+    EXPECT_EQ(gDisplayType, 0);
+    EXPECT_EQ(gPowerPoint, app_);
+    EXPECT_EQ(modGlobalFunctions::GetSettingValue(QStringLiteral("Disabled"), QString()), QString());
+    EXPECT_FALSE(machineSetting(QStringLiteral("Disabled")).has_value());
+    EXPECT_EQ(ui::ScriptedUi::current()->messages().size(), 0u);
+  }
+
+  // The presentation, its slides and their shapes lose every data setting; the master and the
+  // layouts keep theirs.
+  static void expectNoDataSettings(const std::shared_ptr<office::Presentation>& p) {
+    for (const QString& tag : allTags(p))
+      if (!tag.startsWith(QLatin1String("design"))) EXPECT_FALSE(tag.contains(QLatin1String("MUNDARIX"))) << tag.toStdString();
+  }
+
+  std::unique_ptr<host::IAutomation> object_;
+  QString dest_;
+};
+
+TEST_F(Automation, OnlyItsOwnInterfaceIsHandedOut) {
+  int result = 0;
+  EXPECT_EQ(addin::CreateObject(QStringLiteral("KR11ENT.Application"), QString::fromLatin1(addins::kComAddInInterface),
+                                &result),
+            nullptr);
+  EXPECT_EQ(result, addins::kNoInterface);
+  EXPECT_EQ(object_->CreateOfflinePresentation2(deckFile(), dest_), QString());
+  EXPECT_TRUE(QDir(dest_).isEmpty());
+}
+
+TEST_F(Automation, TheCopyHoldsCurrentValuesAndNoDataSettingsUnderTheDeckNameInTheFolder) {
+  const QString deck = deckFile();
+  const QByteArray before = fileBytes(deck);
+  // A file of that name is replaced.
+  const QString expected = QDir(dest_).filePath(QStringLiteral("figures.pptx"));
+  QFile stale(expected);
+  ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+  stale.write("stale");
+  stale.close();
+
+  const QString path = object_->CreateOfflinePresentation(deck, dest_);
+
+  EXPECT_EQ(path, expected);
+  expectProcessAsBefore();
+  EXPECT_EQ(fileBytes(deck), before);
+  EXPECT_EQ(QDir(dest_).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("figures.pptx")});
+  const OpenedPresentation copy = openPresentation(path);
+  EXPECT_EQ(texts(copy.presentation, QStringLiteral("V")), (QStringList{"r1", "r2", "r3", "-"}));
+  EXPECT_EQ(textOf(copy.presentation, 4, QStringLiteral("Plain")), "r1");
+  expectNoDataSettings(copy.presentation);
+}
+
+TEST_F(Automation, WithoutAFolderTheCopyGetsATemporaryName) {
+  const QString path = object_->CreateOfflinePresentation(deckFile(), QString());
+  EXPECT_TRUE(QFileInfo(path).fileName().startsWith(QStringLiteral("krg"))) << path.toStdString();
+  EXPECT_EQ(textOf(openPresentation(path).presentation, 4, QStringLiteral("Plain")), "r1");
+  expectProcessAsBefore();
+}
+
+TEST_F(Automation, DuringTheCallTheAddInStandsDownInThisProcessAlone) {
+  QString disabled;
+  bool inHive = true;
+  bool running = false;
+  host::AutomationApplication application([&]() -> std::shared_ptr<office::Application> {
+    disabled = modGlobalFunctions::GetSettingValue(QStringLiteral("Disabled"), QString());
+    inHive = machineSetting(QStringLiteral("Disabled")).has_value();
+    running = gAutomationRunning;
+    return pptx::PptxApplication::create();
+  });
+  application.CreateOfflinePresentation(deckFile(), dest_);
+  EXPECT_EQ(disabled, "1");
+  EXPECT_FALSE(inHive);
+  EXPECT_TRUE(running);
+  expectProcessAsBefore();
+}
+
+TEST_F(Automation, AQuestionIsAnsweredWithoutABox) {
+  reg::writeValue(reg::Root::LocalMachine, modGlobalFunctions::SettingsKeyPath(),
+                  QStringLiteral("AskRefreshConfirmation"), reg::Value::string(QStringLiteral("1")));
+  // The strict scripted interface fails the test on any box that reaches it.
+  const QString path = object_->CreateOfflinePresentation(deckFile(), dest_);
+  EXPECT_EQ(textOf(openPresentation(path).presentation, 4, QStringLiteral("Plain")), "r1");
+  expectProcessAsBefore();
+}
+
+TEST_F(Automation, EveryFailureIsAnErrorWithoutAPathAndTheNextCallStillWorks) {
+  struct Case {
+    const char* name;
+    std::function<std::pair<QString, QString>()> arguments;  // deck, folder
+    const char* says;
+  };
+  const QString missingDeck = dest_ + QStringLiteral("/../nowhere/none.pptx");
+  const std::vector<Case> cases = {
+      {"missing deck", [&] { return std::pair{missingDeck, dest_}; }, "does not exist"},
+      {"not a presentation",
+       [&] {
+         const QString path = freshDir(QStringLiteral("junk")) + QStringLiteral("/junk.pptx");
+         QFile f(path);
+         f.open(QIODevice::WriteOnly);
+         f.write("this is no zip package");
+         return std::pair{path, dest_};
+       },
+       "cannot open"},
+      {"folder missing", [&] { return std::pair{deckFile(), dest_ + QStringLiteral("/missing")}; }, "does not exist"},
+      {"folder is a file", [&] { return std::pair{deckFile(), deckFile()}; }, "is not a folder"},
+      {"copy over the deck", [&] {
+         const QString deck = deckFile();
+         return std::pair{deck, QFileInfo(deck).absolutePath()};
+       },
+       "replace the presentation itself"},
+      {"no data settings",
+       [&] {
+         PresentationBuilder b;
+         b.addSlide(QStringLiteral("Blank")).add(ShapeSpec::textBox(QStringLiteral("T"), QStringLiteral("plain")));
+         const QString path = freshDir(QStringLiteral("plain")) + QStringLiteral("/plain.pptx");
+         b.save(path);
+         return std::pair{path, dest_};
+       },
+       "not a data presentation"},
+      {"a connection that fails", [&] { return std::pair{deckFile(QStringLiteral("SELECT V FROM no_such_table")), dest_}; },
+       "figures.pptx"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto [deck, folder] = c.arguments();
+    try {
+      const QString path = object_->CreateOfflinePresentation(deck, folder);
+      ADD_FAILURE() << "a path instead of an error: " << path.toStdString();
+    } catch (const AppError& e) {
+      EXPECT_TRUE(e.description().contains(QLatin1String(c.says))) << e.description().toStdString();
+    }
+    EXPECT_TRUE(QDir(dest_).isEmpty());
+    expectProcessAsBefore();
+  }
+  EXPECT_EQ(object_->CreateOfflinePresentation(deckFile(), dest_), QDir(dest_).filePath(QStringLiteral("figures.pptx")));
+}
+
+TEST_F(Automation, AFolderThatCannotBeWrittenIsAnError) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root writes every folder";
+  ASSERT_TRUE(QFile::setPermissions(dest_, QFile::ReadOwner | QFile::ExeOwner));
+  EXPECT_THROW(object_->CreateOfflinePresentation(deckFile(), dest_), AppError);
+  QFile::setPermissions(dest_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  EXPECT_TRUE(QDir(dest_).isEmpty());
+  expectProcessAsBefore();
+}
+
+}  // namespace
+}  // namespace korrin::test
