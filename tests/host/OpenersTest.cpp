@@ -1,8 +1,8 @@
 // The dialogs as the host's commands open them: every opener's members, centring, modal run
 // and release; the clock page's version stamp on OK only; the object and graph pages only for a
 // selection of shapes; the connection manager's refill and saved state; the slide dialog on the
-// slide master; settings that survive the save road; the off-line copy from the toolbar. Shape
-// pages not yet part of the add-in are played by stand-ins registered under their class names.
+// slide master; settings that survive the save road; the off-line copy from the toolbar. Where a
+// test needs a page to answer in a set way, a stand-in is registered under the page's class name.
 #include "HostFixture.h"
 
 #include "connection_dialogs/DialogControls.h"
