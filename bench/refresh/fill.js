@@ -1,4 +1,4 @@
-// The template engine's road: reads template.pptx, queries bench.sqlite once per slide (as a
+// The template engine's road: reads docxtemplater.pptx, queries bench.sqlite once per slide (as a
 // refresh does) and writes the filled deck with docxtemplater's text placeholders and table
 // row loops. Usage: node fill.js FOLDER SLIDES OUT.pptx
 "use strict";
@@ -25,7 +25,7 @@ async function main() {
   }
   stmt.free();
   db.close();
-  const zip = new PizZip(fs.readFileSync(path.join(folder, "template.pptx")));
+  const zip = new PizZip(fs.readFileSync(path.join(folder, "docxtemplater.pptx")));
   const doc = new Docxtemplater(zip, { paragraphLoop: true, linebreaks: true });
   doc.render(data);
   fs.writeFileSync(out, doc.getZip().generate({ type: "nodebuffer", compression: "DEFLATE" }));

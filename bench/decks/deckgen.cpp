@@ -1,9 +1,9 @@
-// Writes the off-line benchmark's inputs into a folder: bench.sqlite (table t: slide, row,
-// Label, Qty, Price), deck.pptx (per slide BOXES text boxes and a table linked to the slide's own
-// connection through the model's tag writers), and the same shapes holding placeholders instead
-// of links: docxtemplater.pptx ({sN_K}, {#sN}...{/sN} in the table's row) and carbone.pptx
+// Writes the refresh and off-line benchmarks' inputs into a folder: bench.sqlite (table t: slide,
+// row, Label, Qty, Price), deck.pptx (per slide BOXES text boxes and a table linked to the slide's
+// own connection through the model's tag writers), and the same shapes holding placeholders
+// instead of links: docxtemplater.pptx ({sN_K}, {#sN}...{/sN} in the table's row) and carbone.pptx
 // ({d.sN_K}, {d.sN[i].Label} in one row and {d.sN[i+1].Label} in the next).
-// Usage: offline_deckgen FOLDER SLIDES BOXES ROWS
+// Usage: bench_deckgen FOLDER SLIDES BOXES ROWS (ROWS 0: deck.pptx alone, with nothing linked)
 #include "common/ProductPresentation.h"
 #include "connections/clsConnection.h"
 #include "model/clsshape.h"
@@ -135,7 +135,7 @@ void link(const QString& path, int slides, int boxes) {
 int main(int argc, char** argv) {
   QCoreApplication qapp(argc, argv);
   if (argc != 5) {
-    std::fprintf(stderr, "usage: offline_deckgen FOLDER SLIDES BOXES ROWS\n");
+    std::fprintf(stderr, "usage: bench_deckgen FOLDER SLIDES BOXES ROWS\n");
     return 2;
   }
   try {
@@ -143,9 +143,13 @@ int main(int argc, char** argv) {
     const int slides = std::atoi(argv[2]);
     const int boxes = std::atoi(argv[3]);
     const int rows = std::atoi(argv[4]);
-    if (slides < 1 || slides > 999 || boxes < 1 || rows < boxes)
-      throw std::runtime_error("1 to 999 slides, at least one box, at least as many rows as boxes");
+    if (slides < 1 || slides > 999 || boxes < 1 || (rows != 0 && rows < boxes))
+      throw std::runtime_error("1 to 999 slides, at least one box, 0 rows or at least as many as boxes");
     QDir().mkpath(dir.path());
+    if (rows == 0) {
+      deck(slides, boxes, Variant::Linked).save(dir.filePath(QStringLiteral("deck.pptx")));
+      return 0;
+    }
     writeData(dir.filePath(QStringLiteral("bench.sqlite")), slides, rows);
     deck(slides, boxes, Variant::Docxtemplater).save(dir.filePath(QStringLiteral("docxtemplater.pptx")));
     deck(slides, boxes, Variant::Carbone).save(dir.filePath(QStringLiteral("carbone.pptx")));
