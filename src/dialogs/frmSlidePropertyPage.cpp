@@ -1,5 +1,6 @@
 // The slide settings dialog.
 #include "dialogs/frmSlidePropertyPage.h"
+#include "dialogs/TabbedFrame.h"
 
 #include "common/DebugLog.h"
 #include "common/ErrorHandling.h"
@@ -83,12 +84,7 @@ frmSlidePropertyPage::frmSlidePropertyPage(QWidget* parent) : QDialog(parent) {
 frmSlidePropertyPage::~frmSlidePropertyPage() { Terminate(); }
 
 void frmSlidePropertyPage::buildControls() {
-  TabStrip1 = named(new QTabBar(this), "TabStrip1");
-  TabStrip1->setExpanding(false);
-  TabStrip1->setElideMode(Qt::ElideNone);
-  TabStrip1->setUsesScrollButtons(false);
-  TabStrip1->addTab(QString());
-  TabStrip1->addTab(QString());
+  TabStrip1 = dialogs::makeTabStrip(*this, 2);
 
   pageGeneral_ = new QWidget(this);
   chkHideWhenNoData = named(new QCheckBox(pageGeneral_), "chkHideWhenNoData");
@@ -146,28 +142,10 @@ void frmSlidePropertyPage::buildControls() {
   scrolling->addWidget(frmScrollPages);
 
   // The pages share one place, sized for the larger, so switching tabs moves nothing.
-  pages_ = new QStackedWidget(this);
-  pages_->setObjectName(QStringLiteral("pages"));
+  dialogs::layOutTabbedFrame(*this, TabStrip1, pages_, cmdClose, cmdCancel);
   pages_->setFrameShape(QFrame::StyledPanel);
   pages_->addWidget(pageGeneral_);
   pages_->addWidget(pageScrolling_);
-
-  cmdClose = named(new QPushButton(this), "cmdClose");
-  cmdClose->setDefault(true);
-  cmdCancel = named(new QPushButton(this), "cmdCancel");
-  cmdCancel->setAutoDefault(false);
-  auto* bottom = new QHBoxLayout;
-  bottom->setSpacing(6);
-  bottom->addStretch(1);
-  bottom->addWidget(cmdClose);
-  bottom->addWidget(cmdCancel);
-
-  auto* main = new QVBoxLayout(this);
-  main->setSpacing(0);
-  main->addWidget(TabStrip1);
-  main->addWidget(pages_, 1);
-  main->addSpacing(8);
-  main->addLayout(bottom);
 
   // The states the controls are created with.
   chkScrollingEnabled->setEnabled(false);

@@ -12,6 +12,7 @@
 #include "connections/frmExcelConnection.h"
 #include "connections/frmTextFileConnection.h"
 #include "dialogs/DialogTexts.h"
+#include "dialogs/TabbedFrame.h"
 #include "model/clsPresentation.h"
 #include "platform/format/Conversions.h"
 #include "platform/office/Application.h"
@@ -71,16 +72,9 @@ frmSlideShowPropertyPage::frmSlideShowPropertyPage(QWidget* parent) : QDialog(pa
 frmSlideShowPropertyPage::~frmSlideShowPropertyPage() { Terminate(); }
 
 void frmSlideShowPropertyPage::buildControls() {
-  TabStrip1 = new QTabBar(this);
-  TabStrip1->setObjectName(QStringLiteral("TabStrip1"));
-  TabStrip1->setExpanding(false);
-  TabStrip1->setElideMode(Qt::ElideNone);
-  TabStrip1->setUsesScrollButtons(false);
-  for (int i = 1; i <= kTabs; ++i) TabStrip1->addTab(QString());
+  TabStrip1 = dialogs::makeTabStrip(*this, kTabs);
 
   // The frames share one place below the tab strip; only the current tab's is shown.
-  pages_ = new QStackedWidget(this);
-  pages_->setObjectName(QStringLiteral("pages"));
   for (int i = 1; i <= kTabs; ++i) {
     auto* frame = new QFrame(this);
     frame->setObjectName(indexed("Frame1", i));
@@ -115,31 +109,14 @@ void frmSlideShowPropertyPage::buildControls() {
     auto* row = new QHBoxLayout(frame);
     row->addWidget(list, 1);
     row->addLayout(buttons);
-    pages_->addWidget(frame);
 
     connect(cmdNew[i], &QPushButton::clicked, this, [this, i] { cmdNew_Click(i); });
     connect(cmdEdit[i], &QPushButton::clicked, this, [this, i] { cmdEdit_Click(i); });
     connect(cmdDelete[i], &QPushButton::clicked, this, [this, i] { cmdDelete_Click(i); });
   }
 
-  cmdClose = new QPushButton(this);
-  cmdClose->setObjectName(QStringLiteral("cmdClose"));
-  cmdClose->setDefault(true);
-  cmdCancel = new QPushButton(this);
-  cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-  cmdCancel->setAutoDefault(false);
-  auto* bottom = new QHBoxLayout;
-  bottom->setSpacing(6);
-  bottom->addStretch(1);
-  bottom->addWidget(cmdClose);
-  bottom->addWidget(cmdCancel);
-
-  auto* main = new QVBoxLayout(this);
-  main->setSpacing(0);
-  main->addWidget(TabStrip1);
-  main->addWidget(pages_, 1);
-  main->addSpacing(8);
-  main->addLayout(bottom);
+  dialogs::layOutTabbedFrame(*this, TabStrip1, pages_, cmdClose, cmdCancel);
+  for (int i = 1; i <= kTabs; ++i) pages_->addWidget(Frame1[i]);
 
   connect(TabStrip1, &QTabBar::currentChanged, this, [this] { TabStrip1_Click(); });
   connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
