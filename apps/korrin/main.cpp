@@ -51,8 +51,8 @@ int main(int argc, char** argv) {
   QStringList args;
   for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
   EnsureRuntimeFolder();
-  // No application object here: loading the GUI platform and the fonts costs a command more
-  // than a small deck's whole refresh, and only a road that draws needs them.
+  // No application object here: starting the GUI platform and the fonts costs a command about
+  // as much as a small deck's whole refresh, and only a road that draws needs them.
   if (ForCommands(args)) return korrin::app::RunCommand(args);
   const bool noDisplay = qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
   if (noDisplay && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {

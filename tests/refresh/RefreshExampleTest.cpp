@@ -54,7 +54,9 @@ std::shared_ptr<office::Shape> on(const OpenedPresentation& p, int slide, const 
 }
 
 enum class Where { TestEnvironment, BareServer };
-void PrintTo(Where where, std::ostream* os) { *os << (where == Where::BareServer ? "bare server" : "test environment"); }
+void PrintTo(Where where, std::ostream* os) {
+  *os << (where == Where::BareServer ? "bare server" : "test environment");
+}
 
 class RefreshExample : public ::testing::TestWithParam<Where> {
  protected:
