@@ -1,8 +1,8 @@
 // The headless commands, handed to the add-in library.
 #include "Commands.h"
 
-#include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 
 #include <dlfcn.h>
 
@@ -22,6 +22,12 @@ void PrintError(const QString& text) {
   std::fflush(stderr);
 }
 
+// The program's folder, asked of the system: a command runs before any application object,
+// which is what would otherwise answer it.
+QString ProgramFolder() {
+  return QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).absolutePath();
+}
+
 }  // namespace
 
 QString CommandLibraryPath() {
@@ -31,7 +37,7 @@ QString CommandLibraryPath() {
   } catch (const std::exception&) {
     // A hive that cannot be read holds no record; the library reports it when it reads its settings.
   }
-  return QCoreApplication::applicationDirPath() + QStringLiteral("/libKR11ENT.so");
+  return ProgramFolder() + QStringLiteral("/libKR11ENT.so");
 }
 
 int RunCommand(const QStringList& args) {

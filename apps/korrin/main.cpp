@@ -1,5 +1,5 @@
-// The host program's entry: a Qt application (offscreen when no display is there), then the
-// subcommand the arguments name, or else the main window with the files named.
+// The host program's entry: the subcommand the arguments name, which makes the Qt application
+// its road needs, or else a Qt application and the main window with the files named.
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -50,22 +50,20 @@ int main(int argc, char** argv) {
   std::signal(SIGXFSZ, SIG_IGN);
   QStringList args;
   for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
-  const bool headless = ForCommands(args);
+  EnsureRuntimeFolder();
+  // No application object here: starting the GUI platform and the fonts costs a command about
+  // as much as a small deck's whole refresh, and only a road that draws needs them.
+  if (ForCommands(args)) return korrin::app::RunCommand(args);
   const bool noDisplay = qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
   if (noDisplay && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-    if (!headless) {
-      // A window nobody can see would wait for ever.
-      std::fputs("korrin: there is no display to open the window on (DISPLAY is not set); "
-                 "the commands that need none: korrin --help\n",
-                 stderr);
-      return 2;  // as for arguments the commands do not understand
-    }
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // A window nobody can see would wait for ever.
+    std::fputs("korrin: there is no display to open the window on (DISPLAY is not set); "
+               "the commands that need none: korrin --help\n",
+               stderr);
+    return 2;  // as for arguments the commands do not understand
   }
-  EnsureRuntimeFolder();
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("korrin"));
-  if (headless) return korrin::app::RunCommand(QApplication::arguments().mid(1));
   const QStringList rest = QApplication::arguments().mid(1);
   if (IsShow(rest)) return korrin::gui::RunShow(app, rest.at(1));
   return korrin::gui::RunHost(app, rest);

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+#include "addin/CommandApplication.h"
 #include "addin/ConsoleSplash.h"
 #include "addin/ConsoleUi.h"
 #include "addin/HeadlessStartup.h"
@@ -166,6 +167,9 @@ int RunCommand(const QStringList& args) {
 }
 
 int Refresh(const QString& in, const QString& out) {
+  // The road reads and writes files: it draws nothing and measures no text.
+  CommandApplication application;
+  application.RequireCore();
   const QFileInfo input(in);
   if (!input.exists()) {
     PrintError(QStringLiteral("refresh: cannot open %1: the file does not exist").arg(in));
@@ -259,6 +263,7 @@ int Refresh(const QString& in, const QString& out) {
 }
 
 int Offline(const QString& deck, const QString& destinationFolder) {
+  CommandApplication application;
   // Before the first setting is read: a hive that cannot be read is reported through it.
   ConsoleUi console;
   const QString progId = QString::fromLatin1(kApplicationProgId);
@@ -283,6 +288,11 @@ int Offline(const QString& deck, const QString& destinationFolder) {
                    .arg(record->libraryPath, progId, QString::fromLocal8Bit(::dlerror())));
     return kExitFailed;
   }
+  // The copy is made by the progress window's driver, a dialog that lays out and draws its texts.
+  if (!application.RequireWidgets()) {
+    PrintError(QStringLiteral("offline: the copy needs a widget application, and this process holds another kind"));
+    return kExitFailed;
+  }
   const auto create = reinterpret_cast<addins::CreateFunction>(::dlsym(library, addins::kCreateEntry));
   void* object = nullptr;
   const int created = create ? create(kApplicationProgId, host::kAutomationInterface, &object) : addins::kNoInterface;
@@ -292,10 +302,10 @@ int Offline(const QString& deck, const QString& destinationFolder) {
                    .arg(static_cast<unsigned>(created), 8, 16, QLatin1Char('0')));
     return kExitFailed;
   }
-  const std::unique_ptr<host::IAutomation> application(static_cast<host::IAutomation*>(object));
+  const std::unique_ptr<host::IAutomation> automation(static_cast<host::IAutomation*>(object));
   QString copy;
   try {
-    copy = application->CreateOfflinePresentation(deck, destinationFolder);
+    copy = automation->CreateOfflinePresentation(deck, destinationFolder);
   } catch (const std::exception& e) {
     PrintError(QStringLiteral("offline: %1").arg(Describe(e)));
     return kExitFailed;

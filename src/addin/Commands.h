@@ -15,7 +15,8 @@ inline constexpr int kExitUsage = 2;   // the arguments were not understood
 QString UsageText();
 
 // Runs the subcommand the arguments (without the program name) name; prints the usage on
-// standard error and answers kExitUsage when they name none.
+// standard error and answers kExitUsage when they name none. A command starts the Qt
+// application object its road needs (CommandApplication.h) when the process holds none.
 int RunCommand(const QStringList& args);
 
 // `korrin refresh IN OUT`: opens IN through the open road, which fills every data shape, and

@@ -1,5 +1,6 @@
 // `korrin refresh` on the bundled sales example: every kind of shape shows the data, on
-// slides, the slide master and the custom layout, and the result refreshes again.
+// slides, the slide master and the custom layout, and the result refreshes again; as much on a
+// server without a display, a GUI platform or fonts.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -7,6 +8,9 @@
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+
+#include <optional>
+#include <ostream>
 
 #include "examples/SalesExample.h"
 #include "platform/office/Chart.h"
@@ -49,9 +53,15 @@ std::shared_ptr<office::Shape> on(const OpenedPresentation& p, int slide, const 
   return p.presentation->Slides()->Item(slide)->Shapes()->Item(QString::fromLatin1(name));
 }
 
-class RefreshExample : public ::testing::Test {
+enum class Where { TestEnvironment, BareServer };
+void PrintTo(Where where, std::ostream* os) {
+  *os << (where == Where::BareServer ? "bare server" : "test environment");
+}
+
+class RefreshExample : public ::testing::TestWithParam<Where> {
  protected:
   void SetUp() override {
+    if (GetParam() == Where::BareServer) bare_.emplace();
     dir_ = copyOfExample(QStringLiteral("example"));
     ASSERT_FALSE(dir_.isEmpty());
     in_ = QDir(dir_).filePath(QString::fromLatin1(kSalesPresentation));
@@ -60,21 +70,24 @@ class RefreshExample : public ::testing::Test {
     const KorrinRun run = runKorrin({QStringLiteral("refresh"), in_, out_});
     ASSERT_EQ(run.exitCode, 0) << run.standardError.toStdString();
     ASSERT_EQ(korrinMessages(run), QStringList()) << run.standardError.toStdString();
+    // Not a word from a GUI platform or from fontconfig: neither was started.
+    if (bare_) EXPECT_EQ(run.standardError.trimmed(), korrinSummary(run));
     result_ = openPresentation(out_);
   }
 
+  std::optional<BareEnvironment> bare_;
   QString dir_, in_, out_;
   QByteArray before_;
   OpenedPresentation result_;
 };
 
-TEST_F(RefreshExample, TextFieldsShowTheFocusFromTheTextFile) {
+TEST_P(RefreshExample, TextFieldsShowTheFocusFromTheTextFile) {
   EXPECT_EQ(shapeText(on(result_, 1, "Period")), salesPeriod());
   EXPECT_EQ(shapeText(on(result_, 1, "Author")), salesAuthor());
   EXPECT_EQ(shapeText(on(result_, 3, "Manager")), salesRegions().front().manager);
 }
 
-TEST_F(RefreshExample, TheMasterClockAndTheLayoutFieldAreFilled) {
+TEST_P(RefreshExample, TheMasterClockAndTheLayoutFieldAreFilled) {
   const auto master = result_.presentation->SlideMaster();
   const QString clock = shapeText(master->Shapes()->Item(QStringLiteral("Refreshed Clock")));
   EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d-\\d\\d-\\d{4} \\d\\d:\\d\\d$")).match(clock).hasMatch())
@@ -89,7 +102,7 @@ TEST_F(RefreshExample, TheMasterClockAndTheLayoutFieldAreFilled) {
   EXPECT_EQ(region, salesFocusRegion());
 }
 
-TEST_F(RefreshExample, TheRegionTableListsEveryRegionByRevenue) {
+TEST_P(RefreshExample, TheRegionTableListsEveryRegionByRevenue) {
   const auto table = on(result_, 2, "Region Totals");
   const auto& regions = salesRegions();
   ASSERT_EQ(tableRows(table), static_cast<int>(regions.size()) + 1);
@@ -107,7 +120,7 @@ TEST_F(RefreshExample, TheRegionTableListsEveryRegionByRevenue) {
   }
 }
 
-TEST_F(RefreshExample, TheWorkbookTableShowsTheTargets) {
+TEST_P(RefreshExample, TheWorkbookTableShowsTheTargets) {
   const auto table = on(result_, 4, "Targets Table");
   const auto& regions = salesRegions();
   ASSERT_EQ(tableRows(table), static_cast<int>(regions.size()) + 1);
@@ -119,7 +132,7 @@ TEST_F(RefreshExample, TheWorkbookTableShowsTheTargets) {
   }
 }
 
-TEST_F(RefreshExample, TheChartShowsTheFilteredMonths) {
+TEST_P(RefreshExample, TheChartShowsTheFilteredMonths) {
   const auto chart = on(result_, 3, "Monthly Revenue");
   ASSERT_NE(chart->HasChart(), 0);
   const office::ChartTable data = chart->Chart()->ChartData()->Read();
@@ -134,7 +147,7 @@ TEST_F(RefreshExample, TheChartShowsTheFilteredMonths) {
   }
 }
 
-TEST_F(RefreshExample, ThePictureIsTheManagersPhotoFromTheDatabase) {
+TEST_P(RefreshExample, ThePictureIsTheManagersPhotoFromTheDatabase) {
   const QByteArray photo = photoOf(QDir(dir_).filePath(QString::fromLatin1(kSalesDatabase)), salesFocusRegion());
   ASSERT_FALSE(photo.isEmpty());
   bool found = false;
@@ -145,7 +158,7 @@ TEST_F(RefreshExample, ThePictureIsTheManagersPhotoFromTheDatabase) {
   EXPECT_EQ(on(result_, 3, "Manager Photo")->Visible(), -1);
 }
 
-TEST_F(RefreshExample, TheInputIsUnchangedAndTheResultRefreshesAgain) {
+TEST_P(RefreshExample, TheInputIsUnchangedAndTheResultRefreshesAgain) {
   EXPECT_EQ(fileBytes(in_), before_);
   const QString again = QDir(dir_).filePath(QStringLiteral("again.pptx"));
   const KorrinRun run = runKorrin({QStringLiteral("refresh"), out_, again});
@@ -155,6 +168,11 @@ TEST_F(RefreshExample, TheInputIsUnchangedAndTheResultRefreshesAgain) {
   EXPECT_EQ(allTags(second.presentation), allTags(openPresentation(in_).presentation));
   EXPECT_EQ(tableRows(on(second, 2, "Region Totals")), static_cast<int>(salesRegions().size()) + 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Environments, RefreshExample, ::testing::Values(Where::TestEnvironment, Where::BareServer),
+                         [](const ::testing::TestParamInfo<Where>& info) {
+                           return std::string(info.param == Where::BareServer ? "bare_server" : "test_environment");
+                         });
 
 }  // namespace
 }  // namespace korrin::test

@@ -56,6 +56,33 @@ QString copyOfExample(const QString& hint) {
   return dir;
 }
 
+BareEnvironment::BareEnvironment() {
+  const std::pair<const char*, const char*> bare[] = {
+      {"DISPLAY", nullptr},
+      {"WAYLAND_DISPLAY", nullptr},
+      {"QT_QPA_PLATFORM", "korrin-no-such-platform"},
+      {"FONTCONFIG_FILE", "/nonexistent/korrin-fonts.conf"},
+  };
+  for (const auto& [name, value] : bare) {
+    saved_.push_back({name, qEnvironmentVariableIsSet(name), qgetenv(name)});
+    if (value) {
+      qputenv(name, value);
+    } else {
+      qunsetenv(name);
+    }
+  }
+}
+
+BareEnvironment::~BareEnvironment() {
+  for (const Saved& s : saved_) {
+    if (s.set) {
+      qputenv(s.name, s.value);
+    } else {
+      qunsetenv(s.name);
+    }
+  }
+}
+
 ShopFixture writeShopFixture(const QString& folder, const std::vector<std::pair<QString, int>>& items) {
   ShopFixture f{folder, QDir(folder).filePath(QStringLiteral("shop.pptx")),
                 QDir(folder).filePath(QStringLiteral("shop.sqlite"))};

@@ -2,6 +2,7 @@
 // first item and a table listing them all, linked through the model's own tag writers.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <utility>
@@ -23,5 +24,25 @@ void writeShopItems(const QString& database, const std::vector<std::pair<QString
 // The bundled sales example's files copied into a fresh folder of the test's own, so that a
 // result sits beside its data and can be refreshed again; "" when a copy failed.
 QString copyOfExample(const QString& hint);
+
+// A server with nothing for a user interface, for the programs the test runs while it lives: no
+// display, QT_QPA_PLATFORM naming a platform that is not installed (a process that starts a
+// GUI application then aborts) and a font configuration file that does not exist (fontconfig,
+// once started, says so on standard error). The test's own environment comes back after.
+class BareEnvironment {
+ public:
+  BareEnvironment();
+  ~BareEnvironment();
+  BareEnvironment(const BareEnvironment&) = delete;
+  BareEnvironment& operator=(const BareEnvironment&) = delete;
+
+ private:
+  struct Saved {
+    const char* name;
+    bool set;
+    QByteArray value;
+  };
+  std::vector<Saved> saved_;
+};
 
 }  // namespace korrin::test

@@ -1,0 +1,45 @@
+// `korrin offline` on a server without a display, a GUI platform or fonts. Its road builds the
+// progress window that drives the copy, so the command starts a widget application of its own,
+// on the offscreen platform whatever QT_QPA_PLATFORM names.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QProcess>
+
+#include "examples/SalesExample.h"
+#include "platform/office/Presentation.h"
+#include "platform/office/Shapes.h"
+#include "platform/office/Slide.h"
+#include "platform/office/Slides.h"
+#include "refresh/RefreshFixture.h"
+#include "support/KorrinProcess.h"
+#include "support/TestEnvironment.h"
+
+namespace korrin::test {
+namespace {
+
+TEST(HeadlessOffline, TheCopyIsMadeWithoutADisplayOrAnInstalledPlatform) {
+  // The command needs the class records Install writes.
+  QProcess install;
+  install.start(QStringLiteral(KORRIN_INSTALL_BINARY), {});
+  ASSERT_TRUE(install.waitForFinished(60000));
+  ASSERT_EQ(install.exitCode(), 0) << install.readAllStandardError().toStdString();
+  const QString dir = copyOfExample(QStringLiteral("offline"));
+  ASSERT_FALSE(dir.isEmpty());
+  const QString deck = QDir(dir).filePath(QString::fromLatin1(kSalesPresentation));
+  const QString dest = freshDir(QStringLiteral("dest"));
+
+  KorrinRun run;
+  {
+    const BareEnvironment bare;
+    run = runKorrin({QStringLiteral("offline"), deck, dest});
+  }
+  ASSERT_EQ(run.exitCode, 0) << run.standardError.toStdString();
+  const QString copy = QDir(dest).filePath(QString::fromLatin1(kSalesPresentation));
+  EXPECT_EQ(run.standardOutput.trimmed(), copy);
+  const OpenedPresentation opened = openPresentation(copy);
+  EXPECT_EQ(shapeText(opened.presentation->Slides()->Item(1)->Shapes()->Item(QStringLiteral("Period"))), salesPeriod());
+}
+
+}  // namespace
+}  // namespace korrin::test
