@@ -24,10 +24,13 @@
 #include <QFile>
 #include <QLabel>
 #include <QMediaPlayer>
+#include <QVideoSink>
 #include <QMutex>
 #include <QPainter>
 #include <QThread>
 #include <QtEndian>
+
+#include <algorithm>
 
 #include <functional>
 #include <set>
@@ -398,6 +401,48 @@ TEST_F(ShowMediaTest, AWebBrowserShowsItsAddressInAFrameScaledWithTheSlideAndOpe
   EXPECT_EQ(label(), "about:blank");
   WaitFor([] { return false; }, 300);  // give anything that would connect the time to do it
   EXPECT_EQ(Sockets(), before);
+}
+
+// Pictures of a show slide with a playing video and a web frame, in English and German, for a
+// person to look at (the build folder's screenshots/).
+TEST_F(ShowMediaTest, Screenshots) {
+  const QString video = medium(QStringLiteral("bars.avi"), Avi(60));
+  const QString outDir = QStringLiteral(KORRIN_SCREENSHOTS_DIR);
+  ASSERT_TRUE(QDir().mkpath(outDir));
+  const struct {
+    const char* language;
+    QLocale locale;
+    QString title;
+  } shots[] = {
+      {"en", QLocale(QLocale::English, QLocale::UnitedStates), QStringLiteral("Sales today")},
+      {"de", QLocale(QLocale::German, QLocale::Germany), QStringLiteral("Umsatz heute")},
+  };
+  for (const auto& shot : shots) {
+    SCOPED_TRACE(shot.language);
+    QLocale::setDefault(shot.locale);
+    PresentationBuilder b = dataDeck();
+    SlideSpec& slide = b.addSlide();
+    slide.add(player(video).at(40, 160, 320, 240));
+    slide.add(browser(QStringLiteral("https://intranet.example.com/sales/today")).at(380, 160, 300, 240));
+    slide.add(ShapeSpec::textBox(QStringLiteral("Title"), shot.title).at(40, 50, 640, 60));
+    startShow(open(b));
+    ASSERT_EQ(live().size(), 2u);
+    QMediaPlayer* media = live()[0].media;
+    ASSERT_TRUE(media && media->videoSink());
+    int frames = 0;
+    QObject::connect(media->videoSink(), &QVideoSink::videoFrameChanged, screen_, [&frames] { ++frames; });
+    ASSERT_TRUE(WaitFor([&] { return frames >= 8; }));
+    const QImage image = screen_->grab().toImage();
+    ASSERT_TRUE(image.save(outDir + QStringLiteral("/show-media-%1.png").arg(QLatin1String(shot.language))));
+    // The video is drawn over the control: its middle is one of the bars' colours, not the
+    // control's own picture.
+    const QRect r = live()[0].widget->geometry();
+    const QColor middle = image.pixelColor(r.center());
+    EXPECT_GT(std::max({middle.red(), middle.green(), middle.blue()}) - std::min({middle.red(), middle.green(), middle.blue()}), 60)
+        << middle.name().toStdString();
+    delete screen_.data();
+  }
+  QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
 }
 
 }  // namespace
