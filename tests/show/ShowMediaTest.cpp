@@ -377,6 +377,26 @@ TEST_F(ShowMediaTest, AMediumThatCannotPlayIsLoggedAndTheShowGoesOn) {
   }
 }
 
+TEST_F(ShowMediaTest, ANewAddressPlaysTheNewMediumAndAHiddenPlayerStops) {
+  const QString wav = medium(QStringLiteral("chime.wav"), Wav(200));
+  PresentationBuilder b = dataDeck();
+  b.addSlide().add(player(QString()));
+  startShow(open(b));
+  ASSERT_EQ(live().size(), 1u);
+  EXPECT_EQ(live()[0].media, nullptr);  // nothing to play yet
+  std::vector<int> states;
+  const auto cookie = listen(control(1), states);
+  // What a data refresh does with the value of the player's field.
+  control(1)->Set(QStringLiteral("url"), wav);
+  EXPECT_EQ(live()[0].address, wav);
+  ASSERT_NE(live()[0].media, nullptr);
+  EXPECT_EQ(live()[0].widget->geometry(), expectedRect(show_->Slide()->Shapes()->Item(1)));
+  EXPECT_TRUE(WaitFor([&] { return std::count(states.begin(), states.end(), 8) >= 1; }));
+  show_->Slide()->Shapes()->Item(1)->SetVisible(office::msoFalse);
+  EXPECT_EQ(live()[0].media, nullptr);
+  EXPECT_EQ(live()[0].widget, nullptr);
+}
+
 TEST_F(ShowMediaTest, AWebBrowserShowsItsAddressInAFrameScaledWithTheSlideAndOpensNoSocket) {
   const std::set<QString> before = Sockets();
   PresentationBuilder b = dataDeck();

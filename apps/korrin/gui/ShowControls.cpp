@@ -1,3 +1,4 @@
+// The show slide's live controls: players over Qt Multimedia, browsers as frames with their address.
 #include "ShowControls.h"
 
 #include "platform/office/ChangeNotification.h"
@@ -12,9 +13,9 @@
 #include "platform/render/SlideView.h"
 
 #include <QAudioOutput>
-#include <QFont>
 #include <QDir>
 #include <QFileInfo>
+#include <QFont>
 #include <QFrame>
 #include <QGraphicsScene>
 #include <QGraphicsVideoItem>
@@ -22,6 +23,7 @@
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QMediaPlayer>
+#include <QPointer>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>

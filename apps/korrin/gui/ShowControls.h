@@ -5,16 +5,12 @@
 #pragma once
 
 #include <QObject>
-#include <QPointer>
-#include <QRectF>
 #include <QString>
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
-class QGraphicsVideoItem;
-class QLabel;
 class QMediaPlayer;
 class QWidget;
 
