@@ -16,6 +16,7 @@
 #include "platform/office/Constants.h"
 #include "platform/office/LinkFormat.h"
 #include "platform/office/Master.h"
+#include "platform/office/OLEObject.h"
 #include "platform/office/Presentation.h"
 #include "platform/office/Shape.h"
 #include "platform/office/Shapes.h"
@@ -318,6 +319,21 @@ void FrmRuntimeTimer::RefreshLinkedObjectsNow() {
 }
 
 // The media player and the show window.
+
+void FrmRuntimeTimer::MediaPlayer(const std::shared_ptr<office::OLEObject>& Value) {
+  MediaPlayerEvents_.reset();
+  MediaPlayer_ = Value;
+  if (!Value) return;
+  std::weak_ptr<FrmRuntimeTimer> weak = weak_from_this();
+  IgnoringErrors([&] {
+    MediaPlayerEvents_ = Value->Advise([weak](const QString& event, const QVariantList& args) {
+      const auto self = weak.lock();
+      if (!self || self->unloaded_ || args.isEmpty()) return;
+      if (event.compare(QLatin1String("PlayStateChange"), Qt::CaseInsensitive) == 0)
+        self->MediaPlayer_PlayStateChange(args.front().toInt());
+    });
+  });
+}
 
 void FrmRuntimeTimer::MediaPlayer_PlayStateChange(std::int32_t NewState) {
   if (NewState != 8) return;

@@ -149,7 +149,7 @@ void FrmRuntimeTimer::ActivePresentation(const std::shared_ptr<office::SlideShow
           if (player) {
             std::shared_ptr<office::OLEObject> object;
             IgnoringErrors([&] { object = P->OLEFormat()->Object(); });
-            if (object) MediaPlayer_ = object;
+            if (object) MediaPlayer(object);
             IgnoringErrors([&] { object->Set(QStringLiteral("uiMode"), QStringLiteral("full")); });
             Log(QStringLiteral("Advance on time 5"));
             IgnoringErrors([&] {

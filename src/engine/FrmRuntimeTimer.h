@@ -99,10 +99,11 @@ class FrmRuntimeTimer : public std::enable_shared_from_this<FrmRuntimeTimer> {
   void Unload();
   bool IsUnloaded() const { return unloaded_; }
 
-  // The player whose state changes the engine handles; the show window delivers them to
-  // MediaPlayer_PlayStateChange (8: the medium has ended).
+  // The player whose state changes the engine handles; the show window raises them on the
+  // player's control and they reach MediaPlayer_PlayStateChange (8: the medium has ended).
+  // Setting another player stops the events of the one before.
   std::shared_ptr<office::OLEObject> MediaPlayer() const { return MediaPlayer_; }
-  void MediaPlayer(const std::shared_ptr<office::OLEObject>& Value) { MediaPlayer_ = Value; }
+  void MediaPlayer(const std::shared_ptr<office::OLEObject>& Value);
   void MediaPlayer_PlayStateChange(std::int32_t NewState);
 
   // State, for the runtime and for tests.
@@ -210,6 +211,7 @@ class FrmRuntimeTimer : public std::enable_shared_from_this<FrmRuntimeTimer> {
   bool VideoAndScrollingOnOneSlide_ = false;
   QString ManualAdvanceOnly_;
   std::shared_ptr<office::OLEObject> MediaPlayer_;
+  std::shared_ptr<void> MediaPlayerEvents_;
 
   // State of the handlers.
   bool loaded_ = false;

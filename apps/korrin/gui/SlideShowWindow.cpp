@@ -1,6 +1,7 @@
 #include "SlideShowWindow.h"
 
 #include "HostEvents.h"
+#include "ShowControls.h"
 
 #include "platform/office/ApplicationEvents.h"
 #include "platform/office/Constants.h"
@@ -223,6 +224,7 @@ SlideShowScreen::SlideShowScreen(std::shared_ptr<SlideShow> show, QScreen* scree
   view_ = new render::SlideView(this);
   view_->setPalette(black);
   view_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  controls_ = new ShowControls(view_);
   setFocusPolicy(Qt::StrongFocus);
   if (!screen) screen = QGuiApplication::primaryScreen();
   if (screen) setGeometry(screen->geometry());
@@ -240,6 +242,7 @@ void SlideShowScreen::slideChanged() {
   std::shared_ptr<office::Slide> slide;
   Try([&] { slide = show_->Slide(); });
   view_->setSlide(slide);
+  controls_->setSlide(slide);
 }
 
 void SlideShowScreen::pointerChanged() {
@@ -251,11 +254,15 @@ void SlideShowScreen::pointerChanged() {
 }
 
 void SlideShowScreen::showEnded() {
+  controls_->setSlide(nullptr);
   view_->setSlide(nullptr);
   close();
 }
 
-void SlideShowScreen::resizeEvent(QResizeEvent*) { view_->setGeometry(rect()); }
+void SlideShowScreen::resizeEvent(QResizeEvent*) {
+  view_->setGeometry(rect());
+  controls_->relayout();
+}
 
 void SlideShowScreen::keyPressEvent(QKeyEvent* event) {
   const int key = event->key();

@@ -28,6 +28,7 @@ class SlideView;
 
 namespace korrin::gui {
 
+class ShowControls;
 class SlideShowScreen;
 
 class SlideShow : public office::SlideShowWindow,
@@ -97,8 +98,8 @@ class SlideShow : public office::SlideShowWindow,
   QPointer<SlideShowScreen> screen_;
 };
 
-// The full-screen window of a show: the slide scaled to fit with black bars around it; keys and
-// clicks move the show, Esc ends it.
+// The full-screen window of a show: the slide scaled to fit with black bars around it, its
+// media players and web browsers live over it; keys and clicks move the show, Esc ends it.
 class SlideShowScreen : public QWidget {
   Q_OBJECT
 
@@ -109,6 +110,8 @@ class SlideShowScreen : public QWidget {
 
   std::shared_ptr<SlideShow> show() const { return show_; }
   render::SlideView* slideView() const { return view_; }
+  // The media players and web browsers of the slide on screen.
+  ShowControls* controls() const { return controls_; }
   // Called by the show when the slide, pointer or end changes.
   void slideChanged();
   void pointerChanged();
@@ -124,6 +127,7 @@ class SlideShowScreen : public QWidget {
  private:
   std::shared_ptr<SlideShow> show_;
   render::SlideView* view_ = nullptr;
+  ShowControls* controls_ = nullptr;
   QString typed_;
 };
 

@@ -155,6 +155,12 @@ const Document::TagList& Document::tagList(const std::shared_ptr<Part>& tagsPart
   return l;
 }
 
+Document::ControlRun& Document::controlRun(const std::shared_ptr<Part>& control) {
+  ControlRun& r = controlRuns_[control.get()];
+  if (r.part != control) r = ControlRun{control};
+  return r;
+}
+
 std::int32_t Document::addListener(office::ChangeListener listener) {
   const std::int32_t h = nextListener_++;
   listeners_[h] = std::move(listener);

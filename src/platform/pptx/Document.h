@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/office/ChangeNotification.h"
+#include "platform/office/OLEObject.h"
 #include "platform/pptx/Package.h"
 #include "platform/pptx/TagPart.h"
 
@@ -83,6 +84,17 @@ class Document : public std::enable_shared_from_this<Document> {
   std::int32_t addListener(office::ChangeListener listener);
   void removeListener(std::int32_t handle);
 
+  // What a control does while the presentation is open: a player's play state and modes, and
+  // the handlers advised on its events. None of it is saved.
+  struct ControlRun {
+    std::shared_ptr<Part> part;  // held, so that its address names no other part
+    std::int32_t playState = 0;
+    QString uiMode;
+    std::map<QString, bool> modes;  // by lower-case name
+    std::vector<std::weak_ptr<office::OLEObject::EventHandler>> handlers;
+  };
+  ControlRun& controlRun(const std::shared_ptr<Part>& control);
+
  private:
   // Parses every part that reading the presentation's shapes and tags needs (slides, layouts,
   // masters, their relationships and tags), so that a damaged one is an error naming it at
@@ -108,6 +120,7 @@ class Document : public std::enable_shared_from_this<Document> {
   std::int32_t nextListener_ = 1;
   SlideList slideList_;
   std::unordered_map<const Part*, TagList> tagLists_;
+  std::unordered_map<const Part*, ControlRun> controlRuns_;
 };
 
 }  // namespace korrin::pptx

@@ -4,6 +4,7 @@
 #include "platform/AppError.h"
 #include "platform/office/Constants.h"
 #include "platform/office/OfficeErrors.h"
+#include "platform/pptx/PptxOLEFormat.h"
 #include "platform/pptx/XmlCharMapping.h"
 #include "platform/pptx/XmlNames.h"
 
@@ -55,7 +56,26 @@ void PptxControlObject::setProperty(const QString& name, const QString& value) {
   ref_.changed(shapeIndex_, office::ChangeKind::Link);
 }
 
+bool PptxControlObject::isPlayer() {
+  return PptxOLEFormat::progIdForClassId(decodeXml(xml::attr(ocx(), ns::kAx, "classid").value()))
+      .startsWith(QLatin1String("WMPlayer.OCX."));
+}
+
+Document::ControlRun& PptxControlObject::run() {
+  ref_.check("OLEFormat.Object");
+  return ref_.doc->controlRun(control_);
+}
+
 QVariant PptxControlObject::Get(const QString& member) {
+  if (isPlayer()) {
+    if (is(member, "playState")) return run().playState;
+    if (is(member, "uiMode")) {
+      const QString mode = run().uiMode;
+      if (!mode.isEmpty()) return mode;
+      const QString stored = property(QStringLiteral("uiMode"));
+      return stored.isEmpty() ? QStringLiteral("full") : stored;
+    }
+  }
   if (is(member, "url")) {
     const QString u = property(QLatin1String(kUrl));
     return u.isEmpty() ? property(QLatin1String(kLocation)) : u;
@@ -70,6 +90,11 @@ QVariant PptxControlObject::Get(const QString& member) {
 
 void PptxControlObject::Set(const QString& member, const QVariant& value) {
   if (is(member, "url")) return setProperty(QLatin1String(kUrl), value.toString());
+  // The mode a show sets is the running player's, not the file's.
+  if (is(member, "uiMode") && isPlayer()) {
+    run().uiMode = value.toString();
+    return;
+  }
   noSuchMember(member);
 }
 
@@ -83,7 +108,36 @@ QVariant PptxControlObject::Call(const QString& member, const QVariantList& args
     if (!property(QLatin1String(kUrl)).isEmpty()) setProperty(QLatin1String(kUrl), address);
     return {};
   }
+  if (isPlayer() && (is(member, "setMode") || is(member, "getMode"))) {
+    if (args.isEmpty() || (is(member, "setMode") && args.size() < 2))
+      throw AppError(kErrInvalidArgument, QStringLiteral("OLEFormat.Object"),
+                     QStringLiteral("OLEFormat.Object : %1 needs a mode name%2.")
+                         .arg(member, is(member, "setMode") ? QStringLiteral(" and a value") : QString()));
+    const QString mode = args.front().toString().toLower();
+    auto& modes = run().modes;
+    if (is(member, "getMode")) return modes.count(mode) ? modes[mode] : false;
+    modes[mode] = args[1].toBool();
+    return {};
+  }
   noSuchMember(member);
+}
+
+std::shared_ptr<void> PptxControlObject::Advise(EventHandler handler) {
+  auto held = std::make_shared<EventHandler>(std::move(handler));
+  auto& handlers = run().handlers;
+  std::erase_if(handlers, [](const auto& h) { return h.expired(); });
+  handlers.push_back(held);
+  return held;
+}
+
+void PptxControlObject::RaiseEvent(const QString& event, const QVariantList& args) {
+  Document::ControlRun& r = run();
+  if (event.compare(QLatin1String("PlayStateChange"), Qt::CaseInsensitive) == 0 && !args.isEmpty())
+    r.playState = args.front().toInt();
+  // A copy: a handler may advise or release while the event is delivered.
+  const auto handlers = r.handlers;
+  for (const auto& weak : handlers)
+    if (const auto h = weak.lock(); h && *h) (*h)(event, args);
 }
 
 }  // namespace korrin::pptx

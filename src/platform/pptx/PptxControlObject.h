@@ -1,6 +1,7 @@
 // An ActiveX control's object over its stored properties (ppt/activeX/activeXN.xml): the
 // members the web browser and media player are driven by. Navigation completes at once;
-// nothing is fetched.
+// nothing is fetched. A player's play state, modes and event handlers live as long as the
+// presentation is open and are never saved.
 #pragma once
 
 #include "platform/office/OLEObject.h"
@@ -15,6 +16,8 @@ class PptxControlObject : public office::OLEObject {
   QVariant Get(const QString& member) override;
   void Set(const QString& member, const QVariant& value) override;
   QVariant Call(const QString& member, const QVariantList& args) override;
+  std::shared_ptr<void> Advise(EventHandler handler) override;
+  void RaiseEvent(const QString& event, const QVariantList& args) override;
 
   // A stored property by name (any case); "" when absent.
   QString property(const QString& name);
@@ -22,6 +25,8 @@ class PptxControlObject : public office::OLEObject {
 
  private:
   pugi::xml_node ocx();
+  bool isPlayer();
+  Document::ControlRun& run();
   [[noreturn]] void noSuchMember(const QString& member);
   ContainerRef ref_;
   std::shared_ptr<Part> control_;
