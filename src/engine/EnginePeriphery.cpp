@@ -298,8 +298,18 @@ void FrmRuntimeTimer::RefreshLinkedObjectsNow() {
             modGlobalFunctions::FillLinkedObjectShape(fullName, shape, QString(), true, false);
             return;
           }
-          const QString value = connection->GetValueObject(row, R->Column, R->Folder, R->Extension, 1, false);
-          const QString path = modGlobalFunctions::ResolveDataPath(value, fullName);
+          // A picture held in the database is written out again; its bytes are no path.
+          QString path;
+          if (connection->IsBlob(R->Column)) {
+            BlobPlace place;
+            place.container = BlobPlace::Slide(index);
+            place.shape = static_cast<std::int32_t>(R->ShapeNumber);
+            place.groupItem = static_cast<std::int32_t>(R->GroupShapeNumber);
+            path = connection->FillBlob(fullName, place, row, R->Column);
+          } else {
+            const QString value = connection->GetValueObject(row, R->Column, R->Folder, R->Extension, 1, false);
+            path = modGlobalFunctions::ResolveDataPath(value, fullName);
+          }
           Log(1, QStringLiteral("Column:") + R->Column + QStringLiteral(":Rownbr:") + Num(row) +
                      QStringLiteral(":Value:") + path);
           R->ValidLinkedObject = modGlobalFunctions::FillLinkedObjectShape(fullName, shape, path, true, true);

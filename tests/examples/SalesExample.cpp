@@ -1,6 +1,8 @@
 // The sales example: a region in focus (text file), monthly sales with the managers' photos
-// (SQLite) and the yearly targets (workbook), shown by text fields, a clock, two tables, a
-// picture and a chart on slides, on the slide master and on a custom layout.
+// and the open alerts (SQLite) and the yearly targets (workbook), shown by text fields, a clock,
+// three tables, a picture and a chart on slides, on the slide master and on a custom layout. It
+// runs as a kiosk show: the database is read again while it runs, the region table pages through
+// the regions, the alerts slide shows only while there are alerts, the clock ticks.
 #include "examples/SalesExample.h"
 
 #include <QBuffer>
@@ -20,12 +22,14 @@
 
 #include "common/ProductPresentation.h"
 #include "common/TagNumber.h"
+#include "common/TagSeparator.h"
 #include "connections/clsConnection.h"
 #include "support/XlsxWriter.h"
 #include "filling/ValueFormat.h"
 #include "model/clsSlide.h"
 #include "model/clsshape.h"
 #include "platform/office/CustomLayout.h"
+#include "platform/office/Constants.h"
 #include "platform/office/CustomLayouts.h"
 #include "platform/office/Master.h"
 #include "platform/office/Presentation.h"
@@ -33,6 +37,8 @@
 #include "platform/office/Shape.h"
 #include "platform/office/Shapes.h"
 #include "platform/office/Slide.h"
+#include "platform/office/SlideShowSettings.h"
+#include "platform/office/SlideShowTransition.h"
 #include "platform/office/Slides.h"
 #include "platform/office/Tags.h"
 #include "platform/pptx/PptxApplication.h"
@@ -45,6 +51,10 @@ namespace {
 const QStringList kMonths = {QStringLiteral("Jan"), QStringLiteral("Feb"), QStringLiteral("Mar"),
                              QStringLiteral("Apr"), QStringLiteral("May"), QStringLiteral("Jun")};
 const QString kLayoutName = QStringLiteral("Sales Dashboard");
+// How often a show reads the database again.
+constexpr double kDatabaseRefreshMs = 5000;
+// Seconds a kiosk show stays on a slide that does not page through data.
+constexpr double kSlideSeconds = 10;
 
 [[noreturn]] void fail(const QString& what) { throw std::runtime_error(what.toStdString()); }
 
@@ -95,6 +105,8 @@ void writeDatabase(const QString& path) {
                         "MonthNo INTEGER NOT NULL, Month TEXT NOT NULL, Revenue INTEGER NOT NULL, "
                         "Units INTEGER NOT NULL)"));
     exec(QStringLiteral("CREATE TABLE products (Product TEXT PRIMARY KEY, Category TEXT, Price REAL)"));
+    // Empty: the alerts slide stays hidden until a row arrives.
+    exec(QStringLiteral("CREATE TABLE alerts (Raised TEXT NOT NULL, Region TEXT, Message TEXT NOT NULL)"));
     const QList<QColor> colours = {QColor(0x1F, 0x4E, 0x79), QColor(0x7B, 0x2D, 0x26),
                                    QColor(0x2E, 0x6B, 0x30), QColor(0x6A, 0x3D, 0x8F)};
     db.transaction();
@@ -177,10 +189,12 @@ void buildPresentation(const QString& path) {
   regionsTitle.name = QStringLiteral("Title 1");
   regionsTitle.noXfrm = true;
   regions.add(regionsTitle);
+  // A page of two regions; the show pages through them.
   regions.add(ShapeSpec::table(QStringLiteral("Region Totals"),
                                {{QStringLiteral("Region"), QStringLiteral("Revenue"), QStringLiteral("Units")},
+                                {QStringLiteral("-"), QStringLiteral("-"), QStringLiteral("-")},
                                 {QStringLiteral("-"), QStringLiteral("-"), QStringLiteral("-")}})
-                  .at(60, 110, 600, 80));
+                  .at(60, 110, 600, 120));
 
   SlideSpec& focus = b.addSlide(kLayoutName);
   ShapeSpec focusTitle = ShapeSpec::placeholder(QStringLiteral("title"), -1, QStringLiteral("The region in focus"));
@@ -206,6 +220,16 @@ void buildPresentation(const QString& path) {
                                {{QStringLiteral("Region"), QStringLiteral("Target"), QStringLiteral("Owner")},
                                 {QStringLiteral("-"), QStringLiteral("-"), QStringLiteral("-")}})
                   .at(60, 110, 600, 80));
+
+  SlideSpec& alerts = b.addSlide(kLayoutName);
+  ShapeSpec alertsTitle = ShapeSpec::placeholder(QStringLiteral("title"), -1, QStringLiteral("Open alerts"));
+  alertsTitle.name = QStringLiteral("Title 1");
+  alertsTitle.noXfrm = true;
+  alerts.add(alertsTitle);
+  alerts.add(ShapeSpec::table(QStringLiteral("Alerts Table"),
+                              {{QStringLiteral("Raised"), QStringLiteral("Region"), QStringLiteral("Message")},
+                               {QStringLiteral("-"), QStringLiteral("-"), QStringLiteral("-")}})
+                 .at(60, 110, 600, 80));
 
   b.save(path);
 }
@@ -236,12 +260,13 @@ void textField(const std::shared_ptr<office::Shape>& shape, const QString& conne
   });
 }
 
-void table(const std::shared_ptr<office::Shape>& shape, const QString& connection, const std::vector<QString>& formats) {
+void table(const std::shared_ptr<office::Shape>& shape, const QString& connection, const std::vector<QString>& formats,
+           bool expandRows = true) {
   link(shape, [&](clsshape& s) {
     s.SourceType(clsshape::kTable);
     s.NewConnectionTagNumber(connection);
     s.NewCopyFieldNames(-1);
-    s.NewExpandRows(-1);
+    s.NewExpandRows(expandRows ? -1 : 0);
     s.NewExpandColumns(0);
     s.NewStartFillingRowAt(QStringLiteral("2"));  // row 1 takes the field names
     s.NewStartFillingColumnAt(QStringLiteral("1"));
@@ -268,7 +293,7 @@ void linkPresentation(const QString& path) {
       c.ConnectionString(sqlite);
       c.RecordsetSQL(sql);
       c.RecordsetColumns(QStringLiteral("*"));
-      c.RecordsetRefreshRate(0);
+      c.RecordsetRefreshRate(kDatabaseRefreshMs);
     };
   };
   addConnection(2, record(clsConnection::kDatabase, QStringLiteral("Region totals"),
@@ -286,6 +311,8 @@ void linkPresentation(const QString& path) {
                   c.ConnectionFirstRowFieldNames(true);
                   c.ConnectionRange(QString());
                 }));
+  addConnection(6, record(clsConnection::kDatabase, QStringLiteral("Open alerts"),
+                          database(QStringLiteral("SELECT Raised, Region, Message FROM alerts ORDER BY Raised DESC"))));
 
   // The slide master's clock and the custom layout's region field.
   const auto master = pres->SlideMaster();
@@ -309,7 +336,14 @@ void linkPresentation(const QString& path) {
   const QString currency =
       BuildColumnFormatSpec(QStringLiteral("Revenue"), fmtCurrency, 0, 1, 0, 0, QStringLiteral("$"), 0, QString());
   const QString units = BuildColumnFormatSpec(QStringLiteral("Units"), fmtNumber, 0, 1, 0, 0, QString(), 0, QString());
-  table(slides->Item(2)->Shapes()->Item(QStringLiteral("Region Totals")), QStringLiteral("002"), {currency, units});
+  table(slides->Item(2)->Shapes()->Item(QStringLiteral("Region Totals")), QStringLiteral("002"), {currency, units},
+        false);
+  // Two regions a page, a page every five seconds; the show moves on after the last page.
+  const QString separator = GetTagSeparator();
+  slides->Item(2)->Tags()->Add(QString::fromUtf16(clsSlide::kScrollRecordPrefix) + QStringLiteral("002"),
+                               QStringList{QStringLiteral("-1"), QStringLiteral("2"), QStringLiteral("5000"),
+                                           QStringLiteral("True"), QStringLiteral("1")}
+                                   .join(separator));
 
   const auto focus = slides->Item(3)->Shapes();
   link(focus->Item(QStringLiteral("Monthly Revenue")), [](clsshape& s) {
@@ -334,6 +368,23 @@ void linkPresentation(const QString& path) {
   const QString target =
       BuildColumnFormatSpec(QStringLiteral("Target"), fmtCurrency, 0, 1, 0, 0, QStringLiteral("$"), 0, QString());
   table(slides->Item(4)->Shapes()->Item(QStringLiteral("Targets Table")), QStringLiteral("005"), {target});
+
+  table(slides->Item(5)->Shapes()->Item(QStringLiteral("Alerts Table")), QStringLiteral("006"), {});
+  clsSlide alertsSlide;
+  alertsSlide.HideWhenNoData(-1);
+  alertsSlide.RefreshLinkedObjects(0);
+  slides->Item(5)->Tags()->Add(QString::fromUtf16(clsSlide::kSlideRecordTag), alertsSlide.TagString());
+
+  // A kiosk show: it loops on its own, a slide at a time.
+  const auto show = pres->SlideShowSettings();
+  show->SetShowType(office::ppShowTypeKiosk);
+  show->SetLoopUntilStopped(office::msoTrue);
+  show->SetAdvanceMode(office::ppSlideShowUseSlideTimings);
+  for (std::int32_t i = 1; i <= slides->Count(); ++i) {
+    const auto transition = slides->Item(i)->SlideShowTransition();
+    transition->SetAdvanceOnTime(office::msoTrue);
+    transition->SetAdvanceTime(kSlideSeconds);
+  }
 
   StampPresentationVersion(pres);
   pres->Save();

@@ -114,7 +114,7 @@ TEST_F(HostTest, ThumbnailsShowEverySlideAndFollowTheModel) {
   gui::DocumentView* d = open(salesExample());
   ASSERT_TRUE(d);
   const int slides = app->ActivePresentation()->Slides()->Count();
-  ASSERT_EQ(slides, 4);
+  ASSERT_EQ(slides, 5);
   ASSERT_EQ(d->slideList()->count(), slides);
   ASSERT_EQ(d->sorter()->count(), slides);
   for (int i = 0; i < slides; ++i) {

@@ -2,14 +2,18 @@
 // add-in's menu open, and the context menu over a selected picture, in English and German; once
 // with an add-in standing in for the real one (OUTDIR/host-menu-<lang>.png,
 // OUTDIR/host-context-picture-<lang>.png), once with the built add-in as Install registers it, in
-// a registry folder of its own (OUTDIR/addin-menu-<lang>.png, OUTDIR/addin-context-picture-<lang>.png).
-// Exits non-zero when a menu did not open or a message box came up.
+// a registry folder of its own (OUTDIR/addin-menu-<lang>.png, OUTDIR/addin-context-picture-<lang>.png);
+// and the example's kiosk show with the built add-in at two moments of a virtual clock, the data
+// changed in between (OUTDIR/kiosk-show-1.png, OUTDIR/kiosk-show-2.png).
+// Exits non-zero when a menu did not open, the show did not run as expected or a message box
+// came up.
 //
 //   host_screenshots OUTDIR EXAMPLE.pptx
 #include "CommandBarPresenter.h"
 #include "DocumentView.h"
 #include "HostWindow.h"
 #include "SlideCanvas.h"
+#include "SlideShowWindow.h"
 #include "gui/StandInAddIn.h"
 #include "support/InstalledHost.h"
 #include "platform/office/Constants.h"
@@ -19,17 +23,26 @@
 #include "platform/office/Slide.h"
 #include "platform/office/Slides.h"
 #include "platform/pptx/PptxApplication.h"
+#include "platform/office/Cell.h"
+#include "platform/office/Table.h"
+#include "platform/office/TextFrame.h"
+#include "platform/office/TextRange.h"
 #include "platform/pptx/PptxPresentation.h"
+#include "platform/system/VirtualClock.h"
 #include "platform/ui/ScriptedUi.h"
 #include "platform/ui/UiFailure.h"
 #include "support/TestEnvironment.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QPointer>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QtTest/QTest>
 
 #include <cstdio>
@@ -174,6 +187,66 @@ bool ShootInstalled(const QString& language, const QString& outDir) {
   return ok;
 }
 
+// Runs SQL on the example's database, as another program changing the data does.
+bool ChangeData(const QString& database, const QStringList& statements) {
+  bool ok = true;
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("kiosk-change"));
+    db.setDatabaseName(database);
+    ok = db.open();
+    for (const QString& s : statements) ok = QSqlQuery(db).exec(s) && ok;
+    db.close();
+  }
+  QSqlDatabase::removeDatabase(QStringLiteral("kiosk-change"));
+  return ok;
+}
+
+// The example's kiosk show as the built add-in runs it: on its region slide with the first page
+// of regions at 09:00, then, the data changed meanwhile (West far ahead), on the same slide a few
+// minutes later. The clock is virtual, so the pictures are the same at every run.
+bool ShootKioskShow(const QString& outDir) {
+  SetLanguage(QStringLiteral("en"));
+  const QString folder = freshDir(QStringLiteral("kiosk"));
+  UseRegistryFolder(folder);
+  if (RunInstall().exitCode != 0) return false;
+  sys::VirtualClock clock(QDateTime(QDate(2026, 3, 5), QTime(9, 0, 0)));
+  const QString deck = CopySalesExample(folder);
+  gui::HostSession session({deck});
+  Settle(session.window());
+  gui::DocumentView* document = session.window().activeDocument();
+  if (!document) return false;
+  const auto presentation = document->presentation();
+  QPointer<gui::SlideShowScreen> screen = session.window().startShow(document, false);
+  if (!screen) return false;
+  clock.runPosted();
+  const auto table = ShapeNamed(presentation, 2, QStringLiteral("Region Totals"))->Table();
+  auto firstRegion = [&] { return table->Cell(2, 1)->Shape()->TextFrame()->TextRange()->Text(); };
+  // A second at a time until the show is on the region slide showing `region` first.
+  auto runTo = [&](const QString& region) {
+    for (int s = 0; s < 600; ++s) {
+      if (screen && screen->show()->CurrentShowPosition() == 2 && firstRegion() == region) return true;
+      clock.advance(1000);
+    }
+    return false;
+  };
+  auto shoot = [&](const QString& name) {
+    Settle(session.window());
+    const bool hidden = screen->show()->PointerType() == office::ppSlideShowPointerAlwaysHidden &&
+                        screen->cursor().shape() == Qt::BlankCursor;
+    if (!hidden) std::fprintf(stderr, "the pointer shows in the kiosk show\n");
+    return hidden && Save(screen->grab().toImage(), outDir + u'/' + name);
+  };
+  bool ok = runTo(QStringLiteral("North")) && shoot(QStringLiteral("kiosk-show-1.png"));
+  ok = ok && ChangeData(QFileInfo(deck).absolutePath() + QStringLiteral("/sales.sqlite"),
+                        {QStringLiteral("UPDATE monthly_sales SET Revenue = Revenue + 900000 WHERE Region = 'West'")});
+  clock.advance(3 * 60 * 1000);
+  ok = ok && runTo(QStringLiteral("West")) && shoot(QStringLiteral("kiosk-show-2.png"));
+  if (screen) screen->show()->Exit();
+  clock.runPosted();
+  session.application()->SetDisplayAlerts(office::ppAlertsNone);
+  return ok;
+}
+
 }  // namespace
 }  // namespace korrin::test
 
@@ -200,5 +273,6 @@ int main(int argc, char** argv) {
     ok = korrin::test::ShootStandIn(lang, outDir, QString::fromLocal8Bit(argv[2])) && ok;
     ok = korrin::test::ShootInstalled(lang, outDir) && ok;
   }
+  ok = korrin::test::ShootKioskShow(outDir) && ok;
   return ok && !asked ? 0 : 1;
 }

@@ -72,9 +72,12 @@ TEST_F(OfflineCommand, TheCopyOfTheExampleHoldsItsValuesAndItsPathIsPrinted) {
   const auto slide1 = result.presentation->Slides()->Item(1)->Shapes();
   EXPECT_EQ(shapeText(slide1->Item(QStringLiteral("Period"))), salesPeriod());
   EXPECT_EQ(shapeText(slide1->Item(QStringLiteral("Author"))), salesAuthor());
+  // The region table pages through the regions: a slide per page.
   QStringList rows;
-  const auto table = result.presentation->Slides()->Item(2)->Shapes()->Item(QStringLiteral("Region Totals"));
-  for (int r = 2; r <= tableRows(table); ++r) rows << cellText(table, r, 1);
+  for (std::int32_t s = 2; s <= 3; ++s) {
+    const auto table = result.presentation->Slides()->Item(s)->Shapes()->Item(QStringLiteral("Region Totals"));
+    for (int r = 2; r <= tableRows(table); ++r) rows << cellText(table, r, 1);
+  }
   QStringList regions;
   for (const SalesRegion& region : salesRegions()) regions << region.name;
   EXPECT_EQ(rows, regions);

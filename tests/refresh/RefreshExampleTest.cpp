@@ -102,14 +102,16 @@ TEST_P(RefreshExample, TheMasterClockAndTheLayoutFieldAreFilled) {
   EXPECT_EQ(region, salesFocusRegion());
 }
 
-TEST_P(RefreshExample, TheRegionTableListsEveryRegionByRevenue) {
+TEST_P(RefreshExample, TheRegionTableShowsItsFirstPageOfRegionsByRevenue) {
   const auto table = on(result_, 2, "Region Totals");
   const auto& regions = salesRegions();
-  ASSERT_EQ(tableRows(table), static_cast<int>(regions.size()) + 1);
+  // Two regions a page: a show pages through the rest.
+  const std::size_t page = 2;
+  ASSERT_EQ(tableRows(table), static_cast<int>(page) + 1);
   EXPECT_EQ(cellText(table, 1, 1), QStringLiteral("Region"));
   EXPECT_EQ(cellText(table, 1, 2), QStringLiteral("Revenue"));
   // The regions are written in descending revenue order.
-  for (std::size_t i = 0; i < regions.size(); ++i) {
+  for (std::size_t i = 0; i < page; ++i) {
     const int row = static_cast<int>(i) + 2;
     int revenue = 0;
     for (int m : regions[i].revenue) revenue += m;
@@ -166,7 +168,7 @@ TEST_P(RefreshExample, TheInputIsUnchangedAndTheResultRefreshesAgain) {
   EXPECT_EQ(korrinMessages(run), QStringList()) << run.standardError.toStdString();
   const auto second = openPresentation(again);
   EXPECT_EQ(allTags(second.presentation), allTags(openPresentation(in_).presentation));
-  EXPECT_EQ(tableRows(on(second, 2, "Region Totals")), static_cast<int>(salesRegions().size()) + 1);
+  EXPECT_EQ(tableRows(on(second, 2, "Region Totals")), 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Environments, RefreshExample, ::testing::Values(Where::TestEnvironment, Where::BareServer),

@@ -79,17 +79,17 @@ TEST_P(RefreshWithMissingData, EachFailingConnectionIsOnePrefixedLine) {
 INSTANTIATE_TEST_SUITE_P(
     Example, RefreshWithMissingData,
     ::testing::Values(
-        MissingData{"database", {kSalesDatabase}, {"Region totals", "Focus months", "Focus manager"},
-                    "korrin: refresh: 2 connections read, 5 shapes filled, 3 failures; "},
+        MissingData{"database", {kSalesDatabase}, {"Region totals", "Focus months", "Focus manager", "Open alerts"},
+                    "korrin: refresh: 2 connections read, 5 shapes filled, 4 failures; "},
         MissingData{"text_file", {kSalesFocusFile}, {"Focus"},
-                    "korrin: refresh: 4 connections read, 6 shapes filled, 1 failure; "},
+                    "korrin: refresh: 5 connections read, 7 shapes filled, 1 failure; "},
         MissingData{"workbook", {kSalesTargets}, {"Targets"},
-                    "korrin: refresh: 4 connections read, 8 shapes filled, 1 failure; "},
+                    "korrin: refresh: 5 connections read, 9 shapes filled, 1 failure; "},
         MissingData{"all_data",
                     {kSalesDatabase, kSalesFocusFile, kSalesTargets},
-                    {"Focus", "Region totals", "Targets", "Focus months", "Focus manager"},
+                    {"Focus", "Region totals", "Targets", "Focus months", "Focus manager", "Open alerts"},
                     // the master's clock is filled without data
-                    "korrin: refresh: 0 connections read, 1 shape filled, 5 failures; "}),
+                    "korrin: refresh: 0 connections read, 1 shape filled, 6 failures; "}),
     [](const ::testing::TestParamInfo<MissingData>& info) { return std::string(info.param.name); });
 
 class RefreshReport : public ::testing::Test {
@@ -110,7 +110,7 @@ TEST_F(RefreshReport, APipeGetsTheSummaryButNoProgressLine) {
   EXPECT_EQ(run.standardOutput, QString());
   EXPECT_EQ(korrinMessages(run), QStringList()) << run.standardError.toStdString();
   EXPECT_EQ(korrinSummary(run),
-            QStringLiteral("korrin: refresh: 5 connections read, 9 shapes filled, 0 failures; written to ") + out_);
+            QStringLiteral("korrin: refresh: 6 connections read, 10 shapes filled, 0 failures; written to ") + out_);
   EXPECT_FALSE(run.standardError.contains(u'\r')) << run.standardError.toStdString();
   EXPECT_FALSE(run.standardError.contains(u'\x1b')) << run.standardError.toStdString();
   EXPECT_FALSE(run.standardError.contains(QLatin1String("Opening connection"))) << run.standardError.toStdString();
@@ -118,7 +118,7 @@ TEST_F(RefreshReport, APipeGetsTheSummaryButNoProgressLine) {
 
 TEST_F(RefreshReport, ATerminalShowsOneUpdatingProgressLineUnderTheMessages) {
   ASSERT_TRUE(QFile::remove(QDir(dir_).filePath(QString::fromLatin1(kSalesTargets))));
-  const int columns = 54;
+  const int columns = 56;
   const KorrinRun run = runKorrinOnTerminal({QStringLiteral("refresh"), in_, out_}, columns);
   ASSERT_EQ(run.exitCode, 1) << run.standardError.toStdString();
   EXPECT_EQ(run.standardOutput, QString());
@@ -129,12 +129,12 @@ TEST_F(RefreshReport, ATerminalShowsOneUpdatingProgressLineUnderTheMessages) {
   for (const QString& frame : run.standardError.split(u'\r')) {
     QString current = frame.section(u'\n', -1);
     current.remove(QLatin1String("\x1b[K"));
-    if (current.contains(QLatin1String("/9"))) drawn << current;
+    if (current.contains(QLatin1String("/11"))) drawn << current;
   }
-  EXPECT_GT(drawn.filter(QLatin1String("Populating slide 4 [####################] 9/9")).size(), 0)
+  EXPECT_GT(drawn.filter(QLatin1String("Populating slide 5 [####################] 11/11")).size(), 0)
       << run.standardError.toStdString();
   EXPECT_GT(drawn.filter(QLatin1String("Opening connection Focus [")).size(), 0) << run.standardError.toStdString();
-  EXPECT_GT(drawn.filter(QLatin1String("Opening connection Regi... [")).size(), 0) << run.standardError.toStdString();
+  EXPECT_GT(drawn.filter(QLatin1String("Opening connection Regio... [")).size(), 0) << run.standardError.toStdString();
   for (const QString& line : drawn) EXPECT_LT(line.size(), columns) << line.toStdString();
 
   // Once done, the screen holds the error and the summary, each on a line of its own, and no
@@ -143,7 +143,7 @@ TEST_F(RefreshReport, ATerminalShowsOneUpdatingProgressLineUnderTheMessages) {
   ASSERT_EQ(screen.size(), 2) << run.standardError.toStdString();
   EXPECT_TRUE(screen[0].startsWith(QLatin1String("korrin: error: Error while opening excel file Targets. ")))
       << screen[0].toStdString();
-  EXPECT_EQ(screen[1], QStringLiteral("korrin: refresh: 4 connections read, 8 shapes filled, 1 failure; ") + out_ +
+  EXPECT_EQ(screen[1], QStringLiteral("korrin: refresh: 5 connections read, 9 shapes filled, 1 failure; ") + out_ +
                            QStringLiteral(" holds the values that could be filled"));
 }
 

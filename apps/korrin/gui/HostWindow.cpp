@@ -494,28 +494,18 @@ SlideShowScreen* HostWindow::startShow(DocumentView* document, bool fromCurrent)
   return screen;
 }
 
+SlideShowScreen* HostSession::startShow(const QString& file) {
+  DocumentView* document = window_->openFile(file);
+  return document ? window_->startShow(document, false) : nullptr;
+}
+
 int RunShow(QApplication& qapp, const QString& file) {
-  auto app = pptx::PptxApplication::create();
-  HostWindow window(app);
-  addins::AddInManager manager(app);
-  ManagerSwitch addIns(manager);
-  window.setAddIns(&addIns);
-  const QStringList failures = manager.LoadAtStartup();
-  window.commandBars().sync();
-  window.show();
-  if (!failures.isEmpty()) ui::MsgBox(failures.join(QStringLiteral("\n\n")), ui::vbExclamation, kTitle);
-  DocumentView* document = window.openFile(file);
-  if (!document) {
-    manager.UnloadAll();
-    return 1;
-  }
-  QPointer<SlideShowScreen> screen = window.startShow(document, false);
+  HostSession session({});
+  QPointer<SlideShowScreen> screen = session.startShow(file);
+  if (!screen) return 1;
   // The program of a kiosk machine ends with its show.
-  if (screen) QObject::connect(screen, &QObject::destroyed, &qapp, &QApplication::quit);
-  const int status = qapp.exec();
-  window.closeAll();
-  manager.UnloadAll();
-  return status;
+  QObject::connect(screen, &QObject::destroyed, &qapp, &QApplication::quit);
+  return qapp.exec();
 }
 
 }  // namespace korrin::gui

@@ -127,6 +127,9 @@ class HostSession {
   std::shared_ptr<pptx::PptxApplication> application() const { return app_; }
   HostWindow& window() const { return *window_; }
   addins::AddInManager& addIns() const { return *manager_; }
+  // Opens the file and starts its show full screen, as `korrin --show FILE` does; null when the
+  // file did not open.
+  class SlideShowScreen* startShow(const QString& file);
 
  private:
   std::shared_ptr<pptx::PptxApplication> app_;

@@ -1,0 +1,94 @@
+// A kiosk machine after Install: the host started on the example as `korrin --show` starts it,
+// with the built add-in keeping the show current on a virtual clock, and Esc ending it with the
+// presentation as it was.
+#include <gtest/gtest.h>
+
+#include "DocumentView.h"
+#include "HostWindow.h"
+#include "SlideShowWindow.h"
+#include "platform/office/Cell.h"
+#include "platform/office/Constants.h"
+#include "platform/office/Presentation.h"
+#include "platform/office/Shape.h"
+#include "platform/office/SlideShowTransition.h"
+#include "platform/office/Slide.h"
+#include "platform/office/Slides.h"
+#include "platform/office/Table.h"
+#include "platform/office/TextFrame.h"
+#include "platform/office/TextRange.h"
+#include "platform/pptx/PptxApplication.h"
+#include "platform/system/VirtualClock.h"
+#include "support/InstalledHost.h"
+#include "support/TestEnvironment.h"
+
+#include <QFile>
+#include <QPointer>
+#include <QtTest/QTest>
+
+namespace korrin::test {
+namespace {
+
+QString TextOf(const std::shared_ptr<office::Shape>& shape) {
+  return shape ? shape->TextFrame()->TextRange()->Text() : QStringLiteral("(no shape)");
+}
+
+QByteArray Bytes(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QStringList Transitions(const std::shared_ptr<office::Presentation>& p) {
+  QStringList out;
+  for (std::int32_t i = 1; i <= p->Slides()->Count(); ++i) {
+    const auto t = p->Slides()->Item(i)->SlideShowTransition();
+    out << QStringLiteral("%1 %2 %3").arg(t->Hidden() != 0).arg(t->AdvanceOnTime() != 0).arg(t->AdvanceTime());
+  }
+  return out;
+}
+
+TEST(KioskMachine, TheShowStartedAsKorrinShowStartsItRunsCurrentAndEscEndsIt) {
+  const QString folder = freshDir(QStringLiteral("kiosk"));
+  UseRegistryFolder(folder);
+  const InstallRun install = RunInstall();
+  ASSERT_EQ(install.exitCode, 0) << install.err.toStdString();
+  const QString example = CopySalesExample(folder);
+  const QByteArray before = Bytes(example);
+  sys::VirtualClock clock(QDateTime(QDate(2026, 3, 5), QTime(9, 0, 0)));
+
+  gui::HostSession session({});
+  QPointer<gui::SlideShowScreen> screen = session.startShow(example);
+  ASSERT_TRUE(screen);
+  const auto show = screen->show();
+  EXPECT_TRUE(screen->isFullScreen());
+  EXPECT_TRUE(show->kiosk());
+  clock.runPosted();
+  const auto p = show->Presentation();
+  EXPECT_EQ(TextOf(ShapeNamed(p, 1, QStringLiteral("Period"))), QStringLiteral("First half of 2024"));
+  EXPECT_EQ(show->PointerType(), office::ppSlideShowPointerAlwaysHidden);
+
+  // The add-in keeps the show going: on to the region table, a page, then the next page.
+  const auto table = ShapeNamed(p, 2, QStringLiteral("Region Totals"))->Table();
+  auto firstRegion = [&] { return TextOf(table->Cell(2, 1)->Shape()); };
+  QStringList seen;
+  for (int s = 0; s < 40 && show->CurrentShowPosition() < 3; ++s) {
+    if (show->CurrentShowPosition() == 2 && !seen.contains(firstRegion())) seen << firstRegion();
+    clock.advance(1000);
+  }
+  EXPECT_EQ(seen, (QStringList{"North", "East"}));
+  EXPECT_EQ(show->CurrentShowPosition(), 3);
+  const QStringList during = Transitions(p);
+
+  QTest::keyClick(screen.data(), Qt::Key_Escape);
+  EXPECT_TRUE(show->ended());
+  clock.runPosted();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(screen) << "the show's window closes with the show";
+  EXPECT_NE(Transitions(p), during);
+  EXPECT_EQ(Transitions(p).value(1), QStringLiteral("0 1 10")) << "the region slide's own transition is back";
+  EXPECT_EQ(p->Saved(), office::msoTrue);
+  EXPECT_EQ(Bytes(example), before) << "the show wrote the file";
+  session.application()->SetDisplayAlerts(office::ppAlertsNone);
+}
+
+}  // namespace
+}  // namespace korrin::test
