@@ -17,6 +17,7 @@
 #include "platform/pptx/PptxPresentation.h"
 #include "platform/render/SlideRenderer.h"
 #include "platform/render/SlideView.h"
+#include "platform/system/VirtualClock.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -335,7 +336,7 @@ TEST_F(ShowMediaTest, EventsReachEveryHandlerOfTheControlWhileItsCookieLives) {
                AppError);
 }
 
-TEST_F(ShowMediaTest, AMediumThatCannotPlayIsLoggedAndTheShowGoesOn) {
+TEST_F(ShowMediaTest, AMediumThatCannotPlayIsLoggedAndEndsAfterAPause) {
   MediaLog log;
   const QString garbage = medium(QStringLiteral("broken.wav"), QByteArray("RIFF\x10\0\0\0WAVEjunkjunkjunk", 24));
   const QString missing = dataDir_ + QStringLiteral("/gone.wav");
@@ -351,6 +352,7 @@ TEST_F(ShowMediaTest, AMediumThatCannotPlayIsLoggedAndTheShowGoesOn) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    sys::VirtualClock clock;
     MediaLog::lines.clear();
     PresentationBuilder b = dataDeck();
     b.addSlide().add(player(c.address));
@@ -367,9 +369,13 @@ TEST_F(ShowMediaTest, AMediumThatCannotPlayIsLoggedAndTheShowGoesOn) {
     EXPECT_EQ(live()[0].media != nullptr, c.loads);
     // Nothing is drawn over the control's own picture; the show stays and still moves.
     EXPECT_TRUE(!live()[0].widget || !live()[0].widget->isVisible());
+    // It counts as ended after a pause: its slide takes clicks only, and a kiosk takes none.
+    clock.advance(4999);
     EXPECT_EQ(std::count(states.begin(), states.end(), 8), 0);
     EXPECT_EQ(show_->CurrentShowPosition(), 1);
-    show_->next();
+    clock.advance(1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(std::count(states.begin(), states.end(), 8), 1);
     EXPECT_EQ(show_->CurrentShowPosition(), 2);
     engine_->Unload();
     engine_.reset();

@@ -1,6 +1,8 @@
 // The show slide's live controls: players over Qt Multimedia, browsers as frames with their address.
 #include "ShowControls.h"
 
+#include "platform/system/Timer.h"
+
 #include "platform/office/ChangeNotification.h"
 #include "platform/office/Constants.h"
 #include "platform/office/OLEFormat.h"
@@ -11,6 +13,7 @@
 #include "platform/office/Slide.h"
 #include "platform/render/SlideRenderer.h"
 #include "platform/render/SlideView.h"
+#include "platform/system/Timer.h"
 
 #include <QAudioOutput>
 #include <QDir>
@@ -50,6 +53,9 @@ bool Try(Fn&& fn) {
 constexpr std::int32_t kPaused = 2;
 constexpr std::int32_t kPlaying = 3;
 constexpr std::int32_t kMediaEnded = 8;
+// A medium that cannot play counts as ended after this pause: its slide advances on click only
+// during a show, and a kiosk takes no clicks, so it would otherwise stand there for good.
+constexpr int kUnplayableEndMs = 5000;
 
 // A web page would need the network; the show never reaches it, and a player plays only files.
 bool isRemote(const QString& address) {
@@ -74,6 +80,7 @@ struct ShowControls::Live : std::enable_shared_from_this<Live> {
   QPointer<QMediaPlayer> media;
   QGraphicsVideoItem* video = nullptr;
   QPointer<QLabel> label;
+  std::unique_ptr<sys::Timer> unplayable;  // ends a medium that cannot play
 };
 
 ShowControls::ShowControls(render::SlideView* view) : QObject(view), view_(view) {}
@@ -168,6 +175,7 @@ void ShowControls::sync(Live& c) {
 
 void ShowControls::stop(Live& c) {
   ++c.generation;
+  c.unplayable.reset();
   if (c.media) {
     c.media->disconnect(this);
     c.media->stop();
@@ -189,6 +197,7 @@ void ShowControls::startPlayer(Live& c) {
   if (isRemote(c.address)) {
     qCWarning(lcShowMedia).noquote() << where(c) << "does not play" << c.address
                                      << ": the show plays only files on this computer";
+    endUnplayable(c);
     return;
   }
   QString path = c.address;
@@ -200,6 +209,7 @@ void ShowControls::startPlayer(Live& c) {
   }
   if (!QFileInfo(path).isFile()) {
     qCWarning(lcShowMedia).noquote() << where(c) << "cannot play" << path << ": the file does not exist";
+    endUnplayable(c);
     return;
   }
 
@@ -262,10 +272,27 @@ void ShowControls::startPlayer(Live& c) {
     qCWarning(lcShowMedia).noquote() << self->where(*live) << "cannot play" << path << ":" << text;
     // The control's own picture stays in its place.
     if (live->widget) live->widget->hide();
+    self->endUnplayable(*live);
   });
   media->setSource(QUrl::fromLocalFile(path));
   view->show();
   media->play();
+}
+
+void ShowControls::endUnplayable(Live& c) {
+  if (c.unplayable) return;
+  const std::uint64_t generation = c.generation;
+  std::weak_ptr<Live> weak = c.weak_from_this();
+  QPointer<ShowControls> self(this);
+  c.unplayable = std::make_unique<sys::Timer>();
+  c.unplayable->setInterval(kUnplayableEndMs);
+  c.unplayable->setOnTimer([self, weak, generation] {
+    auto live = weak.lock();
+    if (!self || !live || live->generation != generation) return;
+    live->unplayable->setEnabled(false);
+    self->reportState(*live, kMediaEnded);
+  });
+  c.unplayable->setEnabled(true);
 }
 
 void ShowControls::startBrowser(Live& c) {

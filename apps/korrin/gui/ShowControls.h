@@ -61,6 +61,7 @@ class ShowControls : public QObject {
   void place(Live& c);
   void changed(const office::ShapeChange& change);
   void reportState(Live& c, std::int32_t state);
+  void endUnplayable(Live& c);
   QString where(const Live& c) const;
 
   render::SlideView* view_;
