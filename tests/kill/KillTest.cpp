@@ -7,8 +7,9 @@
 // half-way (a file-size limit) and a read-only target give a clear error and keep the old file.
 //
 // The seeded kills are 40 per road; KORRIN_KILLS=1000 (any number) runs that many instead, on
-// demand: ctest --test-dir build -R KillDuringSave with KORRIN_KILLS=1000 in the environment
-// (give ctest --timeout to match, about 2 s per kill for the save road).
+// demand, with the program run directly (a kill takes one to three seconds, more than the
+// suite's timeout allows for a thousand):
+//   KORRIN_KILLS=1000 build/tests/kill/kill_tests --gtest_filter='KillDuringSave.*'
 #include "platform/pptx/Package.h"
 #include "platform/registry/Hive.h"
 #include "support/TestEnvironment.h"
@@ -188,7 +189,7 @@ class KillDuringSave : public ::testing::Test {
   }
 
   // What a kill may leave: the version before the write in flight or the one it wrote.
-  // `atStep`: the version the step fixes (false before, true after).
+  // `after`: the version a kill at a step must leave (false the one before, true the one after).
   void judgeKill(const Writer& w, QByteArray& previous, std::optional<bool> after = {}) {
     ++kills_;
     const int done = w.last(QStringLiteral("done"));

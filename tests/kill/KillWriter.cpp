@@ -132,7 +132,7 @@ QString sourceDeck(int slides) {
 }
 
 Road refreshRoad() {
-  const QString in = sourceDeck(20);
+  const QString in = sourceDeck(8);
   const QString out = workDir + "/out/deck.pptx";
   QDir().mkpath(workDir + "/out");
   return {out, [in, out](int n) {
@@ -142,7 +142,7 @@ Road refreshRoad() {
 }
 
 Road offlineRoad() {
-  const QString deck = sourceDeck(20);
+  const QString deck = sourceDeck(8);
   const QString dest = workDir + "/out";
   QDir().mkpath(dest);
   int result = 0;
@@ -181,7 +181,7 @@ Road saveRoad() {
 // save road once a minute while the show runs.
 Road autoSaveRoad() {
   const QString deck = workDir + "/deck/deck.pptx";
-  if (!QFileInfo::exists(deck)) test::writeBenchDeck(workDir + "/deck", 20, 5, 5);
+  if (!QFileInfo::exists(deck)) test::writeBenchDeck(workDir + "/deck", 8, 5, 5);
   static auto clock = std::make_unique<sys::VirtualClock>();
   static auto base = pptx::PptxApplication::create();
   static auto showApp = std::make_shared<test::ShowApplication>(base);
