@@ -337,7 +337,7 @@ void Package::save(const QString& path, bool rebase) {
     if (sourceMode_) mode &= *sourceMode_;
     struct stat old;
     if (::stat(target.c_str(), &old) == 0) mode &= old.st_mode;
-    file.commit(mode & 0777);
+    file.commit(mode & 0777, true);
   } catch (const sys::AtomicWriteError& e) {
     cannotWrite(path, QString::fromLocal8Bit(e.what()));
   }

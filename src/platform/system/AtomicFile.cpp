@@ -148,14 +148,15 @@ void AtomicFile::closeDescriptor() {
   if (::close(fd) != 0 && errno != EINTR) throw AtomicWriteError(AtomicWriteError::Action::Write, errno);
 }
 
-void AtomicFile::commit(mode_t mode) {
+void AtomicFile::commit(mode_t mode, bool modeMayFail) {
   step(WriteStep::TempWritten, target_, temp_);
   // A writer that wrote by name may have put a file of its own in the temporary's place.
   if (fd_ < 0) {
     fd_ = ::open(temp_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd_ < 0) throw AtomicWriteError(AtomicWriteError::Action::Write, errno);
   }
-  if (::fchmod(fd_, mode & 07777) != 0) throw AtomicWriteError(AtomicWriteError::Action::Permissions, errno);
+  if (::fchmod(fd_, mode & 07777) != 0 && !modeMayFail)
+    throw AtomicWriteError(AtomicWriteError::Action::Permissions, errno);
   step(WriteStep::BeforeSync, target_, temp_);
   if (::fsync(fd_) != 0) throw AtomicWriteError(AtomicWriteError::Action::Flush, errno);
   const int fd = fd_;

@@ -56,7 +56,8 @@ class AtomicFile {
   void closeDescriptor();
   // Gives the temporary file `mode`, flushes it to disk, renames it over the target and makes
   // the rename durable. Throws AtomicWriteError; before the rename the target is untouched.
-  void commit(mode_t mode);
+  // With modeMayFail a folder whose file system keeps no modes (a FAT stick) is written anyway.
+  void commit(mode_t mode, bool modeMayFail = false);
 
  private:
   std::string target_;
