@@ -12,14 +12,11 @@
 #include "platform/data/Constants.h"
 #include "platform/data/Recordset.h"
 #include "platform/format/Conversions.h"
-#include "platform/system/TempFiles.h"
+#include "platform/system/AtomicFile.h"
 
 #include <QFile>
 
-#include <cerrno>
-#include <cstdio>
-#include <fcntl.h>
-#include <unistd.h>
+#include <string_view>
 
 namespace korrin {
 
@@ -46,27 +43,11 @@ QString containerText(const QString& container) {
 // Writes bytes to a fresh exclusive file beside the target and renames it over the target, so
 // that no file or link planted under the target's name is ever written through.
 void writeReplacing(const QString& target, const QByteArray& bytes) {
-  const QString part = sys::createTempFile(QStringLiteral("~blob"), QStringLiteral(".part"));
-  const QByteArray partName = QFile::encodeName(part);
-  bool written = false;
-  const int fd = ::open(partName.constData(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
-  if (fd >= 0) {
-    qsizetype done = 0;
-    written = true;
-    while (done < bytes.size()) {
-      const ssize_t n = ::write(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) {
-        written = false;
-        break;
-      }
-      done += n;
-    }
-    if (written && ::fsync(fd) != 0) written = false;
-    if (::close(fd) != 0) written = false;
-  }
-  if (!written || std::rename(partName.constData(), QFile::encodeName(target).constData()) != 0) {
-    ::unlink(partName.constData());
+  try {
+    sys::AtomicFile file(QFile::encodeName(target).toStdString());
+    file.write(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    file.commit(0600);
+  } catch (const sys::AtomicWriteError&) {
     throw AppError(kErrPermissionDenied, sourceName(),
                    QStringLiteral("the file %1 cannot be written.").arg(target));
   }

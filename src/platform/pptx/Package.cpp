@@ -4,7 +4,7 @@
 #include "platform/pptx/PackageError.h"
 #include "platform/pptx/PackageLimits.h"
 #include "platform/pptx/SafeXml.h"
-#include "platform/pptx/SaveTemps.h"
+#include "platform/system/AtomicFile.h"
 #include "platform/zip/PackageRelationships.h"
 #include "platform/zip/ZipWriter.h"
 
@@ -244,20 +244,6 @@ std::string Package::uniqueName(const std::string& stem, const std::string& exte
 }
 
 namespace {
-struct TempFile {
-  std::string path;
-  bool keep = false;
-  ~TempFile() {
-    if (!keep && !path.empty()) ::unlink(path.c_str());
-  }
-};
-
-void syncPath(const std::string& path, bool directory) {
-  const int fd = ::open(path.c_str(), (directory ? O_RDONLY | O_DIRECTORY : O_RDONLY) | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
 
 QString errnoText(int code) { return QString::fromLocal8Bit(std::strerror(code)); }
 
@@ -313,55 +299,48 @@ mode_t currentUmask() {
 void Package::save(const QString& path, bool rebase) {
   const std::string target = saveTarget(path);
   const std::string dir = folderOf(target);
-  const std::string fileName = target.substr(target.rfind('/') + 1);
   struct stat dirInfo;
   if (::stat(dir.c_str(), &dirInfo) != 0 || !S_ISDIR(dirInfo.st_mode))
     cannotWrite(path, QStringLiteral("the folder does not exist"));
 
-  // What a killed run left beside this target goes before another copy is written.
-  sweepStaleSaveTemps(dir, fileName);
+  // The presentation program does not write over a file marked read-only; neither does a save.
+  if (::access(target.c_str(), F_OK) == 0 && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+    cannotWrite(path, QStringLiteral("the file is read-only (%1)").arg(errnoText(errno)));
   // A relationships part is written with each Id once, and one never read is read now.
   for (const auto& p : parts())
     if (std::optional<std::string> source = zip::relsSourceOf(p->name_)) rels(*source).all();
 
-  TempFile tmp;
-  {
-    std::string pattern = saveTempTemplate(dir, fileName);
-    std::vector<char> buf(pattern.begin(), pattern.end());
-    buf.push_back(0);
-    const int fd = ::mkstemp(buf.data());
-    if (fd < 0) cannotWrite(path, errnoText(errno));
-    ::close(fd);
-    tmp.path = buf.data();
-  }
-
-  {
-    zip::ZipWriter w(QFile::decodeName(tmp.path.c_str()), &throwPackageError, path);
-    const std::time_t now = std::time(nullptr);
-    std::vector<std::shared_ptr<Part>> ordered = parts();
-    // [Content_Types].xml first, as writers put it.
-    std::stable_partition(ordered.begin(), ordered.end(),
-                          [](const auto& p) { return p->name_ == "[Content_Types].xml"; });
-    for (const auto& p : ordered) {
-      const bool changed = p->dirty_ || p->bytes_ || !p->archive_;
-      if (changed)
-        w.addData(p->name_, bytes(*p), now);
-      else
-        w.addCopy(p->name_, p->archive_, p->entry_);
+  mode_t mode = 0;
+  try {
+    // What a killed run left beside this target goes before another copy is written.
+    sys::AtomicFile file(target);
+    file.closeDescriptor();
+    {
+      zip::ZipWriter w(QFile::decodeName(file.tempPath().c_str()), &throwPackageError, path);
+      const std::time_t now = std::time(nullptr);
+      std::vector<std::shared_ptr<Part>> ordered = parts();
+      // [Content_Types].xml first, as writers put it.
+      std::stable_partition(ordered.begin(), ordered.end(),
+                            [](const auto& p) { return p->name_ == "[Content_Types].xml"; });
+      for (const auto& p : ordered) {
+        const bool changed = p->dirty_ || p->bytes_ || !p->archive_;
+        if (changed)
+          w.addData(p->name_, bytes(*p), now);
+        else
+          w.addCopy(p->name_, p->archive_, p->entry_);
+      }
+      w.close();
     }
-    w.close();
-  }
 
-  // The copy is never more open than what it came from, the file it replaces, or the umask.
-  mode_t mode = 0666 & ~currentUmask();
-  if (sourceMode_) mode &= *sourceMode_;
-  struct stat old;
-  if (::stat(target.c_str(), &old) == 0) mode &= old.st_mode;
-  ::chmod(tmp.path.c_str(), mode & 0777);
-  syncPath(tmp.path, false);
-  if (::rename(tmp.path.c_str(), target.c_str()) != 0) cannotWrite(path, errnoText(errno));
-  tmp.keep = true;
-  syncPath(dir, true);
+    // The copy is never more open than what it came from, the file it replaces, or the umask.
+    mode = 0666 & ~currentUmask();
+    if (sourceMode_) mode &= *sourceMode_;
+    struct stat old;
+    if (::stat(target.c_str(), &old) == 0) mode &= old.st_mode;
+    file.commit(mode & 0777, true);
+  } catch (const sys::AtomicWriteError& e) {
+    cannotWrite(path, QString::fromLocal8Bit(e.what()));
+  }
 
   if (!rebase) return;
   // Later saves copy from the new file; trees already parsed stay the content.

@@ -2,11 +2,11 @@
 #include "platform/registry/Registry.h"
 
 #include "platform/AppError.h"
+#include "platform/system/AtomicFile.h"
 #include "platform/system/RegularFile.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 #include <algorithm>
 #include <cerrno>
@@ -190,50 +190,20 @@ class HiveLock {
 
 // Write beside, fsync, rename: the hive is either the old file or the whole new one.
 void writeAtomically(const QString& path, const QByteArray& bytes, mode_t mode) {
-  QByteArray temp = QFile::encodeName(path) + ".XXXXXX";
-  FileDescriptor fd(::mkostemp(temp.data(), O_CLOEXEC));
-  if (fd.get() < 0) {
-    fail(errno, "Cannot create a temporary file beside the registry hive %1", path);
-  }
-  auto abandon = [&](int error, const char* what, const QString& about) {
-    ::close(fd.release());
-    ::unlink(temp.constData());
-    fail(error, what, about);
-  };
-
-  const char* data = bytes.constData();
-  qsizetype left = bytes.size();
-  while (left > 0) {
-    const ssize_t n = ::write(fd.get(), data, static_cast<size_t>(left));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      abandon(errno, "Cannot write the registry hive %1", path);
+  using Action = sys::AtomicWriteError::Action;
+  try {
+    sys::AtomicFile file(QFile::encodeName(path).toStdString());
+    file.write(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    file.commit(mode);
+  } catch (const sys::AtomicWriteError& e) {
+    switch (e.action()) {
+      case Action::Create: fail(e.error(), "Cannot create a temporary file beside the registry hive %1", path);
+      case Action::Write: fail(e.error(), "Cannot write the registry hive %1", path);
+      case Action::Permissions: fail(e.error(), "Cannot set the permissions of the registry hive %1", path);
+      case Action::Flush: fail(e.error(), "Cannot flush the registry hive %1 to disk", path);
+      case Action::Replace: fail(e.error(), "Cannot replace the registry hive %1", path);
     }
-    data += n;
-    left -= n;
-  }
-  if (::fchmod(fd.get(), mode) != 0) {
-    abandon(errno, "Cannot set the permissions of the registry hive %1", path);
-  }
-  if (::fsync(fd.get()) != 0) {
-    abandon(errno, "Cannot flush the registry hive %1 to disk", path);
-  }
-  if (::close(fd.release()) != 0) {
-    const int error = errno;
-    ::unlink(temp.constData());
-    fail(error, "Cannot write the registry hive %1", path);
-  }
-  if (::rename(temp.constData(), QFile::encodeName(path).constData()) != 0) {
-    const int error = errno;
-    ::unlink(temp.constData());
-    fail(error, "Cannot replace the registry hive %1", path);
-  }
-  // Make the rename itself durable; the new file is complete whether or not this succeeds.
-  const int dir = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(),
-                         O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
+    throw;
   }
 }
 

@@ -1,0 +1,17 @@
+// The benchmarks' data deck, built in code as bench/decks/ builds it: per slide BOXES text boxes
+// and a table linked to the slide's own connection over bench.sqlite (table t: slide, row,
+// Label, Qty, Price), with the model's own tag writers.
+#pragma once
+
+#include <QString>
+
+namespace korrin::test {
+
+// Writes FOLDER/bench.sqlite and the linked deck FOLDER/NAME; the deck's path.
+QString writeBenchDeck(const QString& folder, int slides, int boxes, int rows,
+                       const QString& name = QStringLiteral("deck.pptx"));
+
+// Adds `delta` to every Qty of FOLDER/bench.sqlite, so that the next fill reads new values.
+void bumpBenchData(const QString& folder, int delta);
+
+}  // namespace korrin::test
