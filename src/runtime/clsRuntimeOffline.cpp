@@ -45,6 +45,26 @@ void SetTimedAdvance(const std::shared_ptr<office::SlideShowTransition>& t, doub
   t->SetAdvanceTime(static_cast<float>(seconds));
 }
 
+// What the fillers report while the copy is made goes to the driver's window, unless a
+// window is already collecting (an automation run's, which hands every report to its caller).
+class ReportsTo {
+ public:
+  explicit ReportsTo(SplashSink* window) : previous_(gSplash) {
+    if (!gSplash && window) gSplash = std::shared_ptr<SplashSink>(window, [](SplashSink*) {});
+  }
+  ~ReportsTo() { gSplash = previous_; }
+  ReportsTo(const ReportsTo&) = delete;
+  ReportsTo& operator=(const ReportsTo&) = delete;
+
+ private:
+  std::shared_ptr<SplashSink> previous_;
+};
+
+void Report(const QString& text) {
+  modDebug::WriteLog(0, kObjectName, text);
+  if (gSplash) gSplash->AddError(text);
+}
+
 void DeleteDataTags(const std::shared_ptr<office::Tags>& tags) {
   for (std::int32_t i = tags->Count(); i >= 1; --i) {
     if (tags->Name(i).startsWith(kDataTagPrefix)) tags->Delete(tags->Name(i));
@@ -110,6 +130,7 @@ std::int32_t clsRuntime::SlideCount(bool IncludeScrollSteps) {
 void clsRuntime::CreateOfflinePPT(SplashSink* ProgressMeter) {
   if (!connections_ || !modelReady_)
     throw AppError(kErrObjectRequired, AddInErrorSource(kObjectName), QStringLiteral("Object required"));
+  const ReportsTo reports(ProgressMeter);
   for (const auto& entry : *connections_) entry.item->Connections(connections_);
 
   const auto slides = presentation_->Slides();
@@ -248,6 +269,17 @@ void clsRuntime::ReinsertLinkedPicture(const std::shared_ptr<office::Slide>& Sli
     for (std::int32_t i : effects) IgnoringErrors([&] { sequence->Item(i)->SetShape(picture); });
     Shape->Delete();
   } catch (...) {
+    // The copy would still depend on a file beside it: that is no off-line copy.
+    const QString why = CaughtDescription();
+    QString name, file;
+    IgnoringErrors([&] { name = Shape->Name(); });
+    IgnoringErrors([&] { file = Shape->LinkFormat()->SourceFullName(); });
+    std::int32_t slide = 0;
+    IgnoringErrors([&] { slide = Slide->SlideIndex(); });
+    Report(QStringLiteral("The picture \"%1\" on slide %2 cannot be embedded from \"%3\": %4")
+               .arg(name)
+               .arg(slide)
+               .arg(file, why));
   }
 }
 
