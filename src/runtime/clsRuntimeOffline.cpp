@@ -2,6 +2,7 @@
 // values, slides without data removed, visible linked pictures embedded, data tags removed.
 #include "runtime/clsRuntime.h"
 
+#include "common/AppErrors.h"
 #include "common/DebugLog.h"
 #include "common/ErrorHandling.h"
 #include "common/Globals.h"
@@ -45,24 +46,14 @@ void SetTimedAdvance(const std::shared_ptr<office::SlideShowTransition>& t, doub
   t->SetAdvanceTime(static_cast<float>(seconds));
 }
 
-// What the fillers report while the copy is made goes to the driver's window, unless a
-// window is already collecting (an automation run's, which hands every report to its caller).
-class ReportsTo {
- public:
-  explicit ReportsTo(SplashSink* window) : previous_(gSplash) {
-    if (!gSplash && window) gSplash = std::shared_ptr<SplashSink>(window, [](SplashSink*) {});
-  }
-  ~ReportsTo() { gSplash = previous_; }
-  ReportsTo(const ReportsTo&) = delete;
-  ReportsTo& operator=(const ReportsTo&) = delete;
-
- private:
-  std::shared_ptr<SplashSink> previous_;
-};
-
+// Reported as the fillers report a shape they could not fill: to the progress window that
+// collects the errors (an automation run's, which hands them to its caller), else in a box.
 void Report(const QString& text) {
   modDebug::WriteLog(0, kObjectName, text);
-  if (gSplash) gSplash->AddError(text);
+  IgnoringErrors([&] {
+    CatchError(AppError(apperr::FillingValues.number(), AddInErrorSource(kObjectName), text));
+    ReportCaughtError(reporter::FillRoad);
+  });
 }
 
 void DeleteDataTags(const std::shared_ptr<office::Tags>& tags) {
@@ -130,7 +121,6 @@ std::int32_t clsRuntime::SlideCount(bool IncludeScrollSteps) {
 void clsRuntime::CreateOfflinePPT(SplashSink* ProgressMeter) {
   if (!connections_ || !modelReady_)
     throw AppError(kErrObjectRequired, AddInErrorSource(kObjectName), QStringLiteral("Object required"));
-  const ReportsTo reports(ProgressMeter);
   for (const auto& entry : *connections_) entry.item->Connections(connections_);
 
   const auto slides = presentation_->Slides();
