@@ -240,10 +240,12 @@ class Bench : public ShowFixture {
       seen = now;
     };
     const qint64 showMs = static_cast<qint64>(minutes * 60000);
+    const long z0 = gZipCalls.load();
     const double s0 = cpuSeconds();
     run(virtualClock, showMs);
-    onSecond_ = nullptr;
     const double showCpu = cpuSeconds() - s0;
+    const long zipCalls = gZipCalls.load() - z0;
+    onSecond_ = nullptr;
     const QString lastClock = clockShape->TextFrame()->TextRange()->Text();
     engine_->Unload();
     engine_.reset();
@@ -270,6 +272,7 @@ class Bench : public ShowFixture {
     print("floor_cpu_s", floorCpu);
     print("floor_share_pct", floorCpu / (static_cast<double>(floorMs) / 1000) * 100);
     print("clock_changes", clockChanges);
+    print("zip_calls_in_show", static_cast<double>(zipCalls));
     std::printf("clock_last %s\n", lastClock.toUtf8().constData());
   }
 
