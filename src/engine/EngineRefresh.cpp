@@ -162,7 +162,9 @@ void FrmRuntimeTimer::RefreshSlideShapes(std::int16_t SlideNumber, bool SlideWit
           if (st.AllDataExhausted && !st.EndOfData) st.AllDataExhausted = false;
           QString value = C->GetValueDatabase(RowUsed, R->Column, 1, false, &st.EndOfData);
           if (!R->Format.isEmpty()) value = modGlobalFunctions::FormatValue(value, R->Format);
-          if (modGlobalFunctions::GetPowerPointMajorVersion(gPowerPoint) >= 14 &&
+          // The bullet is asked only when there is a break to turn: resolving it walks the
+          // shape's, layout's and master's styles, for every text field at every tick.
+          if (value.contains(QChar(11)) && modGlobalFunctions::GetPowerPointMajorVersion(gPowerPoint) >= 14 &&
               range->ParagraphFormat()->Bullet()->Visible() == office::msoTrue)
             value.replace(QChar(11), QStringLiteral("\r\n"));
           if (value.isEmpty()) value = QStringLiteral(" ");

@@ -276,7 +276,8 @@ QString AutomationApplication::CreateOfflinePresentation(const QString& Presenta
   try {
     copy->SaveCopyAs(target);
   } catch (const std::exception& e) {
-    Fail(kErrPermissionDenied, QStringLiteral("cannot write %1: %2").arg(target, Described(e)));
+    Fail(kErrPermissionDenied,
+         QStringLiteral("the off-line copy of %1 cannot be written: %2").arg(Presentation, Described(e)));
   }
   Log(QStringLiteral("CreateOfflinePresentation fullname:") + target);
   return target;

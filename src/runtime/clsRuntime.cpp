@@ -116,8 +116,12 @@ void clsRuntime::ActivePresentation(const std::shared_ptr<office::Presentation>&
 
 void clsRuntime::Build() {
   const bool product = modGlobalFunctions::IsProductPresentation(presentation_);
+  // Only a window of its own is closed at the end: a caller's window (an automation run's
+  // collector) must go on receiving what the copy reports.
+  bool ownSplash = false;
   if (ShowProgressMeter && product) {
     gSplash = CreateSplash();
+    ownSplash = true;
     sys::yield();
     const auto tags = presentation_->Tags();
     for (std::int32_t i = 1; i <= tags->Count(); ++i)
@@ -175,6 +179,7 @@ void clsRuntime::Build() {
 
   modelReady_ = true;
 
+  if (!ownSplash) return;
   if (gSplash) {
     gSplash->ProgressValue(gSplash->ProgressMaxValue());
     gSplash->Hide();

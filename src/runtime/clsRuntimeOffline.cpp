@@ -2,6 +2,7 @@
 // values, slides without data removed, visible linked pictures embedded, data tags removed.
 #include "runtime/clsRuntime.h"
 
+#include "common/AppErrors.h"
 #include "common/DebugLog.h"
 #include "common/ErrorHandling.h"
 #include "common/Globals.h"
@@ -43,6 +44,16 @@ void SetTimedAdvance(const std::shared_ptr<office::SlideShowTransition>& t, doub
   t->SetAdvanceOnClick(office::msoFalse);
   t->SetAdvanceOnTime(office::msoTrue);
   t->SetAdvanceTime(static_cast<float>(seconds));
+}
+
+// Reported as the fillers report a shape they could not fill: to the progress window that
+// collects the errors (an automation run's, which hands them to its caller), else in a box.
+void Report(const QString& text) {
+  modDebug::WriteLog(0, kObjectName, text);
+  IgnoringErrors([&] {
+    CatchError(AppError(apperr::FillingValues.number(), AddInErrorSource(kObjectName), text));
+    ReportCaughtError(reporter::FillRoad);
+  });
 }
 
 void DeleteDataTags(const std::shared_ptr<office::Tags>& tags) {
@@ -248,6 +259,17 @@ void clsRuntime::ReinsertLinkedPicture(const std::shared_ptr<office::Slide>& Sli
     for (std::int32_t i : effects) IgnoringErrors([&] { sequence->Item(i)->SetShape(picture); });
     Shape->Delete();
   } catch (...) {
+    // The copy would still depend on a file beside it: that is no off-line copy.
+    const QString why = CaughtDescription();
+    QString name, file;
+    IgnoringErrors([&] { name = Shape->Name(); });
+    IgnoringErrors([&] { file = Shape->LinkFormat()->SourceFullName(); });
+    std::int32_t slide = 0;
+    IgnoringErrors([&] { slide = Slide->SlideIndex(); });
+    Report(QStringLiteral("The picture \"%1\" on slide %2 cannot be embedded from \"%3\": %4")
+               .arg(name)
+               .arg(slide)
+               .arg(file, why));
   }
 }
 

@@ -231,6 +231,10 @@ TEST_F(OfflineCopy, APictureThatCannotBeEmbeddedStaysLinkedOnTheOldestObjectMode
   ASSERT_EQ(shapes->Count(), 2);
   EXPECT_EQ(shapes->Item(1)->Name(), "Pic");
   EXPECT_EQ(shapes->Item(1)->Type(), msoLinkedPicture);
+  // The driver's window says so: the copy still needs the file.
+  ASSERT_EQ(splash_->errors.size(), 1);
+  EXPECT_TRUE(splash_->errors.first().contains(QLatin1String("\"Pic\" on slide 1 cannot be embedded")))
+      << splash_->errors.first().toStdString();
 }
 
 TEST_F(OfflineCopy, LinkedObjectsAreFilledOnTheirOwnSlideWhenNumberingStartsElsewhere) {
