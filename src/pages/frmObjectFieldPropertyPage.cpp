@@ -227,6 +227,13 @@ void frmObjectFieldPropertyPage::GetPreview() {
   IgnoringErrors([&] {
     const auto connection = ChosenConnection();
     const QString column = cmbColumns->currentText();
+    if (connection->IsBlob(column)) {
+      // The cell holds the picture itself, not a path: show it from the file OK would write.
+      lblPreview->setText(column);
+      if (objectAllowed) ShowObject(BlobPreviewPath(*connection, column));
+      olePreview->setEnabled(true);
+      return;
+    }
     lblPreview->setText(modGlobalFunctions::ResolveDataPath(
         connection->GetValueObject(RowNumber(), column, FolderPart(), ExtensionPart(), 1, true), fullName_));
     if (objectAllowed) {
@@ -235,6 +242,19 @@ void frmObjectFieldPropertyPage::GetPreview() {
     }
     olePreview->setEnabled(true);
   });
+}
+
+QString frmObjectFieldPropertyPage::BlobPreviewPath(clsConnection& connection, const QString& column) {
+  for (const auto& s : SelectedShapes()) {
+    const auto item = s->ShapeItem();
+    const auto parent = item->Parent();
+    if (parent->Kind() != office::ContainerKind::Slide) continue;
+    BlobPlace place;
+    place.container = BlobPlace::Slide(parent->SlideIndex());
+    place.shape = item->ZOrderPosition();
+    return connection.FillBlob(fullName_, place, RowNumber(), column);
+  }
+  return QString();
 }
 
 void frmObjectFieldPropertyPage::ShowObject(const QString& reference) {

@@ -36,6 +36,8 @@ class frmObjectFieldPropertyPage : public ValuePage {
   // The folder and extension the chosen option keeps with the shapes.
   QString FolderPart() const;
   QString ExtensionPart() const;
+  // Writes the picture a BLOB cell holds where OK would put it, for the first selected shape.
+  QString BlobPreviewPath(clsConnection& connection, const QString& column);
   void ShowObject(const QString& reference);
 
   QString fullName_;

@@ -7,6 +7,7 @@
 #include "pages/frmObjectFieldPropertyPage.h"
 #include "platform/office/LinkFormat.h"
 
+#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
@@ -97,6 +98,28 @@ TEST_F(ObjectPageTest, AnAddressIsShownAsTextAndNothingIsFetched) {
   EXPECT_EQ(control<QLabel>(*page, "lblPreview")->text(), QStringLiteral("https://example.invalid/a.png"));
   EXPECT_TRUE(control<QLabel>(*page, "olePreview")->pixmap().isNull());
   EXPECT_EQ(control<QLabel>(*page, "olePreview")->text(), QStringLiteral("https://example.invalid/a.png"));
+}
+
+TEST_F(ObjectPageTest, APictureHeldInTheDatabaseIsPreviewedFromItsBytesNotTakenForAPath) {
+  openDeck({linkedPicture(QStringLiteral("P"))});
+  QImage image(30, 20, QImage::Format_RGB32);
+  image.fill(Qt::green);
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  ASSERT_TRUE(image.save(&buffer, "PNG"));
+  const QString db = makeDatabase(QStringLiteral("photos.db"),
+                                  {QStringLiteral("CREATE TABLE f(Photo BLOB)"),
+                                   QStringLiteral("INSERT INTO f VALUES(X'%1')").arg(QString::fromLatin1(png.toHex()))});
+  addConnection(QStringLiteral("002"), db, QStringLiteral("SELECT Photo FROM f"), QStringLiteral("Photos"));
+  select({1});
+  auto page = open();
+  chooseEntry(control<QComboBox>(*page, "cmbActiveConnection"), QStringLiteral("Photos"));
+  chooseEntry(control<QComboBox>(*page, "cmbColumns"), QStringLiteral("Photo"));
+  EXPECT_EQ(control<QLabel>(*page, "lblPreview")->text(), QStringLiteral("Photo"));
+  const QPixmap shown = control<QLabel>(*page, "olePreview")->pixmap();
+  ASSERT_FALSE(shown.isNull()) << control<QLabel>(*page, "olePreview")->text().toStdString();
+  EXPECT_EQ(shown.toImage().pixelColor(shown.width() / 2, shown.height() / 2), QColor(Qt::green));
 }
 
 TEST_F(ObjectPageTest, OkCountsOnlyShapesThatTakeALink) {
