@@ -4,6 +4,7 @@
 #include "PackageDriver.h"
 
 #include "platform/AppError.h"
+#include "platform/office/Slide.h"
 #include "platform/render/Metafile.h"
 #include "platform/render/SlideRenderer.h"
 
