@@ -26,7 +26,10 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   korrin::render::metafile::setConversionEnabled(false);
   QLoggingCategory::setFilterRules(QStringLiteral("korrin.render.debug=false"));
   korrin::fuzz::SetSlideVisitor([](const std::shared_ptr<korrin::office::Slide>& slide) {
+    // The first two slides: a chart costs a second to draw under the sanitizers, and a mutation
+    // reaches the drawing of any slide's content through those two as well.
     try {
+      if (slide->SlideIndex() > 2) return;
       // Small: the caps, not the pixel count, must keep a hostile slide cheap.
       korrin::render::SlideRenderer(slide).image(QSize(64, 48));
     } catch (const korrin::AppError&) {
