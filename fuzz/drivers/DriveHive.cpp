@@ -1,6 +1,6 @@
-// The hive road: a .reg file read as the user's registry root through the registry's own read,
-// changed, written as the registry writes a hive and read back: it must read back exactly as
-// written. The text a hive writes must also read back as itself, under either root.
+// The hive road: a .reg file read as the registry root it names (the user's unless it names the
+// machine's) through the registry's own read, changed, written as the registry writes a hive and
+// read back: it must read back exactly as written.
 #include "DriverParts_p.h"
 
 #include "platform/registry/Hive.h"
@@ -42,27 +42,26 @@ Outcome DriveHive(const std::string& path, const std::string& scratchDir) {
     if (!ReadInput(path, reg::kMaxHiveBytes, bytes, outcome.error)) return;
     const QString file = QString::fromStdString(path);
 
-    // What the hive's own text reads back as, under either root.
-    for (reg::Root root : {reg::Root::CurrentUser, reg::Root::LocalMachine}) {
-      const QByteArray text = reg::Hive::parse(root, bytes).serialize();
-      if (reg::Hive::parse(root, text).serialize() != text) {
-        outcome.fault = path + ": the text a hive writes reads back different";
-        return;
-      }
-    }
+    // The root the file names (HKLM.reg or HKCU.reg): a hive of the other root would read as
+    // empty. The read-back below proves that the text a hive writes reads back as itself.
+    const QString machine = QStringLiteral("HKEY_LOCAL_MACHINE");
+    const QByteArray utf16(reinterpret_cast<const char*>(machine.utf16()), machine.size() * 2);
+    const reg::Root root = bytes.contains(machine.toLatin1()) || bytes.contains(utf16) || bytes.contains(utf16.mid(1))
+                               ? reg::Root::LocalMachine
+                               : reg::Root::CurrentUser;
 
     const QString folder = QDir(QString::fromStdString(scratchDir)).filePath(QStringLiteral("registry"));
     QDir(folder).removeRecursively();
     QDir().mkpath(folder);
     const RegistryFolder registryFolder(folder);
-    const QString hivePath = reg::hivePath(reg::Root::CurrentUser);
+    const QString hivePath = reg::hivePath(root);
     QFile::remove(hivePath);
     if (!QFile::copy(file, hivePath)) {
       outcome.error = path + ": cannot be copied to " + hivePath.toStdString();
       return;
     }
 
-    const auto before = reg::loadHive(reg::Root::CurrentUser);
+    const auto before = reg::loadHive(root);
     if (before->keysOverLimit() > 0) {
       outcome.error = QStringLiteral("The registry hive %1 holds a key deeper than %2 levels or with a name longer "
                                      "than %3 characters (line %4); that key and its values are not read.")
@@ -105,7 +104,7 @@ Outcome DriveHive(const std::string& path, const std::string& scratchDir) {
       }
     }
 
-    const auto after = reg::loadHive(reg::Root::CurrentUser);
+    const auto after = reg::loadHive(root);
     if (after->serialize() != written) {
       outcome.fault = path + ": the hive written reads back different from the changes made";
       return;
