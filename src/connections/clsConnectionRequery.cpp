@@ -120,6 +120,11 @@ void clsConnection::Requery(bool Forced) {
         RaiseOwnError(apperr::RequeryingFile, sourceName(), {connectionDescription_, caught});
       case kDatabase:
         if (ResultSet) ConnectionOpened = opened;
+        // A kept session may be the one the failure cut: the next reload opens a new one.
+        if (!AutoClose && AdoConn) {
+          IgnoringErrors([&] { AdoConn->Close(); });
+          AdoConn.reset();
+        }
         RaiseOwnError(apperr::RequeryingDatabase, sourceName(), {connectionDescription_, caught});
       case kWorkbook:
         OpenRecordset();

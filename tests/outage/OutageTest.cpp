@@ -230,6 +230,15 @@ class OutageShow : public ShowFixture {
 
 TEST_F(OutageShow, APostgreSqlServerStoppedAtOnce) { outlive(Kind::Postgres); }
 TEST_F(OutageShow, APostgreSqlServerReadThroughOdbcStoppedAtOnce) { outlive(Kind::Odbc); }
+// A session kept open between reloads is cut by the stop; the one after the return is new.
+TEST_F(OutageShow, APostgreSqlServerStoppedAtOnceUnderAKeptSession) {
+  setSetting(QStringLiteral("AutoCloseConnections"), "0");
+  outlive(Kind::Postgres);
+}
+TEST_F(OutageShow, APostgreSqlServerReadThroughOdbcStoppedAtOnceUnderAKeptSession) {
+  setSetting(QStringLiteral("AutoCloseConnections"), "0");
+  outlive(Kind::Odbc);
+}
 TEST_F(OutageShow, ATextFileThatVanishes) { outlive(Kind::TextFile); }
 TEST_F(OutageShow, AWorkbookThatVanishes) { outlive(Kind::Workbook); }
 
