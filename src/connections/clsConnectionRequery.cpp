@@ -66,6 +66,10 @@ void clsConnection::Requery(bool Forced) {
   } reset{requerying_};
 
   trace(QStringLiteral("Requery ") + connectionDescription_);
+  // A reload that fails (a server or file away) keeps what was loaded before: its rows stay
+  // readable and its stamp does not announce new data.
+  const bool opened = ConnectionOpened;
+  const QDateTime stamp = FileTimestamp;
   try {
     switch (connectionType_) {
       case kTextFile: {
@@ -115,9 +119,16 @@ void clsConnection::Requery(bool Forced) {
       case kTextFile:
         RaiseOwnError(apperr::RequeryingFile, sourceName(), {connectionDescription_, caught});
       case kDatabase:
+        if (ResultSet) ConnectionOpened = opened;
+        // A kept session may be the one the failure cut: the next reload opens a new one.
+        if (!AutoClose && AdoConn) {
+          IgnoringErrors([&] { AdoConn->Close(); });
+          AdoConn.reset();
+        }
         RaiseOwnError(apperr::RequeryingDatabase, sourceName(), {connectionDescription_, caught});
       case kWorkbook:
         OpenRecordset();
+        FileTimestamp = stamp;
         RaiseOwnError(apperr::RequeryingExcelFile, sourceName(), {connectionDescription_, caught});
       default:
         return;

@@ -154,12 +154,29 @@ void PostgresServer::stop() {
       true);
 }
 
+void PostgresServer::stopAtOnce() {
+  if (!running_) return;
+  running_ = false;
+  run({binDir_ + QStringLiteral("/pg_ctl"), QStringLiteral("-D"), root_ + QStringLiteral("/data"),
+       QStringLiteral("-m"), QStringLiteral("immediate"), QStringLiteral("-w"), QStringLiteral("stop")},
+      true);
+}
+
 QString PostgresServer::createDatabase(const QString& hint) {
   QString name = QStringLiteral("t%1_").arg(++databases_) + hint.toLower();
   name.replace(QRegularExpression(QStringLiteral("[^a-z0-9_]")), QStringLiteral("_"));
   name.truncate(60);
   exec(QStringLiteral("postgres"), {QStringLiteral("CREATE DATABASE \"%1\"").arg(name)});
   return name;
+}
+
+void PostgresServer::createLogin(const QString& name, const QString& password, const QString& database) {
+  QString literal = password;
+  literal.replace(u'\'', QStringLiteral("''"));
+  exec(QStringLiteral("postgres"),
+       {QStringLiteral("CREATE ROLE \"%1\" LOGIN PASSWORD '%2'").arg(name, literal),
+        QStringLiteral("ALTER DATABASE \"%1\" OWNER TO \"%2\"").arg(database, name)});
+  exec(database, {QStringLiteral("ALTER SCHEMA public OWNER TO \"%1\"").arg(name)});
 }
 
 QString PostgresServer::postgresConnectionString(const QString& database) const {
@@ -175,6 +192,22 @@ QString PostgresServer::odbcConnectionString(const QString& database) const {
       .arg(host())
       .arg(port_)
       .arg(database, user(), bracedForOdbc(password()));
+}
+
+QString PostgresServer::postgresConnectionString(const QString& database, const QString& login,
+                                                 const QString& password) const {
+  return QStringLiteral("Provider=PostgreSQL;Host=%1;Port=%2;Database=%3;User ID=%4;Password=%5;")
+      .arg(host())
+      .arg(port_)
+      .arg(database, login, quotedForOleDb(password));
+}
+
+QString PostgresServer::odbcConnectionString(const QString& database, const QString& login,
+                                             const QString& password) const {
+  return QStringLiteral("Driver={PostgreSQL Unicode};Server=%1;Port=%2;Database=%3;UID=%4;PWD=%5;BoolsAsChar=0;")
+      .arg(host())
+      .arg(port_)
+      .arg(database, login, bracedForOdbc(password));
 }
 
 void PostgresServer::exec(const QString& database, const QStringList& statements) const {

@@ -21,6 +21,9 @@ class PostgresServer {
   void start();
   // Stops the server (the cluster stays for a later start).
   void stop();
+  // Stops it as a crash or a pulled cable does: every session is cut at once, nothing is shut
+  // down cleanly. start() brings it back.
+  void stopAtOnce();
   bool running() const { return running_; }
 
   QString host() const { return QStringLiteral("127.0.0.1"); }
@@ -31,10 +34,15 @@ class PostgresServer {
 
   // A new empty database for one test.
   QString createDatabase(const QString& hint);
+  // A login role of its own with that password (a marker that tests look for), owning database.
+  void createLogin(const QString& name, const QString& password, const QString& database);
 
   // Connection strings for the code under test.
   QString postgresConnectionString(const QString& database) const;
   QString odbcConnectionString(const QString& database) const;
+  // The same for another login.
+  QString postgresConnectionString(const QString& database, const QString& login, const QString& password) const;
+  QString odbcConnectionString(const QString& database, const QString& login, const QString& password) const;
 
   // Runs set-up statements in a database through Qt's PostgreSQL driver directly.
   void exec(const QString& database, const QStringList& statements) const;
