@@ -1,0 +1,5 @@
+"""Tag records for the tag-record reader."""
+
+
+def items():
+    return []
