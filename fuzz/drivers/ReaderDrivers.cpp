@@ -1,6 +1,9 @@
 #include "ReaderDrivers.h"
 
+#include "DriverParts_p.h"
+
 #include <array>
+#include <exception>
 
 namespace korrin::fuzz {
 
@@ -30,8 +33,22 @@ bool ReaderFromName(std::string_view name, Reader& reader) {
 }
 
 Outcome Drive(Reader reader, const std::string& path, const std::string& scratchDir) {
+  try {
+    switch (reader) {
+      case Reader::Package: return DrivePackage(path, scratchDir);
+      case Reader::TagRecords: return DriveTagRecords(path, scratchDir);
+      case Reader::Workbook: return DriveWorkbook(path, scratchDir);
+      case Reader::TextFile: return DriveTextFile(path, scratchDir);
+      case Reader::Hive: return DriveHive(path, scratchDir);
+    }
+  } catch (const std::exception& e) {
+    // The drivers catch the product's own errors; anything else escaping is a fault.
+    Outcome outcome;
+    outcome.fault = path + ": unexpected exception: " + e.what();
+    return outcome;
+  }
   Outcome outcome;
-  outcome.error = path + ": no driver for the " + std::string(ReaderName(reader)) + " reader yet";
+  outcome.error = path + ": no driver for this reader";
   return outcome;
 }
 
