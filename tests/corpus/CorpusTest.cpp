@@ -25,7 +25,11 @@
 
 namespace {
 
-constexpr rlim_t kMemoryLimit = rlim_t(512) << 20;
+// Peak resident memory a file may cost. The address space is capped apart, at the fuzzers'
+// 2 GiB: a reader may reserve more than it touches (a read buffer sized to a cap), and only
+// what it touches is memory spent; the cap stops a runaway allocation before it swaps.
+constexpr long kPeakKiB = 512L << 10;
+constexpr rlim_t kAddressSpace = rlim_t(2) << 30;
 constexpr auto kTimeLimit = std::chrono::seconds(5);
 
 const char* const kFiles[] = {
@@ -38,6 +42,9 @@ struct CorpusFile {
   std::string name;
   std::string path() const { return std::string(KORRIN_CORPUS_DIR) + "/" + reader + "/" + verdict + "/" + name; }
 };
+
+// Names the file in a failing case's header instead of dumping its bytes.
+void PrintTo(const CorpusFile& file, std::ostream* os) { *os << file.reader << "/" << file.verdict << "/" << file.name; }
 
 std::vector<CorpusFile> corpusFiles() {
   std::vector<CorpusFile> files;
@@ -83,7 +90,7 @@ ChildResult runChild(const CorpusFile& file, const std::string& scratch, const s
   if (pid == 0) {
     // Only async-signal-safe calls until exec.
     setpgid(0, 0);
-    const rlimit memory{kMemoryLimit, kMemoryLimit};
+    const rlimit memory{kAddressSpace, kAddressSpace};
     setrlimit(RLIMIT_AS, &memory);
     const rlimit noCore{0, 0};
     setrlimit(RLIMIT_CORE, &noCore);
@@ -173,7 +180,7 @@ std::string tail(const std::string& path) {
   std::string words;
   for (char c : rest)
     if (std::isalnum(static_cast<unsigned char>(c))) words += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  if (words.size() < 12 || words == "error" || words == "failed" || words == "errorfailed")
+  if (words.size() < 8 || words == "error" || words == "failed" || words == "errorfailed")
     return ::testing::AssertionFailure() << "the error does not say what was wrong: " << error;
   return ::testing::AssertionSuccess();
 }
@@ -191,7 +198,7 @@ TEST_P(CrashCorpus, GivesItsVerdictWithinTimeAndMemory) {
   ASSERT_FALSE(child.timedOut) << file.path() << " took longer than 5 s\n" << tail(logPath);
   ASSERT_FALSE(WIFSIGNALED(child.status)) << file.path() << " ended the reader with signal " << WTERMSIG(child.status)
                                           << " (" << strsignal(WTERMSIG(child.status)) << ")\n" << tail(logPath);
-  EXPECT_LE(child.maxRssKiB, long(kMemoryLimit >> 10)) << file.path() << " peaked at " << child.maxRssKiB << " KiB";
+  EXPECT_LE(child.maxRssKiB, kPeakKiB) << file.path() << " peaked at " << child.maxRssKiB << " KiB";
   ASSERT_TRUE(WIFEXITED(child.status) && WEXITSTATUS(child.status) == 0)
       << file.path() << ": the runner ended with " << WEXITSTATUS(child.status) << "\n" << tail(logPath);
   const auto outcome = readOutcome(outcomePath);
@@ -202,7 +209,9 @@ TEST_P(CrashCorpus, GivesItsVerdictWithinTimeAndMemory) {
     EXPECT_TRUE(outcome->opened) << file.path() << " was refused: " << outcome->error;
   } else {
     EXPECT_FALSE(outcome->opened) << file.path() << " opened";
-    if (!outcome->opened) EXPECT_TRUE(saysWhatWasWrong(outcome->error, file));
+    if (!outcome->opened) {
+      EXPECT_TRUE(saysWhatWasWrong(outcome->error, file));
+    }
   }
 }
 

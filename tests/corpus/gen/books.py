@@ -148,9 +148,12 @@ def xlsx_items():
                                      '<c r="C1" s="-1"><v>2</v></c></row>')})
     yield "pass", "xlsx-dimension-whole-sheet.xlsx", xlsx(
         sheets={"Targets": sheet_xml(SHEET, before='<dimension ref="A1:XFD1048576"/>')})
-    yield "pass", "xlsx-cell-past-last-column-and-row.xlsx", xlsx(
-        sheets={"Targets": sheet_xml('<row r="1048577"><c r="XFE1048577"><v>1</v></c></row>'
-                                     '<row r="2"><c r="ZZZZZZZZ2"><v>2</v></c><c r="A99999999999"><v>3</v></c></row>')})
+    yield "fail", "xlsx-row-past-last-row.xlsx", xlsx(
+        sheets={"Targets": sheet_xml('<row r="1048577"><c r="A1048577"><v>1</v></c></row>')})
+    yield "fail", "xlsx-cell-past-last-column.xlsx", xlsx(
+        sheets={"Targets": sheet_xml('<row r="1"><c r="XFE1"><v>1</v></c></row>')})
+    yield "fail", "xlsx-cell-reference-with-huge-numbers.xlsx", xlsx(
+        sheets={"Targets": sheet_xml('<row r="2"><c r="ZZZZZZZZ2"><v>2</v></c><c r="A99999999999"><v>3</v></c></row>')})
     yield "pass", "xlsx-rows-out-of-order-and-repeated.xlsx", xlsx(
         sheets={"Targets": sheet_xml('<row r="3"><c r="A3"><v>3</v></c></row><row r="1"><c r="A1"><v>1</v></c></row>'
                                      '<row r="3"><c r="B3"><v>33</v></c></row><row r="2"><c r="B2"><v>2</v></c>'
@@ -206,15 +209,18 @@ def xlsx_items():
                            "</t></is></c></row></sheetData></worksheet>"})
     yield "fail", "xlsx-sheet-xml-truncated.xlsx", xlsx(sheets={"Targets": sheet_xml(SHEET)[:-60]})
     yield "fail", "xlsx-crc-mismatch.xlsx", crc_broken(xlsx_parts())
+    # Past the workbook reader's 16 MiB grace before the ratio counts.
     yield "fail", "xlsx-inflate-ratio-over-100-to-1.xlsx", xlsx(
-        sheets={"Targets": sheet_xml(SHEET).replace("<sheetData>", "<sheetData>" + " " * (8 << 20))})
+        sheets={"Targets": sheet_xml(SHEET).replace("<sheetData>", "<sheetData>" + " " * (20 << 20))})
+    # The workbook reader only looks parts up by name, so an unsafe name is never used.
     entries = [Entry(n.encode(), d) for n, d in xlsx_parts().items()]
     entries.append(Entry(b"../../evil.xml", b"<x/>"))
-    yield "fail", "xlsx-zip-entry-name-with-dotdot.xlsx", build(entries)
-    parts = xlsx_parts()
+    yield "pass", "xlsx-zip-entry-name-with-dotdot.xlsx", build(entries)
+    # A sheet outside the package is left out of the list.
+    parts = xlsx_parts(sheets={"Targets": sheet_xml(SHEET), "Escape": sheet_xml(SHEET)})
     parts["xl/_rels/workbook.xml.rels"] = parts["xl/_rels/workbook.xml.rels"].replace(
-        b"worksheets/sheet1.xml", b"../../../../etc/passwd")
-    yield "fail", "xlsx-sheet-relationship-outside-package.xlsx", zipped(parts)
+        b"worksheets/sheet2.xml", b"../../../../etc/passwd")
+    yield "pass", "xlsx-sheet-relationship-outside-package.xlsx", zipped(parts)
 
 
 def crc_broken(parts):

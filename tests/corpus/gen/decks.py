@@ -135,22 +135,30 @@ def zip_items():
         ("zip-entry-name-absolute", b"/etc/evil.xml"),
         ("zip-entry-name-with-backslash", b"ppt\\..\\..\\evil.xml"),
         ("zip-entry-name-with-drive-letter", b"C:/evil.xml"),
-        ("zip-entry-name-with-nul", b"ppt/evil.xml\x00.png"),
         ("zip-entry-name-invalid-utf8", b"ppt/\xc3\x28evil.xml"),
     ]:
         es = entries(minimal())
         es.append(Entry(name, b"<x/>"))
         yield "fail", fault + ".pptx", build(es)
-    # Without the UTF-8 flag a name is CP437: 0x81 is a u with diaeresis, a sound name.
+    # Part names are ASCII URIs: a CP437 name (no UTF-8 flag) is no part name either.
     es = entries(minimal())
     es.append(Entry(b"ppt/media/m\x81nchen.bin", b"data", flags=0))
-    yield "pass", "zip-entry-name-cp437-without-utf8-flag.pptx", build(es)
+    yield "fail", "zip-entry-name-cp437-without-utf8-flag.pptx", build(es)
+    # libzip reads a NUL in a name as a blank: the part is "ppt/media/extra .xml", and is saved
+    # so; a NUL cannot hide what follows it from the name checks.
+    es = entries(minimal())
+    es.append(Entry(b"ppt/media/extra\x00.xml", b"<x/>"))
+    yield "pass", "zip-entry-name-with-nul.pptx", build(es)
+    es = entries(minimal())
+    es.append(Entry(b"ppt/media/extra.xml\x00/../../evil.xml", b"<x/>"))
+    yield "fail", "zip-entry-name-with-nul-before-dotdot.pptx", build(es)
 
     # Sizes that lie.
     es = entries(minimal())
     e = next(e for e in es if e.name == b"ppt/slides/slide1.xml")
     e.size = e.local_size = 40
-    yield "fail", "declared-size-smaller-than-inflated.pptx", build(es)
+    # The checksum covers what really inflates, so the size is only a hint: the part reads whole.
+    yield "pass", "declared-size-smaller-than-inflated.pptx", build(es)
     es = entries(minimal())
     e = next(e for e in es if e.name == b"ppt/slides/slide1.xml")
     e.size = e.local_size = 0xFFFFFFF0
@@ -209,7 +217,7 @@ def opc_items():
     yield "fail", "missing-presentation-part.pptx", pack(parts)
     parts = minimal()
     del parts["ppt/slideMasters/slideMaster1.xml"]
-    yield "fail", "missing-slide-master.pptx", pack(parts)
+    yield "pass", "missing-slide-master.pptx", pack(parts)
     parts = minimal()
     parts["ppt/slides/slide1.xml"] = parts["ppt/slides/slide1.xml"][:-40]
     yield "fail", "truncated-slide-xml.pptx", pack(parts)

@@ -1,5 +1,6 @@
-"""Registry hives (.reg text) for the hive reader. Parsing never refuses a hive: a line it cannot
-read is skipped, so every file here must read, write and read back the same."""
+"""Registry hives (.reg text) for the hive reader. A line the reader cannot read is skipped, so a
+hive reads, is written and reads back the same; only a key beyond Windows' depth or name limits
+is reported as an error (that key is not read)."""
 
 HEAD = "Windows Registry Editor Version 5.00\r\n\r\n"
 KEY = "[HKEY_CURRENT_USER\\Software\\Korrin\\Corpus]\r\n"
@@ -30,9 +31,9 @@ def items():
                                                + '"B"="2"\r\n').encode()
     yield "pass", "hive-delete-key-and-value-lines.reg", (HEAD + "[-HKEY_CURRENT_USER\\Software\\Gone]\r\n" + KEY
                                                          + '"A"=-\r\n"B"="2"\r\n').encode()
-    yield "pass", "hive-key-deeper-than-512-levels.reg", (HEAD + "[HKEY_CURRENT_USER" + "\\k" * 20000 + "]\r\n"
+    yield "fail", "hive-key-deeper-than-512-levels.reg", (HEAD + "[HKEY_CURRENT_USER" + "\\k" * 20000 + "]\r\n"
                                                           '"A"="1"\r\n' + KEY + '"B"="2"\r\n').encode()
-    yield "pass", "hive-key-name-longer-than-255.reg", (HEAD + "[HKEY_CURRENT_USER\\" + "n" * 300 + "]\r\n\"A\"=\"1\"\r\n"
+    yield "fail", "hive-key-name-longer-than-255.reg", (HEAD + "[HKEY_CURRENT_USER\\" + "n" * 300 + "]\r\n\"A\"=\"1\"\r\n"
                                                         + KEY + '"B"="2"\r\n').encode()
     yield "pass", "hive-many-empty-key-parts.reg", (HEAD + "[HKEY_CURRENT_USER" + "\\" * 5000 + "Software\\\\\\A]\r\n"
                                                     '"A"="1"\r\n').encode()
