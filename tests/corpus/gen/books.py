@@ -271,6 +271,30 @@ def xls_items():
     yield "fail", "xls-sector-shift-huge.xls", bytes(patched)
 
 
+
+
+def hostile_size_items():
+    """Sheets whose few cells claim a huge table: a table is the box around the cells a sheet
+    holds, so two cells far apart must be refused before the box is built."""
+    yield "fail", "xlsx-two-cells-spanning-the-whole-sheet.xlsx", xlsx(
+        sheets={"Targets": sheet_xml('<row r="1"><c r="A1"><v>1</v></c></row>'
+                                     '<row r="1048576"><c r="XFD1048576"><v>2</v></c></row>')})
+    yield "fail", "xlsx-million-empty-cells-in-a-row.xlsx", xlsx(
+        sheets={"Targets": sheet_xml('<row r="1">' + "<c/>" * 1000000 + "</row>")})
+    yield "pass", "xlsx-300000-shared-strings.xlsx", xlsx(strings=STRINGS + ["s"] * 300000)
+    yield "pass", "xlsx-merged-range-whole-sheet-from-one-cell.xlsx", xlsx(
+        sheets={"Targets": sheet_xml('<row r="1"><c r="A1"><v>1</v></c></row>',
+                                     after='<mergeCells count="1"><mergeCell ref="A1:XFD1048576"/></mergeCells>')})
+    yield "fail", "xls-two-cells-spanning-the-whole-sheet.xls", xls(
+        biff_book(b"", number(0, 0, 1.0) + number(65535, 255, 2.0)))
+    yield "fail", "xlsx-two-cells-spanning-16-million.xlsx", xlsx(
+        sheets={"Targets": sheet_xml('<row r="1"><c r="A1"><v>1</v></c></row>'
+                                     '<row r="65536"><c r="IV65536"><v>2</v></c></row>')})
+    yield "pass", "xls-dimensions-record-huge.xls", xls(
+        biff_book(b"", rec(0x0200, struct.pack("<IIHHH", 0, 0xFFFFFFFF, 0, 0xFFFF, 0)) + number(0, 0, 1.0)))
+
+
 def items():
     yield from xlsx_items()
     yield from xls_items()
+    yield from hostile_size_items()

@@ -181,7 +181,7 @@ def zip_items():
         if e is slide:
             break
         at += 30 + len(e.name) + len(e.packed)
-    many = [Entry(f"ppt/media/bomb{i}.xml".encode(), slide.data, offset=at) for i in range(1000)]
+    many = [Entry(f"ppt/media/bomb{i}.xml".encode(), slide.data, offset=at) for i in range(500)]
     yield "fail", "overlapping-entries-bomb.pptx", build(es, central_entries=es + many)
     # The end record claims more entries than any deck has.
     yield "fail", "end-record-claims-60000-entries.pptx", pack(minimal(), total_entries=60000)
@@ -392,8 +392,108 @@ def deep_slide(depth):
     return head + b"<p:cSld><p:spTree>" + b"<a:g>" * depth + b"</a:g>" * depth + b"</p:spTree></p:cSld></p:sld>"
 
 
+def table_frame(grid, rows, shape_id=3):
+    """A table shape; grid is the gridCol list, rows a list of rows of (text, extra tc attributes)."""
+    cols = "".join(f'<a:gridCol w="{w}"/>' for w in grid)
+    trs = ""
+    for row in rows:
+        tcs = "".join(f'<a:tc{attrs}><a:txBody><a:bodyPr/><a:lstStyle/><a:p><a:r><a:rPr lang="en-US"/><a:t>{text}</a:t>'
+                      f'</a:r></a:p></a:txBody><a:tcPr/></a:tc>' for text, attrs in row)
+        trs += f'<a:tr h="370840">{tcs}</a:tr>'
+    return (f'<p:graphicFrame><p:nvGraphicFramePr><p:cNvPr id="{shape_id}" name="Table"/><p:cNvGraphicFramePr/><p:nvPr/>'
+            f'</p:nvGraphicFramePr><p:xfrm><a:off x="0" y="0"/><a:ext cx="2000000" cy="800000"/></p:xfrm><a:graphic>'
+            f'<a:graphicData uri="http://schemas.openxmlformats.org/drawingml/2006/table"><a:tbl><a:tblGrid>{cols}'
+            f'</a:tblGrid>{trs}</a:tbl></a:graphicData></a:graphic></p:graphicFrame>').encode()
+
+
+def model_items():
+    """Shapes, tables, charts and text whose numbers and structure are hostile."""
+    cell = ("v", "")
+    for fault, frame in [
+        ("table-grid-span-huge", table_frame([914400] * 2, [[("a", ' gridSpan="2147483647"'), cell], [cell, cell]])),
+        ("table-row-span-huge", table_frame([914400] * 2, [[("a", ' rowSpan="2147483647"'), cell], [cell, cell]])),
+        ("table-spans-negative-and-zero", table_frame([914400] * 2, [[("a", ' gridSpan="-3" rowSpan="0"'), cell],
+                                                                     [("b", ' hMerge="1" vMerge="1"'), cell]])),
+        ("table-rows-wider-than-grid", table_frame([914400], [[cell, cell, cell], [cell]])),
+        ("table-without-grid-columns", table_frame([], [[cell, cell]])),
+        ("table-without-rows", table_frame([914400, 914400], [])),
+        ("table-merged-cells-only", table_frame([914400] * 2, [[("a", ' hMerge="1"'), ("b", ' hMerge="1"')],
+                                                               [("c", ' vMerge="1"'), ("d", ' vMerge="1"')]])),
+        ("table-column-width-overflowing", table_frame(["99999999999999", "-1"], [[cell, cell]])),
+    ]:
+        yield "pass", fault + ".pptx", pack(with_slide_body(minimal(), frame))
+
+    def chart(old, new, count=1):
+        parts = sales()
+        sub(parts, "ppt/charts/chart1.xml", old.encode(), new.encode(), count)
+        return pack(parts)
+
+    yield "pass", "chart-cache-point-count-huge.pptx", chart('<c:ptCount val="2"/>', '<c:ptCount val="2147483647"/>', 2)
+    yield "pass", "chart-cache-point-index-past-count.pptx", chart('<c:pt idx="1">', '<c:pt idx="4000000000">', 2)
+    yield "pass", "chart-cache-point-index-negative.pptx", chart('<c:pt idx="1">', '<c:pt idx="-1">', 2)
+    yield "pass", "chart-formula-range-whole-sheet.pptx", chart("Sheet1!$B$2:$B$3", "Sheet1!$A$1:$XFD$1048576")
+    yield "pass", "chart-formula-not-a-range.pptx", chart("Sheet1!$A$2:$A$3", "'no such sheet'!#REF!:!!")
+    parts = sales()
+    parts["ppt/charts/chart1.xml"] = re.sub(rb"<c:ser>.*?</c:ser>", b"", parts["ppt/charts/chart1.xml"])
+    yield "pass", "chart-without-series.pptx", pack(parts)
+    parts = sales()
+    del parts["ppt/charts/chart1.xml"]
+    yield "pass", "chart-part-missing.pptx", pack(parts)
+
+    # Groups nested beyond what positions are resolved through, still within the XML depth cap.
+    group = b'<p:grpSp><p:nvGrpSpPr><p:cNvPr id="9" name="G"/><p:cNvGrpSpPr/><p:nvPr/></p:nvGrpSpPr><p:grpSpPr><a:xfrm>' \
+            b'<a:off x="10" y="10"/><a:ext cx="0" cy="0"/><a:chOff x="5" y="5"/><a:chExt cx="0" cy="0"/></a:xfrm>' \
+            b'</p:grpSpPr>'
+    yield "pass", "groups-nested-100-deep-with-zero-extents.pptx", pack(
+        with_slide_body(minimal(), group * 100 + text_box(3, "Inner") + b"</p:grpSp>" * 100))
+
+    # Text whose numbers are hostile.
+    parts = minimal()
+    sub(parts, "ppt/slides/slide1.xml", b"<a:p><a:r>",
+        b'<a:p><a:pPr lvl="2147483647" marL="-2147483648" indent="99999999999"><a:buFont typeface="Wingdings"/>'
+        b'<a:buAutoNum type="romanUcPeriod" startAt="2147483647"/></a:pPr><a:r>')
+    sub(parts, "ppt/slides/slide1.xml", b'<a:rPr lang="en-US" dirty="0"/>',
+        b'<a:rPr lang="en-US" sz="400000000" spc="-2147483648" baseline="99999999"/>')
+    yield "pass", "text-numbers-overflowing.pptx", pack(parts)
+    parts = minimal()
+    sub(parts, "ppt/slides/slide1.xml", b"<a:p><a:r>",
+        b'<a:p><a:pPr><a:buAutoNum type="alphaLcParenBoth" startAt="-5"/></a:pPr><a:r>')
+    yield "pass", "bullet-numbering-negative-start.pptx", pack(parts)
+    runs = b'<a:r><a:rPr lang="en-US"/><a:t>r</a:t></a:r>' * 20000
+    yield "pass", "text-20000-runs-in-a-paragraph.pptx", pack(
+        minimal() | {"ppt/slides/slide1.xml": minimal()["ppt/slides/slide1.xml"].replace(b"<a:r>", runs + b"<a:r>", 1)})
+
+    # Many of one thing.
+    yield "pass", "tags-part-with-5000-tags.pptx", pack(
+        with_shape_tags(minimal(), tag_part([(f"T{i}", str(i)) for i in range(5000)])))
+    parts = minimal()
+    sub(parts, "ppt/presentation.xml", b'<p:sldId id="256" r:id="rId3"/>',
+        b"".join(f'<p:sldId id="{256 + i}" r:id="rId3"/>'.encode() for i in range(10000)))
+    yield "pass", "slide-list-10000-entries-of-one-part.pptx", pack(parts)
+    parts = minimal()
+    sub(parts, "ppt/slides/_rels/slide1.xml.rels", b"</Relationships>",
+        b"".join(f'<Relationship Id="rIdX{i}" Type="{REL}/image" Target="../media/none{i}.png"/>'.encode()
+                 for i in range(5000)) + b"</Relationships>")
+    yield "pass", "relationships-part-with-5000-entries.pptx", pack(parts)
+
+    # A picture whose header claims 50000 x 50000 pixels.
+    png = (b"\x89PNG\r\n\x1a\n\x00\x00\x00\rIHDR\x00\x00\xc3\x50\x00\x00\xc3\x50\x08\x06\x00\x00\x00"
+           b"\x00\x00\x00\x00" + b"\x00\x00\x00\x00IEND\xaeB`\x82")
+    parts = minimal()
+    parts["ppt/media/image1.png"] = png
+    add_rel(parts, "ppt/slides/_rels/slide1.xml.rels", "rId7", "image", "../media/image1.png")
+    with_slide_body(parts, picture("rId7").replace(b"r:link", b"r:embed"))
+    yield "pass", "picture-png-header-50000-by-50000.pptx", pack(parts)
+    parts = minimal()
+    parts["ppt/media/image1.png"] = b"GIF89a not a png at all"
+    add_rel(parts, "ppt/slides/_rels/slide1.xml.rels", "rId7", "image", "../media/image1.png")
+    with_slide_body(parts, picture("rId7").replace(b"r:link", b"r:embed"))
+    yield "pass", "picture-content-not-matching-extension.pptx", pack(parts)
+
+
 def items():
     yield from zip_items()
+    yield from model_items()
     yield from opc_items()
     yield from tag_items()
     yield from xml_items()

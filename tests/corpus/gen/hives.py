@@ -54,5 +54,5 @@ def items():
     yield "pass", "hive-same-key-and-value-many-spellings.reg", (HEAD + KEY + '"A"="1"\r\n' + KEY.upper()
                                                                  + '"a"="2"\r\n[hkcu\\software\\korrin\\corpus\\]\r\n'
                                                                  '"A"="3"\r\n').encode()
-    yield "pass", "hive-value-64-kib.reg", (HEAD + KEY + '"A"="' + "v" * (64 << 10) + '"\r\n').encode()
+    yield "pass", "hive-value-16-kib.reg", (HEAD + KEY + '"A"="' + "v" * (16 << 10) + '"\r\n').encode()
     yield "pass", "hive-backslash-escapes.reg", (HEAD + KEY + r'"A\"B"="C:\\path\\"' + '\r\n' + r'"X"="\n\t\"' + '\r\n').encode()

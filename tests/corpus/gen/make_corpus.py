@@ -17,6 +17,7 @@ sys.path.insert(0, HERE)
 
 import books  # noqa: E402
 import decks  # noqa: E402
+import existing  # noqa: E402
 import hives  # noqa: E402
 import tagrecords  # noqa: E402
 import textfiles  # noqa: E402
@@ -36,7 +37,7 @@ def main():
     total = 0
     names = set()
     for reader, items in READERS.items():
-        for verdict, name, data in items():
+        for verdict, name, data in list(items()) + list(existing.items(reader)):
             assert verdict in ("pass", "fail"), name
             key = (reader, name)
             assert key not in names, f"{reader}/{name} made twice"

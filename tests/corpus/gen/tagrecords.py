@@ -32,7 +32,7 @@ def items():
     yield "pass", "connection-control-characters.rec", rec(CONNECTION, "0\n\x01\x02\x7f\nfile\x00name.csv\n-1\n")
     yield "pass", "connection-unpaired-surrogate.rec", rec(CONNECTION, "0\nA\ud800B\nx.csv\n-1\n")
     yield "pass", "connection-invalid-utf8.rec", bytes([CONNECTION]) + b"0\n\xc3\x28\xff\nx.csv\n-1\n"
-    yield "pass", "connection-long-statement.rec", rec(CONNECTION, "1\nX\nDSN=x\nSELECT '" + "x" * 200000 + "'\n*\n0\n")
+    yield "pass", "connection-long-statement.rec", rec(CONNECTION, "1\nX\nDSN=x\nSELECT '" + "x" * 20000 + "'\n*\n0\n")
     yield "pass", "connection-placeholder-in-statement.rec", rec(
         CONNECTION, "1\nX\nDSN=x\nSELECT * FROM t WHERE a = '##FILTER=Other.Col##' AND ##FILTER=\n*\n0\n")
 

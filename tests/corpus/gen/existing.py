@@ -1,0 +1,22 @@
+"""Files from elsewhere in the tree that other programs wrote or that once broke something,
+copied in so the corpus judges them too: a presentation LibreOffice Impress exported, the
+builder's deck with every kind of shape, the .xls fixtures and the example's data files."""
+import os
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", ".."))
+
+COPIES = [
+    ("package", "pass", "libreoffice-impress-export.pptx", "tests/pptx/corpus/pass/libreoffice-impress-two-pages.pptx"),
+    ("package", "pass", "builder-deck-with-every-kind-of-shape.pptx", "tests/pptx/corpus/pass/builder-every-kind.pptx"),
+    ("workbook", "pass", "xls-typed-cells.xls", "tests/workbook/fixtures/typed.xls"),
+    ("workbook", "pass", "xls-formula-cells-with-cached-results.xls", "tests/workbook/fixtures/formulas.xls"),
+    ("workbook", "pass", "xlsx-example-targets.xlsx", "examples/sales/targets.xlsx"),
+    ("text_file", "pass", "example-regions.csv", "examples/sales/regions.csv"),
+]
+
+
+def items(reader):
+    for r, verdict, name, source in COPIES:
+        if r == reader:
+            with open(os.path.join(ROOT, source), "rb") as f:
+                yield verdict, name, f.read()
