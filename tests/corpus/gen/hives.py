@@ -55,4 +55,14 @@ def items():
                                                                  + '"a"="2"\r\n[hkcu\\software\\korrin\\corpus\\]\r\n'
                                                                  '"A"="3"\r\n').encode()
     yield "pass", "hive-value-16-kib.reg", (HEAD + KEY + '"A"="' + "v" * (16 << 10) + '"\r\n').encode()
+    yield "pass", "hive-brackets-equals-and-quotes-in-names.reg", (HEAD + "[HKEY_CURRENT_USER\\Software\\a]b[c]\r\n"
+                                                                   '"x=y"="1"\r\n"@"="at"\r\n@=hex(0):\r\n'
+                                                                   '"q\\"="\\"\r\n').encode()
+    yield "pass", "hive-value-types-of-every-number.reg", (
+        HEAD + KEY + '"N"=hex(0):\r\n"S"=hex(1):\r\n"E"=hex(2):41,00\r\n"B"=hex(3):ff\r\n"D"=hex(4):01,02\r\n'
+        '"BE"=hex(5):01,02,03,04,05\r\n"L"=hex(6):00\r\n"M"=hex(7):41,00,00,00,42\r\n"Q"=hex(b):01\r\n'
+        '"X"=hex(ffffffff):00\r\n').encode()
+    yield "pass", "hive-key-named-dash-and-dots.reg", (HEAD + "[HKEY_CURRENT_USER\\-]\r\n\"A\"=\"1\"\r\n"
+                                                      "[HKEY_CURRENT_USER\\..\\.]\r\n\"B\"=\"2\"\r\n"
+                                                      "[-HKEY_CURRENT_USER]\r\n[HKEY_CURRENT_USER]\r\n@=\"root\"\r\n").encode()
     yield "pass", "hive-backslash-escapes.reg", (HEAD + KEY + r'"A\"B"="C:\\path\\"' + '\r\n' + r'"X"="\n\t\"' + '\r\n').encode()

@@ -61,6 +61,21 @@ def items():
     yield "pass", "format-value-huge-and-tiny.rec", rec(FORMAT, "5\n2\n1", "1E+308")
     yield "pass", "format-spec-tab-separated.rec", rec(FORMAT, "2\t2\t1\t\u20ac\t1", "-0.005")
 
+    custom = "6\n0\n0\n0\n0\n\n0\n"
+    for fault, pattern, value in [
+        ("format-pattern-many-percent-signs", "0" + "%" * 400, "1E+300"),
+        ("format-pattern-huge-exponent-digits", "0.0E+" + "0" * 400, "1E-300"),
+        ("format-pattern-long-year-and-fractions", "y" * 500 + " s." + "0" * 500, "45000.999999"),
+        ("format-pattern-elapsed-hours-of-huge-value", "[h]:mm:ss", "1E+300"),
+        ("format-pattern-locale-and-colour-codes", "[$-409][Red][<>0]#,##0;[$\u20ac-x-sysdate]dddd", "-5"),
+        ("format-pattern-fill-and-skip-codes", "*x_)@@@@\\\\*", "abc"),
+        ("format-pattern-only-separators", ",,,...;;;%%%", "123456789"),
+        ("format-pattern-conditions-overflowing", "[>1E+400]0;[<-1E+400]0;0", "7"),
+        ("format-pattern-ampm-everywhere", "AM/PM A/P am/pm " * 50, "0.75"),
+        ("format-pattern-fraction", "# ?????/?????", "3.14159265358979"),
+    ]:
+        yield "pass", fault + ".rec", rec(FORMAT, custom + pattern, value)
+
     # Table-column format entries.
     yield "pass", "column-format-entry.rec", rec(COLUMN, "REVENUE\n2\n0\n1\n$\n0", "310000")
     yield "pass", "column-format-entry-without-separator.rec", rec(COLUMN, "REVENUE", "1")
@@ -74,6 +89,8 @@ def items():
     yield "pass", "schedule-end-before-start.rec", rec(SCHEDULE, "12312026\n01012026")
     yield "pass", "schedule-many-fields.rec", rec(SCHEDULE, "\n".join(["-1"] * 5000))
     yield "pass", "schedule-empty.rec", rec(SCHEDULE, "")
+    yield "pass", "schedule-leap-day-of-a-common-year.rec", rec(SCHEDULE, "02292025\n00000000\n\n\n23:59:60\n24:00")
+    yield "pass", "schedule-far-years.rec", rec(SCHEDULE, "01019999\n12310000\n\n\n-1\n99999999999")
 
     # Shape records, migrated as an old presentation's are.
     yield "pass", "shape-records-current.rec", rec(SHAPE, "5", "002", "Revenue", "1", "dd-mm-yyyy", "", "", "-1", "2", "1", "-1", "0")
