@@ -23,8 +23,9 @@ std::string brokenPromise(const workbook::Table& t) {
     if (row.size() != width) return "a row is not as wide as the header";
     for (std::size_t c = 0; c < width; ++c) {
       const CellType type = row[c].type;
-      if (type == CellType::Empty || type == t.columnTypes[c]) continue;
-      if (type == CellType::Error && t.columnTypes[c] != CellType::Text) continue;
+      // An error cell may sit in any column: the data layer answers null for it in a typed
+      // column and its text in a text column.
+      if (type == CellType::Empty || type == CellType::Error || type == t.columnTypes[c]) continue;
       return "a cell's type differs from its column's";
     }
   }

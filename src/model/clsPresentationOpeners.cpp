@@ -63,9 +63,10 @@ bool OpenDialog(const QString& className, const Members& members,
   IgnoringErrors([&] { dialog = ui::createDialog(className); });
   if (!dialog) return false;
   ui::DialogMembers* named = ui::membersOf(dialog.get());
-  for (const auto& [name, value] : members)
+  // Not a structured binding: clang before 16 cannot capture one in the lambda.
+  for (const auto& member : members)
     IgnoringErrors([&] {
-      if (named) named->SetMember(name, value);
+      if (named) named->SetMember(member.first, member.second);
     });
   IgnoringErrors([&] { CentreOnHost(*dialog); });
   int result = QDialog::Rejected;

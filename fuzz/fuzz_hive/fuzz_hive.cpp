@@ -1,0 +1,12 @@
+// libFuzzer target: any bytes as the user's registry hive, read, changed, written and read back.
+#include "FuzzInput.h"
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  korrin::fuzz::StartApplication(argc, argv);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  korrin::fuzz::RunInput(data, size, QStringLiteral("input.reg"), korrin::fuzz::DriveHive);
+  return 0;
+}

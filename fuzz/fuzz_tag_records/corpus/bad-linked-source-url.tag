@@ -1,0 +1,1 @@
+http://169.254.169.254/latest	not a stamp	NaN
