@@ -1,6 +1,7 @@
-"""Files from elsewhere in the tree that other programs wrote or that once broke something,
-copied in so the corpus judges them too: a presentation LibreOffice Impress exported, the
-builder's deck with every kind of shape, the .xls fixtures and the example's data files."""
+"""Files made elsewhere, copied in so the corpus judges them too: from the tree, a presentation
+LibreOffice Impress exported, the builder's deck with every kind of shape, the .xls fixtures and
+the example's data files; from finds/<reader>/<verdict>/, the fuzzers' minimised finds, kept as
+they were found (named after the fault) once the fault is fixed."""
 import os
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", ".."))
@@ -15,8 +16,17 @@ COPIES = [
 ]
 
 
+FINDS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "finds")
+
+
 def items(reader):
     for r, verdict, name, source in COPIES:
         if r == reader:
             with open(os.path.join(ROOT, source), "rb") as f:
                 yield verdict, name, f.read()
+    for verdict in ("pass", "fail"):
+        folder = os.path.join(FINDS, reader, verdict)
+        if os.path.isdir(folder):
+            for name in sorted(os.listdir(folder)):
+                with open(os.path.join(folder, name), "rb") as f:
+                    yield verdict, name, f.read()
