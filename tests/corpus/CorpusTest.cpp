@@ -1,5 +1,5 @@
-// The crash corpus: each file is read by its reader's driver in a child process with 512 MiB
-// of address space and 5 seconds. No file may crash it, outlast the time or the memory; a pass
+// The crash corpus: each file is read by its reader's driver in a child process, within 5 s and
+// 512 MiB. No file may crash it, outlast the time or the memory; a pass
 // file opens (a package also saves and reopens unchanged where nothing changed it), a fail file
 // is refused with an error naming the file and what was wrong; a broken promise (the driver's
 // fault) is always a failure.
@@ -30,7 +30,10 @@ namespace {
 // what it touches is memory spent; the cap stops a runaway allocation before it swaps.
 constexpr long kPeakKiB = 512L << 10;
 constexpr rlim_t kAddressSpace = rlim_t(2) << 30;
-constexpr auto kTimeLimit = std::chrono::seconds(5);
+// The time a file may cost is processor time, so a busy machine does not fail a file; a reader
+// that waits instead of working (a pipe, a network share) is stopped by the wall-clock bound.
+constexpr rlim_t kCpuSeconds = 5;
+constexpr auto kWallLimit = std::chrono::seconds(30);
 
 const char* const kFiles[] = {
 #include "CorpusFiles.inc"
@@ -69,6 +72,7 @@ struct ChildResult {
   bool timedOut = false;
   int status = 0;
   long maxRssKiB = 0;
+  double cpuSeconds = 0;
 };
 
 // Runs the runner on one file; the child gets its own process group, so a time-out also ends
@@ -92,6 +96,8 @@ ChildResult runChild(const CorpusFile& file, const std::string& scratch, const s
     setpgid(0, 0);
     const rlimit memory{kAddressSpace, kAddressSpace};
     setrlimit(RLIMIT_AS, &memory);
+    const rlimit cpu{kCpuSeconds, kCpuSeconds + 1};
+    setrlimit(RLIMIT_CPU, &cpu);
     const rlimit noCore{0, 0};
     setrlimit(RLIMIT_CORE, &noCore);
     const int log = open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -102,7 +108,7 @@ ChildResult runChild(const CorpusFile& file, const std::string& scratch, const s
     execv(argv[0], argv.data());
     _exit(127);
   }
-  const auto deadline = std::chrono::steady_clock::now() + kTimeLimit;
+  const auto deadline = std::chrono::steady_clock::now() + kWallLimit;
   rusage usage{};
   for (;;) {
     const pid_t done = wait4(pid, &result.status, WNOHANG, &usage);
@@ -121,6 +127,8 @@ ChildResult runChild(const CorpusFile& file, const std::string& scratch, const s
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   result.maxRssKiB = usage.ru_maxrss;
+  result.cpuSeconds = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                      double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
   return result;
 }
 
@@ -195,7 +203,10 @@ TEST_P(CrashCorpus, GivesItsVerdictWithinTimeAndMemory) {
   const std::string logPath = scratch + "/output";
   const ChildResult child = runChild(file, scratch, outcomePath, logPath);
 
-  ASSERT_FALSE(child.timedOut) << file.path() << " took longer than 5 s\n" << tail(logPath);
+  ASSERT_FALSE(child.timedOut) << file.path() << " did not end within 30 s: the reader waits on something\n"
+                               << tail(logPath);
+  ASSERT_LE(child.cpuSeconds, double(kCpuSeconds))
+      << file.path() << " took more than 5 s of processor time\n" << tail(logPath);
   ASSERT_FALSE(WIFSIGNALED(child.status)) << file.path() << " ended the reader with signal " << WTERMSIG(child.status)
                                           << " (" << strsignal(WTERMSIG(child.status)) << ")\n" << tail(logPath);
   EXPECT_LE(child.maxRssKiB, kPeakKiB) << file.path() << " peaked at " << child.maxRssKiB << " KiB";

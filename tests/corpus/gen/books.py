@@ -281,6 +281,10 @@ def hostile_size_items():
                                      '<row r="1048576"><c r="XFD1048576"><v>2</v></c></row>')})
     yield "fail", "xlsx-million-empty-cells-in-a-row.xlsx", xlsx(
         sheets={"Targets": sheet_xml('<row r="1">' + "<c/>" * 1000000 + "</row>")})
+    # A defined name's range is as wide as it says; only its rows are cut to the last cell held.
+    yield "pass", "xlsx-defined-name-over-a-million-empty-cells.xlsx", xlsx(
+        sheets={"Targets": sheet_xml('<row r="1"><c r="A1"><v>1</v></c></row><row r="61"><c r="A61"><v>2</v></c></row>')},
+        workbook_extra='<definedNames><definedName name="Wide">Targets!$A$1:$XFD$61</definedName></definedNames>')
     yield "pass", "xlsx-300000-shared-strings.xlsx", xlsx(strings=STRINGS + ["s"] * 300000)
     yield "pass", "xlsx-merged-range-whole-sheet-from-one-cell.xlsx", xlsx(
         sheets={"Targets": sheet_xml('<row r="1"><c r="A1"><v>1</v></c></row>',

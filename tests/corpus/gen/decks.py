@@ -476,6 +476,33 @@ def model_items():
                  for i in range(5000)) + b"</Relationships>")
     yield "pass", "relationships-part-with-5000-entries.pptx", pack(parts)
 
+    # Inheritance that loops: a slide whose layout is itself, a layout whose master is itself,
+    # a master whose layout list names the slide; each with placeholders that look up the chain.
+    title = (b'<p:sp><p:nvSpPr><p:cNvPr id="5" name="Title"/><p:cNvSpPr/><p:nvPr><p:ph type="title"/></p:nvPr>'
+             b'</p:nvSpPr><p:spPr/><p:txBody><a:bodyPr/><a:lstStyle/><a:p><a:r><a:t>t</a:t></a:r></a:p></p:txBody></p:sp>')
+    body = (b'<p:sp><p:nvSpPr><p:cNvPr id="6" name="Body"/><p:cNvSpPr/><p:nvPr><p:ph idx="1"/></p:nvPr>'
+            b'</p:nvSpPr><p:spPr/><p:txBody><a:bodyPr/><a:lstStyle/><a:p><a:pPr lvl="3"/><a:r><a:t>b</a:t></a:r>'
+            b'</a:p></p:txBody></p:sp>')
+    parts = with_slide_body(minimal(), title + body)
+    sub(parts, "ppt/slides/_rels/slide1.xml.rels", b"../slideLayouts/slideLayout2.xml", b"slide1.xml")
+    yield "pass", "slide-whose-layout-is-itself.pptx", pack(parts)
+    parts = with_slide_body(minimal(), title + body)
+    sub(parts, "ppt/slideLayouts/_rels/slideLayout2.xml.rels", b"../slideMasters/slideMaster1.xml",
+        b"slideLayout2.xml")
+    yield "pass", "layout-whose-master-is-itself.pptx", pack(parts)
+    parts = with_slide_body(minimal(), title + body)
+    sub(parts, "ppt/slideLayouts/_rels/slideLayout2.xml.rels", b"../slideMasters/slideMaster1.xml",
+        b"../slides/slide1.xml")
+    sub(parts, "ppt/slideMasters/_rels/slideMaster1.xml.rels", b"../slideLayouts/slideLayout1.xml",
+        b"../slides/slide1.xml")
+    yield "pass", "layout-and-master-pointing-at-the-slide.pptx", pack(parts)
+    parts = minimal()
+    sub(parts, "ppt/slideMasters/slideMaster1.xml", b'<p:sldLayoutId id="2147483748" r:id="rId1"/>',
+        b"".join(f'<p:sldLayoutId id="{2147483748 + i}" r:id="rId2"/>'.encode() for i in range(5000)))
+    yield "pass", "master-listing-one-layout-5000-times.pptx", pack(parts)
+    yield "pass", "slide-with-5000-shapes.pptx", pack(
+        with_slide_body(minimal(), b"".join(text_box(10 + i, f"S{i}") for i in range(5000))))
+
     # A picture whose header claims 50000 x 50000 pixels.
     png = (b"\x89PNG\r\n\x1a\n\x00\x00\x00\rIHDR\x00\x00\xc3\x50\x00\x00\xc3\x50\x08\x06\x00\x00\x00"
            b"\x00\x00\x00\x00" + b"\x00\x00\x00\x00IEND\xaeB`\x82")
