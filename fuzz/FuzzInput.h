@@ -59,4 +59,10 @@ inline void RunInput(const std::uint8_t* data, std::size_t size, const QString& 
   RunInput(std::string_view(reinterpret_cast<const char*>(data), size), fileName, drive);
 }
 
+// Once before the clock runs: what a road loads on first use (codecs, fonts, the locale's
+// data) must not count against the first input's time.
+inline void WarmUp(std::string_view sample, const QString& fileName, DriverEntry drive) {
+  RunInput(sample, fileName, drive);
+}
+
 }  // namespace korrin::fuzz

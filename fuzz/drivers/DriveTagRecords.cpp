@@ -153,15 +153,20 @@ void shapeRecords(const QStringList& fields) {
                            shapetags::kObjectExtension,   shapetags::kCopyFieldNames,  shapetags::kStartFillingRowAt,
                            shapetags::kStartFillingColumnAt, shapetags::kExpandRows,   shapetags::kExpandColumns,
                            shapetags::kFormat,            shapetags::kTableFormat,     QStringLiteral("MUNDARIX STARTFILLINGAT")};
+  // Each field fills one tag, in this order, and tags past the last field stay away: a huge
+  // field then costs one tag, as it would in a real file.
   qsizetype next = 0;
-  auto field = [&] { return fields.isEmpty() ? QString() : fields[next++ % fields.size()]; };
+  auto add = [&](const std::shared_ptr<office::Tags>& tags, const QString& name) {
+    if (next < fields.size()) tags->Add(name, fields[next++]);
+  };
   for (std::int32_t s = 1; s <= shapes->Count() && s <= 2; ++s) {
     const auto tags = shapes->Item(s)->Tags();
-    for (const QString& name : names) tags->Add(name, field());
+    for (const QString& name : names) add(tags, name);
   }
-  master->Tags()->Add(QString::fromUtf16(clsSlide::kMasterRecordTag), field());
-  master->Tags()->Add(QString::fromUtf16(clsSlide::kScrollRecordPrefix) + QStringLiteral("001"), field());
-  pres->Tags()->Add(QString::fromUtf16(clsConnection::kRecordTagPrefix) + QStringLiteral("001"), field());
+  add(master->Tags(), QString::fromUtf16(clsSlide::kMasterRecordTag));
+  add(master->Tags(), QString::fromUtf16(clsSlide::kScrollRecordPrefix) + QStringLiteral("001"));
+  add(pres->Tags(), QString::fromUtf16(clsConnection::kRecordTagPrefix) + QStringLiteral("001"));
+  const QString last = fields.value(next);
 
   for (std::int32_t s = 1; s <= shapes->Count() && s <= 2; ++s)
     ignoringAppErrors([&] {
@@ -172,7 +177,7 @@ void shapeRecords(const QStringList& fields) {
       shape.SourceType();
       shape.StartFillingRowAt();
     });
-  for (const QString& number : {QStringLiteral("001"), QStringLiteral("1"), field()}) {
+  for (const QString& number : {QStringLiteral("001"), QStringLiteral("1"), last.left(16)}) {
     modGlobalFunctions::GetSlideScrollEnabled(master, number);
     modGlobalFunctions::GetSlideScrollStep(master, number);
   }
@@ -183,7 +188,7 @@ void shapeRecords(const QStringList& fields) {
   modGlobalFunctions::RemoveStrayStartFillingColumnTags(pres);
   QString column;
   double row = 0;
-  modGlobalFunctions::ParseRangeStartColumn(field(), column, row);
+  modGlobalFunctions::ParseRangeStartColumn(last, column, row);
 }
 
 // A linked-source entry: the source, its stamp and the slide, parted by either separator; the

@@ -3,6 +3,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 namespace korrin::fuzz {
 
 std::string ErrorNamingFile(const std::string& path, const QString& description) {
@@ -18,7 +20,18 @@ bool ReadInput(const std::string& path, qint64 maxBytes, QByteArray& bytes, std:
     error = ErrorNamingFile(path, QStringLiteral("cannot be opened: ") + file.errorString());
     return false;
   }
-  bytes = file.read(maxBytes + 1);
+  // In pieces: read(n) would reserve all n bytes first, whatever the file's size.
+  bytes.clear();
+  char piece[64 * 1024];
+  while (bytes.size() <= maxBytes) {
+    const qint64 n = file.read(piece, std::min<qint64>(sizeof piece, maxBytes + 1 - bytes.size()));
+    if (n < 0) {
+      error = ErrorNamingFile(path, QStringLiteral("cannot be read: ") + file.errorString());
+      return false;
+    }
+    if (n == 0) break;
+    bytes.append(piece, n);
+  }
   return true;
 }
 

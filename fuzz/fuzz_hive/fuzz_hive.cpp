@@ -3,6 +3,7 @@
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   korrin::fuzz::StartApplication(argc, argv);
+  korrin::fuzz::WarmUp("Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\A]\r\n\"v\"=\"1\"\r\n", QStringLiteral("input.reg"), korrin::fuzz::DriveHive);
   return 0;
 }
 

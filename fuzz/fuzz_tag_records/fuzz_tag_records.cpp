@@ -8,6 +8,7 @@
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   korrin::fuzz::StartApplication(argc, argv);
+  korrin::fuzz::WarmUp(std::string_view("\x05" "2\0" "007\0" "A\0" "1", 10), QStringLiteral("input.tag"), korrin::fuzz::DriveTagRecords);
   static korrin::ui::ScriptedUi noPerson;
   korrin::ui::setFailureHandler([](const QString&) {});
   return 0;

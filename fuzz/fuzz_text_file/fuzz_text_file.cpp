@@ -4,6 +4,7 @@
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   korrin::fuzz::StartApplication(argc, argv);
+  korrin::fuzz::WarmUp("a\tb\r\n1\t\xe9\r\n", QStringLiteral("input.txt"), korrin::fuzz::DriveTextFile);
   return 0;
 }
 

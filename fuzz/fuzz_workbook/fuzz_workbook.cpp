@@ -83,8 +83,12 @@ std::string packageFromParts(std::string_view input) {
 
 }  // namespace
 
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
+
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   korrin::fuzz::StartApplication(argc, argv);
+  const std::string_view sample("<worksheet><sheetData><row r=\"1\"><c r=\"A1\" s=\"1\"><v>45000.5</v></c></row></sheetData></worksheet>");
+  LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(sample.data()), sample.size());
   return 0;
 }
 

@@ -13,9 +13,30 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 namespace korrin {
 
 using namespace connection_support;
+
+namespace {
+
+// QIODevice::read(maxSize) reserves maxSize bytes before it reads; asked for the cap, it would
+// reserve 256 MB for a file of a few bytes. Reads in pieces instead; a read error gives nothing,
+// as that call did.
+QByteArray readAtMost(QIODevice& device, qint64 maxBytes) {
+  QByteArray bytes;
+  char piece[64 * 1024];
+  while (bytes.size() < maxBytes) {
+    const qint64 n = device.read(piece, std::min<qint64>(sizeof piece, maxBytes - bytes.size()));
+    if (n < 0) return QByteArray();
+    if (n == 0) break;
+    bytes.append(piece, n);
+  }
+  return bytes;
+}
+
+}  // namespace
 
 void clsConnection::OpenDataFile() {
   if (!ConnectionOpened) return;
@@ -30,7 +51,7 @@ void clsConnection::OpenDataFile() {
   IgnoringErrors([&] {
     if (FileNumber) {
       path = FileNumber->fileName();
-      bytes = FileNumber->read(limits.maxBytes + 1);
+      bytes = readAtMost(*FileNumber, limits.maxBytes + 1);
     }
   });
   CloseFile();

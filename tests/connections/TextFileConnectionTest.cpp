@@ -13,8 +13,34 @@
 #include <QDir>
 #include <QFile>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <fstream>
+
 namespace korrin::test {
 namespace {
+
+// While it lives, the process may map at most `headroom` bytes more than it has mapped now.
+class AddressSpaceHeadroom {
+ public:
+  explicit AddressSpaceHeadroom(rlim_t headroom) {
+    getrlimit(RLIMIT_AS, &saved_);
+    std::size_t pages = 0;
+    std::ifstream("/proc/self/statm") >> pages;
+    rlimit limit = saved_;
+    limit.rlim_cur = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + headroom;
+    set_ = pages > 0 && setrlimit(RLIMIT_AS, &limit) == 0;
+  }
+  ~AddressSpaceHeadroom() { setrlimit(RLIMIT_AS, &saved_); }
+  AddressSpaceHeadroom(const AddressSpaceHeadroom&) = delete;
+  AddressSpaceHeadroom& operator=(const AddressSpaceHeadroom&) = delete;
+  bool set() const { return set_; }
+
+ private:
+  rlimit saved_{};
+  bool set_ = false;
+};
 
 class TextFileConnectionTest : public ConnectionFixture {
  protected:
@@ -231,6 +257,21 @@ TEST_F(TextFileConnectionTest, ARequeryWhoseReadFailsIsTriedAgain) {
   c->Requery();
   EXPECT_EQ(value(*c, 1, QStringLiteral("1")), QStringLiteral("two"));
   EXPECT_EQ(c->FileTimestamp, fileTime);
+}
+
+// Reading "at most the cap plus one byte" in one call reserved the whole cap (256 MB) before a
+// byte was read: where address space is limited, a file of a few bytes then loaded as empty.
+TEST_F(TextFileConnectionTest, ASmallFileLoadsWhereTheCapCouldNotBeReserved) {
+  writeFile(path("small.txt"), "a\tb\r\n1\t2\r\n");
+  auto c = textConnection(QStringLiteral("small.txt"), true);
+  c->OpenConnection();
+  {
+    const AddressSpaceHeadroom headroom(rlim_t(64) << 20);
+    ASSERT_TRUE(headroom.set());
+    c->OpenRecordset();
+  }
+  EXPECT_EQ(c->RecordCount(), 1);
+  EXPECT_EQ(value(*c, 1, QStringLiteral("b")), QStringLiteral("2"));
 }
 
 TEST_F(TextFileConnectionTest, AFileOverTheCapIsRefusedWhole) {
