@@ -25,11 +25,10 @@
 
 namespace {
 
-// Peak resident memory a file may cost. The address space is capped apart, at the fuzzers'
-// 2 GiB: a reader may reserve more than it touches (a read buffer sized to a cap), and only
-// what it touches is memory spent; the cap stops a runaway allocation before it swaps.
+// Memory a file may cost: 512 MiB of address space, so a reader that reserves a buffer by its
+// cap instead of by the file fails here too, and 512 MiB of peak resident memory.
+constexpr rlim_t kAddressSpace = rlim_t(512) << 20;
 constexpr long kPeakKiB = 512L << 10;
-constexpr rlim_t kAddressSpace = rlim_t(2) << 30;
 // The time a file may cost is processor time, so a busy machine does not fail a file; a reader
 // that waits instead of working (a pipe, a network share) is stopped by the wall-clock bound.
 constexpr rlim_t kCpuSeconds = 5;
@@ -208,14 +207,15 @@ TEST_P(CrashCorpus, GivesItsVerdictWithinTimeAndMemory) {
   ASSERT_LE(child.cpuSeconds, double(kCpuSeconds))
       << file.path() << " took more than 5 s of processor time\n" << tail(logPath);
   ASSERT_FALSE(WIFSIGNALED(child.status)) << file.path() << " ended the reader with signal " << WTERMSIG(child.status)
-                                          << " (" << strsignal(WTERMSIG(child.status)) << ")\n" << tail(logPath);
+                                          << " (" << strsignal(WTERMSIG(child.status))
+                                          << "; it runs in 512 MiB of address space)\n" << tail(logPath);
   EXPECT_LE(child.maxRssKiB, kPeakKiB) << file.path() << " peaked at " << child.maxRssKiB << " KiB";
   ASSERT_TRUE(WIFEXITED(child.status) && WEXITSTATUS(child.status) == 0)
       << file.path() << ": the runner ended with " << WEXITSTATUS(child.status) << "\n" << tail(logPath);
   const auto outcome = readOutcome(outcomePath);
   ASSERT_TRUE(outcome) << file.path() << ": no outcome written\n" << tail(logPath);
 
-  EXPECT_EQ(outcome->fault, "") << file.path();
+  EXPECT_EQ(outcome->fault, "") << file.path() << " (the reader runs in 512 MiB of address space)";
   if (file.verdict == "pass") {
     EXPECT_TRUE(outcome->opened) << file.path() << " was refused: " << outcome->error;
   } else {
