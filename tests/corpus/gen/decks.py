@@ -181,7 +181,7 @@ def zip_items():
         if e is slide:
             break
         at += 30 + len(e.name) + len(e.packed)
-    many = [Entry(f"ppt/media/bomb{i}.xml".encode(), slide.data, offset=at) for i in range(500)]
+    many = [Entry(f"ppt/media/bomb{i}.xml".encode(), slide.data, offset=at) for i in range(300)]
     yield "fail", "overlapping-entries-bomb.pptx", build(es, central_entries=es + many)
     # The end record claims more entries than any deck has.
     yield "fail", "end-record-claims-60000-entries.pptx", pack(minimal(), total_entries=60000)

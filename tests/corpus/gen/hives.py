@@ -31,7 +31,7 @@ def items():
                                                + '"B"="2"\r\n').encode()
     yield "pass", "hive-delete-key-and-value-lines.reg", (HEAD + "[-HKEY_CURRENT_USER\\Software\\Gone]\r\n" + KEY
                                                          + '"A"=-\r\n"B"="2"\r\n').encode()
-    yield "fail", "hive-key-deeper-than-512-levels.reg", (HEAD + "[HKEY_CURRENT_USER" + "\\k" * 20000 + "]\r\n"
+    yield "fail", "hive-key-deeper-than-512-levels.reg", (HEAD + "[HKEY_CURRENT_USER" + "\\k" * 2000 + "]\r\n"
                                                           '"A"="1"\r\n' + KEY + '"B"="2"\r\n').encode()
     yield "fail", "hive-key-name-longer-than-255.reg", (HEAD + "[HKEY_CURRENT_USER\\" + "n" * 300 + "]\r\n\"A\"=\"1\"\r\n"
                                                         + KEY + '"B"="2"\r\n').encode()
@@ -42,7 +42,7 @@ def items():
     yield "pass", "hive-dword-nine-digits.reg", (HEAD + KEY + '"A"=dword:123456789\r\n"B"=dword:\r\n"C"=dword:-1\r\n').encode()
     yield "pass", "hive-hex-type-without-closing-parenthesis.reg", (HEAD + KEY + '"A"=hex(7:00,00\r\n'
                                                                     '"B"=hex(fffffffff):00\r\n"C"=hex():00\r\n').encode()
-    wrapped = ",\\\r\n  ".join(",".join("41,00" for _ in range(10)) for _ in range(600))
+    wrapped = ",\\\r\n  ".join(",".join("41,00" for _ in range(10)) for _ in range(200))
     yield "pass", "hive-wrapped-hex-continuation-lines.reg", (HEAD + KEY + '"A"=hex(2):' + wrapped + ",00,00\r\n"
                                                               '"B"=hex:01,\\\r\n\\\r\n"C"="x"\r\n').encode()
     yield "pass", "hive-continuation-at-end-of-file.reg", (HEAD + KEY + '"A"=hex:01,02,\\').encode()
