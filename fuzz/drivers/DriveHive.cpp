@@ -80,7 +80,12 @@ Outcome DriveHive(const std::string& path, const std::string& scratchDir) {
     // the registry's read. The registry's atomic write adds only the file handling, which the
     // kill tests prove; its syncs would make this road too slow to fuzz.
     reg::Hive expected = *before;
-    const std::vector<QString> top = expected.subkeyNames(QString());
+    // The root lists its keys only when the file names it; most hives start below Software.
+    std::vector<QString> top = expected.subkeyNames(QString());
+    if (top.empty()) {
+      top = expected.subkeyNames(QStringLiteral("Software"));
+      for (QString& name : top) name.prepend(QStringLiteral("Software\\"));
+    }
     expected.setValue(QStringLiteral("Software\\Korrin\\Fuzz"), QStringLiteral("Text"),
                       reg::Value::string(QStringLiteral("a\tb\"c\\d")));
     expected.setValue(QStringLiteral("Software\\Korrin\\Fuzz"), QStringLiteral("Gone"), reg::Value::dword(7));

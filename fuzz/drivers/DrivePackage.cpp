@@ -136,10 +136,8 @@ void SetSlideVisitor(SlideVisitor visitor) { slideVisitor() = std::move(visitor)
 
 Outcome DrivePackage(const std::string& path, const std::string& scratchDir) {
   return Guarded(path, [&](Outcome& outcome) {
-    const QString file = QString::fromStdString(path);
-    auto doc = std::make_shared<pptx::Document>(pptx::Package::open(file));
-    auto pres = std::make_shared<pptx::PptxPresentation>(doc, std::weak_ptr<pptx::PptxApplication>());
-    doc->owner = pres;
+    const auto pres = openPresentation(QString::fromStdString(path));
+    const auto& doc = pres->document();
 
     guarded([&] {
       auto designs = pres->Designs();

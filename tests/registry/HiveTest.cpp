@@ -278,7 +278,25 @@ TEST(HiveTest, NamesThatTheTextFormCannotCarryAreRefused) {
   EXPECT_THROW(hive.setValue("K", "a\nb", Value::string("1")), AppError);
   EXPECT_THROW(hive.setValue("K\r\nL", "a", Value::string("1")), AppError);
   EXPECT_THROW(hive.setValue("K", QString(1, QChar(0)), Value::string("1")), AppError);
+  // UTF-8 cannot carry an unpaired surrogate either.
+  EXPECT_THROW(hive.setValue("K", QString(1, QChar(0xD800)), Value::string("1")), AppError);
+  EXPECT_THROW(hive.setValue(QString(1, QChar(0xDC00)), "a", Value::string("1")), AppError);
   EXPECT_FALSE(hive.hasKey("K"));
+}
+
+// Found by fuzz_hive: a UTF-16 hive whose key name held an unpaired surrogate was written with
+// "?" in its place, a key of another name (sorted elsewhere), so a rewrite did not read back as
+// written. It now reads as the replacement character, as broken UTF-8 does.
+TEST(HiveTest, UnpairedSurrogatesOfUtf16TextReadAsTheReplacementCharacter) {
+  const QString text = QStringLiteral("Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\K\\So") +
+                       QChar(0xD966) + QStringLiteral("x]\r\n\"v") + QChar(0xDC01) +
+                       QStringLiteral("\"=\"1\"\r\n[HKEY_CURRENT_USER\\K\\Software]\r\n");
+  const Hive hive = Hive::parse(Root::CurrentUser, utf16le(text, true));
+  const QString key = QStringLiteral("So") + QChar(0xFFFD) + QStringLiteral("x");
+  EXPECT_EQ(hive.subkeyNames("K"), (std::vector<QString>{QStringLiteral("Software"), key}));
+  EXPECT_TRUE(hive.value("K\\" + key, QStringLiteral("v") + QChar(0xFFFD)).has_value());
+  const QByteArray written = hive.serialize();
+  EXPECT_EQ(Hive::parse(Root::CurrentUser, written).serialize(), written);
 }
 
 // A path of depth names of the given length: "aaa\aaa\...".

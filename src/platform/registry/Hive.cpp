@@ -25,6 +25,15 @@ QString decodeUtf16(const QByteArray& bytes, qsizetype offset, bool littleEndian
     text[i] = QChar(littleEndian ? qFromLittleEndian<quint16>(in + i * 2)
                                  : qFromBigEndian<quint16>(in + i * 2));
   }
+  // An unpaired surrogate reads as the replacement character, as broken UTF-8 does: the UTF-8
+  // the hive is written in could not carry it, and a name would change on the next write.
+  for (qsizetype i = 0; i < count; ++i) {
+    if (text[i].isHighSurrogate() && i + 1 < count && text[i + 1].isLowSurrogate()) {
+      ++i;
+    } else if (text[i].isSurrogate()) {
+      text[i] = QChar(QChar::ReplacementCharacter);
+    }
+  }
   return text;
 }
 
@@ -238,9 +247,16 @@ QString formatValue(const QString& name, const Value& value) {
   return line;
 }
 
+// Also an unpaired surrogate, which the UTF-8 of the text form cannot carry.
 bool holdsLineBreakOrNul(const QString& text) {
-  for (QChar c : text) {
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text.at(i);
     if (c.unicode() == 0 || c == u'\r' || c == u'\n') return true;
+    if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+      ++i;
+    } else if (c.isSurrogate()) {
+      return true;
+    }
   }
   return false;
 }
@@ -462,7 +478,7 @@ void Hive::setValue(const QString& keyPath, const QString& name, const Value& va
   if (holdsLineBreakOrNul(keyPath) || holdsLineBreakOrNul(name)) {
     throw AppError(kErrInvalidArgument, kSource,
                    QStringLiteral("Cannot store the value \"%1\" under %2\\%3: a key or value name "
-                                  "may not hold a line break or a NUL character.")
+                                  "may not hold a line break, a NUL character or an unpaired surrogate.")
                        .arg(QString(name).replace(QChar(0), u' '), rootName(root_),
                             QString(keyPath).replace(QChar(0), u' ')));
   }
