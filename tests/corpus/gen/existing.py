@@ -13,6 +13,8 @@ COPIES = [
     ("workbook", "pass", "xls-formula-cells-with-cached-results.xls", "tests/workbook/fixtures/formulas.xls"),
     ("workbook", "pass", "xlsx-example-targets.xlsx", "examples/sales/targets.xlsx"),
     ("text_file", "pass", "example-regions.csv", "examples/sales/regions.csv"),
+    # The fuzzers' finds, as they were minimised.
+    ("hive", "pass", "hive-unpaired-surrogate-in-key-name-as-found.reg", "fuzz/fuzz_hive/corpus/unpaired-surrogate-in-key-name.reg"),
 ]
 
 

@@ -21,6 +21,11 @@ def items():
     yield "pass", "hive-utf16be-bom.reg", b"\xfe\xff" + sound.encode("utf-16-be")
     yield "pass", "hive-utf16-odd-byte-count.reg", utf16(sound) + b"\x41"
     yield "pass", "hive-utf16-unpaired-surrogate.reg", utf16(HEAD + KEY + '"A"="x') + b"\x00\xd8" + '"\r\n'.encode("utf-16-le")
+    # Found by fuzz_hive: a key name with an unpaired surrogate was written with "?" in its place,
+    # a key of another name sorted elsewhere, so the hive written did not read back as written.
+    yield "pass", "hive-utf16-key-name-with-unpaired-surrogate.reg", (
+        utf16(HEAD + "[HKEY_CURRENT_USER\\K\\So") + b"\x66\xd9" + "x]\r\n\"v".encode("utf-16-le") + b"\x01\xdc"
+        + '"="1"\r\n[HKEY_CURRENT_USER\\K\\Software]\r\n'.encode("utf-16-le"))
     yield "pass", "hive-invalid-utf8.reg", (HEAD + KEY).encode() + b'"A"="\xc3\x28\xff"\r\n"\xfe"="b"\r\n'
     yield "pass", "hive-regedit4-header.reg", ("REGEDIT4\r\n\r\n" + KEY + '"A"="1"\r\n').encode()
     yield "pass", "hive-no-header.reg", (KEY + '"A"="1"\r\n').encode()
