@@ -41,7 +41,11 @@ struct Limits {
   std::int64_t maxPartBytes = std::int64_t(1) << 30;        // one unpacked package part
   std::int64_t maxTotalBytes = std::int64_t(2) << 30;       // all unpacked parts together
   std::int64_t maxInflateRatio = 100;  // unpacked / packed bytes of a part past 16 MiB
-  std::int64_t maxCells = 20'000'000;                       // cells in one table read
+  // Cells one sheet holds, and cells in one table read: as many as a loaded result may hold
+  // (the data layer refuses more). A table is built whole, empty cells too, at about 40 bytes
+  // a cell, so a larger cap let two cells far apart cost most of a gigabyte for a table the
+  // data layer then refused.
+  std::int64_t maxCells = 10'000'000;
   std::int32_t maxRows = 1'048'576;                         // rows in one table read
   std::int32_t maxColumns = 16'384;                         // columns in one table read
   std::int32_t maxTextChars = 32'767;                       // one cell's text (longer: cut)
