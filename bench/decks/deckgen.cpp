@@ -14,6 +14,7 @@
 #include "platform/office/Slides.h"
 #include "platform/office/Tags.h"
 #include "platform/pptx/PptxApplication.h"
+#include "support/BenchDeck.h"
 #include "support/builder/PresentationBuilder.h"
 
 #include <QCoreApplication>
@@ -60,7 +61,6 @@ void writeData(const QString& file, int slides, int rows) {
   QSqlDatabase::removeDatabase(QStringLiteral("gen"));
 }
 
-QString number(int s) { return QStringLiteral("%1").arg(s, 3, 10, QLatin1Char('0')); }
 
 PresentationBuilder deck(int slides, int boxes, Variant variant) {
   PresentationBuilder b;
@@ -89,47 +89,6 @@ PresentationBuilder deck(int slides, int boxes, Variant variant) {
   return b;
 }
 
-void link(const QString& path, int slides, int boxes) {
-  const auto app = pptx::PptxApplication::create();
-  const auto pres = app->Presentations()->Open(path, 0, 0, 0);
-  for (int s = 1; s <= slides; ++s) {
-    clsConnection c;
-    c.ConnectionType(clsConnection::kDatabase);
-    c.ConnectionDescription(QStringLiteral("Slide %1").arg(s));
-    c.ConnectionString(QStringLiteral("Provider=SQLite;Data Source=bench.sqlite"));
-    c.RecordsetSQL(QStringLiteral("SELECT Label, Qty, Price FROM t WHERE slide = %1 ORDER BY row").arg(s));
-    c.RecordsetColumns(QStringLiteral("*"));
-    pres->Tags()->Add(QString::fromUtf16(clsConnection::kRecordTagPrefix) + number(s), c.TagString());
-  }
-  const auto all = pres->Slides();
-  for (int s = 1; s <= slides; ++s) {
-    const auto shapes = all->Item(s)->Shapes();
-    for (int k = 1; k <= boxes; ++k) {
-      clsshape box;
-      box.ShapeItem(shapes->Item(QStringLiteral("Box %1").arg(k)));
-      box.SourceType(clsshape::kTextField);
-      box.NewConnectionTagNumber(number(s));
-      box.NewColumnName(QStringLiteral("Label"));
-      box.NewRow(k);
-      box.SetShapeTags();
-    }
-    clsshape table;
-    table.ShapeItem(shapes->Item(QStringLiteral("Table")));
-    table.SourceType(clsshape::kTable);
-    table.NewConnectionTagNumber(number(s));
-    table.NewCopyFieldNames(-1);
-    table.NewExpandRows(-1);
-    table.NewExpandColumns(0);
-    table.NewStartFillingRowAt(QStringLiteral("2"));
-    table.NewStartFillingColumnAt(QStringLiteral("1"));
-    table.NewTableFormat({});
-    table.SetShapeTags();
-  }
-  modGlobalFunctions::StampPresentationVersion(pres);
-  pres->Save();
-  pres->Close();
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -155,7 +114,7 @@ int main(int argc, char** argv) {
     deck(slides, boxes, Variant::Carbone).save(dir.filePath(QStringLiteral("carbone.pptx")));
     const QString path = dir.filePath(QStringLiteral("deck.pptx"));
     deck(slides, boxes, Variant::Linked).save(path);
-    link(path, slides, boxes);
+    test::linkBenchDeck(path, slides, boxes, QStringLiteral("Label"));
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s\n", e.what());
     return 1;

@@ -75,7 +75,10 @@ PresentationBuilder deck(int slides, int boxes) {
   return b;
 }
 
-void link(const QString& path, int slides, int boxes) {
+
+}  // namespace
+
+void linkBenchDeck(const QString& path, int slides, int boxes, const QString& boxColumn) {
   const auto app = pptx::PptxApplication::create();
   const auto pres = app->Presentations()->Open(path, 0, 0, 0);
   for (int s = 1; s <= slides; ++s) {
@@ -95,7 +98,7 @@ void link(const QString& path, int slides, int boxes) {
       box.ShapeItem(shapes->Item(QStringLiteral("Box %1").arg(k)));
       box.SourceType(clsshape::kTextField);
       box.NewConnectionTagNumber(number(s));
-      box.NewColumnName(QStringLiteral("Qty"));
+      box.NewColumnName(boxColumn);
       box.NewRow(k);
       box.SetShapeTags();
     }
@@ -116,7 +119,6 @@ void link(const QString& path, int slides, int boxes) {
   pres->Close();
 }
 
-}  // namespace
 
 QString writeBenchDeck(const QString& folder, int slides, int boxes, int rows, const QString& name) {
   if (slides < 1 || slides > 999 || boxes < 1 || rows < boxes)
@@ -126,7 +128,7 @@ QString writeBenchDeck(const QString& folder, int slides, int boxes, int rows, c
   writeData(dir.filePath(QStringLiteral("bench.sqlite")), slides, rows);
   const QString path = dir.filePath(name);
   deck(slides, boxes).save(path);
-  link(path, slides, boxes);
+  linkBenchDeck(path, slides, boxes, QStringLiteral("Qty"));
   return path;
 }
 

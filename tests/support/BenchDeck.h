@@ -11,6 +11,10 @@ namespace korrin::test {
 QString writeBenchDeck(const QString& folder, int slides, int boxes, int rows,
                        const QString& name = QStringLiteral("deck.pptx"));
 
+// Links the boxes (to column boxColumn, row k for box k) and the table of a deck built with the
+// same slides and boxes to their slide's connection, and stamps the product's version.
+void linkBenchDeck(const QString& path, int slides, int boxes, const QString& boxColumn);
+
 // Adds `delta` to every Qty of FOLDER/bench.sqlite, so that the next fill reads new values.
 void bumpBenchData(const QString& folder, int delta);
 
