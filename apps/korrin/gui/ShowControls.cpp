@@ -1,5 +1,6 @@
 // The show slide's live controls: players over Qt Multimedia, browsers as frames with their address.
 #include "ShowControls.h"
+#include "Try.h"
 
 #include "platform/system/Timer.h"
 
@@ -38,16 +39,6 @@ namespace korrin::gui {
 Q_LOGGING_CATEGORY(lcShowMedia, "korrin.show.media")
 
 namespace {
-
-template <class Fn>
-bool Try(Fn&& fn) {
-  try {
-    fn();
-    return true;
-  } catch (...) {
-    return false;
-  }
-}
 
 // The player's play-state numbers the show's add-ins know.
 constexpr std::int32_t kPaused = 2;

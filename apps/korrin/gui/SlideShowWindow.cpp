@@ -1,4 +1,5 @@
 #include "SlideShowWindow.h"
+#include "Try.h"
 
 #include "HostEvents.h"
 #include "ShowControls.h"
@@ -25,16 +26,6 @@
 namespace korrin::gui {
 
 namespace {
-
-template <class Fn>
-bool Try(Fn&& fn) {
-  try {
-    fn();
-    return true;
-  } catch (...) {
-    return false;
-  }
-}
 
 qint64 NowMs() { return sys::Now().toMSecsSinceEpoch(); }
 
