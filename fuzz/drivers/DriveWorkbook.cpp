@@ -20,8 +20,9 @@ std::string brokenPromise(const workbook::Table& t) {
   for (CellType type : t.columnTypes)
     if (type == CellType::Empty || type == CellType::Error) return "a column is typed empty or error";
   for (const auto& row : t.rows) {
-    if (row.size() != width) return "a row is not as wide as the header";
-    for (std::size_t c = 0; c < width; ++c) {
+    if (row.size() > width) return "a row is wider than the header";
+    if (!row.empty() && row.back().type == CellType::Empty) return "a row ends in an empty cell";
+    for (std::size_t c = 0; c < row.size(); ++c) {
       const CellType type = row[c].type;
       // An error cell may sit in any column: the data layer answers null for it in a typed
       // column and its text in a text column.

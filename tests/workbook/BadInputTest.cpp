@@ -15,6 +15,7 @@
 
 using namespace korrin;
 using namespace korrin::test;
+using korrin::workbook::CellType;
 using korrin::workbook::Limits;
 using korrin::workbook::Table;
 using korrin::workbook::Workbook;
@@ -210,6 +211,20 @@ TEST(BadInput, HugeDimensionDoesNotAllocate) {
   const Table whole = readTable(writeFixture(f), QStringLiteral("Sheet1$"), QStringLiteral("A1:XFD1048576"));
   EXPECT_EQ(whole.rows.size(), 1u);
   EXPECT_EQ(whole.columnNames.size(), 16384);
+
+  // Hundreds of rows as wide as the sheet keep all their columns but hold only their values
+  // (stored whole, they took 400 MB for a file of 2 KB).
+  XlsxFixture wide;
+  wide.sheet("Sheet1", "<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>"
+                       "<row r=\"610\"><c r=\"A610\"><v>2</v></c><c r=\"C610\"><v>3</v></c></row>");
+  const Table band = readTable(writeFixture(wide), QStringLiteral("Sheet1$"), QStringLiteral("A1:XFD610"), false);
+  ASSERT_EQ(band.rows.size(), 610u);
+  EXPECT_EQ(band.columnNames.size(), 16384);
+  EXPECT_EQ(rowSummary(band, 609).mid(0, 4), (QStringList{"N:2", "-", "N:3", "-"}));
+  EXPECT_EQ(band.cellAt(609, 16383).type, CellType::Empty);
+  std::size_t held = 0;
+  for (const auto& r : band.rows) held += r.size();
+  EXPECT_EQ(held, 4u);
 }
 
 TEST(BadInput, LimitsOnTablesGiveClearErrors) {

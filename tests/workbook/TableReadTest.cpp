@@ -83,7 +83,10 @@ TEST(TableRead, RangesSelectRowsAndColumns) {
     if (c.rows > 0) {
       EXPECT_EQ(rowSummary(t, 0), c.firstRow) << c.range.toStdString();
     }
-    for (const auto& r : t.rows) EXPECT_EQ(r.size(), static_cast<std::size_t>(c.names.size()));
+    for (const auto& r : t.rows) {
+      EXPECT_LE(r.size(), static_cast<std::size_t>(c.names.size())) << c.range.toStdString();
+      if (!r.empty()) EXPECT_NE(r.back().type, CellType::Empty) << c.range.toStdString();
+    }
   }
   expectWorkbookError([&] { book->read(QStringLiteral("Data$"), QStringLiteral("A1:B2:C3"), true); },
                       path, {QStringLiteral("A1:B2:C3")});

@@ -108,7 +108,9 @@ QByteArray compoundFileWith(const QByteArray& stream) {
 QStringList rowSummary(const workbook::Table& table, std::size_t row) {
   using workbook::CellType;
   QStringList out;
-  for (const workbook::Cell& c : table.rows.at(row)) {
+  (void)table.rows.at(row);
+  for (std::size_t col = 0; col < static_cast<std::size_t>(table.columnNames.size()); ++col) {
+    const workbook::Cell& c = table.cellAt(row, col);
     switch (c.type) {
       case CellType::Empty: out << QStringLiteral("-"); break;
       case CellType::Number: out << QStringLiteral("N:") + QString::number(c.value.toDouble(), 'g', 17); break;

@@ -8,14 +8,6 @@
 #include <algorithm>
 
 namespace korrin::workbook {
-namespace {
-
-bool rowIsEmpty(const std::vector<Cell>& row) {
-  return std::all_of(row.begin(), row.end(),
-                     [](const Cell& c) { return c.type == CellType::Empty; });
-}
-
-}  // namespace
 
 QStringList headerNames(const std::vector<Cell>& headerCells, std::size_t columns) {
   QStringList names;
@@ -43,6 +35,7 @@ void assignColumnTypes(Table& table) {
     CellType type = CellType::Empty;
     bool mixed = false;
     for (const auto& row : table.rows) {
+      if (c >= row.size()) continue;
       const CellType t = row[c].type;
       if (t == CellType::Empty || t == CellType::Error) continue;
       if (type == CellType::Empty) {
@@ -57,6 +50,7 @@ void assignColumnTypes(Table& table) {
       continue;
     }
     for (auto& row : table.rows) {
+      if (c >= row.size()) continue;
       Cell& cell = row[c];
       if (cell.type == CellType::Empty || cell.type == CellType::Text) continue;
       cell.value = cellText(cell);
@@ -108,15 +102,17 @@ Table buildTable(const SheetCells& cells, const std::optional<CellRange>& range,
                                  .arg(limits.maxCells));
   }
 
+  // Rows end at their last value: a range as wide as the sheet costs its values, not its box.
   Table out;
-  std::vector<std::vector<Cell>> grid(static_cast<std::size_t>(rows),
-                                      std::vector<Cell>(static_cast<std::size_t>(columns)));
+  std::vector<std::vector<Cell>> grid(static_cast<std::size_t>(rows));
   auto it = std::lower_bound(cells.begin(), cells.end(), firstRow,
                              [](const SheetCell& c, std::int32_t row) { return c.row < row; });
   for (; it != cells.end() && it->row <= lastRow; ++it) {
-    if (it->col < firstCol || it->col > lastCol) continue;
-    grid[static_cast<std::size_t>(it->row - firstRow)][static_cast<std::size_t>(it->col - firstCol)] =
-        it->cell;
+    if (it->col < firstCol || it->col > lastCol || it->cell.type == CellType::Empty) continue;
+    std::vector<Cell>& row = grid[static_cast<std::size_t>(it->row - firstRow)];
+    const auto col = static_cast<std::size_t>(it->col - firstCol);
+    if (row.size() <= col) row.resize(col + 1);
+    row[col] = it->cell;
   }
   if (headerRow && !grid.empty()) {
     out.columnNames = headerNames(grid.front(), static_cast<std::size_t>(columns));
@@ -124,7 +120,7 @@ Table buildTable(const SheetCells& cells, const std::optional<CellRange>& range,
   } else {
     out.columnNames = headerNames({}, static_cast<std::size_t>(columns));
   }
-  while (!grid.empty() && rowIsEmpty(grid.back())) grid.pop_back();
+  while (!grid.empty() && grid.back().empty()) grid.pop_back();
   out.rows = std::move(grid);
   assignColumnTypes(out);
   return out;

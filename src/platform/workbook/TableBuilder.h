@@ -1,5 +1,6 @@
 // Turns the valued cells of a sheet into the table the provider answers for a range: the
-// used range or the given one, header names, trailing empty rows dropped, column types.
+// used range or the given one, header names, trailing empty rows dropped, column types; each
+// row ends at its last value.
 #pragma once
 
 #include "platform/workbook/CellRange.h"

@@ -24,7 +24,8 @@ struct Cell {
   QVariant value;
 };
 
-// The cells of a read: rows x columnNames.size(), every row as wide as the header.
+// The cells of a read: a row holds its cells up to its last value (an empty row none), never
+// more than columnNames.size(); the cells past its end are empty. cellAt reads any of them.
 // columnTypes[i] is the type of column i, guessed from its values: Number, Text, Boolean or
 // DateTime (never Empty or Error). Every non-empty cell of a column has the column's type,
 // except Error cells in a Number, Boolean or DateTime column (the provider answers null there).
@@ -32,6 +33,12 @@ struct Table {
   QStringList columnNames;
   std::vector<CellType> columnTypes;
   std::vector<std::vector<Cell>> rows;
+
+  const Cell& cellAt(std::size_t row, std::size_t col) const {
+    static const Cell empty;
+    const std::vector<Cell>& cells = rows[row];
+    return col < cells.size() ? cells[col] : empty;
+  }
 };
 
 // Sizes the reader refuses to go beyond (a clear error, never a huge allocation). The
@@ -41,10 +48,9 @@ struct Limits {
   std::int64_t maxPartBytes = std::int64_t(1) << 30;        // one unpacked package part
   std::int64_t maxTotalBytes = std::int64_t(2) << 30;       // all unpacked parts together
   std::int64_t maxInflateRatio = 100;  // unpacked / packed bytes of a part past 16 MiB
-  // Cells one sheet holds, and cells in one table read: as many as a loaded result may hold
-  // (the data layer refuses more). A table is built whole, empty cells too, at about 40 bytes
-  // a cell, so a larger cap let two cells far apart cost most of a gigabyte for a table the
-  // data layer then refused.
+  // Cells one sheet holds, and cells (rows x columns) in one table read: as many as a loaded
+  // result may hold (the data layer refuses more, so a larger table is refused before it is
+  // read).
   std::int64_t maxCells = 10'000'000;
   std::int32_t maxRows = 1'048'576;                         // rows in one table read
   std::int32_t maxColumns = 16'384;                         // columns in one table read

@@ -285,6 +285,11 @@ def hostile_size_items():
     yield "pass", "xlsx-defined-name-over-a-million-empty-cells.xlsx", xlsx(
         sheets={"Targets": sheet_xml('<row r="1"><c r="A1"><v>1</v></c></row><row r="61"><c r="A61"><v>2</v></c></row>')},
         workbook_extra='<definedNames><definedName name="Wide">Targets!$A$1:$XFD$61</definedName></definedNames>')
+    # Ten million cells of range from one defined name: the table keeps every column but holds
+    # only the values.
+    yield "pass", "xlsx-defined-name-as-wide-as-the-sheet-over-610-rows.xlsx", xlsx(
+        sheets={"Targets": sheet_xml('<row r="1"><c r="A1"><v>1</v></c></row><row r="610"><c r="A610"><v>2</v></c></row>')},
+        workbook_extra='<definedNames><definedName name="Wide">Targets!$A$1:$XFD$610</definedName></definedNames>')
     yield "pass", "xlsx-300000-shared-strings.xlsx", xlsx(strings=STRINGS + ["s"] * 300000)
     yield "pass", "xlsx-merged-range-whole-sheet-from-one-cell.xlsx", xlsx(
         sheets={"Targets": sheet_xml('<row r="1"><c r="A1"><v>1</v></c></row>',
