@@ -2,6 +2,7 @@
 #include "platform/pptx/Document.h"
 
 #include "platform/pptx/PackageError.h"
+#include "platform/pptx/XmlCharMapping.h"
 #include "platform/pptx/XmlNames.h"
 #include "platform/zip/PackageRelationships.h"
 
@@ -153,6 +154,37 @@ const Document::TagList& Document::tagList(const std::shared_ptr<Part>& tagsPart
     if (!wasParsed) package_->dropTree(*tagsPart);
   }
   return l;
+}
+
+Document::ShapeList& Document::shapeList(const std::shared_ptr<Part>& container) {
+  // First: reading the tree anew moves the part's tree count on.
+  pugi::xml_node r = root(*container);
+  ShapeList& l = shapeLists_[container.get()];
+  // A part freed since could have left its address to this one.
+  if (l.part.lock() != container || l.treeChanges != container->treeChanges()) {
+    ShapeList fresh;
+    fresh.part = container;
+    fresh.treeChanges = container->treeChanges();
+    fresh.top = shapes::top(r);
+    l = std::move(fresh);
+  }
+  return l;
+}
+
+const std::vector<ShapeNode>& Document::topShapes(const std::shared_ptr<Part>& container) {
+  return shapeList(container).top;
+}
+
+std::int32_t Document::topShapeNamed(const std::shared_ptr<Part>& container, const QString& name) {
+  ShapeList& l = shapeList(container);
+  if (!l.named) {
+    l.names.reserve(l.top.size());
+    for (const auto& s : l.top) l.names.push_back(decodeXml(shapes::cNvPr(s.node).attribute("name").value()));
+    l.named = true;
+  }
+  for (std::size_t i = 0; i < l.names.size(); ++i)
+    if (l.names[i] == name) return static_cast<std::int32_t>(i + 1);
+  return 0;
 }
 
 Document::ControlRun& Document::controlRun(const std::shared_ptr<Part>& control) {

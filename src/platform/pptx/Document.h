@@ -5,6 +5,7 @@
 #include "platform/office/ChangeNotification.h"
 #include "platform/office/OLEObject.h"
 #include "platform/pptx/Package.h"
+#include "platform/pptx/ShapeTree.h"
 #include "platform/pptx/TagPart.h"
 
 #include <QString>
@@ -66,10 +67,19 @@ class Document : public std::enable_shared_from_this<Document> {
     return tagList(tagsPart).entries;
   }
 
+  // The top-level shapes of a slide, master, layout or notes page in z-order, kept until the
+  // part's tree changes (touchInsideShape keeps it) or is read anew. A caller that changes
+  // the part must not hold on to the list.
+  const std::vector<ShapeNode>& topShapes(const std::shared_ptr<Part>& container);
+  // 1-based position of the first top-level shape of that name, 0 when none.
+  std::int32_t topShapeNamed(const std::shared_ptr<Part>& container, const QString& name);
+
   // Marks the presentation changed and tells the listeners.
   void changed(const Part& container, std::int32_t shapeIndex, office::ChangeKind kind);
   void changedPresentation(office::ChangeKind kind);
   void touch(Part& part) { package_->touch(part); }
+  // For an edit inside one shape's element only (see Package::touchInsideShape).
+  void touchInsideShape(Part& part) { package_->touchInsideShape(part); }
 
   std::int32_t saved = -1;
   QString path;        // "" for a presentation that has no file
@@ -114,12 +124,23 @@ class Document : public std::enable_shared_from_this<Document> {
     std::unordered_map<const Part*, std::int32_t> indexOf;  // 1-based
   };
 
+  // The top-level shapes of one part as last read, and the tree they were read from.
+  struct ShapeList {
+    std::weak_ptr<Part> part;  // not held: the list keeps no part alive
+    std::uint64_t treeChanges = 0;
+    std::vector<ShapeNode> top;
+    bool named = false;
+    std::vector<QString> names;  // decoded, by position; read on the first look-up by name
+  };
+  ShapeList& shapeList(const std::shared_ptr<Part>& container);
+
   std::unique_ptr<Package> package_;
   std::shared_ptr<Part> presentation_;
   std::map<std::int32_t, office::ChangeListener> listeners_;
   std::int32_t nextListener_ = 1;
   SlideList slideList_;
   std::unordered_map<const Part*, TagList> tagLists_;
+  std::unordered_map<const Part*, ShapeList> shapeLists_;
   std::unordered_map<const Part*, ControlRun> controlRuns_;
 };
 

@@ -192,6 +192,7 @@ pugi::xml_document& Package::xml(Part& part) {
     auto doc = std::make_unique<pugi::xml_document>();
     parseXml(data, *doc, fileName_, part.name_);
     part.xml_ = std::move(doc);
+    ++part.treeChanges_;
     // From now on the tree is the content.
     part.bytes_.reset();
     if (!part.archive_) part.dirty_ = true;
@@ -200,16 +201,26 @@ pugi::xml_document& Package::xml(Part& part) {
 }
 
 void Package::dropTree(Part& part) {
-  if (!part.dirty_ && part.archive_) part.xml_.reset();
+  if (!part.dirty_ && part.archive_ && part.xml_) {
+    part.xml_.reset();
+    ++part.treeChanges_;
+  }
 }
 
 void Package::touch(Part& part) {
+  part.dirty_ = true;
+  ++part.changes_;
+  ++part.treeChanges_;
+}
+
+void Package::touchInsideShape(Part& part) {
   part.dirty_ = true;
   ++part.changes_;
 }
 
 void Package::replaceBytes(Part& part, std::string bytes) {
   ++part.changes_;
+  ++part.treeChanges_;
   part.xml_.reset();
   part.bytes_ = std::move(bytes);
   part.dirty_ = true;

@@ -47,6 +47,9 @@ class Package {
   void dropTree(Part& part);
   // Marks the part changed: it is written anew on save.
   void touch(Part& part);
+  // The same, for an edit made inside one shape's element (its text, frame, links): the
+  // shapes around it, and so what is derived from the shape list, stay as they are.
+  void touchInsideShape(Part& part);
   void replaceBytes(Part& part, std::string bytes);
   bool modified() const;
   // Moves on whenever a part is added or removed or the package is read anew: with the

@@ -23,6 +23,9 @@ class Part {
   bool parsed() const { return xml_ != nullptr; }
   // Counts the changes made through the package (touch, replaced bytes).
   std::uint64_t changes() const { return changes_; }
+  // Counts the changes that may have added, removed, moved or renamed elements outside any
+  // one shape, or given the part a new tree: all but those made inside one shape's element.
+  std::uint64_t treeChanges() const { return treeChanges_; }
 
  private:
   friend class Package;
@@ -30,6 +33,7 @@ class Part {
   bool removed_ = false;
   bool dirty_ = false;
   std::uint64_t changes_ = 0;
+  std::uint64_t treeChanges_ = 0;
   // Bytes as stored in an archive (this package's, or another's after a copy)...
   std::shared_ptr<zip::ZipReader> archive_;
   zip::Entry entry_;

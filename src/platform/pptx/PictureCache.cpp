@@ -93,7 +93,7 @@ bool refresh(const ContainerRef& ref, const std::vector<pugi::xml_node>& blips, 
   }
   for (const auto& id : old)
     if (id != rid) dropUnused(ref, id);
-  ref.doc->touch(*ref.part);
+  ref.doc->touchInsideShape(*ref.part);
   return true;
 }
 

@@ -17,11 +17,10 @@ std::string family(const std::string& type) {
   return type;
 }
 
-pugi::xml_node find(Document& doc, Part& part, pugi::xml_node ph, bool byIndex) {
+pugi::xml_node find(Document& doc, const std::shared_ptr<Part>& part, pugi::xml_node ph, bool byIndex) {
   const pugi::xml_attribute idx = ph.attribute("idx");
   const std::string type = typeOf(ph);
-  pugi::xml_node root = doc.root(part);
-  const auto all = shapes::top(root);
+  const auto& all = doc.topShapes(part);
   if (byIndex && idx) {
     for (const auto& s : all) {
       pugi::xml_node p = shapes::placeholder(s.node);
@@ -79,14 +78,14 @@ std::vector<InheritedShape> inherited(Document& doc, const Part& container,
   }
   pugi::xml_node current = ph;
   if (layout) {
-    if (pugi::xml_node s = find(doc, *layout, ph, true)) {
+    if (pugi::xml_node s = find(doc, layout, ph, true)) {
       out.push_back({layout, s});
       current = shapes::placeholder(s);
     }
   }
   if (master) {
     // Masters hold one placeholder per type; indexes do not carry over to them.
-    if (pugi::xml_node s = find(doc, *master, current, false)) out.push_back({master, s});
+    if (pugi::xml_node s = find(doc, master, current, false)) out.push_back({master, s});
   }
   return out;
 }

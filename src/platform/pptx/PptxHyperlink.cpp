@@ -69,7 +69,7 @@ void applyLink(const TextHost& host, std::int32_t which, const std::string& rid)
     const Relationship* r = rels.byId(id);
     if (id != rid && r && relTypeIs(r->type, "hyperlink") && !referenced(root, id)) rels.remove(id);
   }
-  host.ref.doc->touch(*host.ref.part);
+  host.ref.doc->touchInsideShape(*host.ref.part);
   host.ref.changed(host.shapeIndex, office::ChangeKind::Link);
 }
 

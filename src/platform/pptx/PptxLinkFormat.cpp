@@ -87,7 +87,7 @@ void PptxLinkFormat::SetSourceFullName(const QString& source) {
   for (const auto& id : relIds_) rels.setTarget(id, target, true);
   if (auto blips = pictureBlips(); !blips.empty())
     pictureCache::refresh(ref_, blips, source, false, QStringLiteral("LinkFormat.SourceFullName"));
-  ref_.doc->touch(*ref_.part);
+  ref_.doc->touchInsideShape(*ref_.part);
   ref_.changed(s_.topIndex, office::ChangeKind::Link);
 }
 
@@ -134,7 +134,7 @@ void PptxLinkFormat::SetAutoUpdate(std::int32_t option) {
     if (!l.attribute("updateAutomatic")) l.append_attribute("updateAutomatic");
     l.attribute("updateAutomatic").set_value(option == office::ppUpdateOptionAutomatic ? "1" : "0");
   }
-  ref_.doc->touch(*ref_.part);
+  ref_.doc->touchInsideShape(*ref_.part);
   ref_.changed(s_.topIndex, office::ChangeKind::Link);
 }
 

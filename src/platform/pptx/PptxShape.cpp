@@ -132,7 +132,7 @@ double PptxShape::get(geometry::Field f) {
 void PptxShape::set(geometry::Field f, double v) {
   ref_.check("Shape");
   geometry::setPoints(s_, f, v, inheritedBox());
-  ref_.doc->touch(*ref_.part);
+  ref_.doc->touchInsideShape(*ref_.part);
   ref_.changed(s_.topIndex, ChangeKind::Geometry);
 }
 
@@ -195,7 +195,7 @@ void PptxShape::SetVisible(std::int32_t visible) {
       c.attribute("hidden").set_value("1");
     }
   }
-  ref_.doc->touch(*ref_.part);
+  ref_.doc->touchInsideShape(*ref_.part);
   ref_.changed(s_.topIndex, ChangeKind::Visibility);
 }
 
@@ -270,10 +270,10 @@ void PptxShape::ZOrder(std::int32_t command) {
                           QStringLiteral("Unknown z-order command %1.").arg(command));
   }
   if (!moved) return;
-  if (s_.groups.empty())
-    for (const auto& s : shapes::top(ref_.root()))
-      if (s.node == s_.node) s_.topIndex = s.topIndex;
   ref_.doc->touch(*ref_.part);
+  if (s_.groups.empty())
+    for (const auto& s : ref_.doc->topShapes(ref_.part))
+      if (s.node == s_.node) s_.topIndex = s.topIndex;
   ref_.changed(0, ChangeKind::Slides);
 }
 

@@ -16,12 +16,12 @@ namespace korrin::pptx {
 
 std::int32_t PptxShapes::Count() {
   ref_.check("Shapes.Count");
-  return static_cast<std::int32_t>(shapes::top(ref_.root()).size());
+  return static_cast<std::int32_t>(ref_.doc->topShapes(ref_.part).size());
 }
 
 std::shared_ptr<office::Shape> PptxShapes::Item(std::int32_t index) {
   ref_.check("Shapes.Item");
-  auto all = shapes::top(ref_.root());
+  const auto& all = ref_.doc->topShapes(ref_.part);
   if (index < 1 || index > static_cast<std::int32_t>(all.size()))
     office::throwOutOfRange(QStringLiteral("Shapes.Item"), index,
                             static_cast<std::int64_t>(all.size()), QStringLiteral("shapes"));
@@ -30,9 +30,8 @@ std::shared_ptr<office::Shape> PptxShapes::Item(std::int32_t index) {
 
 std::shared_ptr<office::Shape> PptxShapes::Item(const QString& name) {
   ref_.check("Shapes.Item");
-  for (auto& s : shapes::top(ref_.root()))
-    if (decodeXml(shapes::cNvPr(s.node).attribute("name").value()) == name)
-      return std::make_shared<PptxShape>(ref_, s);
+  if (const std::int32_t i = ref_.doc->topShapeNamed(ref_.part, name))
+    return std::make_shared<PptxShape>(ref_, ref_.doc->topShapes(ref_.part)[static_cast<std::size_t>(i - 1)]);
   office::throwInvalidRequest(QStringLiteral("Shapes.Item"),
                               QStringLiteral("There is no shape named \"%1\".").arg(name));
 }
@@ -101,7 +100,7 @@ std::shared_ptr<office::Shape> PptxShapes::AddPicture(const QString& fileName, s
   shapes::cNvPr(pic).attribute("name").set_value(name.c_str());
   ref_.doc->touch(*ref_.part);
   ref_.changed(0, office::ChangeKind::Slides);
-  for (auto& s : shapes::top(root))
+  for (const auto& s : ref_.doc->topShapes(ref_.part))
     if (s.node == pic) return std::make_shared<PptxShape>(ref_, s);
   office::throwInvalidRequest(source, QStringLiteral("The new picture cannot be found."));
 }

@@ -242,7 +242,7 @@ std::shared_ptr<office::Row> PptxRows::Add(std::int32_t beforeRow) {
     }
   }
   growFrame(tbl_, "cy", xml::toInt64(tr.attribute("h").value(), 0));
-  ref_.doc->touch(*ref_.part);
+  ref_.doc->touchInsideShape(*ref_.part);
   if (beforeRow == 0) index_->blankRowAdded(tr, ref_.part->changes());
   ref_.changed(shapeIndex_, office::ChangeKind::Text);
   return std::make_shared<PptxRow>(ref_, tbl_, tr, shapeIndex_);
@@ -292,7 +292,7 @@ void PptxRow::Delete() {
   growFrame(tbl_, "cy", -xml::toInt64(tr_.attribute("h").value(), 0));
   tbl_.remove_child(tr_);
   tr_ = {};
-  ref_.doc->touch(*ref_.part);
+  ref_.doc->touchInsideShape(*ref_.part);
   ref_.changed(shapeIndex_, office::ChangeKind::Text);
 }
 
@@ -338,7 +338,7 @@ std::shared_ptr<office::Column> PptxColumns::Add(std::int32_t beforeColumn) {
     }
   }
   growFrame(tbl_, "cx", xml::toInt64(gridCol.attribute("w").value(), 0));
-  ref_.doc->touch(*ref_.part);
+  ref_.doc->touchInsideShape(*ref_.part);
   ref_.changed(shapeIndex_, office::ChangeKind::Text);
   return std::make_shared<PptxColumn>(ref_, tbl_, gridCol, shapeIndex_);
 }
@@ -387,7 +387,7 @@ void PptxColumn::Delete() {
   growFrame(tbl_, "cx", -xml::toInt64(gridCol_.attribute("w").value(), 0));
   grid.remove_child(gridCol_);
   gridCol_ = {};
-  ref_.doc->touch(*ref_.part);
+  ref_.doc->touchInsideShape(*ref_.part);
   ref_.changed(shapeIndex_, office::ChangeKind::Text);
 }
 

@@ -16,7 +16,7 @@ QString readText(const TextHost& host) {
 void writeText(const TextHost& host, const QString& value) {
   host.ref.check("TextRange.Text");
   for (pugi::xml_node o : host.owners) text::write(o, value);
-  host.ref.doc->touch(*host.ref.part);
+  host.ref.doc->touchInsideShape(*host.ref.part);
   host.ref.changed(host.shapeIndex, office::ChangeKind::Text);
 }
 

@@ -3,33 +3,62 @@
 
 #include "platform/pptx/XmlNames.h"
 
+#include <cstring>
 #include <string_view>
+#include <utility>
 
 namespace korrin::pptx::shapes {
 namespace {
 
-bool isShapeElement(pugi::xml_node n) {
+// Tells whether the children of one element are in the presentation namespace, each prefix
+// looked up once for all of them; a child that declares namespaces itself is looked up alone.
+class PresentationPrefixes {
+ public:
+  explicit PresentationPrefixes(pugi::xml_node parent) : parent_(parent) {}
+
+  bool holds(pugi::xml_node child) {
+    for (pugi::xml_attribute a = child.first_attribute(); a; a = a.next_attribute())
+      if (std::strncmp(a.name(), "xmlns", 5) == 0) return xml::uriOf(child) == ns::kP;
+    const char* name = child.name();
+    const char* colon = std::strchr(name, ':');
+    const std::string_view prefix =
+        colon ? std::string_view(name, static_cast<std::size_t>(colon - name)) : std::string_view();
+    for (const auto& [p, yes] : known_)
+      if (p == prefix) return yes;
+    const bool yes = xml::uriOfPrefix(parent_, prefix) == ns::kP;
+    known_.emplace_back(prefix, yes);
+    return yes;
+  }
+
+ private:
+  pugi::xml_node parent_;
+  std::vector<std::pair<std::string_view, bool>> known_;
+};
+
+bool isShapeElement(pugi::xml_node n, PresentationPrefixes& prefixes) {
   if (n.type() != pugi::node_element) return false;
   const std::string_view l = xml::localName(n);
   if (l != "sp" && l != "grpSp" && l != "graphicFrame" && l != "cxnSp" && l != "pic" &&
       l != "contentPart")
     return false;
-  return xml::uriOf(n) == ns::kP;
+  return prefixes.holds(n);
 }
 
 std::vector<pugi::xml_node> shapesIn(pugi::xml_node branch, bool controls) {
   std::vector<pugi::xml_node> out;
+  PresentationPrefixes prefixes(branch);
   for (pugi::xml_node c = branch.first_child(); c; c = c.next_sibling())
-    if (controls ? isControl(c) : isShapeElement(c)) out.push_back(c);
+    if (controls ? isControl(c) : isShapeElement(c, prefixes)) out.push_back(c);
   return out;
 }
 
 // Appends the shapes of a container element (spTree, grpSp or p:controls).
 void collect(pugi::xml_node parent, bool controls, std::vector<ShapeNode>& out,
              const std::vector<pugi::xml_node>& groups) {
+  PresentationPrefixes prefixes(parent);
   for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling()) {
     if (c.type() != pugi::node_element) continue;
-    if (controls ? isControl(c) : isShapeElement(c)) {
+    if (controls ? isControl(c) : isShapeElement(c, prefixes)) {
       ShapeNode s;
       s.node = c;
       s.twins = {c};
