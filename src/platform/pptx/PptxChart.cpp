@@ -142,14 +142,14 @@ class LastFills {
  public:
   std::optional<LastFill> of(const std::shared_ptr<Part>& chart) {
     std::lock_guard lock(mutex_);
+    prune();
     auto it = byPart_.find(chart.get());
     if (it == byPart_.end() || it->second.chart.lock() != chart) return std::nullopt;
     return it->second;
   }
   void remember(LastFill fill) {
     std::lock_guard lock(mutex_);
-    // Charts of closed presentations go, and with them their workbooks.
-    std::erase_if(byPart_, [](const auto& e) { return e.second.chart.expired(); });
+    prune();
     const Part* key = fill.chart.lock().get();
     if (key) byPart_.insert_or_assign(key, std::move(fill));
   }
@@ -159,6 +159,10 @@ class LastFills {
   }
 
  private:
+  // Charts of closed presentations go, and with them their workbooks.
+  void prune() {
+    std::erase_if(byPart_, [](const auto& e) { return e.second.chart.expired(); });
+  }
   std::mutex mutex_;
   std::unordered_map<const Part*, LastFill> byPart_;
 };
