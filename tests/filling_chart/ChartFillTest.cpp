@@ -9,6 +9,7 @@
 #include "platform/office/Chart.h"
 #include "platform/office/ChartData.h"
 #include "platform/office/Constants.h"
+#include "platform/office/Presentation.h"
 #include "platform/office/Shape.h"
 #include "support/builder/ZipTools.h"
 
@@ -283,6 +284,29 @@ TEST_F(ChartFillTest, APageShowsItsRecordsAndEmptyRowsPastTheEnd) {
     EXPECT_EQ(sheetCells(book).count("A7"), 0u);
     closeDeck();
   }
+}
+
+TEST_F(ChartFillTest, TheSameRecordsAgainLeaveTheDeckAsSavedAndAChangedRecordIsWritten) {
+  openWith({chartSpec(kOldRows)});
+  auto c = query(kThreeRecords, kSelect);
+  for (const bool page : {false, true}) {
+    SCOPED_TRACE(page ? "a page" : "every record");
+    auto refill = [&] { page ? fillPage(*c, 2, 2, true) : fill(*c, true); };
+    refill();
+    pres_->Save();
+    const std::string saved = readFile(deck());
+    refill();
+    EXPECT_EQ(pres_->Saved(), office::msoTrue);
+    pres_->Save();
+    EXPECT_EQ(readFile(deck()), saved);
+  }
+
+  auto changed = query(kThreeRecords + QStringList{QStringLiteral("UPDATE t SET A = 9 WHERE Label = 'y'")}, kSelect);
+  fill(*changed, true);
+  EXPECT_EQ(pres_->Saved(), office::msoFalse);
+  saveAndReopen();
+  expectValues(savedChart().values[0], {1.5, 9, 3}, "A");
+  EXPECT_EQ(sheetCells(savedWorkbook()).at("B3"), "9");
 }
 
 TEST_F(ChartFillTest, MoreRecordsThanASixteenBitCountOverflowAndLeaveTheChartAlone) {

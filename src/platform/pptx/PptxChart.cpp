@@ -8,7 +8,12 @@
 #include "platform/workbook/CellRange.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <map>
+#include <mutex>
+#include <optional>
+#include <unordered_map>
 
 namespace korrin::pptx {
 namespace {
@@ -80,6 +85,93 @@ pugi::xml_node refOf(pugi::xml_node holder) {
   return {};
 }
 
+// Values alike for everything Fill reads of them: type, null, and value; a double by its bits
+// (0 and -0 are written differently), any other type also by its text.
+bool sameValue(const QVariant& a, const QVariant& b) {
+  if (a.typeId() != b.typeId() || a.isValid() != b.isValid() || a.isNull() != b.isNull()) return false;
+  if (!a.isValid()) return true;
+  switch (a.typeId()) {
+    case QMetaType::Double:
+      return std::bit_cast<std::uint64_t>(a.toDouble()) == std::bit_cast<std::uint64_t>(b.toDouble());
+    case QMetaType::Float:
+      return std::bit_cast<std::uint32_t>(a.value<float>()) == std::bit_cast<std::uint32_t>(b.value<float>());
+    case QMetaType::QString:
+      return a.toString() == b.toString();
+    default:
+      return a == b && a.toString() == b.toString();
+  }
+}
+
+bool sameValues(const QVariantList& a, const QVariantList& b) {
+  if (a.size() != b.size()) return false;
+  for (qsizetype i = 0; i < a.size(); ++i)
+    if (!sameValue(a[i], b[i])) return false;
+  return true;
+}
+
+bool sameTable(const office::ChartTable& a, const office::ChartTable& b) {
+  if (a.corner != b.corner || a.seriesNames != b.seriesNames || !sameValues(a.categories, b.categories) ||
+      a.values.size() != b.values.size())
+    return false;
+  for (std::size_t i = 0; i < a.values.size(); ++i)
+    if (!sameValues(a.values[i], b.values[i])) return false;
+  return true;
+}
+
+// What the last Fill of a chart part wrote, and the change counts of the chart and workbook
+// parts it left. A show re-queries its data every few seconds and mostly gets the same rows
+// again; rewriting the workbook package for them costs far more than the rest of the tick.
+// Any other change to either part moves its count, and the next Fill writes again.
+struct LastFill {
+  std::weak_ptr<Part> chart;  // weak, yet compared: the address alone could name a later part
+  std::uint64_t chartChanges = 0;
+  bool hasWorkbook = false;
+  std::weak_ptr<Part> workbook;
+  std::uint64_t workbookChanges = 0;
+  office::ChartTable table;
+  // The workbook as written, which answers the number formats a refill asks first.
+  std::shared_ptr<EmbeddedWorkbook> book;
+
+  bool sameWorkbook(const std::shared_ptr<Part>& current) const {
+    if (!current) return !hasWorkbook;
+    return hasWorkbook && workbook.lock() == current && current->changes() == workbookChanges;
+  }
+};
+
+class LastFills {
+ public:
+  std::optional<LastFill> of(const std::shared_ptr<Part>& chart) {
+    std::lock_guard lock(mutex_);
+    prune();
+    auto it = byPart_.find(chart.get());
+    if (it == byPart_.end() || it->second.chart.lock() != chart) return std::nullopt;
+    return it->second;
+  }
+  void remember(LastFill fill) {
+    std::lock_guard lock(mutex_);
+    prune();
+    const Part* key = fill.chart.lock().get();
+    if (key) byPart_.insert_or_assign(key, std::move(fill));
+  }
+  void forget(const Part* chart) {
+    std::lock_guard lock(mutex_);
+    byPart_.erase(chart);
+  }
+
+ private:
+  // Charts of closed presentations go, and with them their workbooks.
+  void prune() {
+    std::erase_if(byPart_, [](const auto& e) { return e.second.chart.expired(); });
+  }
+  std::mutex mutex_;
+  std::unordered_map<const Part*, LastFill> byPart_;
+};
+
+LastFills& lastFills() {
+  static LastFills fills;
+  return fills;
+}
+
 }  // namespace
 
 std::shared_ptr<office::ChartData> PptxChart::ChartData() {
@@ -130,6 +222,8 @@ office::ChartTable PptxChartData::Read() {
 std::vector<QStringList> PptxChartData::NumberFormats(std::int32_t rows, std::int32_t columns) {
   ref_.check("ChartData.NumberFormats");
   if (std::shared_ptr<Part> wbPart = workbook()) {
+    if (const auto last = lastFills().of(chart_); last && last->book && last->sameWorkbook(wbPart))
+      return last->book->numberFormats(rows, columns);
     Package& pkg = ref_.doc->package();
     EmbeddedWorkbook wb(pkg.bytes(*wbPart), ref_.doc->fileName() + QLatin1Char(':') + QString::fromStdString(wbPart->name()));
     return wb.numberFormats(rows, columns);
@@ -141,6 +235,11 @@ std::vector<QStringList> PptxChartData::NumberFormats(std::int32_t rows, std::in
 
 void PptxChartData::Fill(const office::ChartTable& t) {
   ref_.check("ChartData.Fill");
+  if (const auto last = lastFills().of(chart_);
+      last && last->chartChanges == chart_->changes() && last->sameWorkbook(workbook()) && sameTable(last->table, t))
+    return;
+  // From here on the chart may change, whether or not this fill completes.
+  lastFills().forget(chart_.get());
   const QString source = QStringLiteral("ChartData.Fill");
   auto sers = series();
   if (sers.empty()) office::throwInvalidRequest(source, QStringLiteral("The chart has no series to copy."));
@@ -172,8 +271,11 @@ void PptxChartData::Fill(const office::ChartTable& t) {
   // The number format of each sheet column's first data cell: numeric caches show their
   // values as the sheet does (date serials as dates).
   QStringList columnFormats;
+  std::shared_ptr<EmbeddedWorkbook> book;
   if (wbPart) {
-    EmbeddedWorkbook wb(pkg.bytes(*wbPart), ref_.doc->fileName() + QLatin1Char(':') + QString::fromStdString(wbPart->name()));
+    book = std::make_shared<EmbeddedWorkbook>(pkg.bytes(*wbPart), ref_.doc->fileName() + QLatin1Char(':') +
+                                                                     QString::fromStdString(wbPart->name()));
+    EmbeddedWorkbook& wb = *book;
     sheet = wb.sheetName();
     wb.write(t, oldRow, oldCol);
     const auto formats = wb.numberFormats(2, count + 1);
@@ -270,6 +372,17 @@ void PptxChartData::Fill(const office::ChartTable& t) {
   }
   if (wbPart) pkg.replaceBytes(*wbPart, std::move(wbBytes));
   ref_.doc->touch(*chart_);
+
+  LastFill last;
+  last.chart = chart_;
+  last.chartChanges = chart_->changes();
+  last.hasWorkbook = wbPart != nullptr;
+  last.workbook = wbPart;
+  last.workbookChanges = wbPart ? wbPart->changes() : 0;
+  last.table = t;
+  last.book = std::move(book);
+  lastFills().remember(std::move(last));
+
   ref_.changed(shapeIndex_, office::ChangeKind::Text);
 }
 

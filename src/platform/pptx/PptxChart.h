@@ -28,7 +28,8 @@ class PptxChartData : public office::ChartData {
   office::ChartTable Read() override;
   std::vector<QStringList> NumberFormats(std::int32_t rows, std::int32_t columns) override;
   // A table without series names (categories only) leaves the chart its first series, with
-  // no name and no values.
+  // no name and no values. Filling the table that the last fill of this chart wrote, when
+  // neither the chart nor its workbook changed since, changes nothing.
   void Fill(const office::ChartTable& table) override;
 
  private:
