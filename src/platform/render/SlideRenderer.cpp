@@ -86,6 +86,7 @@ struct SlideRenderer::State {
   std::map<std::string, std::shared_ptr<ChartPicture>> charts;  // by part name
   std::map<std::string, std::set<int>> users;     // part name -> top indexes drawing it (0: layout, master)
   std::map<int, int> lines;                       // top index -> text lines
+  std::map<int, QRectF> known;                    // top index -> where its ink may lie (units), as last measured
   bool themeLoaded = false;
   bool metafilesPrepared = false;
 
@@ -514,7 +515,42 @@ struct SlideRenderer::State {
         lines.erase(topIndex);
       }
       drawShape(p, s.node, depth, groupFill);
+      // Measured once while its text is at hand: the next change of the shape needs where it was.
+      if (drawingOwn && !known.count(s.topIndex)) boundsOf(s.node, s.topIndex);
     }
+  }
+
+  // Where a top-level shape of the drawn container may put ink (units): its frame with its line,
+  // rotation and the text as laid out (and kept) for the paint.
+  QRectF boundsOf(Node shape, int index) {
+    part = src->part;
+    kind = src->kind;
+    const auto inh = inherited(shape);
+    auto pl = placement(shape, inh);
+    QRectF r = frameTransform(pl, true).mapRect(QRectF(QPointF(0, 0), pl.box.size()));
+    if (xml::localName(shape) == "sp" || xml::localName(shape) == "cxnSp") {
+      // The line's half width (arrowheads reach a few widths out), and the text where it is
+      // laid out, which may spill out of the box; a little more for antialiasing.
+      double m = 2 * kUnitsPerPoint;
+      loadTheme();
+      const Node style = styleOf(shape, inh);
+      Line line = lineOf(lnOf(shape, inh), style, QRectF(QPointF(0, 0), pl.box.size()), *part);
+      if (line.visible) m += line.pen.widthF() * (line.head || line.tail ? 5 : 1);
+      r.adjust(-m, -m, m, m);
+      drawingOwn = true;
+      topIndex = index;
+      if (const auto* text = textOf(shape, style, pl)) {
+        const double t = 2 * kUnitsPerPoint;
+        r |= frameTransform(pl, false).mapRect(text->block.inkBounds()).adjusted(-t, -t, t, t);
+      }
+    } else {
+      // Groups, pictures and frames: a margin for lines and what spills out.
+      const double m = std::max(r.width(), r.height()) * 0.05 + 40 * kUnitsPerPoint / 10;
+      r.adjust(-m, -m, m, m);
+      if (xml::localName(shape) == "graphicFrame") r.setBottom(units(src->slideHeight()));  // tables grow down
+    }
+    known[index] = r;
+    return r;
   }
 
   void drawMembers(QPainter& p, Node group, int depth, Node groupFill) {
@@ -1113,34 +1149,24 @@ QRectF SlideRenderer::shapeBounds(int topIndex) {
     return {};
   }
   if (topIndex < 1 || topIndex > static_cast<int>(list.size())) return {};
-  d_->part = d_->src->part;
-  d_->kind = d_->src->kind;
-  Node shape = list[static_cast<std::size_t>(topIndex - 1)].node;
-  const auto inh = d_->inherited(shape);
-  auto pl = d_->placement(shape, inh);
-  QRectF r = d_->frameTransform(pl, true).mapRect(QRectF(QPointF(0, 0), pl.box.size()));
-  if (xml::localName(shape) == "sp" || xml::localName(shape) == "cxnSp") {
-    // The line's half width (arrowheads reach a few widths out), and the text where it is
-    // laid out, which may spill out of the box; a little more for antialiasing.
-    double m = 2 * kUnitsPerPoint;
-    d_->loadTheme();
-    const Node style = d_->styleOf(shape, inh);
-    State::Line line = d_->lineOf(d_->lnOf(shape, inh), style, QRectF(QPointF(0, 0), pl.box.size()), *d_->part);
-    if (line.visible) m += line.pen.widthF() * (line.head || line.tail ? 5 : 1);
-    r.adjust(-m, -m, m, m);
-    d_->drawingOwn = true;
-    d_->topIndex = topIndex;
-    if (const auto* text = d_->textOf(shape, style, pl)) {
-      const double t = 2 * kUnitsPerPoint;
-      r |= d_->frameTransform(pl, false).mapRect(text->block.inkBounds()).adjusted(-t, -t, t, t);
-    }
-  } else {
-    // Groups, pictures and frames: a margin for lines and what spills out.
-    const double m = std::max(r.width(), r.height()) * 0.05 + 40 * kUnitsPerPoint / 10;
-    r.adjust(-m, -m, m, m);
-    if (xml::localName(shape) == "graphicFrame") r.setBottom(units(d_->src->slideHeight()));  // tables grow down
-  }
+  const QRectF r = d_->boundsOf(list[static_cast<std::size_t>(topIndex - 1)].node, topIndex);
   return {r.x() / kUnitsPerPoint, r.y() / kUnitsPerPoint, r.width() / kUnitsPerPoint, r.height() / kUnitsPerPoint};
+}
+
+QRectF SlideRenderer::changed(int topIndex) {
+  if (topIndex < 1) {
+    invalidate(0);
+    return QRectF(QPointF(0, 0), slideSize());
+  }
+  QRectF before;
+  if (auto it = d_->known.find(topIndex); it != d_->known.end()) {
+    const QRectF& r = it->second;
+    before = QRectF(r.x() / kUnitsPerPoint, r.y() / kUnitsPerPoint, r.width() / kUnitsPerPoint, r.height() / kUnitsPerPoint);
+  } else {
+    before = shapeBounds(topIndex);  // its text as last laid out, from the cache
+  }
+  invalidate(topIndex);
+  return before | shapeBounds(topIndex);
 }
 
 void SlideRenderer::invalidate(int topIndex) {
@@ -1151,8 +1177,10 @@ void SlideRenderer::invalidate(int topIndex) {
     d_->users.clear();
     d_->themeLoaded = false;
     d_->layers = {};
+    d_->known.clear();
     return;
   }
+  d_->known.erase(topIndex);
   for (auto it = d_->texts.begin(); it != d_->texts.end();)
     it = it->second.topIndex == topIndex ? d_->texts.erase(it) : std::next(it);
   // The parts the shape draws (a chart's cache is rewritten in place); others keep theirs.
