@@ -802,6 +802,12 @@ TEST(SlideViewTest, AViewFollowingChangesHoldsWhatAFreshDrawMakes) {
                 "<a:chOff x=\"1270000\" y=\"5334000\"/><a:chExt cx=\"2540000\" cy=\"762000\"/></a:xfrm></p:grpSpPr>" +
                 sp(9, xfrm(100, 420, 200, 60) + geom("rect") + "<a:noFill/>", text("Member")) + "</p:grpSp>";
   auto slide = deck.open();
+  const QString picture = freshDir(QStringLiteral("render-view")) + QStringLiteral("/green.png");
+  {
+    QFile f(picture);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray::fromStdString(pngOf(QColor(0, 0xC0, 0), 8, 6)));
+  }
   auto shape = [&](int i) { return slide->Shapes()->Item(i); };
   auto say = [&](int i, const char* t) { shape(i)->TextFrame()->TextRange()->SetText(QString::fromUtf8(t)); };
   struct Step {
@@ -824,6 +830,8 @@ TEST(SlideViewTest, AViewFollowingChangesHoldsWhatAFreshDrawMakes) {
       {"the shape that took its place moves", [&] { shape(4)->SetTop(100); shape(4)->SetLeft(40); }},
       {"the first shape is deleted", [&] { shape(1)->Delete(); }},
       {"the shape now first changes", [&] { say(1, "Renumbered"); }},
+      {"a picture is added", [&] { slide->Shapes()->AddPicture(picture, 0, -1, 500, 40, 120, 90); }},
+      {"the added picture moves", [&] { shape(slide->Shapes()->Count())->SetTop(150); }},
   };
   render::SlideView view;
   view.resize(1000, 600);
