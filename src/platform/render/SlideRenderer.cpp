@@ -515,31 +515,19 @@ struct SlideRenderer::State {
         lines.erase(topIndex);
       }
       drawShape(p, s.node, depth, groupFill);
-      // Measured once while its text is at hand: the next change of the shape needs where it was.
-      if (drawingOwn && !known.count(s.topIndex)) boundsOf(s.node, s.topIndex);
     }
   }
 
-  // Where a top-level shape of the drawn container may put ink (units): its frame with its line,
-  // rotation and the text as laid out (and kept) for the paint.
-  QRectF boundsOf(Node shape, int index) {
-    part = src->part;
-    kind = src->kind;
-    const auto inh = inherited(shape);
-    auto pl = placement(shape, inh);
+  // Where a shape may put ink (units): its frame with its line, rotation and the text as laid
+  // out, which may spill out of the box.
+  QRectF inkBounds(std::string_view l, const Placement& pl, const Line* line, const CachedText* text) {
     QRectF r = frameTransform(pl, true).mapRect(QRectF(QPointF(0, 0), pl.box.size()));
-    if (xml::localName(shape) == "sp" || xml::localName(shape) == "cxnSp") {
-      // The line's half width (arrowheads reach a few widths out), and the text where it is
-      // laid out, which may spill out of the box; a little more for antialiasing.
+    if (l == "sp" || l == "cxnSp") {
+      // The line's half width (arrowheads reach a few widths out); a little more for antialiasing.
       double m = 2 * kUnitsPerPoint;
-      loadTheme();
-      const Node style = styleOf(shape, inh);
-      Line line = lineOf(lnOf(shape, inh), style, QRectF(QPointF(0, 0), pl.box.size()), *part);
-      if (line.visible) m += line.pen.widthF() * (line.head || line.tail ? 5 : 1);
+      if (line && line->visible) m += line->pen.widthF() * (line->head || line->tail ? 5 : 1);
       r.adjust(-m, -m, m, m);
-      drawingOwn = true;
-      topIndex = index;
-      if (const auto* text = textOf(shape, style, pl)) {
+      if (text) {
         const double t = 2 * kUnitsPerPoint;
         r |= frameTransform(pl, false).mapRect(text->block.inkBounds()).adjusted(-t, -t, t, t);
       }
@@ -547,10 +535,37 @@ struct SlideRenderer::State {
       // Groups, pictures and frames: a margin for lines and what spills out.
       const double m = std::max(r.width(), r.height()) * 0.05 + 40 * kUnitsPerPoint / 10;
       r.adjust(-m, -m, m, m);
-      if (xml::localName(shape) == "graphicFrame") r.setBottom(units(src->slideHeight()));  // tables grow down
+      if (l == "graphicFrame") r.setBottom(units(src->slideHeight()));  // tables grow down
+    }
+    return r;
+  }
+
+  // The same for a top-level shape of the drawn container, its text laid out (and kept) as a
+  // paint would.
+  QRectF boundsOf(Node shape, int index) {
+    part = src->part;
+    kind = src->kind;
+    drawingOwn = true;
+    topIndex = index;
+    const auto inh = inherited(shape);
+    const Placement pl = placement(shape, inh);
+    const std::string_view l = xml::localName(shape);
+    QRectF r;
+    if (l == "sp" || l == "cxnSp") {
+      loadTheme();
+      const Node style = styleOf(shape, inh);
+      const Line line = lineOf(lnOf(shape, inh), style, QRectF(QPointF(0, 0), pl.box.size()), *part);
+      r = inkBounds(l, pl, &line, textOf(shape, style, pl));
+    } else {
+      r = inkBounds(l, pl, nullptr, nullptr);
     }
     known[index] = r;
     return r;
+  }
+
+  // What a paint drew of a top-level shape: where its next change must repaint.
+  void drew(int depth, const QRectF& ink) {
+    if (depth == 0 && drawingOwn) known[topIndex] = ink;
   }
 
   void drawMembers(QPainter& p, Node group, int depth, Node groupFill) {
@@ -586,7 +601,10 @@ struct SlideRenderer::State {
       report(QStringLiteral("more than %1 shapes: the rest is not drawn").arg(kMaxShapes));
       return;
     }
-    if (hidden(shape)) return;
+    if (hidden(shape)) {
+      drew(depth, {});
+      return;
+    }
     const std::string_view l = xml::localName(shape);
     if (l == "control") {
       if (Node pic = xml::child(shape, ns::kP, "pic")) drawShape(p, pic, depth, groupFill);
@@ -614,11 +632,15 @@ struct SlideRenderer::State {
       Node ownFill = fillIn(xml::child(shape, ns::kP, "grpSpPr"));
       drawMembers(p, shape, depth + 1, ownFill ? ownFill : groupFill);
       p.restore();
+      drew(depth, inkBounds(l, pl, nullptr, nullptr));
       return;
     }
     const auto inh = inherited(shape);
     const Placement pl = placement(shape, inh);
-    if (pl.box.width() > 1e7 || pl.box.height() > 1e7) return;
+    if (pl.box.width() > 1e7 || pl.box.height() > 1e7) {
+      drew(depth, {});
+      return;
+    }
     const QRectF local(0, 0, pl.box.width(), pl.box.height());
     const pptx::Part& from = *part;
     if (l == "sp" || l == "cxnSp" || l == "pic") {
@@ -669,7 +691,8 @@ struct SlideRenderer::State {
         }
       }
       p.restore();
-      if (l == "sp") drawText(p, shape, style, pl);
+      const CachedText* text = l == "sp" ? drawText(p, shape, style, pl) : nullptr;
+      drew(depth, inkBounds(l, pl, &line, text));
       return;
     }
     if (l == "graphicFrame") {
@@ -691,6 +714,7 @@ struct SlideRenderer::State {
         drawMissing(p, local, shape);
       }
       p.restore();
+      drew(depth, inkBounds(l, pl, nullptr, nullptr));
       return;
     }
   }
@@ -717,14 +741,15 @@ struct SlideRenderer::State {
     return false;
   }
 
-  void drawText(QPainter& p, Node shape, Node style, const Placement& pl) {
+  const CachedText* drawText(QPainter& p, Node shape, Node style, const Placement& pl) {
     const CachedText* text = textOf(shape, style, pl);
-    if (!text) return;
+    if (!text) return nullptr;
     if (drawingOwn) lines[topIndex] += text->block.lineCount();
     p.save();
     p.setTransform(frameTransform(pl, false), true);
     text->block.paint(p);
     p.restore();
+    return text;
   }
 
   // The shape's text laid out in its box, from the cache when it is there; null: no text.
