@@ -86,7 +86,7 @@ struct SlideRenderer::State {
   std::map<std::string, std::shared_ptr<ChartPicture>> charts;  // by part name
   std::map<std::string, std::set<int>> users;     // part name -> top indexes drawing it (0: layout, master)
   std::map<int, int> lines;                       // top index -> text lines
-  std::map<int, QRectF> known;                    // top index -> where its ink may lie (units), as last measured
+  std::map<int, QRectF> known;                    // top index -> where its ink may lie (units), as last drawn or measured
   bool themeLoaded = false;
   bool metafilesPrepared = false;
 
