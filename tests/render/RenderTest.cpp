@@ -2,6 +2,7 @@
 // fill's colour inside its shape, no ink outside, text ink inside its box and on the expected
 // number of lines, table cell fills, chart bar heights. No whole-picture snapshots.
 #include "platform/office/Application.h"
+#include "platform/office/GroupItems.h"
 #include "platform/office/Presentation.h"
 #include "platform/office/Presentations.h"
 #include "platform/office/Shape.h"
@@ -29,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 namespace korrin::test {
 namespace {
@@ -766,6 +768,78 @@ TEST(SlideViewTest, RepaintsOverKeptPicturesMatchAFullDraw) {
     for (int x = 0; x < full.width(); ++x)
       if (!near(shown.pixelColor(x, y), full.pixelColor(x, y), 6)) ++differ;
   EXPECT_EQ(differ, 0);
+}
+
+// Pixels where the view differs from a fresh draw of the same slide at the same place.
+int differsFromFreshDraw(render::SlideView& view, const std::shared_ptr<office::Slide>& slide) {
+  const QImage shown = view.grabSlide();
+  render::SlideRenderer fresh(slide);
+  QImage full(view.size(), QImage::Format_ARGB32_Premultiplied);
+  full.fill(view.palette().window().color());
+  QPainter p(&full);
+  fresh.paint(p, view.slideRect());
+  p.end();
+  int differ = 0;
+  for (int y = 0; y < full.height(); ++y)
+    for (int x = 0; x < full.width(); ++x)
+      if (shown.pixel(x, y) != full.pixel(x, y)) ++differ;
+  return differ;
+}
+
+TEST(SlideViewTest, AViewFollowingChangesHoldsWhatAFreshDrawMakes) {
+  // Overlapping shapes, a line, a rotated text, a group; the view is not a whole number of
+  // pixels per point, so repainted areas end inside pixels.
+  Deck deck;
+  deck.shapes = sp(2, xfrm(100, 100, 300, 120) + geom("rect") + solid("FF0000")) +
+                sp(3, xfrm(120, 110, 260, 80) + geom("rect") + "<a:noFill/>", text("First", "<a:bodyPr/>", 2400)) +
+                sp(4, xfrm(300, 120, 150, 60) + geom("ellipse") + solid("0000FF")) +
+                sp(5, xfrm(100, 300, 200, 60) + geom("rect") + solid("FFFF00") + "<a:ln w=\"38100\">" + solid("008000") + "</a:ln>",
+                   text("Second")) +
+                sp(6, xfrm(420, 300, 200, 60) + geom("rect") + "<a:noFill/>", text("Third")) +
+                sp(7, xfrm(480, 420, 180, 50, " rot=\"1800000\"") + geom("rect") + solid("00FFFF"), text("Turned")) +
+                "<p:grpSp><p:nvGrpSpPr><p:cNvPr id=\"8\" name=\"G\"/><p:cNvGrpSpPr/><p:nvPr/></p:nvGrpSpPr><p:grpSpPr>" +
+                "<a:xfrm><a:off x=\"1270000\" y=\"5334000\"/><a:ext cx=\"2540000\" cy=\"762000\"/>" +
+                "<a:chOff x=\"1270000\" y=\"5334000\"/><a:chExt cx=\"2540000\" cy=\"762000\"/></a:xfrm></p:grpSpPr>" +
+                sp(9, xfrm(100, 420, 200, 60) + geom("rect") + "<a:noFill/>", text("Member")) + "</p:grpSp>";
+  auto slide = deck.open();
+  const QString picture = freshDir(QStringLiteral("render-view")) + QStringLiteral("/green.png");
+  {
+    QFile f(picture);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray::fromStdString(pngOf(QColor(0, 0xC0, 0), 8, 6)));
+  }
+  auto shape = [&](int i) { return slide->Shapes()->Item(i); };
+  auto say = [&](int i, const char* t) { shape(i)->TextFrame()->TextRange()->SetText(QString::fromUtf8(t)); };
+  struct Step {
+    const char* name;
+    std::function<void()> change;
+  };
+  const std::vector<Step> steps = {
+      {"a change before the first paint", [&] { say(2, "Early"); }},
+      {"text grows past its box", [&] { say(2, "A much longer second value that runs over the edge"); }},
+      {"text shrinks", [&] { say(2, "3"); }},
+      {"the same text changes twice", [&] { say(5, "Fifth"); say(5, "Fifth again"); }},
+      {"a shape moves", [&] { shape(4)->SetLeft(450); shape(4)->SetTop(380); }},
+      {"a shape is hidden", [&] { shape(3)->SetVisible(0); }},
+      {"a shape is shown again", [&] { shape(3)->SetVisible(1); }},
+      {"a rotated text changes", [&] { say(6, "Turned and longer"); }},
+      {"a group member's text changes", [&] { shape(7)->GroupItems()->Item(1)->TextFrame()->TextRange()->SetText(QStringLiteral("Other")); }},
+      {"several shapes change at once", [&] { say(2, "Many"); say(5, "At once"); say(6, "Too"); shape(4)->SetTop(200); }},
+      {"a shape is deleted", [&] { shape(4)->Delete(); }},
+      // What was known of the deleted shape's place is not taken for the one now in its place.
+      {"the shape that took its place moves", [&] { shape(4)->SetTop(100); shape(4)->SetLeft(40); }},
+      {"the first shape is deleted", [&] { shape(1)->Delete(); }},
+      {"the shape now first changes", [&] { say(1, "Renumbered"); }},
+      {"a picture is added", [&] { slide->Shapes()->AddPicture(picture, 0, -1, 500, 40, 120, 90); }},
+      {"the added picture moves", [&] { shape(slide->Shapes()->Count())->SetTop(150); }},
+  };
+  render::SlideView view;
+  view.resize(1000, 600);
+  view.setSlide(slide);
+  for (const Step& step : steps) {
+    step.change();
+    EXPECT_EQ(differsFromFreshDraw(view, slide), 0) << step.name;
+  }
 }
 
 TEST(SlideRendererTest, ShapeBoundsHoldTheLineAndTheTextThatSpillsOut) {

@@ -86,6 +86,7 @@ struct SlideRenderer::State {
   std::map<std::string, std::shared_ptr<ChartPicture>> charts;  // by part name
   std::map<std::string, std::set<int>> users;     // part name -> top indexes drawing it (0: layout, master)
   std::map<int, int> lines;                       // top index -> text lines
+  std::map<int, QRectF> known;                    // top index -> where its ink may lie (units), as last drawn or measured
   bool themeLoaded = false;
   bool metafilesPrepared = false;
 
@@ -517,6 +518,56 @@ struct SlideRenderer::State {
     }
   }
 
+  // Where a shape may put ink (units): its frame with its line, rotation and the text as laid
+  // out, which may spill out of the box.
+  QRectF inkBounds(std::string_view l, const Placement& pl, const Line* line, const CachedText* text) {
+    QRectF r = frameTransform(pl, true).mapRect(QRectF(QPointF(0, 0), pl.box.size()));
+    if (l == "sp" || l == "cxnSp") {
+      // The line's half width (arrowheads reach a few widths out); a little more for antialiasing.
+      double m = 2 * kUnitsPerPoint;
+      if (line && line->visible) m += line->pen.widthF() * (line->head || line->tail ? 5 : 1);
+      r.adjust(-m, -m, m, m);
+      if (text) {
+        const double t = 2 * kUnitsPerPoint;
+        r |= frameTransform(pl, false).mapRect(text->block.inkBounds()).adjusted(-t, -t, t, t);
+      }
+    } else {
+      // Groups, pictures and frames: a margin for lines and what spills out.
+      const double m = std::max(r.width(), r.height()) * 0.05 + 40 * kUnitsPerPoint / 10;
+      r.adjust(-m, -m, m, m);
+      if (l == "graphicFrame") r.setBottom(units(src->slideHeight()));  // tables grow down
+    }
+    return r;
+  }
+
+  // The same for a top-level shape of the drawn container, its text laid out (and kept) as a
+  // paint would.
+  QRectF boundsOf(Node shape, int index) {
+    part = src->part;
+    kind = src->kind;
+    drawingOwn = true;
+    topIndex = index;
+    const auto inh = inherited(shape);
+    const Placement pl = placement(shape, inh);
+    const std::string_view l = xml::localName(shape);
+    QRectF r;
+    if (l == "sp" || l == "cxnSp") {
+      loadTheme();
+      const Node style = styleOf(shape, inh);
+      const Line line = lineOf(lnOf(shape, inh), style, QRectF(QPointF(0, 0), pl.box.size()), *part);
+      r = inkBounds(l, pl, &line, textOf(shape, style, pl));
+    } else {
+      r = inkBounds(l, pl, nullptr, nullptr);
+    }
+    known[index] = r;
+    return r;
+  }
+
+  // What a paint drew of a top-level shape: where its next change must repaint.
+  void drew(int depth, const QRectF& ink) {
+    if (depth == 0 && drawingOwn) known[topIndex] = ink;
+  }
+
   void drawMembers(QPainter& p, Node group, int depth, Node groupFill) {
     pptx::ShapeNode g;
     g.node = group;
@@ -550,7 +601,10 @@ struct SlideRenderer::State {
       report(QStringLiteral("more than %1 shapes: the rest is not drawn").arg(kMaxShapes));
       return;
     }
-    if (hidden(shape)) return;
+    if (hidden(shape)) {
+      drew(depth, {});
+      return;
+    }
     const std::string_view l = xml::localName(shape);
     if (l == "control") {
       if (Node pic = xml::child(shape, ns::kP, "pic")) drawShape(p, pic, depth, groupFill);
@@ -578,11 +632,15 @@ struct SlideRenderer::State {
       Node ownFill = fillIn(xml::child(shape, ns::kP, "grpSpPr"));
       drawMembers(p, shape, depth + 1, ownFill ? ownFill : groupFill);
       p.restore();
+      drew(depth, inkBounds(l, pl, nullptr, nullptr));
       return;
     }
     const auto inh = inherited(shape);
     const Placement pl = placement(shape, inh);
-    if (pl.box.width() > 1e7 || pl.box.height() > 1e7) return;
+    if (pl.box.width() > 1e7 || pl.box.height() > 1e7) {
+      drew(depth, {});
+      return;
+    }
     const QRectF local(0, 0, pl.box.width(), pl.box.height());
     const pptx::Part& from = *part;
     if (l == "sp" || l == "cxnSp" || l == "pic") {
@@ -633,7 +691,8 @@ struct SlideRenderer::State {
         }
       }
       p.restore();
-      if (l == "sp") drawText(p, shape, style, pl);
+      const CachedText* text = l == "sp" ? drawText(p, shape, style, pl) : nullptr;
+      drew(depth, inkBounds(l, pl, &line, text));
       return;
     }
     if (l == "graphicFrame") {
@@ -655,6 +714,7 @@ struct SlideRenderer::State {
         drawMissing(p, local, shape);
       }
       p.restore();
+      drew(depth, inkBounds(l, pl, nullptr, nullptr));
       return;
     }
   }
@@ -681,14 +741,15 @@ struct SlideRenderer::State {
     return false;
   }
 
-  void drawText(QPainter& p, Node shape, Node style, const Placement& pl) {
+  const CachedText* drawText(QPainter& p, Node shape, Node style, const Placement& pl) {
     const CachedText* text = textOf(shape, style, pl);
-    if (!text) return;
+    if (!text) return nullptr;
     if (drawingOwn) lines[topIndex] += text->block.lineCount();
     p.save();
     p.setTransform(frameTransform(pl, false), true);
     text->block.paint(p);
     p.restore();
+    return text;
   }
 
   // The shape's text laid out in its box, from the cache when it is there; null: no text.
@@ -1113,34 +1174,24 @@ QRectF SlideRenderer::shapeBounds(int topIndex) {
     return {};
   }
   if (topIndex < 1 || topIndex > static_cast<int>(list.size())) return {};
-  d_->part = d_->src->part;
-  d_->kind = d_->src->kind;
-  Node shape = list[static_cast<std::size_t>(topIndex - 1)].node;
-  const auto inh = d_->inherited(shape);
-  auto pl = d_->placement(shape, inh);
-  QRectF r = d_->frameTransform(pl, true).mapRect(QRectF(QPointF(0, 0), pl.box.size()));
-  if (xml::localName(shape) == "sp" || xml::localName(shape) == "cxnSp") {
-    // The line's half width (arrowheads reach a few widths out), and the text where it is
-    // laid out, which may spill out of the box; a little more for antialiasing.
-    double m = 2 * kUnitsPerPoint;
-    d_->loadTheme();
-    const Node style = d_->styleOf(shape, inh);
-    State::Line line = d_->lineOf(d_->lnOf(shape, inh), style, QRectF(QPointF(0, 0), pl.box.size()), *d_->part);
-    if (line.visible) m += line.pen.widthF() * (line.head || line.tail ? 5 : 1);
-    r.adjust(-m, -m, m, m);
-    d_->drawingOwn = true;
-    d_->topIndex = topIndex;
-    if (const auto* text = d_->textOf(shape, style, pl)) {
-      const double t = 2 * kUnitsPerPoint;
-      r |= d_->frameTransform(pl, false).mapRect(text->block.inkBounds()).adjusted(-t, -t, t, t);
-    }
-  } else {
-    // Groups, pictures and frames: a margin for lines and what spills out.
-    const double m = std::max(r.width(), r.height()) * 0.05 + 40 * kUnitsPerPoint / 10;
-    r.adjust(-m, -m, m, m);
-    if (xml::localName(shape) == "graphicFrame") r.setBottom(units(d_->src->slideHeight()));  // tables grow down
-  }
+  const QRectF r = d_->boundsOf(list[static_cast<std::size_t>(topIndex - 1)].node, topIndex);
   return {r.x() / kUnitsPerPoint, r.y() / kUnitsPerPoint, r.width() / kUnitsPerPoint, r.height() / kUnitsPerPoint};
+}
+
+QRectF SlideRenderer::changed(int topIndex) {
+  if (topIndex < 1) {
+    invalidate(0);
+    return QRectF(QPointF(0, 0), slideSize());
+  }
+  QRectF before;
+  if (auto it = d_->known.find(topIndex); it != d_->known.end()) {
+    const QRectF& r = it->second;
+    before = QRectF(r.x() / kUnitsPerPoint, r.y() / kUnitsPerPoint, r.width() / kUnitsPerPoint, r.height() / kUnitsPerPoint);
+  } else {
+    before = shapeBounds(topIndex);  // its text as last laid out, from the cache
+  }
+  invalidate(topIndex);
+  return before | shapeBounds(topIndex);
 }
 
 void SlideRenderer::invalidate(int topIndex) {
@@ -1151,8 +1202,10 @@ void SlideRenderer::invalidate(int topIndex) {
     d_->users.clear();
     d_->themeLoaded = false;
     d_->layers = {};
+    d_->known.clear();
     return;
   }
+  d_->known.erase(topIndex);
   for (auto it = d_->texts.begin(); it != d_->texts.end();)
     it = it->second.topIndex == topIndex ? d_->texts.erase(it) : std::next(it);
   // The parts the shape draws (a chart's cache is rewritten in place); others keep theirs.

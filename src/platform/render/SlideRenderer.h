@@ -46,6 +46,10 @@ class SlideRenderer {
   QRectF shapeBounds(int topIndex);
   // Forgets the caches of a top-level shape (0: of every shape), after it changed.
   void invalidate(int topIndex = 0);
+  // After a top-level shape changed: forgets its caches and returns where its ink may have
+  // been at the last paint or measure and may be now (slide points), its text laid out anew
+  // and kept for the next paint.
+  QRectF changed(int topIndex);
   // Lines of text the shape's text laid out in the last paint (-1: no text); for tests.
   int textLines(int topIndex) const;
 

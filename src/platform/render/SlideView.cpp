@@ -66,15 +66,18 @@ void SlideView::shapeChanged(int containerIndex, int shapeIndex, bool whole) {
     update();
     return;
   }
+  if (cache_.isNull()) {
+    // Nothing kept to mend: the next paint draws the whole slide.
+    renderer_->invalidate(shapeIndex);
+    update();
+    return;
+  }
   // Where the shape was and where it is now both need repainting.
-  const QRectF before = renderer_->shapeBounds(shapeIndex);
-  renderer_->invalidate(shapeIndex);
-  const QRectF after = renderer_->shapeBounds(shapeIndex);
+  const QRectF both = renderer_->changed(shapeIndex);
+  if (both.isEmpty()) return;
   const QRectF page = slideRect();
   const QSizeF size = renderer_->slideSize();
   const double sx = page.width() / size.width(), sy = page.height() / size.height();
-  const QRectF both = before | after;
-  if (both.isEmpty()) return;
   const QRect px = QRectF(page.x() + both.x() * sx, page.y() + both.y() * sy, both.width() * sx, both.height() * sy).toAlignedRect();
   staleShape_ = stale_.isEmpty() || staleShape_ == shapeIndex ? shapeIndex : -1;
   stale_ += px;
@@ -121,15 +124,17 @@ void SlideView::paintEvent(QPaintEvent* event) {
     QPainter c(&cache_);
     const QSizeF size = renderer_->slideSize();
     const double sx = size.width() / page.width(), sy = size.height() / page.height();
-    // One shape that changed again: over the kept pictures of the shapes around it.
-    const bool one = staleShape_ > 0 && stale_.rectCount() == 1;
-    for (const QRect& r : stale_) {
-      c.save();
+    const QRect r = stale_.boundingRect();
+    const QRectF area((r.x() - page.x()) * sx, (r.y() - page.y()) * sy, r.width() * sx, r.height() * sy);
+    if (stale_.rectCount() == 1) {
       c.setClipRect(r);
-      const QRectF area((r.x() - page.x()) * sx, (r.y() - page.y()) * sy, r.width() * sx, r.height() * sy);
-      if (one) renderer_->repaintShape(c, page, area, staleShape_);
+      // One shape that changed again: over the kept pictures of the shapes around it.
+      if (staleShape_ > 0) renderer_->repaintShape(c, page, area, staleShape_);
       else renderer_->paintArea(c, page, area);
-      c.restore();
+    } else {
+      // Several places: one walk of the slide clipped to all of them, not one walk each.
+      c.setClipRegion(stale_);
+      renderer_->paintArea(c, page, area);
     }
     stale_ = QRegion();
     staleShape_ = 0;

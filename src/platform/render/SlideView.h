@@ -1,6 +1,6 @@
 // The widget that shows one slide, fitted into its area with the slide's proportions, and
 // repaints what a change of the model touched: a changed shape repaints its own rectangle
-// over the cached picture of the rest.
+// over the cached picture of the rest; many changes before a paint are mended in one walk.
 #pragma once
 
 #include "platform/render/SlideRenderer.h"
