@@ -500,10 +500,11 @@ struct SlideRenderer::State {
     return t;
   }
 
-  void drawTree(QPainter& p, Node root, int depth, Node groupFill, bool placeholders) {
+  void drawTree(QPainter& p, const std::shared_ptr<pptx::Part>& container, int depth, Node groupFill,
+                bool placeholders) {
     std::vector<pptx::ShapeNode> list;
     try {
-      list = pptx::shapes::top(root);
+      list = src->doc->topShapes(container);
     } catch (...) {
       return;
     }
@@ -1082,7 +1083,7 @@ struct SlideRenderer::State {
       part = pt;
       kind = k;
       drawingOwn = pt == src->part;
-      drawTree(p, src->root(pt), 0, {}, placeholders);
+      drawTree(p, pt, 0, {}, placeholders);
     };
     if (showMaster && under) walk(src->master, office::ContainerKind::Master, false);
     if (showLayout && under) walk(src->layout, office::ContainerKind::CustomLayout, false);
@@ -1167,14 +1168,15 @@ QImage SlideRenderer::image(const QSize& size) {
 
 QRectF SlideRenderer::shapeBounds(int topIndex) {
   if (!d_->src) return {};
-  std::vector<pptx::ShapeNode> list;
+  Node shape;
   try {
-    list = pptx::shapes::top(d_->src->root(d_->src->part));
+    const auto& list = d_->src->doc->topShapes(d_->src->part);
+    if (topIndex < 1 || topIndex > static_cast<int>(list.size())) return {};
+    shape = list[static_cast<std::size_t>(topIndex - 1)].node;
   } catch (...) {
     return {};
   }
-  if (topIndex < 1 || topIndex > static_cast<int>(list.size())) return {};
-  const QRectF r = d_->boundsOf(list[static_cast<std::size_t>(topIndex - 1)].node, topIndex);
+  const QRectF r = d_->boundsOf(shape, topIndex);
   return {r.x() / kUnitsPerPoint, r.y() / kUnitsPerPoint, r.width() / kUnitsPerPoint, r.height() / kUnitsPerPoint};
 }
 
