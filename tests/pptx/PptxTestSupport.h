@@ -4,6 +4,8 @@
 #include "platform/office/Application.h"
 #include "platform/office/Presentation.h"
 #include "platform/office/Presentations.h"
+#include "platform/office/Shape.h"
+#include "platform/office/Shapes.h"
 #include "platform/pptx/PptxApplication.h"
 #include "support/TestEnvironment.h"
 #include "support/builder/PresentationBuilder.h"
@@ -11,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace korrin::test {
 
@@ -32,6 +35,13 @@ inline Opened openFixture(const PresentationBuilder& b, const QString& name) {
   o.app = pptx::PptxApplication::create();
   o.pres = o.app->Presentations()->Open(o.path);
   return o;
+}
+
+// The names of a collection's shapes, in its order.
+inline std::vector<QString> namesOf(const std::shared_ptr<office::Shapes>& shapes) {
+  std::vector<QString> out;
+  for (std::int32_t i = 1; i <= shapes->Count(); ++i) out.push_back(shapes->Item(i)->Name());
+  return out;
 }
 
 inline std::shared_ptr<office::Presentation> reopen(Opened& o) {

@@ -20,12 +20,6 @@ namespace {
 
 using namespace office;
 
-std::vector<QString> namesOf(const std::shared_ptr<Shapes>& shapes) {
-  std::vector<QString> out;
-  for (std::int32_t i = 1; i <= shapes->Count(); ++i) out.push_back(shapes->Item(i)->Name());
-  return out;
-}
-
 PresentationBuilder deck() {
   PresentationBuilder b;
   SlideSpec& s = b.addSlide(QStringLiteral("Blank"));

@@ -740,6 +740,24 @@ TEST(SlideViewTest, AChangedTextRepaintsItsShape) {
   EXPECT_TRUE(inkIn(after, region(300, 100, 100, 100)) == inkIn(full, region(300, 100, 100, 100)));
 }
 
+// Pixels where the view differs from a fresh draw of the same slide at the same place, by more
+// than tolerance in a channel.
+int differsFromFreshDraw(render::SlideView& view, const std::shared_ptr<office::Slide>& slide, int tolerance = 0) {
+  const QImage shown = view.grabSlide();
+  render::SlideRenderer fresh(slide);
+  QImage full(view.size(), QImage::Format_ARGB32_Premultiplied);
+  full.fill(view.palette().window().color());
+  QPainter p(&full);
+  fresh.paint(p, view.slideRect());
+  p.end();
+  int differ = 0;
+  for (int y = 0; y < full.height(); ++y)
+    for (int x = 0; x < full.width(); ++x)
+      if (tolerance == 0 ? shown.pixel(x, y) != full.pixel(x, y)
+                         : !near(shown.pixelColor(x, y), full.pixelColor(x, y), tolerance))
+        ++differ;
+  return differ;
+}
 
 TEST(SlideViewTest, RepaintsOverKeptPicturesMatchAFullDraw) {
   // The changed text lies over one shape and under another; each change repaints only it.
@@ -752,38 +770,11 @@ TEST(SlideViewTest, RepaintsOverKeptPicturesMatchAFullDraw) {
   view.resize(720, 540);
   view.setSlide(slide);
   view.grabSlide();
-  QImage shown;
   for (const char* value : {"A much longer second value", "3", "Fourth value here"}) {
     slide->Shapes()->Item(2)->TextFrame()->TextRange()->SetText(QString::fromLatin1(value));
-    shown = view.grabSlide();
+    view.grabSlide();
   }
-  render::SlideRenderer fresh(slide);
-  QImage full(view.size(), QImage::Format_ARGB32_Premultiplied);
-  full.fill(view.palette().window().color());
-  QPainter p(&full);
-  fresh.paint(p, view.slideRect());
-  p.end();
-  int differ = 0;
-  for (int y = 0; y < full.height(); ++y)
-    for (int x = 0; x < full.width(); ++x)
-      if (!near(shown.pixelColor(x, y), full.pixelColor(x, y), 6)) ++differ;
-  EXPECT_EQ(differ, 0);
-}
-
-// Pixels where the view differs from a fresh draw of the same slide at the same place.
-int differsFromFreshDraw(render::SlideView& view, const std::shared_ptr<office::Slide>& slide) {
-  const QImage shown = view.grabSlide();
-  render::SlideRenderer fresh(slide);
-  QImage full(view.size(), QImage::Format_ARGB32_Premultiplied);
-  full.fill(view.palette().window().color());
-  QPainter p(&full);
-  fresh.paint(p, view.slideRect());
-  p.end();
-  int differ = 0;
-  for (int y = 0; y < full.height(); ++y)
-    for (int x = 0; x < full.width(); ++x)
-      if (shown.pixel(x, y) != full.pixel(x, y)) ++differ;
-  return differ;
+  EXPECT_EQ(differsFromFreshDraw(view, slide, 6), 0);
 }
 
 TEST(SlideViewTest, AViewFollowingChangesHoldsWhatAFreshDrawMakes) {
