@@ -19,10 +19,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 
 #include <cstdio>
 #include <stdexcept>
@@ -34,33 +30,6 @@ using korrin::test::ShapeSpec;
 namespace {
 
 enum class Variant { Linked, Docxtemplater, Carbone };
-
-void writeData(const QString& file, int slides, int rows) {
-  QFile::remove(file);
-  {
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("gen"));
-    db.setDatabaseName(file);
-    if (!db.open()) throw std::runtime_error(db.lastError().text().toStdString());
-    QSqlQuery q(db);
-    q.exec(QStringLiteral("CREATE TABLE t (slide INTEGER, row INTEGER, Label TEXT, Qty INTEGER, Price REAL)"));
-    db.transaction();
-    q.prepare(QStringLiteral("INSERT INTO t VALUES (?, ?, ?, ?, ?)"));
-    for (int s = 1; s <= slides; ++s)
-      for (int r = 1; r <= rows; ++r) {
-        q.addBindValue(s);
-        q.addBindValue(r);
-        q.addBindValue(QStringLiteral("S%1R%2").arg(s).arg(r));
-        q.addBindValue(s * 10000 + r);
-        q.addBindValue(r + 0.25);
-        if (!q.exec()) throw std::runtime_error(q.lastError().text().toStdString());
-      }
-    db.commit();
-    q.exec(QStringLiteral("CREATE INDEX ts ON t (slide, row)"));
-    db.close();
-  }
-  QSqlDatabase::removeDatabase(QStringLiteral("gen"));
-}
-
 
 PresentationBuilder deck(int slides, int boxes, Variant variant) {
   PresentationBuilder b;
@@ -109,7 +78,7 @@ int main(int argc, char** argv) {
       deck(slides, boxes, Variant::Linked).save(dir.filePath(QStringLiteral("deck.pptx")));
       return 0;
     }
-    writeData(dir.filePath(QStringLiteral("bench.sqlite")), slides, rows);
+    test::writeBenchData(dir.filePath(QStringLiteral("bench.sqlite")), slides, rows);
     deck(slides, boxes, Variant::Docxtemplater).save(dir.filePath(QStringLiteral("docxtemplater.pptx")));
     deck(slides, boxes, Variant::Carbone).save(dir.filePath(QStringLiteral("carbone.pptx")));
     const QString path = dir.filePath(QStringLiteral("deck.pptx"));

@@ -40,7 +40,23 @@ void withDatabase(const QString& file, Work&& work) {
   QSqlDatabase::removeDatabase(name);
 }
 
-void writeData(const QString& file, int slides, int rows) {
+PresentationBuilder deck(int slides, int boxes) {
+  PresentationBuilder b;
+  for (int s = 1; s <= slides; ++s) {
+    auto& slide = b.addSlide(QStringLiteral("Blank"));
+    for (int k = 1; k <= boxes; ++k)
+      slide.add(ShapeSpec::textBox(QStringLiteral("Box %1").arg(k), QStringLiteral("old"))
+                    .at(20 + ((k - 1) % 5) * 140, 20 + ((k - 1) / 5) * 40, 130, 30));
+    std::vector<std::vector<QString>> rows{{QStringLiteral("Label"), QStringLiteral("Qty"), QStringLiteral("Price")},
+                                           {QStringLiteral("old"), QStringLiteral("old"), QStringLiteral("old")}};
+    slide.add(ShapeSpec::table(QStringLiteral("Table"), rows).at(20, 40 + ((boxes + 4) / 5) * 40, 600, 40));
+  }
+  return b;
+}
+
+}  // namespace
+
+void writeBenchData(const QString& file, int slides, int rows) {
   QFile::remove(file);
   withDatabase(file, [&](QSqlDatabase& db) {
     QSqlQuery q(db);
@@ -60,23 +76,6 @@ void writeData(const QString& file, int slides, int rows) {
     q.exec(QStringLiteral("CREATE INDEX ts ON t (slide, row)"));
   });
 }
-
-PresentationBuilder deck(int slides, int boxes) {
-  PresentationBuilder b;
-  for (int s = 1; s <= slides; ++s) {
-    auto& slide = b.addSlide(QStringLiteral("Blank"));
-    for (int k = 1; k <= boxes; ++k)
-      slide.add(ShapeSpec::textBox(QStringLiteral("Box %1").arg(k), QStringLiteral("old"))
-                    .at(20 + ((k - 1) % 5) * 140, 20 + ((k - 1) / 5) * 40, 130, 30));
-    std::vector<std::vector<QString>> rows{{QStringLiteral("Label"), QStringLiteral("Qty"), QStringLiteral("Price")},
-                                           {QStringLiteral("old"), QStringLiteral("old"), QStringLiteral("old")}};
-    slide.add(ShapeSpec::table(QStringLiteral("Table"), rows).at(20, 40 + ((boxes + 4) / 5) * 40, 600, 40));
-  }
-  return b;
-}
-
-
-}  // namespace
 
 void linkBenchDeck(const QString& path, int slides, int boxes, const QString& boxColumn) {
   const auto app = pptx::PptxApplication::create();
@@ -119,13 +118,12 @@ void linkBenchDeck(const QString& path, int slides, int boxes, const QString& bo
   pres->Close();
 }
 
-
 QString writeBenchDeck(const QString& folder, int slides, int boxes, int rows, const QString& name) {
   if (slides < 1 || slides > 999 || boxes < 1 || rows < boxes)
     throw std::invalid_argument("1 to 999 slides, at least one box, at least as many rows as boxes");
   const QDir dir(folder);
   QDir().mkpath(dir.path());
-  writeData(dir.filePath(QStringLiteral("bench.sqlite")), slides, rows);
+  writeBenchData(dir.filePath(QStringLiteral("bench.sqlite")), slides, rows);
   const QString path = dir.filePath(name);
   deck(slides, boxes).save(path);
   linkBenchDeck(path, slides, boxes, QStringLiteral("Qty"));

@@ -7,6 +7,9 @@
 
 namespace korrin::test {
 
+// Writes the data afresh into FILE: table t, ROWS rows for each of SLIDES slides.
+void writeBenchData(const QString& file, int slides, int rows);
+
 // Writes FOLDER/bench.sqlite and the linked deck FOLDER/NAME; the deck's path.
 QString writeBenchDeck(const QString& folder, int slides, int boxes, int rows,
                        const QString& name = QStringLiteral("deck.pptx"));
