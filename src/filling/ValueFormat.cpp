@@ -53,7 +53,14 @@ std::optional<QString> entrySpec(const QString& entry, QString* name) {
   return entry.mid(fields[0].size() + 1);
 }
 
+// Past the last digit a double can show (the smallest is 4.9E-324). More places come only from
+// a damaged spec, whose pattern of zeros would run to gigabytes: the formatting step fails.
+constexpr std::int32_t kMostDecimalPlaces = 340;
+
 QString numberPattern(std::int32_t decimalPlaces, bool thousandsSeparator) {
+  if (decimalPlaces > kMostDecimalPlaces)
+    throw AppError(kErrInvalidArgument, QStringLiteral("modGlobalFunctions"),
+                   QStringLiteral("A format spec asks for %1 decimal places.").arg(decimalPlaces));
   QString pattern = thousandsSeparator ? QStringLiteral("###,###,###,###,###,##0")
                                        : QStringLiteral("0");
   if (decimalPlaces > 0) pattern += QLatin1Char('.') + QString(decimalPlaces, QLatin1Char('0'));
