@@ -105,6 +105,11 @@ class Document : public std::enable_shared_from_this<Document> {
   };
   ControlRun& controlRun(const std::shared_ptr<Part>& control);
 
+  // What the last fill of each chart part wrote; the chart code defines it. Kept with the
+  // presentation, so it goes when the presentation closes.
+  struct ChartFill;
+  std::unordered_map<const Part*, std::shared_ptr<ChartFill>>& chartFills() { return chartFills_; }
+
  private:
   // Parses every part that reading the presentation's shapes and tags needs (slides, layouts,
   // masters, their relationships and tags), so that a damaged one is an error naming it at
@@ -142,6 +147,7 @@ class Document : public std::enable_shared_from_this<Document> {
   std::unordered_map<const Part*, TagList> tagLists_;
   std::unordered_map<const Part*, ShapeList> shapeLists_;
   std::unordered_map<const Part*, ControlRun> controlRuns_;
+  std::unordered_map<const Part*, std::shared_ptr<ChartFill>> chartFills_;
 };
 
 }  // namespace korrin::pptx

@@ -11,8 +11,6 @@
 #include <bit>
 #include <cstdint>
 #include <map>
-#include <mutex>
-#include <optional>
 #include <unordered_map>
 
 namespace korrin::pptx {
@@ -118,11 +116,13 @@ bool sameTable(const office::ChartTable& a, const office::ChartTable& b) {
   return true;
 }
 
+}  // namespace
+
 // What the last Fill of a chart part wrote, and the change counts of the chart and workbook
 // parts it left. A show re-queries its data every few seconds and mostly gets the same rows
 // again; rewriting the workbook package for them costs far more than the rest of the tick.
 // Any other change to either part moves its count, and the next Fill writes again.
-struct LastFill {
+struct Document::ChartFill {
   std::weak_ptr<Part> chart;  // weak, yet compared: the address alone could name a later part
   std::uint64_t chartChanges = 0;
   bool hasWorkbook = false;
@@ -138,38 +138,19 @@ struct LastFill {
   }
 };
 
-class LastFills {
- public:
-  std::optional<LastFill> of(const std::shared_ptr<Part>& chart) {
-    std::lock_guard lock(mutex_);
-    prune();
-    auto it = byPart_.find(chart.get());
-    if (it == byPart_.end() || it->second.chart.lock() != chart) return std::nullopt;
-    return it->second;
-  }
-  void remember(LastFill fill) {
-    std::lock_guard lock(mutex_);
-    prune();
-    const Part* key = fill.chart.lock().get();
-    if (key) byPart_.insert_or_assign(key, std::move(fill));
-  }
-  void forget(const Part* chart) {
-    std::lock_guard lock(mutex_);
-    byPart_.erase(chart);
-  }
+namespace {
 
- private:
-  // Charts of closed presentations go, and with them their workbooks.
-  void prune() {
-    std::erase_if(byPart_, [](const auto& e) { return e.second.chart.expired(); });
-  }
-  std::mutex mutex_;
-  std::unordered_map<const Part*, LastFill> byPart_;
-};
+std::shared_ptr<const Document::ChartFill> lastFill(Document& doc, const std::shared_ptr<Part>& chart) {
+  const auto it = doc.chartFills().find(chart.get());
+  if (it == doc.chartFills().end() || it->second->chart.lock() != chart) return nullptr;
+  return it->second;
+}
 
-LastFills& lastFills() {
-  static LastFills fills;
-  return fills;
+void rememberFill(Document& doc, std::shared_ptr<Document::ChartFill> fill) {
+  auto& fills = doc.chartFills();
+  // Charts of deleted slides go, and with them their workbooks.
+  std::erase_if(fills, [](const auto& e) { return e.second->chart.expired(); });
+  if (const auto chart = fill->chart.lock()) fills.insert_or_assign(chart.get(), std::move(fill));
 }
 
 }  // namespace
@@ -222,7 +203,7 @@ office::ChartTable PptxChartData::Read() {
 std::vector<QStringList> PptxChartData::NumberFormats(std::int32_t rows, std::int32_t columns) {
   ref_.check("ChartData.NumberFormats");
   if (std::shared_ptr<Part> wbPart = workbook()) {
-    if (const auto last = lastFills().of(chart_); last && last->book && last->sameWorkbook(wbPart))
+    if (const auto last = lastFill(*ref_.doc, chart_); last && last->book && last->sameWorkbook(wbPart))
       return last->book->numberFormats(rows, columns);
     Package& pkg = ref_.doc->package();
     EmbeddedWorkbook wb(pkg.bytes(*wbPart), ref_.doc->fileName() + QLatin1Char(':') + QString::fromStdString(wbPart->name()));
@@ -235,11 +216,11 @@ std::vector<QStringList> PptxChartData::NumberFormats(std::int32_t rows, std::in
 
 void PptxChartData::Fill(const office::ChartTable& t) {
   ref_.check("ChartData.Fill");
-  if (const auto last = lastFills().of(chart_);
+  if (const auto last = lastFill(*ref_.doc, chart_);
       last && last->chartChanges == chart_->changes() && last->sameWorkbook(workbook()) && sameTable(last->table, t))
     return;
   // From here on the chart may change, whether or not this fill completes.
-  lastFills().forget(chart_.get());
+  ref_.doc->chartFills().erase(chart_.get());
   const QString source = QStringLiteral("ChartData.Fill");
   auto sers = series();
   if (sers.empty()) office::throwInvalidRequest(source, QStringLiteral("The chart has no series to copy."));
@@ -373,15 +354,15 @@ void PptxChartData::Fill(const office::ChartTable& t) {
   if (wbPart) pkg.replaceBytes(*wbPart, std::move(wbBytes));
   ref_.doc->touch(*chart_);
 
-  LastFill last;
-  last.chart = chart_;
-  last.chartChanges = chart_->changes();
-  last.hasWorkbook = wbPart != nullptr;
-  last.workbook = wbPart;
-  last.workbookChanges = wbPart ? wbPart->changes() : 0;
-  last.table = t;
-  last.book = std::move(book);
-  lastFills().remember(std::move(last));
+  auto last = std::make_shared<Document::ChartFill>();
+  last->chart = chart_;
+  last->chartChanges = chart_->changes();
+  last->hasWorkbook = wbPart != nullptr;
+  last->workbook = wbPart;
+  last->workbookChanges = wbPart ? wbPart->changes() : 0;
+  last->table = t;
+  last->book = std::move(book);
+  rememberFill(*ref_.doc, std::move(last));
 
   ref_.changed(shapeIndex_, office::ChangeKind::Text);
 }
