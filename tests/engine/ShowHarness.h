@@ -106,6 +106,21 @@ class ShowApplication : public office::Application {
   std::shared_ptr<pptx::PptxApplication> base_;
 };
 
+// What the runtime read of the presentation, handed to the engine as a show's start does.
+inline void HandOverModel(const clsRuntime& r, FrmRuntimeTimer& e) {
+  e.Connections(r.Connections());
+  e.SlideInfo(r.SlideInfo());
+  std::vector<bool> used(1000, false);
+  for (int n = 1; n < 1000; ++n) used[n] = r.SlideInfoConnections(n);
+  e.SlideInfoConnections(used);
+  e.SlideInfoShapes(r.SlideInfoShapes());
+  e.SlideInfoClocks(r.SlideInfoClocks());
+  std::vector<std::vector<bool>> perSlide(r.SlideInfo().size(), std::vector<bool>(1000, false));
+  for (std::size_t s = 0; s < perSlide.size(); ++s)
+    for (int n = 1; n < 1000; ++n) perSlide[s][n] = r.SlideInfoUsedConnections(static_cast<std::int32_t>(s), n);
+  e.SlideInfoUsedConnections(perSlide);
+}
+
 class ShowFixture : public RuntimeFixture {
  protected:
   void SetUp() override {
@@ -147,17 +162,7 @@ class ShowFixture : public RuntimeFixture {
     engine_ = std::make_shared<FrmRuntimeTimer>();
     FrmRuntimeTimer& e = *engine_;
     const clsRuntime& r = *runtime_;
-    e.Connections(r.Connections());
-    e.SlideInfo(r.SlideInfo());
-    std::vector<bool> used(1000, false);
-    for (int n = 1; n < 1000; ++n) used[n] = r.SlideInfoConnections(n);
-    e.SlideInfoConnections(used);
-    e.SlideInfoShapes(r.SlideInfoShapes());
-    e.SlideInfoClocks(r.SlideInfoClocks());
-    std::vector<std::vector<bool>> perSlide(r.SlideInfo().size(), std::vector<bool>(1000, false));
-    for (std::size_t s = 0; s < perSlide.size(); ++s)
-      for (int n = 1; n < 1000; ++n) perSlide[s][n] = r.SlideInfoUsedConnections(static_cast<std::int32_t>(s), n);
-    e.SlideInfoUsedConnections(perSlide);
+    HandOverModel(r, e);
     e.HasDynamicMaster = r.HasDynamicMaster();
     e.ActivePresentation(window_);
     bool scrolling = false;

@@ -202,17 +202,7 @@ Road autoSaveRoad() {
   static auto engine = std::make_shared<FrmRuntimeTimer>();
   FrmRuntimeTimer& e = *engine;
   const clsRuntime& r = *runtime;
-  e.Connections(r.Connections());
-  e.SlideInfo(r.SlideInfo());
-  std::vector<bool> used(1000, false);
-  for (int n = 1; n < 1000; ++n) used[n] = r.SlideInfoConnections(n);
-  e.SlideInfoConnections(used);
-  e.SlideInfoShapes(r.SlideInfoShapes());
-  e.SlideInfoClocks(r.SlideInfoClocks());
-  std::vector<std::vector<bool>> perSlide(r.SlideInfo().size(), std::vector<bool>(1000, false));
-  for (std::size_t s = 0; s < perSlide.size(); ++s)
-    for (int n = 1; n < 1000; ++n) perSlide[s][n] = r.SlideInfoUsedConnections(static_cast<std::int32_t>(s), n);
-  e.SlideInfoUsedConnections(perSlide);
+  test::HandOverModel(r, e);
   e.ActivePresentation(window);
   e.tmrData().setInterval(static_cast<int>(std::min(r.RefreshInterval(), 60000.0)));
   e.Load();
