@@ -137,9 +137,12 @@ void FrmRuntimeTimer::RefreshSlideShapes(std::int16_t SlideNumber, bool SlideWit
       }
 
       std::shared_ptr<office::Shape> shape = shapes->Item(static_cast<std::int32_t>(R->ShapeNumber));
-      if (shape->Type() == office::msoGroup && R->GroupShapeNumber > 0 &&
-          R->GroupShapeNumber <= shape->GroupItems()->Count())
+      std::int32_t type = shape->Type();
+      if (type == office::msoGroup && R->GroupShapeNumber > 0 &&
+          R->GroupShapeNumber <= shape->GroupItems()->Count()) {
         shape = shape->GroupItems()->Item(static_cast<std::int32_t>(R->GroupShapeNumber));
+        type = shape->Type();
+      }
 
       const bool onMaster = R->ConnectionTagNumber == master;
       auto bookkeeping = [&] {
@@ -150,7 +153,6 @@ void FrmRuntimeTimer::RefreshSlideShapes(std::int16_t SlideNumber, bool SlideWit
         }
       };
 
-      const std::int32_t type = shape->Type();
       if (shape->HasTextFrame() == office::msoTrue) {
         // Text field.
         const auto range = shape->TextFrame()->TextRange();
