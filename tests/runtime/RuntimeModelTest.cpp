@@ -78,7 +78,8 @@ TEST_F(RuntimeModel, RefreshIntervalTreatsARateOfZeroAsNotSet) {
     SlideSpec& s = b.addSlide(QStringLiteral("Blank"));
     int number = 0;
     for (double rate : c.rates) {
-      addConnection(b, ++number, db, QStringLiteral("SELECT V FROM t"), QStringLiteral("Db%1").arg(number), rate);
+      ++number;
+      addConnection(b, number, db, QStringLiteral("SELECT V FROM t"), QStringLiteral("Db%1").arg(number), rate);
       s.add(textField(QStringLiteral("F%1").arg(number), number, QStringLiteral("V"), 1));
     }
     if (c.textFile) {

@@ -189,7 +189,10 @@ std::int32_t Document::topShapeNamed(const std::shared_ptr<Part>& container, con
 
 Document::ControlRun& Document::controlRun(const std::shared_ptr<Part>& control) {
   ControlRun& r = controlRuns_[control.get()];
-  if (r.part != control) r = ControlRun{control};
+  if (r.part != control) {
+    r = ControlRun();
+    r.part = control;
+  }
   return r;
 }
 

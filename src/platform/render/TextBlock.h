@@ -67,7 +67,6 @@ class TextBlock {
   mutable QPointF offset_;  // set by the last paint, with the height it had
   double insetTop_ = 0, insetBottom_ = 0, textHeight_ = 0;
   QString anchor_;
-  bool vertical_ = false;
   int rotation_ = 0;  // 90 or 270 for vertical text
   QRectF box_;
 };
