@@ -500,8 +500,7 @@ struct SlideRenderer::State {
     return t;
   }
 
-  void drawTree(QPainter& p, const std::shared_ptr<pptx::Part>& container, int depth, Node groupFill,
-                bool placeholders) {
+  void drawTree(QPainter& p, const std::shared_ptr<pptx::Part>& container, bool placeholders) {
     std::vector<pptx::ShapeNode> list;
     try {
       list = src->doc->topShapes(container);
@@ -515,7 +514,7 @@ struct SlideRenderer::State {
         topIndex = s.topIndex;
         lines.erase(topIndex);
       }
-      drawShape(p, s.node, depth, groupFill);
+      drawShape(p, s.node, 0, {});
     }
   }
 
@@ -1083,7 +1082,7 @@ struct SlideRenderer::State {
       part = pt;
       kind = k;
       drawingOwn = pt == src->part;
-      drawTree(p, pt, 0, {}, placeholders);
+      drawTree(p, pt, placeholders);
     };
     if (showMaster && under) walk(src->master, office::ContainerKind::Master, false);
     if (showLayout && under) walk(src->layout, office::ContainerKind::CustomLayout, false);
