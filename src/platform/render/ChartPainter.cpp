@@ -193,7 +193,7 @@ struct ChartPicture::Impl {
     bool onTicks = false;
     QStringList labels;
     double lo = std::numeric_limits<double>::infinity(), hi = -std::numeric_limits<double>::infinity();
-    bool wideToZero = true, narrow = true, room = true;
+    bool wideToZero = true, narrow = true, room = true, surface = false;
     // Layout.
     double angle = 0;
     int every = 1;
@@ -329,6 +329,8 @@ struct ChartPicture::Impl {
         }
       }
       if (g.percent()) ay.percent = true;
+      // A surface seen from above shows its series up the side, its values in the legend.
+      if (g.kind == ChartKind::Surface) ay.surface = true;
       if (xy) ax.wideToZero = ax.narrow = false;
       if (g.threeD) ay.room = false;
       groupAxes.emplace_back(x, y);
@@ -491,7 +493,8 @@ struct ChartPicture::Impl {
       const bool perPoint = g.kind == ChartKind::Pie || g.kind == ChartKind::Doughnut || g.kind == ChartKind::OfPie ||
                             (g.varyColors && g.series.size() == 1 && g.kind == ChartKind::Bar);
       if (g.kind == ChartKind::Surface) {
-        continue;  // bands are added once the value axis is scaled
+        for (const auto& [name, color] : bandEntries) legendEntries.push_back({name, nullptr, &g, -1, ChartFill::solid(color)});
+        continue;
       }
       if (perPoint && !g.series.empty()) {
         const ChartSeries& s = g.series.front();
@@ -591,10 +594,10 @@ struct ChartPicture::Impl {
       const QString pos = part.legendPos;
       const bool wide = pos == QLatin1String("b") || pos == QLatin1String("t");
       const QSizeF s = layLegend(wide ? QSizeF(rest.width(), rest.height()) : QSizeF(rest.width() * 0.3, rest.height()), wide);
-      const double xm = 2.1 * kMm, ym = 0, room = 3.15 * kMm;
+      const double xm = 2.1 * kMm, ym = 0, room = 1.55 * kMm;
       QRectF box;
       if (pos == QLatin1String("b")) box = QRectF(size.width() / 2 - s.width() / 2, size.height() - ym - s.height(), s.width(), s.height());
-      else if (pos == QLatin1String("t")) box = QRectF(size.width() / 2 - s.width() / 2, rest.top() + ym, s.width(), s.height());
+      else if (pos == QLatin1String("t")) box = QRectF(size.width() / 2 - s.width() / 2, rest.top() + 1.6 * kMm, s.width(), s.height());
       else if (pos == QLatin1String("l")) box = QRectF(xm, size.height() / 2 - s.height() / 2, s.width(), s.height());
       else if (pos == QLatin1String("tr")) box = QRectF(size.width() - xm - s.width(), rest.top() + ym, s.width(), s.height());
       else box = QRectF(size.width() - xm - s.width(), size.height() / 2 - s.height() / 2, s.width(), s.height());
@@ -602,7 +605,7 @@ struct ChartPicture::Impl {
         box = manual(*part.legendLayout, size, box);
       } else if (!part.legendOverlay) {
         if (pos == QLatin1String("b")) rest.setBottom(box.top() - room);
-        else if (pos == QLatin1String("t")) rest.setTop(box.bottom() + room);
+        else if (pos == QLatin1String("t")) rest.setTop(box.bottom() - 1.6 * kMm);
         else if (pos == QLatin1String("l")) rest.setLeft(box.right() + xm);
         else rest.setRight(box.left() - xm);
       }
@@ -630,7 +633,7 @@ struct ChartPicture::Impl {
         if (a.far) rest.setRight(rest.right() - room);
         else rest.setLeft(rest.left() + room);
       } else {
-        const double room = s.height() + 5.25 * kMm;
+        const double room = s.height() + 6.3 * kMm;
         if (a.far) rest.setTop(rest.top() + room);
         else rest.setBottom(rest.bottom() - room);
       }
@@ -658,12 +661,18 @@ struct ChartPicture::Impl {
           if (labelsShown(a)) extent = (a.category ? fitCategoryLabels(a) : valueLabelExtent(a)) + kLabelGap;
           extent += tickOut(a);
           if (a.category && !labelsShown(a)) a.shown_.clear();
+          if (a.surface) {
+            extent = kLabelGap;
+            for (const ChartGroup& g : part.groups)
+              if (g.kind == ChartKind::Surface)
+                for (const ChartSeries& s : g.series) extent = std::max(extent, axisText(a, s.name).size().width() + kLabelGap);
+          }
           a.extent = extent;
           if (!a.shown) continue;
           if (a.vertical) (a.far ? right : left) = std::max(a.far ? right : left, extent);
           else (a.far ? top : bottom) = std::max(a.far ? top : bottom, extent);
           // The end labels of a value axis reach half their size past the plot.
-          if (!a.category && labelsShown(a)) {
+          if (!a.category && labelsShown(a) && !a.surface) {
             const QFontMetricsF fm(axisText(a, QString()).font);
             if (a.vertical) top = std::max(top, fm.height() / 2);
             else right = std::max(right, fm.horizontalAdvance(a.labels.value(a.labels.size() - 1)) / 2);
@@ -845,7 +854,7 @@ struct ChartPicture::Impl {
   bool markersShown(const ChartGroup& g, const ChartSeries& s) const {
     if (s.marker.symbol == QLatin1String("none")) return false;
     switch (g.kind) {
-      case ChartKind::Line: return g.markers || !s.marker.symbol.isEmpty();
+      case ChartKind::Line: return !g.threeD && (g.markers || !s.marker.symbol.isEmpty());
       case ChartKind::Scatter: return !s.marker.symbol.isEmpty() || g.style == QLatin1String("lineMarker") || g.style == QLatin1String("marker") || g.style.isEmpty();
       case ChartKind::Radar: return g.style == QLatin1String("marker");
       case ChartKind::Stock: return !s.marker.symbol.isEmpty();
@@ -1226,6 +1235,13 @@ struct ChartPicture::Impl {
     };
     const QRectF area = plot;
     const int steps = 12;
+    p.setRenderHint(QPainter::Antialiasing, false);
+    for (int j = 0; j < rows; ++j) {
+      const Text t = axisText(y, g.series[static_cast<std::size_t>(j)].name);
+      const QSizeF sz = t.size();
+      const double yy = rows > 1 ? area.bottom() - area.height() * j / (rows - 1) : area.center().y();
+      drawText(p, t, QRectF(area.left() - kLabelGap - sz.width(), yy - sz.height() / 2, sz.width(), sz.height()), Qt::AlignRight | Qt::AlignVCenter);
+    }
     const double cw = area.width() / ((cols - 1) * steps), rh = area.height() / (std::max(1, rows - 1) * steps);
     for (int ri = 0; ri < std::max(1, rows - 1) * steps; ++ri)
       for (int ci = 0; ci < (cols - 1) * steps; ++ci) {
@@ -1250,6 +1266,38 @@ struct ChartPicture::Impl {
   }
 
   std::vector<QColor> bandColors;
+  std::vector<std::pair<QString, QColor>> bandEntries;
+
+  // The bands of a surface: one per step of its value axis, coloured as the part says or
+  // by the accents in turn. True when they changed.
+  bool setBands(const QSizeF&) {
+    std::vector<std::pair<QString, QColor>> entries;
+    std::vector<QColor> colors;
+    for (std::size_t gi = 0; gi < part.groups.size(); ++gi) {
+      const ChartGroup& g = part.groups[gi];
+      if (g.kind != ChartKind::Surface || groupAxes[gi].second < 0) continue;
+      const Axis& y = axes[static_cast<std::size_t>(groupAxes[gi].second)];
+      const int steps = std::max(1, y.scale.steps());
+      for (int k = 0; k < steps && k < 64; ++k) {
+        auto it = g.bands.find(k);
+        QColor col = it != g.bands.end() && it->second.visible() ? it->second.color : QColor();
+        if (!col.isValid()) col = accent(k);
+        colors.push_back(col);
+        entries.emplace_back(y.labels.value(k) + QStringLiteral("-") + y.labels.value(k + 1), col);
+      }
+      break;
+    }
+    bandColors = colors;
+    if (entries == bandEntries) return false;
+    bandEntries = std::move(entries);
+    return true;
+  }
+  QColor accent(int k) const {
+    static const QColor kAccents[] = {QColor(0x44, 0x72, 0xC4), QColor(0xED, 0x7D, 0x31), QColor(0xA5, 0xA5, 0xA5),
+                                      QColor(0xFF, 0xC0, 0x00), QColor(0x5B, 0x9B, 0xD5), QColor(0x70, 0xAD, 0x47)};
+    if (part.accents.empty()) return kAccents[k % 6];
+    return part.accents[static_cast<std::size_t>(k) % part.accents.size()];
+  }
   QColor surfaceBand(int k) const {
     if (bandColors.empty()) return Qt::gray;
     return bandColors[static_cast<std::size_t>(std::clamp(k, 0, 1000)) % bandColors.size()];
@@ -1268,7 +1316,7 @@ struct ChartPicture::Impl {
         for (int i = 0; i <= std::min(a.scale.steps(), 1000); ++i) ticks.push_back(a.at(a.scale.min + a.scale.step * i, part));
       }
       if (gridOnly) {
-        if (!x.gridlines) continue;
+        if (!x.gridlines || a.surface) continue;
         p.setPen(penOf(x.gridLine));
         for (double t : ticks) {
           if (a.vertical) p.drawLine(QPointF(plot.left(), t), QPointF(plot.right(), t));
@@ -1276,7 +1324,7 @@ struct ChartPicture::Impl {
         }
         continue;
       }
-      if (!a.shown) continue;
+      if (!a.shown || a.surface) continue;
       // Where the axis line runs: at the other axis's zero (or its end), else the plot's edge.
       double line = a.vertical ? (a.far ? plot.right() : plot.left()) : (a.far ? plot.top() : plot.bottom());
       for (const Axis& o : axes) {
@@ -1400,40 +1448,10 @@ struct ChartPicture::Impl {
     for (const ChartGroup& g : part.groups) cartesian = cartesian || isCartesian(g.kind);
     if (cartesian) fillRect(p, plot, part.plotFill, {});
     primaryValue = nullptr;
+    // Surface bands follow the value axis's steps; the legend names them, so it is laid out again.
+    if (setBands(size)) layout(size);
     for (const Axis& a : axes)
       if (!a.category && a.index >= 0 && !primaryValue) primaryValue = &a;
-    // Surface bands follow the value axis's steps.
-    bandColors.clear();
-    for (const ChartGroup& g : part.groups)
-      if (g.kind == ChartKind::Surface) {
-        const int steps = primaryValue ? std::max(1, primaryValue->scale.steps()) : 1;
-        for (int k = 0; k < steps; ++k) {
-          auto it = g.bands.find(k);
-          QColor col = it != g.bands.end() && it->second.visible() ? it->second.color : QColor();
-          if (!col.isValid()) {
-            Theme none;
-            (void)none;
-            col = QColor::fromHsvF(std::fmod(0.6 + 0.13 * k, 1.0), 0.55, 0.85);
-            if (k < 6 && !part.groups.empty()) {
-              static const QColor kAccents[] = {QColor(0x44, 0x72, 0xC4), QColor(0xED, 0x7D, 0x31), QColor(0xA5, 0xA5, 0xA5),
-                                                QColor(0xFF, 0xC0, 0x00), QColor(0x5B, 0x9B, 0xD5), QColor(0x70, 0xAD, 0x47)};
-              col = kAccents[k];
-            }
-          }
-          bandColors.push_back(col);
-          if (primaryValue) {
-            const QString from = primaryValue->labels.value(k), to = primaryValue->labels.value(k + 1);
-            const ChartFill f = ChartFill::solid(col);
-            legendEntries.push_back({from + QStringLiteral("-") + to, nullptr, &g, -1, f});
-          }
-        }
-        if (part.legend) {
-          const bool wide = part.legendPos == QLatin1String("b") || part.legendPos == QLatin1String("t");
-          const QSizeF s = layLegend(wide ? size : QSizeF(size.width() * 0.3, size.height()), wide);
-          legendBox.setSize(s);
-          if (!wide) legendBox.moveTop(size.height() / 2 - s.height() / 2);
-        }
-      }
     if (cartesian) drawAxes(p, true);
     // Groups in the part's order; areas and bars under lines.
     for (int pass = 0; pass < 2; ++pass)
@@ -1447,7 +1465,9 @@ struct ChartPicture::Impl {
         const Axis* x = xi >= 0 ? &axes[static_cast<std::size_t>(xi)] : nullptr;
         const Axis* y = yi >= 0 ? &axes[static_cast<std::size_t>(yi)] : nullptr;
         p.save();
-        if (isCartesian(g.kind) && g.kind != ChartKind::Bubble && g.kind != ChartKind::Scatter) p.setClipRect(plot.adjusted(-1, -1, 1, 1));
+        // Bars and areas end at the plot's edges; markers may stand over them.
+        if (g.kind == ChartKind::Line || g.kind == ChartKind::Stock) p.setClipRect(plot.adjusted(-12, -12, 12, 12));
+        else if (isCartesian(g.kind) && g.kind != ChartKind::Bubble && g.kind != ChartKind::Scatter) p.setClipRect(plot.adjusted(-1, -1, 1, 1));
         switch (g.kind) {
           case ChartKind::Bar: if (x && y) drawBars(p, g, *x, *y); break;
           case ChartKind::Line: if (x && y) drawLines(p, g, *x, *y); break;

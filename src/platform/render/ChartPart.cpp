@@ -393,6 +393,7 @@ ChartPart readChartPart(Node chartSpace, const Theme& theme) {
   if (part.text.pt > 0) part.fontPt = part.text.pt;
   if (!part.text.color.isValid()) part.text.color = theme.scheme("tx1");
   part.blanksAsZero = std::string_view(val(chart, "dispBlanksAs")) == "zero";
+  for (int k = 1; k <= 6; ++k) part.accents.push_back(theme.scheme("accent" + std::to_string(k)));
 
   // Chart and plot areas: white, the chart area with a grey border, where the part is silent.
   Node chartSpPr = c(chartSpace, "spPr");

@@ -185,6 +185,7 @@ struct ChartPart {
   QString family;  // the face text falls back to
   double fontPt = 10;
   int style = 2;
+  std::vector<QColor> accents;  // the theme's six
   bool blanksAsZero = false;
   QString problem;  // why nothing is drawn; empty when the chart draws
 };
