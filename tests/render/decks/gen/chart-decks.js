@@ -273,7 +273,28 @@ function decks(p0) {
   ];
 }
 
+// Four charts on one slide under a title: the speed figure of bench/render draws it.
+async function fourCharts(PptxGenJS, write) {
+  const p = new PptxGenJS();
+  p.layout = "LAYOUT_16x9";
+  p.title = "chart-four.pptx";
+  p.author = "Korrin";
+  const C = p.ChartType;
+  const s = p.addSlide();
+  s.addText("Four charts", { x: 0.3, y: 0.05, w: 9.4, h: 0.45, fontSize: 20, bold: true, fontFace: "Calibri" });
+  const small = { showTitle: true, titleFontSize: 12, showLegend: true, legendPos: "b", legendFontSize: 9,
+    catAxisLabelFontSize: 9, valAxisLabelFontSize: 9, w: 4.6, h: 2.5 };
+  const copy = (v) => JSON.parse(JSON.stringify(v));
+  s.addChart(C.bar, copy(regions), { ...small, x: 0.2, y: 0.55, title: "Columns", barDir: "col" });
+  s.addChart(C.line, copy(regions), { ...small, x: 5.2, y: 0.55, title: "Lines", lineDataSymbol: "circle" });
+  s.addChart(C.pie, [{ name: "Share", labels: ["North", "South", "East", "West"], values: [42, 27, 19, 12] }],
+    { ...small, x: 0.2, y: 3.1, title: "Pie", showPercent: true, legendPos: "r" });
+  s.addChart(C.area, copy(regions), { ...small, x: 5.2, y: 3.1, title: "Stacked areas", barGrouping: "stacked" });
+  await write("chart-four.pptx", await writePatched(p, "chart-four.pptx", null));
+}
+
 async function chartDecks(PptxGenJS, write) {
+  await fourCharts(PptxGenJS, write);
   for (const [file, layout, charts] of decks(new PptxGenJS())) {
     const p = new PptxGenJS();
     p.layout = layout;
