@@ -856,7 +856,7 @@ struct ChartPicture::Impl {
     switch (g.kind) {
       case ChartKind::Line: return !g.threeD && (g.markers || !s.marker.symbol.isEmpty());
       case ChartKind::Scatter: return !s.marker.symbol.isEmpty() || g.style == QLatin1String("lineMarker") || g.style == QLatin1String("marker") || g.style.isEmpty();
-      case ChartKind::Radar: return g.style == QLatin1String("marker");
+      case ChartKind::Radar: return g.style == QLatin1String("marker") || (g.style != QLatin1String("filled") && !s.marker.symbol.isEmpty());
       case ChartKind::Stock: return !s.marker.symbol.isEmpty();
       default: return false;
     }
@@ -1053,8 +1053,8 @@ struct ChartPicture::Impl {
       slice(v, pointFill(s, i, v), pointLine(s, i), i);
     }
     if (extraValue > 0) {
-      ChartFill f = s.fill;
-      if (extraIndex >= 0) f = pointFill(s, extraIndex, extraValue);
+      // The slice that stands for the second plot takes the next colour in turn.
+      ChartFill f = extraIndex >= 0 && s.pointFills.count(extraIndex) ? s.pointFills.at(extraIndex) : ChartFill::solid(accent(extraIndex));
       slice(extraValue, f, s.line, -1);
     }
     (void)extra;
@@ -1146,7 +1146,9 @@ struct ChartPicture::Impl {
     double widest = 0;
     for (const QString& cat : cats) widest = std::max(widest, axisText(catAxis, cat).size().width());
     const QPointF c = plot.center();
-    const double r = std::max(1.0, std::min(plot.width() / 2 - widest * 0.5, plot.height() / 2 - lab.height() * 1.2));
+    // Category names stand well clear of the spokes' ends.
+    const double clear = 6 * kMm;
+    const double r = std::max(1.0, std::min(plot.width() / 2 - widest - clear, plot.height() / 2 - lab.height() - clear));
     for (const auto& s : g.series)
       for (double v : s.values)
         if (finite(v)) a.lo = std::min(a.lo, v), a.hi = std::max(a.hi, v);
@@ -1198,7 +1200,7 @@ struct ChartPicture::Impl {
       const Text t = axisText(catAxis, cats.value(i));
       const QSizeF sz = t.size();
       const QPointF dir(std::sin(angle(i)), -std::cos(angle(i)));
-      const QPointF o = c + dir * (r + 3) + QPointF(dir.x() * sz.width() / 2, dir.y() * sz.height() / 2);
+      const QPointF o = c + dir * (r + clear) + QPointF(dir.x() * sz.width() / 2, dir.y() * sz.height() / 2);
       drawText(p, t, QRectF(o.x() - sz.width() / 2, o.y() - sz.height() / 2, sz.width(), sz.height()));
     }
     if (spec && !spec->deleted && spec->tickLabels != QLatin1String("none"))
@@ -1206,7 +1208,7 @@ struct ChartPicture::Impl {
         const Text t = axisText(a, a.labels.value(k));
         const QSizeF sz = t.size();
         const QPointF o = at(0, a.scale.min + a.scale.step * k);
-        drawText(p, t, QRectF(o.x() - sz.width() - 3, o.y() - sz.height() / 2, sz.width(), sz.height()), Qt::AlignRight | Qt::AlignVCenter);
+        drawText(p, t, QRectF(o.x() + 3, o.y() - sz.height() / 2, sz.width(), sz.height()), Qt::AlignLeft | Qt::AlignVCenter);
         valueLabels << a.labels.value(k);
       }
   }
