@@ -377,13 +377,20 @@ struct ChartPicture::Impl {
       if (!rules.max) rules.max = hi > 0 ? 100.0 : 0.0;
       if (*rules.max <= *rules.min) rules.max = *rules.min + 100;
     }
-    a.scale = chooseAxisScale(lo, hi, rules);
-    a.labels.clear();
-    const int n = std::min(a.scale.steps(), 1000);
-    for (int i = 0; i <= n; ++i) {
-      double v = a.scale.min + a.scale.step * i;
-      if (std::fabs(v) < a.scale.step * 1e-9) v = 0;
-      a.labels << formatted(a.percent ? v / 100.0 : v, a.pattern);
+    // Steps whose labels read alike say nothing: fewer, wider steps then, as far as that helps.
+    for (;;) {
+      a.scale = chooseAxisScale(lo, hi, rules);
+      a.labels.clear();
+      const int n = std::min(a.scale.steps(), 1000);
+      bool alike = false;
+      for (int i = 0; i <= n; ++i) {
+        double v = a.scale.min + a.scale.step * i;
+        if (std::fabs(v) < a.scale.step * 1e-9) v = 0;
+        a.labels << formatted(a.percent ? v / 100.0 : v, a.pattern);
+        alike = alike || (i > 0 && a.labels[i] == a.labels[i - 1]);
+      }
+      if (!alike || rules.step || rules.mostSteps <= 2) break;
+      rules.mostSteps = std::min(rules.mostSteps, n) - 1;
     }
   }
 
@@ -725,28 +732,30 @@ struct ChartPicture::Impl {
   }
 
   QString valueText(const ChartSeries& s, std::size_t i, double v) const {
-    QString code = s.labels.formatCode.isEmpty() ? s.cacheFormat : s.labels.formatCode;
-    if (s.labels.formatCode.isEmpty() && code.isEmpty() && i < static_cast<std::size_t>(s.texts.size())) return s.texts[static_cast<qsizetype>(i)];
+    const ChartLabels& l = s.labelsAt(i);
+    QString code = l.formatCode.isEmpty() ? s.cacheFormat : l.formatCode;
+    if (l.formatCode.isEmpty() && code.isEmpty() && i < static_cast<std::size_t>(s.texts.size())) return s.texts[static_cast<qsizetype>(i)];
     return formatted(v, patternOf(code));
   }
 
   QString labelText(const ChartGroup& g, const ChartSeries& s, std::size_t i, double share) const {
     QStringList parts;
-    const QString sep = s.labels.separator.isEmpty() ? (g.kind == ChartKind::Pie || g.kind == ChartKind::Doughnut ? QStringLiteral("; ") : QStringLiteral("; "))
-                                                     : s.labels.separator;
-    if (s.labels.seriesName) parts << s.name;
-    if (s.labels.category) parts << s.categories.value(static_cast<qsizetype>(i));
-    if (s.labels.value && i < s.values.size()) parts << valueText(s, i, s.values[i]);
-    if (s.labels.percent && finite(share)) parts << formatted(share, s.labels.formatCode.contains(QLatin1Char('%')) ? patternOf(s.labels.formatCode) : QStringLiteral("0%"));
-    if (s.labels.bubbleSize && i < s.sizes.size()) parts << formatted(s.sizes[i], QString());
+    const ChartLabels& l = s.labelsAt(i);
+    const QString sep = l.separator.isEmpty() ? QStringLiteral("; ") : l.separator;
+    if (l.seriesName) parts << s.name;
+    if (l.category) parts << s.categories.value(static_cast<qsizetype>(i));
+    if (l.value && i < s.values.size()) parts << valueText(s, i, s.values[i]);
+    if (l.percent && finite(share)) parts << formatted(share, l.formatCode.contains(QLatin1Char('%')) ? patternOf(l.formatCode) : QStringLiteral("0%"));
+    if (l.bubbleSize && i < s.sizes.size()) parts << formatted(s.sizes[i], QString());
     return parts.join(sep);
   }
 
   // A data label centred at `at`, or beside it in direction `away`.
-  void putLabel(QPainter& p, const ChartSeries& s, const QString& text, QPointF at, QPointF away) {
+  void putLabel(QPainter& p, const ChartSeries& s, std::size_t i, const QString& text, QPointF at, QPointF away) {
     if (text.isEmpty()) return;
-    Text t = textOf(text, s.labels.text, part.fontPt);
-    if (!s.labels.text.color.isValid() && !part.text.color.isValid()) t.color = QColor(0x40, 0x40, 0x40);
+    const ChartLabels& l = s.labelsAt(i);
+    Text t = textOf(text, l.text, part.fontPt);
+    if (!l.text.color.isValid() && !part.text.color.isValid()) t.color = QColor(0x40, 0x40, 0x40);
     const QSizeF sz = t.size();
     const QPointF c = at + QPointF(away.x() * (sz.width() / 2 + 2), away.y() * (sz.height() / 2 + 2));
     drawText(p, t, QRectF(c.x() - sz.width() / 2, c.y() - sz.height() / 2, sz.width(), sz.height()));
@@ -812,22 +821,22 @@ struct ChartPicture::Impl {
     // Labels over everything.
     for (std::size_t j = 0; j < n; ++j) {
       const ChartSeries& s = g.series[j];
-      if (!s.labels.any()) continue;
+      if (!s.anyLabels()) continue;
       for (std::size_t i = 0; i < s.values.size(); ++i) {
         auto [top, base] = stackedAt(g, j, i);
-        if (!finite(top)) continue;
+        if (!finite(top) || !s.labelsAt(i).any()) continue;
         const double c = x.at(static_cast<double>(i), part);
         const double mid = c - groupW / 2 + (g.stacked() ? barW / 2 : (static_cast<double>(j) * (1 - overlap) + 0.5) * barW);
         const double b = y.at(std::clamp(g.stacked() ? base : 0.0, y.scale.min, y.scale.max), part);
         const double e = y.at(std::clamp(top, y.scale.min, y.scale.max), part);
         auto pt = [&](double along) { return x.vertical ? QPointF(along, mid) : QPointF(mid, along); };
         QPointF dir = x.vertical ? QPointF(e >= b ? 1 : -1, 0) : QPointF(0, e <= b ? -1 : 1);
-        const QString pos = s.labels.position;
+        const QString pos = s.labelsAt(i).position;
         const QString t = labelText(g, s, i, std::numeric_limits<double>::quiet_NaN());
-        if (pos == QLatin1String("ctr") || (pos.isEmpty() && g.stacked())) putLabel(p, s, t, (pt(b) + pt(e)) / 2, {});
-        else if (pos == QLatin1String("inEnd")) putLabel(p, s, t, pt(e), -dir);
-        else if (pos == QLatin1String("inBase")) putLabel(p, s, t, pt(b), dir);
-        else putLabel(p, s, t, pt(e), dir);
+        if (pos == QLatin1String("ctr") || (pos.isEmpty() && g.stacked())) putLabel(p, s, i, t, (pt(b) + pt(e)) / 2, {});
+        else if (pos == QLatin1String("inEnd")) putLabel(p, s, i, t, pt(e), -dir);
+        else if (pos == QLatin1String("inBase")) putLabel(p, s, i, t, pt(b), dir);
+        else putLabel(p, s, i, t, pt(e), dir);
       }
     }
   }
@@ -898,13 +907,14 @@ struct ChartPicture::Impl {
       flush();
       drawn.points[seriesSlot(s)] = shown;
       drawMarkers(p, g, s, shown);
-      if (s.labels.any())
+      if (s.anyLabels())
         for (std::size_t i = 0, k = 0; i < present.size(); ++i) {
           if (!present[i]) continue;
-          const QString pos = s.labels.position;
+          const QString pos = s.labelsAt(i).position;
           const QPointF away = pos == QLatin1String("t") ? QPointF(0, -1) : pos == QLatin1String("b") ? QPointF(0, 1)
                                : pos == QLatin1String("l") ? QPointF(-1, 0) : pos == QLatin1String("ctr") ? QPointF() : QPointF(1, 0);
-          putLabel(p, s, labelText(g, s, i, std::numeric_limits<double>::quiet_NaN()), shown[k++], away);
+          const QPointF at = shown[k++];
+          if (s.labelsAt(i).any()) putLabel(p, s, i, labelText(g, s, i, std::numeric_limits<double>::quiet_NaN()), at, away);
         }
     }
   }
@@ -933,9 +943,9 @@ struct ChartPicture::Impl {
       p.setPen(penOf(s.line));
       p.drawPath(path);
       drawn.points[seriesSlot(s)] = top;
-      if (s.labels.any())
+      if (s.anyLabels())
         for (std::size_t i = 0; i < top.size() && i < bottom.size(); ++i)
-          putLabel(p, s, labelText(g, s, i, std::numeric_limits<double>::quiet_NaN()), (top[i] + bottom[i]) / 2, {});
+          if (s.labelsAt(i).any()) putLabel(p, s, i, labelText(g, s, i, std::numeric_limits<double>::quiet_NaN()), (top[i] + bottom[i]) / 2, {});
     }
   }
 
@@ -993,11 +1003,12 @@ struct ChartPicture::Impl {
         if (pts.size() > 1 && pen.style() != Qt::NoPen) p.strokePath(curve(pts, s.smooth), pen);
         drawMarkers(p, g, s, pts);
       }
-      if (s.labels.any())
+      if (s.anyLabels())
         for (std::size_t i = 0, k = 0; i < s.values.size() && k < pts.size(); ++i) {
           if (!finite(s.values[i])) continue;
-          putLabel(p, s, labelText(g, s, i, std::numeric_limits<double>::quiet_NaN()), pts[k++],
-                   g.kind == ChartKind::Bubble ? QPointF() : QPointF(1, 0));
+          const QPointF at = pts[k++];
+          if (s.labelsAt(i).any())
+            putLabel(p, s, i, labelText(g, s, i, std::numeric_limits<double>::quiet_NaN()), at, g.kind == ChartKind::Bubble ? QPointF() : QPointF(1, 0));
         }
     }
   }
@@ -1013,6 +1024,7 @@ struct ChartPicture::Impl {
     struct Label {
       QString text;
       QPointF at, away;
+      int index;
     };
     std::vector<Label> labels;
     auto slice = [&](double value, const ChartFill& f, const ChartStroke& l, int index) {
@@ -1039,12 +1051,12 @@ struct ChartPicture::Impl {
       p.setPen(pen);
       p.drawPath(path);
       pts.push_back(o + dir * r);
-      if (s.labels.any() && index >= 0) {
+      if (index >= 0 && s.labelsAt(static_cast<std::size_t>(index)).any()) {
         const QString t = labelText(g, s, static_cast<std::size_t>(index), value / total);
-        const QString pos = s.labels.position;
-        if (pos == QLatin1String("outEnd")) labels.push_back({t, o + dir * r, dir});
-        else if (pos == QLatin1String("inEnd")) labels.push_back({t, o + dir * (r * 0.8), {}});
-        else labels.push_back({t, o + dir * (hole > 0 ? r * (1 + hole) / 2 : r * 0.6), {}});
+        const QString pos = s.labelsAt(static_cast<std::size_t>(index)).position;
+        if (pos == QLatin1String("outEnd")) labels.push_back({t, o + dir * r, dir, index});
+        else if (pos == QLatin1String("inEnd")) labels.push_back({t, o + dir * (r * 0.8), {}, index});
+        else labels.push_back({t, o + dir * (hole > 0 ? r * (1 + hole) / 2 : r * 0.6), {}, index});
       }
       at += sweep;
     };
@@ -1058,7 +1070,7 @@ struct ChartPicture::Impl {
       slice(extraValue, f, s.line, -1);
     }
     (void)extra;
-    for (const Label& l : labels) putLabel(p, s, l.text, l.at, l.away);
+    for (const Label& l : labels) putLabel(p, s, static_cast<std::size_t>(l.index), l.text, l.at, l.away);
   }
 
   void drawPie(QPainter& p, const ChartGroup& g) {
@@ -1117,7 +1129,8 @@ struct ChartPicture::Impl {
         const QRectF piece(bar.left(), y - hh, w, hh);
         fillRect(p, piece, pointFill(s, i, v), pointLine(s, i).kind == ChartStroke::Kind::Auto ? ChartStroke::solid(Qt::white, 0.75) : pointLine(s, i));
         pts.push_back(piece.center());
-        if (s.labels.any()) putLabel(p, s, labelText(g, s, static_cast<std::size_t>(i), total > 0 ? v / total : 0), piece.center(), {});
+        if (s.labelsAt(static_cast<std::size_t>(i)).any())
+          putLabel(p, s, static_cast<std::size_t>(i), labelText(g, s, static_cast<std::size_t>(i), total > 0 ? v / total : 0), piece.center(), {});
         y -= hh;
       }
       p.setPen(lines);
@@ -1351,6 +1364,16 @@ struct ChartPicture::Impl {
             const double t = ticks[i];
             if (a.vertical) p.drawLine(QPointF(line + sign * out, t), QPointF(line - sign * in, t));
             else p.drawLine(QPointF(t, line - sign * out), QPointF(t, line + sign * in));
+          }
+        // Minor tick marks of a value axis: five to a step, half as long.
+        const double minorOut = x.minorTicks == QLatin1String("out") || x.minorTicks == QLatin1String("cross") ? kTick / 2 : 0;
+        const double minorIn = x.minorTicks == QLatin1String("in") || x.minorTicks == QLatin1String("cross") ? kTick / 2 : 0;
+        if (!a.category && (minorOut > 0 || minorIn > 0) && a.scale.steps() * 5 <= 500)
+          for (int i = 0; i < a.scale.steps() * 5; ++i) {
+            if (i % 5 == 0) continue;
+            const double t = a.at(a.scale.min + a.scale.step * i / 5.0, part);
+            if (a.vertical) p.drawLine(QPointF(line + sign * minorOut, t), QPointF(line - sign * minorIn, t));
+            else p.drawLine(QPointF(t, line - sign * minorOut), QPointF(t, line + sign * minorIn));
           }
       }
       if (!labelsShown(a)) continue;

@@ -395,13 +395,11 @@ ChartPart readChartPart(Node chartSpace, const Theme& theme) {
   part.blanksAsZero = std::string_view(val(chart, "dispBlanksAs")) == "zero";
   for (int k = 1; k <= 6; ++k) part.accents.push_back(theme.scheme("accent" + std::to_string(k)));
 
-  // Chart and plot areas: white, the chart area with a grey border, where the part is silent.
+  // Chart and plot areas: neither fill nor border where the part is silent.
   Node chartSpPr = c(chartSpace, "spPr");
   part.chartFill = fillIn(chartSpPr, theme);
   part.chartLine = strokeIn(chartSpPr, theme);
-  if (part.chartFill.kind == ChartFill::Kind::Auto) part.chartFill.kind = ChartFill::Kind::Solid, part.chartFill.color = theme.scheme("bg1");
-  if (part.chartLine.kind == ChartStroke::Kind::Auto)
-    part.chartLine.kind = ChartStroke::Kind::Solid, part.chartLine.color = mix(theme.scheme("tx1"), Qt::white, 0.25);
+
   if (part.chartLine.width < 0) part.chartLine.width = 0.75;
   Node plotSpPr = c(plot, "spPr");
   part.plotFill = fillIn(plotSpPr, theme);
@@ -525,6 +523,10 @@ ChartPart readChartPart(Node chartSpace, const Theme& theme) {
       s.invertIfNegative = flag(ser, "invertIfNegative", false);
       if (auto e = number(ser, "explosion")) s.explosion = std::clamp(*e, 0.0, 400.0);
       s.labels = labelsOf(c(ser, "dLbls"), groupLabels, theme);
+      for (Node one : xml::children(c(ser, "dLbls"), ns::kC, "dLbl")) {
+        const long long idx = xml::toInt64(val(one, "idx"), -1);
+        if (idx >= 0 && idx < kMaxChartPoints) s.pointLabels[static_cast<int>(idx)] = labelsOf(one, s.labels, theme);
+      }
       for (Node dPt : xml::children(ser, ns::kC, "dPt")) {
         const int idx = static_cast<int>(xml::toInt64(val(dPt, "idx"), -1));
         if (idx < 0 || idx >= kMaxChartPoints) continue;

@@ -111,9 +111,20 @@ struct ChartSeries {
   bool invertIfNegative = false;
   double explosion = 0;  // pie slices, per cent of the radius
   ChartLabels labels;
+  std::map<int, ChartLabels> pointLabels;  // a point's own c:dLbl
   std::map<int, ChartFill> pointFills;
   std::map<int, ChartStroke> pointLines;
   QColor color() const;  // the one colour that stands for the series (legend, line)
+  const ChartLabels& labelsAt(std::size_t i) const {
+    auto it = pointLabels.find(static_cast<int>(i));
+    return it == pointLabels.end() ? labels : it->second;
+  }
+  bool anyLabels() const {
+    if (labels.any()) return true;
+    for (const auto& [i, l] : pointLabels)
+      if (l.any()) return true;
+    return false;
+  }
 };
 
 enum class ChartKind { Bar, Line, Area, Pie, Doughnut, OfPie, Scatter, Bubble, Radar, Stock, Surface };
@@ -158,7 +169,7 @@ struct ChartAxis {
   QString formatCode = QStringLiteral("General");
   bool sourceLinked = true;
   QString tickLabels = QStringLiteral("nextTo");  // nextTo, low, high, none
-  QString majorTicks = QStringLiteral("out"), minorTicks = QStringLiteral("none");
+  QString majorTicks = QStringLiteral("cross"), minorTicks = QStringLiteral("cross");  // as absent elements mean
   bool gridlines = false, minorGridlines = false;
   ChartStroke gridLine, minorGridLine, line;
   ChartText text;

@@ -155,8 +155,12 @@ const grouping = (xml, tag, val) =>
 const styled = (xml, n) => xml.replace("<c:roundedCorners", `<c:style val="${n}"/><c:roundedCorners`)
   .replace(/(<c:ser>.*?)<c:spPr>.*?<\/c:spPr>/gs, "$1");
 // Title in bold at a size of its own, through its text properties.
-const boldTitle = (xml, sz) => xml.replace(/(<c:title>.*?<a:defRPr[^>]*?)\s?b="0"/s, "$1").replace(/(<c:title>.*?<a:pPr[^>]*>)<a:defRPr/s, `$1<a:defRPr b="1" sz="${sz}"`)
-  .replace(/(<c:title>.*?<a:rPr[^>]*?) sz="\d+"/s, "$1").replace(/(<c:title>.*?<a:rPr[^>]*?) b="\d"/s, "$1");
+function boldTitle(xml, sz) {
+  const from = xml.indexOf("<c:title>"), to = xml.indexOf("</c:title>");
+  if (from < 0 || to < 0) return xml;
+  const title = xml.slice(from, to).replace(/ sz="\d+"/g, ` sz="${sz}"`).replace(/ b="0"/g, ' b="1"');
+  return xml.slice(0, from) + title + xml.slice(to);
+}
 
 // Writes the deck and rewrites its chart parts: patch(index, xml) -> xml, by chart number.
 async function writePatched(p, file, patch) {
@@ -208,8 +212,8 @@ function decks(p0) {
       [C.radar, radar, { ...common, title: "Filled radar", radarStyle: "filled", legendPos: "r" }],
     ]],
     ["chart-3d.pptx", "LAYOUT_16x9", [
-      [C.bar3D, regions, { ...common, title: "3-D columns", barDir: "col", valAxisLabelFormatCode: "0.0" }],
-      [C.bar3D, regions, { ...common, title: "3-D bars, stacked", barDir: "bar", barGrouping: "stacked", legendPos: "r" }],
+      [C.bar3d, regions, { ...common, title: "3-D columns", barDir: "col", valAxisLabelFormatCode: "0.0" }],
+      [C.bar3d, regions, { ...common, title: "3-D bars, stacked", barDir: "bar", barGrouping: "stacked", legendPos: "r" }],
       [C.line, regions, { ...common, title: "3-D line" }, replace(line3D())],
       [C.pie, share, { ...common, title: "3-D pie" }, replace(pie3D())],
       [C.area, regions, { ...common, title: "3-D area" }, replace(area3D())],
@@ -267,7 +271,7 @@ function decks(p0) {
       [C.scatter, xy, { ...common, title: "Scatter", lineSize: 0, lineDataSymbol: "circle" }],
       [C.bubble, bubbles, { ...common, title: "Bubbles" }],
       [C.radar, radar, { ...common, title: "Radar", radarStyle: "marker" }],
-      [C.bar3D, regions, { ...common, title: "3-D columns", barDir: "col" }],
+      [C.bar, regions, { ...common, title: "Clustered bars", barDir: "bar" }],
       [C.line, regions, { ...common, title: "Stock" }, replace(stock(true))],
     ]],
   ];
@@ -293,9 +297,12 @@ async function fourCharts(PptxGenJS, write) {
   await write("chart-four.pptx", await writePatched(p, "chart-four.pptx", null));
 }
 
+// DECKS=a.pptx,b.pptx writes only those.
 async function chartDecks(PptxGenJS, write) {
-  await fourCharts(PptxGenJS, write);
+  const only = process.env.DECKS ? process.env.DECKS.split(",") : null;
+  if (!only || only.includes("chart-four.pptx")) await fourCharts(PptxGenJS, write);
   for (const [file, layout, charts] of decks(new PptxGenJS())) {
+    if (only && !only.includes(file)) continue;
     const p = new PptxGenJS();
     p.layout = layout;
     p.title = file;
