@@ -263,6 +263,11 @@ TEST(ChartKindsTest, EveryKindDrawsItsSeries) {
   const auto& line = combo.geometry.points[1];
   const auto top = std::min_element(line.begin(), line.end(), [](QPointF a, QPointF b) { return a.y() < b.y(); });
   EXPECT_LT(top->y(), combo.geometry.plot.top() + combo.geometry.plot.height() * 0.2);
+  // Bars run up the side: in each category the first series is the lowest.
+  const Drawn bars = draw(part("<c:barChart><c:barDir val=\"bar\"/><c:grouping val=\"clustered\"/>" + ser(0, v) + ser(1, w) + ax +
+                               "</c:barChart>" + axes()));
+  ASSERT_EQ(bars.geometry.points.size(), 2u);
+  for (std::size_t i = 0; i < v.size(); ++i) EXPECT_GT(bars.geometry.points[0][i].y(), bars.geometry.points[1][i].y()) << i;
   // A surface seen from above fills its plot with bands.
   const Drawn surface = draw(part("<c:surfaceChart><c:wireframe val=\"0\"/>" + ser(0, v) + ser(1, w) + ser(2, v) +
                                   "<c:axId val=\"1\"/><c:axId val=\"2\"/><c:axId val=\"3\"/></c:surfaceChart>" + axes()));

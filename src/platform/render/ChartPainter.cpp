@@ -790,6 +790,9 @@ struct ChartPicture::Impl {
     return n;
   }
 
+  // +1 where the axis's later categories lie right or down on the page, -1 up or left.
+  double along(const Axis& x) const { return (x.vertical ? -1 : 1) * (x.reversed(part) ? -1 : 1); }
+
   void drawBars(QPainter& p, const ChartGroup& g, const Axis& x, const Axis& y) {
     const std::size_t n = g.series.size();
     const double overlap = g.overlap / 100.0;
@@ -805,7 +808,10 @@ struct ChartPicture::Impl {
         auto [top, base] = stackedAt(g, j, i);
         if (!finite(top)) continue;
         const double c = x.at(static_cast<double>(i), part);
-        const double from = c - groupW / 2 + (g.stacked() ? 0 : static_cast<double>(j) * barW * (1 - overlap));
+        // Series follow one another the way the category axis runs (up the side for bars).
+        const double sign = along(x);
+        const double first = c - sign * groupW / 2 + (g.stacked() ? 0 : sign * static_cast<double>(j) * barW * (1 - overlap));
+        const double from = std::min(first, first + sign * barW);
         const double b = g.stacked() ? y.at(std::clamp(base, y.scale.min, y.scale.max), part) : base0;
         const double e = y.at(std::clamp(top, y.scale.min, y.scale.max), part);
         QRectF r = x.vertical ? QRectF(QPointF(std::min(b, e), from), QPointF(std::max(b, e), from + barW))
@@ -826,7 +832,7 @@ struct ChartPicture::Impl {
         auto [top, base] = stackedAt(g, j, i);
         if (!finite(top) || !s.labelsAt(i).any()) continue;
         const double c = x.at(static_cast<double>(i), part);
-        const double mid = c - groupW / 2 + (g.stacked() ? barW / 2 : (static_cast<double>(j) * (1 - overlap) + 0.5) * barW);
+        const double mid = c + along(x) * (-groupW / 2 + (g.stacked() ? barW / 2 : (static_cast<double>(j) * (1 - overlap) + 0.5) * barW));
         const double b = y.at(std::clamp(g.stacked() ? base : 0.0, y.scale.min, y.scale.max), part);
         const double e = y.at(std::clamp(top, y.scale.min, y.scale.max), part);
         auto pt = [&](double along) { return x.vertical ? QPointF(along, mid) : QPointF(mid, along); };
