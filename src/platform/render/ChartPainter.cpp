@@ -530,7 +530,7 @@ struct ChartPicture::Impl {
     bool lines = false;
     for (const auto& e : legendEntries)
       if (e.group && linesOf(*e.group) && e.point < 0) lines = true;
-    symbolW = lines ? symbolH * 2.2 : symbolH;
+    symbolW = lines ? symbolH * 3.5 : symbolH;
     const int n = static_cast<int>(legendEntries.size());
     if (n == 0) return {};
     std::vector<double> widths;
@@ -1514,8 +1514,9 @@ struct ChartPicture::Impl {
         }
         p.restore();
       }
-    if (cartesian) drawAxes(p, false);
+    // The plot area's border lies under the axis lines.
     if (cartesian && part.plotLine.kind == ChartStroke::Kind::Solid) fillRect(p, plot, {}, part.plotLine);
+    if (cartesian) drawAxes(p, false);
     if (title) drawText(p, title->text, title->box);
     for (const Placed& t : axisTitles) drawTurned(p, t.text, t.box.center(), t.angle);
     drawLegend(p);

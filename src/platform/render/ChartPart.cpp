@@ -391,7 +391,9 @@ ChartPart readChartPart(Node chartSpace, const Theme& theme) {
   part.text = textOf(c(chartSpace, "txPr"), theme);
   part.family = part.text.family.isEmpty() ? theme.font(QStringLiteral("+mn-lt")) : part.text.family;
   if (part.text.pt > 0) part.fontPt = part.text.pt;
-  if (!part.text.color.isValid()) part.text.color = theme.scheme("tx1");
+  // The last row of styles is light text on a dark chart area.
+  const bool dark = part.style >= 41;
+  if (!part.text.color.isValid()) part.text.color = theme.scheme(dark ? "lt1" : "tx1");
   part.blanksAsZero = std::string_view(val(chart, "dispBlanksAs")) == "zero";
   for (int k = 1; k <= 6; ++k) part.accents.push_back(theme.scheme("accent" + std::to_string(k)));
 
@@ -401,6 +403,7 @@ ChartPart readChartPart(Node chartSpace, const Theme& theme) {
   part.chartLine = strokeIn(chartSpPr, theme);
 
   if (part.chartLine.width < 0) part.chartLine.width = 0.75;
+  if (dark && part.chartFill.kind == ChartFill::Kind::Auto) part.chartFill = ChartFill::solid(theme.scheme("dk1"));
   Node plotSpPr = c(plot, "spPr");
   part.plotFill = fillIn(plotSpPr, theme);
   part.plotLine = strokeIn(plotSpPr, theme);

@@ -258,8 +258,8 @@ function decks(p0) {
       [C.bar, regions, { ...common, title: "Bold title at 24 pt", barDir: "col", showValAxisTitle: true, valAxisTitle: "Million",
         showCatAxisTitle: true, catAxisTitle: "Month", showValue: true, dataLabelPosition: "inEnd", dataLabelColor: "FFFFFF" },
         (i, x) => boldTitle(x, 2400)],
-      [C.bar, regions, { ...common, title: "Series fills from the chart style", barDir: "col" }, (i, x) => styled(x, 34)],
-      [C.area, regions, { ...common, title: "Area fills from the chart style", legendPos: "r" }, (i, x) => styled(x, 42)],
+      [C.bar, regions, { ...common, title: "Series fills from the chart style", barDir: "col" }, (i, x) => styled(x, 18)],
+      [C.area, regions, { ...common, title: "Area fills from the chart style", legendPos: "r" }, (i, x) => styled(x, 26)],
     ]],
     ["chart-eleven-4x3.pptx", "LAYOUT_4x3", [
       [C.bar, regions, { ...common, title: "Columns", barDir: "col" }],
