@@ -41,7 +41,7 @@ std::string axes(const std::string& catExtra = {}, bool scatter = false) {
   return "<" + first + "><c:axId val=\"1\"/><c:scaling><c:orientation val=\"minMax\"/></c:scaling><c:delete val=\"0\"/>"
          "<c:axPos val=\"b\"/>" + catExtra + "<c:crossAx val=\"2\"/></" + first + "><c:valAx><c:axId val=\"2\"/><c:scaling>"
          "<c:orientation val=\"minMax\"/></c:scaling><c:delete val=\"0\"/><c:axPos val=\"l\"/><c:majorGridlines/>"
-         "<c:numFmt formatCode=\"General\" sourceLinked=\"0\"/><c:crossAx val=\"1\"/></c:valAx>";
+         "<c:numFmt formatCode=\"General\" sourceLinked=\"1\"/><c:crossAx val=\"1\"/></c:valAx>";
 }
 
 std::string part(const std::string& plot, const std::string& space = {}) {
@@ -291,7 +291,7 @@ TEST(ChartKindsTest, ChartAndPlotAreasTakeTheirFillsAndBorders) {
   const QRectF plot = d.geometry.plot;
   EXPECT_EQ(d.image.pixelColor(1, 1), QColor(0x7F, 0x7F, 0x7F));  // the chart's border
   EXPECT_EQ(d.image.pixelColor(8, 8), QColor(0xF2, 0xF2, 0xF2));  // its fill
-  EXPECT_EQ(d.image.pixelColor(static_cast<int>(plot.left()), static_cast<int>(plot.center().y())), QColor(0xBF, 0x90, 0x00));
+  EXPECT_EQ(d.image.pixelColor(static_cast<int>(plot.right()), static_cast<int>(plot.center().y())), QColor(0xBF, 0x90, 0x00));
   // Inside the plot, left of the first column and between gridlines.
   EXPECT_EQ(d.image.pixelColor(static_cast<int>(plot.left() + 6), static_cast<int>(plot.bottom() - 3)), QColor(0xFF, 0xF2, 0xCC));
 }

@@ -350,7 +350,9 @@ struct ChartPicture::Impl {
       found:
         a.pattern = patternOf(code);
       }
-      if (a.percent && !a.pattern.contains(QLatin1Char('%'))) a.pattern = QStringLiteral("0%");
+      // A stacked-to-100 axis counts shares: per cent unless its own format says otherwise.
+      const bool ownFormat = a.index >= 0 && !a.spec(part).sourceLinked;
+      if (a.percent && !a.pattern.contains(QLatin1Char('%')) && !ownFormat) a.pattern = QStringLiteral("0%");
     }
   }
 
@@ -483,7 +485,7 @@ struct ChartPicture::Impl {
   Text legendFontText;
   double symbolW = 0, symbolH = 0;
   std::vector<QRectF> entryBoxes;
-  QRectF plot;
+  QRectF plot, roundArea;
 
   static QRectF manual(const ChartLayout& l, const QSizeF& size, const QRectF& automatic) {
     QRectF r = automatic;
@@ -657,6 +659,7 @@ struct ChartPicture::Impl {
     bool cartesian = false;
     for (const ChartGroup& g : part.groups) cartesian = cartesian || isCartesian(g.kind);
     plot = avail;
+    roundArea = avail;
     if (cartesian) {
       for (int round = 0; round < 3; ++round) {
         double left = 0, right = 0, top = 0, bottom = 0;
@@ -1164,10 +1167,10 @@ struct ChartPicture::Impl {
     const QSizeF lab = probe.size();
     double widest = 0;
     for (const QString& cat : cats) widest = std::max(widest, axisText(catAxis, cat).size().width());
-    const QPointF c = plot.center();
-    // Category names stand well clear of the spokes' ends.
-    const double clear = 6 * kMm;
-    const double r = std::max(1.0, std::min(plot.width() / 2 - widest - clear, plot.height() / 2 - lab.height() - clear));
+    // The web fills the plot area, its category names reaching past the spokes by a sixth.
+    const QPointF c = roundArea.center();
+    const double r = std::max(1.0, std::min(roundArea.width() / 2 - widest, roundArea.height() / 2 - lab.height()) / 1.18);
+    const double clear = r * 0.18;
     for (const auto& s : g.series)
       for (double v : s.values)
         if (finite(v)) a.lo = std::min(a.lo, v), a.hi = std::max(a.hi, v);
