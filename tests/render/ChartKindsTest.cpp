@@ -279,6 +279,29 @@ TEST(ChartKindsTest, EveryKindDrawsItsSeries) {
   EXPECT_TRUE(unknown.problem.contains("sunburstChart")) << unknown.problem.toStdString();
 }
 
+TEST(ChartKindsTest, CrackedPartsDrawInBoundedWork) {
+  // A surface of 60 series by 1500 points, values at the ends of the number range, a step
+  // far too fine for its limits: each draws, in a bounded number of strokes.
+  std::vector<double> wide(1500);
+  for (std::size_t i = 0; i < wide.size(); ++i) wide[i] = static_cast<double>(i % 17);
+  std::string surface = "<c:surfaceChart>";
+  for (int j = 0; j < 60; ++j) surface += ser(j, wide);
+  surface += "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:surfaceChart>" + axes();
+  const std::string fine = "<c:valAx><c:axId val=\"2\"/><c:scaling><c:orientation val=\"minMax\"/><c:max val=\"1\"/><c:min val=\"0\"/>"
+                           "</c:scaling><c:axPos val=\"l\"/><c:majorUnit val=\"1e-300\"/><c:crossAx val=\"1\"/></c:valAx>";
+  const std::string parts[] = {
+      part(surface),
+      part("<c:barChart><c:barDir val=\"col\"/>" + ser(0, {1e308, -1e308, 5}) + "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart>" + axes()),
+      part("<c:lineChart>" + ser(0, {0.2, 0.7}) + "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:lineChart><c:catAx><c:axId val=\"1\"/>"
+           "<c:axPos val=\"b\"/><c:crossAx val=\"2\"/></c:catAx>" + fine),
+  };
+  for (const auto& xml : parts) {
+    const Drawn d = draw(xml);
+    ASSERT_TRUE(d.built);
+    EXPECT_LE(d.geometry.valueLabels.size(), 1001);
+  }
+}
+
 TEST(ChartKindsTest, ChartAndPlotAreasTakeTheirFillsAndBorders) {
   const std::string space = "<c:spPr><a:solidFill><a:srgbClr val=\"F2F2F2\"/></a:solidFill><a:ln w=\"38100\"><a:solidFill>"
                             "<a:srgbClr val=\"7F7F7F\"/></a:solidFill></a:ln></c:spPr>";

@@ -13,7 +13,7 @@ int AxisScale::steps() const {
 }
 
 AxisScale chooseAxisScale(double lo, double hi, const AxisScaleRules& rules) {
-  if (!std::isfinite(lo) || !std::isfinite(hi)) lo = hi = 0;
+  if (!std::isfinite(lo) || !std::isfinite(hi) || !std::isfinite(hi - lo)) lo = hi = 0;
   if (lo > hi) std::swap(lo, hi);
   bool autoMin = !rules.min, autoMax = !rules.max;
   if (rules.min) lo = *rules.min;
@@ -84,6 +84,7 @@ AxisScale chooseAxisScale(double lo, double hi, const AxisScaleRules& rules) {
     autoStep = true;  // a fixed step that makes too many ticks gives way
   }
   if (out.max <= out.min) out.max = out.min + out.step;
+  if (!std::isfinite(out.min) || !std::isfinite(out.max) || !std::isfinite(out.step) || out.step <= 0) return AxisScale{0, 1, 0.2};
   return out;
 }
 

@@ -1258,26 +1258,30 @@ struct ChartPicture::Impl {
       return QColor();
     };
     const QRectF area = plot;
-    const int steps = 12;
+    // Shaded in samples across each cell, at most some 200 by 200 over the whole grid so
+    // the draw stays short.
+    const int spanX = cols - 1, spanY = std::max(1, rows - 1);
+    const int nx = std::clamp(spanX * 12, 1, std::max(200, spanX)), ny = std::clamp(spanY * 12, 1, std::max(200, spanY));
+    const int sx = std::min(nx, 400), sy = std::min(ny, 400);
     p.setRenderHint(QPainter::Antialiasing, false);
-    for (int j = 0; j < rows; ++j) {
+    for (int j = 0; j < rows && j <= 400; ++j) {
       const Text t = axisText(y, g.series[static_cast<std::size_t>(j)].name);
       const QSizeF sz = t.size();
       const double yy = rows > 1 ? area.bottom() - area.height() * j / (rows - 1) : area.center().y();
       drawText(p, t, QRectF(area.left() - kLabelGap - sz.width(), yy - sz.height() / 2, sz.width(), sz.height()), Qt::AlignRight | Qt::AlignVCenter);
     }
-    const double cw = area.width() / ((cols - 1) * steps), rh = area.height() / (std::max(1, rows - 1) * steps);
-    for (int ri = 0; ri < std::max(1, rows - 1) * steps; ++ri)
-      for (int ci = 0; ci < (cols - 1) * steps; ++ci) {
-        const double v = value((ci + 0.5) / steps, rows > 1 ? (ri + 0.5) / steps : 0);
-        QColor col = band(v);
-        if (!col.isValid()) {
-          const int k = y.scale.step > 0 ? static_cast<int>(std::floor((v - y.scale.min) / y.scale.step)) : 0;
-          col = surfaceBand(k);
+    const double cw = area.width() / sx, rh = area.height() / sy;
+    if (!g.wireframe)
+      for (int ri = 0; ri < sy; ++ri)
+        for (int ci = 0; ci < sx; ++ci) {
+          const double v = value((ci + 0.5) / sx * spanX, rows > 1 ? (ri + 0.5) / sy * spanY : 0);
+          QColor col = band(v);
+          if (!col.isValid()) {
+            const int k = y.scale.step > 0 ? static_cast<int>(std::floor((v - y.scale.min) / y.scale.step)) : 0;
+            col = surfaceBand(k);
+          }
+          p.fillRect(QRectF(area.left() + ci * cw, area.bottom() - (ri + 1) * rh, cw + 0.05, rh + 0.05), col);
         }
-        if (g.wireframe) continue;
-        p.fillRect(QRectF(area.left() + ci * cw, area.bottom() - (ri + 1) * rh, cw + 0.05, rh + 0.05), col);
-      }
     if (g.wireframe)
       for (std::size_t j = 0; j < g.series.size(); ++j) {
         QPen pen(surfaceBand(static_cast<int>(j)), 1);
