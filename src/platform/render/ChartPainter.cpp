@@ -200,8 +200,8 @@ struct ChartPicture::Impl {
     QStringList shown_;
     double extent = 0;  // room its labels and ticks take beside the plot
     QRectF plot;
-    const ChartAxis& spec(const ChartPart& p) const { return p.axes[static_cast<std::size_t>(index)]; }
-    bool reversed(const ChartPart& p) const { return index >= 0 && spec(p).reversed; }
+    const ChartAxis& props(const ChartPart& p) const { return p.axes[static_cast<std::size_t>(index)]; }
+    bool reversed(const ChartPart& p) const { return index >= 0 && props(p).reversed; }
     // A value or category position to a coordinate along the axis.
     double at(double v, const ChartPart& p) const {
       double f;
@@ -313,7 +313,7 @@ struct ChartPicture::Impl {
       if (!xy) {
         ax.count = std::max(ax.count, static_cast<int>(pointsOf(g)));
         if (ax.labels.isEmpty()) ax.labels = categoriesOf(g);
-        QString between = ay.index >= 0 ? ay.spec(part).crossBetween : QString();
+        QString between = ay.index >= 0 ? ay.props(part).crossBetween : QString();
         const bool barLike = g.kind == ChartKind::Bar || g.kind == ChartKind::Stock || (g.kind == ChartKind::Bar && g.threeD);
         if (g.kind == ChartKind::Bar && g.threeD) between = QStringLiteral("between");
         if (between.isEmpty()) between = barLike || g.kind == ChartKind::Line ? QStringLiteral("between") : QStringLiteral("midCat");
@@ -338,7 +338,7 @@ struct ChartPicture::Impl {
     for (Axis& a : axes) {
       if (a.category) continue;
       if (a.index >= 0) {
-        const ChartAxis& x = a.spec(part);
+        const ChartAxis& x = a.props(part);
         QString code = x.formatCode;
         if (x.sourceLinked || code.isEmpty())
           for (const ChartGroup& g : part.groups)
@@ -351,7 +351,7 @@ struct ChartPicture::Impl {
         a.pattern = patternOf(code);
       }
       // A stacked-to-100 axis counts shares: per cent unless its own format says otherwise.
-      const bool ownFormat = a.index >= 0 && !a.spec(part).sourceLinked;
+      const bool ownFormat = a.index >= 0 && !a.props(part).sourceLinked;
       if (a.percent && !a.pattern.contains(QLatin1Char('%')) && !ownFormat) a.pattern = QStringLiteral("0%");
     }
   }
@@ -360,7 +360,7 @@ struct ChartPicture::Impl {
     if (a.category) return;
     AxisScaleRules rules;
     if (a.index >= 0) {
-      const ChartAxis& x = a.spec(part);
+      const ChartAxis& x = a.props(part);
       rules.min = x.min, rules.max = x.max, rules.step = x.majorUnit;
       if (a.percent) {
         if (rules.min) *rules.min *= 100;
@@ -397,7 +397,7 @@ struct ChartPicture::Impl {
   }
 
   const Text axisText(const Axis& a, const QString& s) const {
-    const ChartText look = a.index >= 0 ? a.spec(part).text : ChartText();
+    const ChartText look = a.index >= 0 ? a.props(part).text : ChartText();
     return textOf(s, look, part.fontPt);
   }
 
@@ -407,7 +407,7 @@ struct ChartPicture::Impl {
     a.every = 1;
     a.shown_ = a.labels;
     if (a.labels.isEmpty() || a.index < 0) return 0;
-    const ChartAxis& x = a.spec(part);
+    const ChartAxis& x = a.props(part);
     const double slot = a.slot();
     const QFont font = axisText(a, QString()).font;
     const QFontMetricsF fm(font);
@@ -455,12 +455,12 @@ struct ChartPicture::Impl {
   }
 
   bool labelsShown(const Axis& a) const {
-    return a.shown && a.index >= 0 && a.spec(part).tickLabels != QLatin1String("none");
+    return a.shown && a.index >= 0 && a.props(part).tickLabels != QLatin1String("none");
   }
 
   double tickOut(const Axis& a) const {
     if (a.index < 0 || !a.shown) return 0;
-    const QString& t = a.spec(part).majorTicks;
+    const QString& t = a.props(part).majorTicks;
     return t == QLatin1String("out") || t == QLatin1String("cross") ? kTick : 0;
   }
 
@@ -631,10 +631,10 @@ struct ChartPicture::Impl {
     std::vector<TitleRoom> titleRooms;
     for (std::size_t i = 0; i < axes.size(); ++i) {
       const Axis& a = axes[i];
-      if (a.index < 0 || a.spec(part).title.isEmpty() || !a.shown) continue;
+      if (a.index < 0 || a.props(part).title.isEmpty() || !a.shown) continue;
       Placed t;
-      t.text = textOf(a.spec(part).title, a.spec(part).titleText, part.fontPt);
-      t.angle = a.vertical ? (a.spec(part).titleText.rotation.value_or(a.far ? 90 : -90)) : 0;
+      t.text = textOf(a.props(part).title, a.props(part).titleText, part.fontPt);
+      t.angle = a.vertical ? (a.props(part).titleText.rotation.value_or(a.far ? 90 : -90)) : 0;
       const QSizeF s = turned(t.text.size(), t.angle);
       t.box = QRectF(QPointF(), s);
       if (a.vertical) {
@@ -776,12 +776,6 @@ struct ChartPicture::Impl {
     return it != s.pointLines.end() ? it->second : s.line;
   }
 
-  std::vector<QPointF>& pointsFor(const ChartSeries& s) {
-    const auto k = static_cast<std::size_t>(&s - firstSeries());
-    (void)k;
-    return drawn.points[seriesSlot(s)];
-  }
-  const ChartSeries* firstSeries() const { return nullptr; }
   std::map<const ChartSeries*, std::size_t> slots;
   std::size_t seriesSlot(const ChartSeries& s) {
     auto it = slots.find(&s);
@@ -1024,7 +1018,7 @@ struct ChartPicture::Impl {
 
   // Slices of one series between two angles (degrees clockwise from twelve o'clock).
   void drawSlices(QPainter& p, const ChartGroup& g, const ChartSeries& s, const std::vector<int>& points, QPointF c, double r,
-                  double hole, double start, double extra = 0, double extraValue = 0, int extraIndex = -1) {
+                  double hole, double start, double extraValue = 0, int extraIndex = -1) {
     double total = extraValue;
     for (int i : points) total += std::max(0.0, finite(s.values[static_cast<std::size_t>(i)]) ? s.values[static_cast<std::size_t>(i)] : 0);
     if (total <= 0) return;
@@ -1078,7 +1072,6 @@ struct ChartPicture::Impl {
       ChartFill f = extraIndex >= 0 && s.pointFills.count(extraIndex) ? s.pointFills.at(extraIndex) : ChartFill::solid(accent(extraIndex));
       slice(extraValue, f, s.line, -1);
     }
-    (void)extra;
     for (const Label& l : labels) putLabel(p, s, static_cast<std::size_t>(l.index), l.text, l.at, l.away);
   }
 
@@ -1121,7 +1114,7 @@ struct ChartPicture::Impl {
     for (int i : first) total += std::max(0.0, s.values[static_cast<std::size_t>(i)]);
     const double restSweep = total > 0 ? rest / total * 360 : 0;
     const double start = 90 + restSweep / 2;
-    drawSlices(p, g, s, first, c, r, 0, start, 0, rest, n);
+    drawSlices(p, g, s, first, c, r, 0, start, rest, n);
     const double r2 = r * g.secondSize / 100.0;
     const QPointF c2(plot.left() + plot.width() * 0.78, plot.center().y());
     const QPointF a1 = c + QPointF(std::sin((90 - restSweep / 2) * kPi / 180), -std::cos((90 - restSweep / 2) * kPi / 180)) * r;
@@ -1146,7 +1139,7 @@ struct ChartPicture::Impl {
       p.drawLine(a1, bar.topLeft());
       p.drawLine(a2, bar.bottomLeft());
     } else {
-      drawSlices(p, g, s, second, c2, r2, 0, 270 - (rest > 0 ? 0 : 0));
+      drawSlices(p, g, s, second, c2, r2, 0, 270);
       p.setPen(lines);
       p.drawLine(a1, c2 + QPointF(0, -r2));
       p.drawLine(a2, c2 + QPointF(0, r2));
@@ -1184,10 +1177,10 @@ struct ChartPicture::Impl {
       const double f = a.scale.max > a.scale.min ? std::clamp((v - a.scale.min) / (a.scale.max - a.scale.min), 0.0, 1.0) : 0;
       return c + QPointF(std::sin(angle(i)), -std::cos(angle(i))) * (f * r);
     };
-    const ChartAxis* spec = a.index >= 0 ? &a.spec(part) : nullptr;
+    const ChartAxis* axis = a.index >= 0 ? &a.props(part) : nullptr;
     // Web of gridlines and spokes.
-    QPen grid = spec ? penOf(spec->gridLine) : QPen(QColor(0xB3, 0xB3, 0xB3), 0.75);
-    if (!spec || spec->gridlines) {
+    QPen grid = axis ? penOf(axis->gridLine) : QPen(QColor(0xB3, 0xB3, 0xB3), 0.75);
+    if (!axis || axis->gridlines) {
       p.setPen(grid);
       p.setBrush(Qt::NoBrush);
       for (int k = 1; k <= a.scale.steps(); ++k) {
@@ -1225,7 +1218,7 @@ struct ChartPicture::Impl {
       const QPointF o = c + dir * (r + clear) + QPointF(dir.x() * sz.width() / 2, dir.y() * sz.height() / 2);
       drawText(p, t, QRectF(o.x() - sz.width() / 2, o.y() - sz.height() / 2, sz.width(), sz.height()));
     }
-    if (spec && !spec->deleted && spec->tickLabels != QLatin1String("none"))
+    if (axis && !axis->deleted && axis->tickLabels != QLatin1String("none"))
       for (int k = 0; k <= a.scale.steps(); ++k) {
         const Text t = axisText(a, a.labels.value(k));
         const QSizeF sz = t.size();
@@ -1235,7 +1228,7 @@ struct ChartPicture::Impl {
       }
   }
 
-  void drawSurface(QPainter& p, const ChartGroup& g, const Axis& x, const Axis& y) {
+  void drawSurface(QPainter& p, const ChartGroup& g, const Axis& y) {
     // Seen from above: each cell of the grid of categories by series, shaded by the band of
     // the value axis's steps its value falls in.
     const int cols = static_cast<int>(pointsOf(g)), rows = static_cast<int>(g.series.size());
@@ -1289,7 +1282,6 @@ struct ChartPicture::Impl {
         const double yy = rows > 1 ? area.bottom() - area.height() * j / (rows - 1) : area.center().y();
         p.drawLine(QPointF(area.left(), yy), QPointF(area.right(), yy));
       }
-    (void)x;
     for (const auto& s : g.series) drawn.points[seriesSlot(s)] = {};
   }
 
@@ -1334,7 +1326,7 @@ struct ChartPicture::Impl {
   void drawAxes(QPainter& p, bool gridOnly) {
     for (Axis& a : axes) {
       if (a.index < 0) continue;
-      const ChartAxis& x = a.spec(part);
+      const ChartAxis& x = a.props(part);
       // Positions of the ticks along the axis.
       std::vector<double> ticks;
       if (a.category) {
@@ -1404,13 +1396,11 @@ struct ChartPicture::Impl {
             drawText(p, t, QRectF(xx, pos - sz.height() / 2, sz.width(), sz.height()), (a.far ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
           } else if (std::fabs(a.angle) > 0.5) {
             // Turned labels end at their category.
-            const QSizeF ext = turned(sz, a.angle);
             const double r = a.angle * kPi / 180;
             const double half = sz.width() / 2;
             const QPointF end(pos, a.far ? labelsAt - off : labelsAt + off);
             const QPointF centre = end + QPointF(-std::cos(r) * half * (a.angle < 0 ? 1 : -1), std::fabs(std::sin(r)) * half * (a.far ? -1 : 1)) +
                                    QPointF(0, (a.far ? -1 : 1) * sz.height() / 2 * std::fabs(std::cos(r)));
-            (void)ext;
             drawTurned(p, t, centre, a.angle);
           } else {
             const double yy = a.far ? labelsAt - off - sz.height() : labelsAt + off;
@@ -1513,7 +1503,7 @@ struct ChartPicture::Impl {
           case ChartKind::Stock: if (x && y) drawStock(p, g, *x, *y); break;
           case ChartKind::Scatter:
           case ChartKind::Bubble: if (x && y) drawXY(p, g, *x, *y); break;
-          case ChartKind::Surface: if (x && y) drawSurface(p, g, *x, *y); break;
+          case ChartKind::Surface: if (y) drawSurface(p, g, *y); break;
           case ChartKind::Pie:
           case ChartKind::Doughnut: drawPie(p, g); break;
           case ChartKind::OfPie: drawOfPie(p, g); break;
