@@ -1178,26 +1178,32 @@ struct ChartPicture::Impl {
       return c + QPointF(std::sin(angle(i)), -std::cos(angle(i))) * (f * r);
     };
     const ChartAxis* axis = a.index >= 0 ? &a.props(part) : nullptr;
-    // Web of gridlines and spokes.
+    const bool filled = g.style == QLatin1String("filled");
+    // Web of gridlines and spokes, over filled series.
     QPen grid = axis ? penOf(axis->gridLine) : QPen(QColor(0xB3, 0xB3, 0xB3), 0.75);
-    if (!axis || axis->gridlines) {
-      p.setPen(grid);
-      p.setBrush(Qt::NoBrush);
-      for (int k = 1; k <= a.scale.steps(); ++k) {
-        QPolygonF ring;
-        for (int i = 0; i < n; ++i) ring << at(i, a.scale.min + a.scale.step * k);
-        p.drawPolygon(ring);
+    auto web = [&] {
+      if (!axis || axis->gridlines) {
+        p.setPen(grid);
+        p.setBrush(Qt::NoBrush);
+        for (int k = 1; k <= a.scale.steps(); ++k) {
+          QPolygonF ring;
+          for (int i = 0; i < n; ++i) ring << at(i, a.scale.min + a.scale.step * k);
+          p.drawPolygon(ring);
+        }
       }
-    }
-    p.setPen(grid);
-    for (int i = 0; i < n; ++i) p.drawLine(c, at(i, a.scale.max));
-    for (std::size_t j = 0; j < g.series.size(); ++j) {
+      p.setPen(grid);
+      for (int i = 0; i < n; ++i) p.drawLine(c, at(i, a.scale.max));
+    };
+    if (!filled) web();
+    // Filled series lie with the first on top, as filled areas do.
+    for (std::size_t k = 0; k < g.series.size(); ++k) {
+      const std::size_t j = filled ? g.series.size() - 1 - k : k;
       const ChartSeries& s = g.series[j];
       QPolygonF poly;
       for (std::size_t i = 0; i < s.values.size(); ++i) poly << at(static_cast<double>(i), finite(s.values[i]) ? s.values[i] : 0);
       std::vector<QPointF> pts(poly.begin(), poly.end());
       drawn.points[seriesSlot(s)] = pts;
-      if (g.style == QLatin1String("filled")) {
+      if (filled) {
         p.setBrush(s.fill.visible() ? s.fill.brush(poly.boundingRect()) : QBrush(Qt::NoBrush));
         p.setPen(penOf(s.line));
         p.drawPolygon(poly);
@@ -1210,6 +1216,7 @@ struct ChartPicture::Impl {
         drawMarkers(p, g, s, pts);
       }
     }
+    if (filled) web();
     // Category names beyond the spokes, value labels up the first.
     for (int i = 0; i < n; ++i) {
       const Text t = axisText(catAxis, cats.value(i));
