@@ -15,8 +15,8 @@ namespace {
 
 // A floor on each deck's median; a deck of ten pages or more has padded page numbers.
 TEST(RenderCompare, DecksLookAsLibreOfficeDrawsThem) {
-  if (QStandardPaths::findExecutable("soffice").isEmpty() || QStandardPaths::findExecutable("pdftoppm").isEmpty())
-    GTEST_SKIP() << "LibreOffice (soffice) and pdftoppm are not installed";
+  if (QStandardPaths::findExecutable("soffice").isEmpty() || QStandardPaths::findExecutable("pdftocairo").isEmpty())
+    GTEST_SKIP() << "LibreOffice (soffice) and pdftocairo are not installed";
   struct DeckCase {
     const char* deck;
     double floor;

@@ -1,6 +1,7 @@
 // Writes every slide of a deck as a PNG through the renderer: render_slides DECK OUTDIR [WIDTH]
 // -> OUTDIR/slide-1.png... With --against PAGEDIR (LibreOffice's page-N.png from
-// scripts/render-check) each slide is drawn at its page's size and OUTDIR also gets
+// scripts/render-check) and --dpi N (their resolution) each slide is drawn at their scale on a
+// picture of their page's size and OUTDIR also gets
 // side-N.png (ours | theirs), diff-N.png, and one line per slide with the SSIM of the two on
 // greyscale (11 x 11 Gaussian window, sigma 1.5), then the median.
 #include "platform/pptx/PptxApplication.h"
@@ -82,13 +83,22 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   const QStringList args = app.arguments();
   if (args.size() < 3) {
-    QTextStream(stderr) << "usage: render_slides DECK OUTDIR [WIDTH]\n";
+    QTextStream(stderr) << "usage: render_slides DECK OUTDIR [WIDTH] [--against PAGEDIR [--dpi N]]\n";
     return 2;
   }
   QStringList plain = args;
   QString against;
   if (const int at = static_cast<int>(plain.indexOf(QStringLiteral("--against"))); at > 0 && at + 1 < plain.size()) {
     against = plain[at + 1];
+    plain.remove(at, 2);
+  }
+  // The pages' resolution: LibreOffice keeps the page size in hundredths of a millimetre and
+  // poppler rounds the page up to whole pixels, so a page can be a row taller than the slide
+  // (541 rows of a 16:9 slide at 96 dpi); the slide is drawn at its own scale from the page's
+  // top left, not stretched to the page.
+  double dpi = 0;
+  if (const int at = static_cast<int>(plain.indexOf(QStringLiteral("--dpi"))); at > 0 && at + 1 < plain.size()) {
+    dpi = plain[at + 1].toDouble();
     plain.remove(at, 2);
   }
   // 0 (as render-compare passes it) or nothing: the default width.
@@ -106,11 +116,17 @@ int main(int argc, char** argv) {
       const QSizeF s = r.slideSize();
       const QDir dir(args[2]);
       QImage theirs;
-      // pdftoppm pads page numbers to the width of the largest (page-01.png of eleven).
+      // poppler pads page numbers to the width of the largest (page-01.png of eleven).
       for (int pad = 1; pad <= 4 && !against.isEmpty() && theirs.isNull(); ++pad)
         theirs.load(QDir(against).filePath(QStringLiteral("page-%1.png").arg(i, pad, 10, QLatin1Char('0'))));
       const QSize size = !theirs.isNull() ? theirs.size() : QSize(width, static_cast<int>(width * s.height() / s.width() + 0.5));
-      const QImage img = r.image(size).convertToFormat(QImage::Format_RGB32);
+      const QSizeF drawn = dpi > 0 && !theirs.isNull() ? s * dpi / 72.0 : QSizeF(size);
+      QImage img(size, QImage::Format_RGB32);
+      img.fill(Qt::white);
+      {
+        QPainter sp(&img);
+        r.paint(sp, QRectF(QPointF(0, 0), drawn));
+      }
       const QString file = dir.filePath(QStringLiteral("slide-%1.png").arg(i));
       if (!img.save(file)) {
         QTextStream(stderr) << "cannot write " << file << "\n";
