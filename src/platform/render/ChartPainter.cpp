@@ -11,10 +11,13 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRawFont>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
+#include <mutex>
 #include <numbers>
 #include <numeric>
 
@@ -67,6 +70,47 @@ QPen penOf(const ChartStroke& s, double scale = 1) {
   return pen;
 }
 
+// A line's ascent and descent as the face's horizontal header gives them (its typographic
+// metrics where the face asks for those), as chart programs on this platform set a line. Qt
+// takes the Windows metrics instead, which for Carlito (the theme's Calibri) put the baseline a
+// fifth of the size lower in a line 22 % taller.
+struct LineMetrics {
+  double ascent = 0, descent = 0;
+  double height() const { return ascent + descent; }
+};
+
+LineMetrics lineMetrics(const QFont& font) {
+  static std::mutex lock;
+  static std::map<QString, std::pair<double, double>> perEm;  // by face: ascent and descent per pixel of size
+  const QString key = font.family() + QLatin1Char('/') + QString::number(font.weight()) + QLatin1Char('/') + QString::number(font.italic());
+  std::pair<double, double> em{-1, -1};
+  {
+    const std::lock_guard<std::mutex> hold(lock);
+    if (auto it = perEm.find(key); it != perEm.end()) em = it->second;
+  }
+  if (em.first < 0) {
+    QFont f(font);
+    f.setPixelSize(1000);
+    const QFontMetricsF fm(f);
+    em = {fm.ascent() / 1000, fm.descent() / 1000};
+    const QRawFont raw = QRawFont::fromFont(f);
+    const QByteArray head = raw.fontTable("head"), hhea = raw.fontTable("hhea"), os2 = raw.fontTable("OS/2");
+    auto u16 = [](const QByteArray& b, int at) { return static_cast<int>((static_cast<uchar>(b[at]) << 8) | static_cast<uchar>(b[at + 1])); };
+    auto s16 = [&](const QByteArray& b, int at) { return static_cast<int>(static_cast<qint16>(u16(b, at))); };
+    const int units = head.size() >= 20 ? u16(head, 18) : 0;
+    if (units > 0 && hhea.size() >= 8 && (s16(hhea, 4) != 0 || s16(hhea, 6) != 0)) {
+      em = {s16(hhea, 4) / double(units), -s16(hhea, 6) / double(units)};
+      // USE_TYPO_METRICS.
+      if (os2.size() >= 72 && (u16(os2, 62) & 0x80) && s16(os2, 68) >= 0 && s16(os2, 70) <= 0)
+        em = {s16(os2, 68) / double(units), -s16(os2, 70) / double(units)};
+    }
+    const std::lock_guard<std::mutex> hold(lock);
+    perEm[key] = em;
+  }
+  const double px = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF();
+  return {em.first * px, em.second * px};
+}
+
 // A text block: lines of one font.
 struct Text {
   QString text;
@@ -77,14 +121,29 @@ struct Text {
     double w = 0;
     const QStringList lines = text.split(QLatin1Char('\n'));
     for (const QString& l : lines) w = std::max(w, fm.horizontalAdvance(l));
-    return {w, fm.height() * lines.size()};
+    return {w, lineMetrics(font).height() * lines.size()};
   }
 };
 
+// Each line on its own baseline, so the lines stand where lineMetrics() puts them.
 void drawText(QPainter& p, const Text& t, const QRectF& box, int align = Qt::AlignCenter) {
   p.setFont(t.font);
   p.setPen(t.color);
-  p.drawText(box, align | Qt::TextDontClip, t.text);
+  const QFontMetricsF fm(t.font);
+  const LineMetrics m = lineMetrics(t.font);
+  const QStringList lines = t.text.split(QLatin1Char('\n'));
+  const double h = m.height() * lines.size();
+  double y = box.top();
+  if (align & Qt::AlignBottom) y = box.bottom() - h;
+  else if (!(align & Qt::AlignTop)) y = box.center().y() - h / 2;
+  for (const QString& l : lines) {
+    const double w = fm.horizontalAdvance(l);
+    double x = box.center().x() - w / 2;
+    if (align & Qt::AlignLeft) x = box.left();
+    else if (align & Qt::AlignRight) x = box.right() - w;
+    p.drawText(QPointF(x, y + m.ascent), l);
+    y += m.height();
+  }
 }
 
 // The text's box turned by `degrees` about its centre, as an extent.
@@ -411,21 +470,22 @@ struct ChartPicture::Impl {
     const double slot = a.slot();
     const QFont font = axisText(a, QString()).font;
     const QFontMetricsF fm(font);
+    const double lineH = lineMetrics(font).height();
     double widest = 0;
     for (const QString& l : a.labels) widest = std::max(widest, fm.horizontalAdvance(l));
     if (x.labelSkip > 0) a.every = x.labelSkip;
     if (a.vertical) {
-      if (!x.labelSkip) a.every = std::max(1, static_cast<int>(std::ceil(fm.height() / std::max(1.0, slot))));
+      if (!x.labelSkip) a.every = std::max(1, static_cast<int>(std::ceil(lineH / std::max(1.0, slot))));
       return widest;
     }
     if (x.text.rotation && std::fabs(*x.text.rotation) > 0.5) {
       a.angle = *x.text.rotation;
-      const double across = fm.height() / std::max(0.2, std::fabs(std::sin(a.angle * kPi / 180)));
+      const double across = lineH / std::max(0.2, std::fabs(std::sin(a.angle * kPi / 180)));
       if (!x.labelSkip) a.every = std::max(1, static_cast<int>(std::ceil(across / std::max(1.0, slot))));
-      return turned(QSizeF(widest, fm.height()), a.angle).height();
+      return turned(QSizeF(widest, lineH), a.angle).height();
     }
-    const double room = slot * a.every - fm.height() * 0.3;
-    if (widest <= room) return fm.height();
+    const double room = slot * a.every - lineH * 0.3;
+    if (widest <= room) return lineH;
     // Words may break into lines within their slot.
     double wrappedWidest = 0;
     int lines = 1;
@@ -438,25 +498,30 @@ struct ChartPicture::Impl {
     }
     if (wrappedWidest <= room && lines <= 3) {
       a.shown_ = wrappedLabels;
-      return fm.height() * lines;
+      return lineH * lines;
     }
     // Else turned a quarter back, and thinned where even then they would touch.
     a.angle = -45;
-    const double across = fm.height() * std::numbers::sqrt2;
+    const double across = lineH * std::numbers::sqrt2;
     if (!x.labelSkip) a.every = std::max(1, static_cast<int>(std::ceil(across / std::max(1.0, slot))));
-    return turned(QSizeF(widest, fm.height()), a.angle).height();
+    return turned(QSizeF(widest, lineH), a.angle).height();
   }
 
   double valueLabelExtent(const Axis& a) const {
-    const QFontMetricsF fm(axisText(a, QString()).font);
+    const QFont font = axisText(a, QString()).font;
+    const QFontMetricsF fm(font);
     double w = 0;
     for (const QString& l : a.labels) w = std::max(w, fm.horizontalAdvance(l));
-    return a.vertical ? w : fm.height();
+    return a.vertical ? w : lineMetrics(font).height();
   }
 
   bool labelsShown(const Axis& a) const {
     return a.shown && a.index >= 0 && a.props(part).tickLabels != QLatin1String("none");
   }
+
+  // From the tick marks' ends to the labels: a millimetre beside an upright axis, under or over a
+  // level one nearly a third of the labels' size.
+  double labelGap(const Axis& a) const { return a.vertical ? kLabelGap : 0.31 * axisText(a, QString()).font.pixelSize(); }
 
   double tickOut(const Axis& a) const {
     if (a.index < 0 || !a.shown) return 0;
@@ -470,6 +535,7 @@ struct ChartPicture::Impl {
     Text text;
     QRectF box;
     double angle = 0;
+    double above = 0, below = 0;  // room in the box over and under the text
   };
   std::optional<Placed> title;
   std::vector<Placed> axisTitles;
@@ -527,12 +593,16 @@ struct ChartPicture::Impl {
     const double pt = legendFontText.font.pixelSize();
     const QFontMetricsF fm(legendFontText.font);
     const double xPad = std::max(2.835, pt * 0.33), xOff = std::max(2.835, pt * 0.66);
-    const double yPad = std::max(2.835, pt * 0.2), yOff = std::max(0.5, pt * 0.08), gap = std::max(2.835, pt * 0.22);
+    const double yPad = std::max(2.835, pt * 0.2), yOff = std::max(2.835, pt * 0.08), gap = std::max(2.835, pt * 0.22);
     symbolH = pt * 0.6;
-    bool lines = false;
+    // A line's key is 8 mm long whatever the font, 16 mm where a line is dashed, so the dash shows.
+    bool lines = false, dashed = false;
     for (const auto& e : legendEntries)
-      if (e.group && linesOf(*e.group) && e.point < 0) lines = true;
-    symbolW = lines ? symbolH * 3.5 : symbolH;
+      if (e.group && linesOf(*e.group) && e.point < 0 && e.series) {
+        lines = true;
+        dashed = dashed || (e.series->line.kind == ChartStroke::Kind::Solid && e.series->line.dash != Qt::SolidLine);
+      }
+    symbolW = lines ? (dashed ? 16 : 8) * kMm : symbolH;
     const int n = static_cast<int>(legendEntries.size());
     if (n == 0) return {};
     std::vector<double> widths;
@@ -541,7 +611,7 @@ struct ChartPicture::Impl {
       widths.push_back(fm.horizontalAdvance(e.name));
       widest = std::max(widest, widths.back());
     }
-    const double rowH = fm.height();
+    const double rowH = lineMetrics(legendFontText.font).height();
     int cols = 1, rows = n;
     if (wide) {
       const double entry = xOff + symbolW + gap + widest;
@@ -589,9 +659,12 @@ struct ChartPicture::Impl {
       Placed t;
       t.text = textOf(part.title, part.titleText, 18);
       QSizeF s = t.text.size();
-      // The title's frame stands a little taller than its lines.
-      s.rheight() += t.text.font.pixelSize() * 0.58;
-      const double top = dy + 1.35 * kMm;
+      // The title's frame stands taller than its lines: a third of the size over them, three
+      // tenths under them.
+      const double px = t.text.font.pixelSize();
+      t.above = px / 3, t.below = px * 0.3;
+      s.rheight() += t.above + t.below;
+      const double top = dy + 1.1 * kMm;
       t.box = QRectF(rest.center().x() - s.width() / 2, top, s.width(), s.height());
       if (part.titleLayout) t.box = manual(*part.titleLayout, size, t.box);
       else if (!part.titleOverlay) rest.setTop(top + s.height());
@@ -603,7 +676,7 @@ struct ChartPicture::Impl {
       const QString pos = part.legendPos;
       const bool wide = pos == QLatin1String("b") || pos == QLatin1String("t");
       const QSizeF s = layLegend(wide ? QSizeF(rest.width(), rest.height()) : QSizeF(rest.width() * 0.3, rest.height()), wide);
-      const double xm = 2.1 * kMm, ym = 0, room = 1.55 * kMm;
+      const double xm = 2.1 * kMm, ym = 0, room = 2 * kMm;
       QRectF box;
       if (pos == QLatin1String("b")) box = QRectF(size.width() / 2 - s.width() / 2, size.height() - ym - s.height(), s.width(), s.height());
       else if (pos == QLatin1String("t")) box = QRectF(size.width() / 2 - s.width() / 2, rest.top() + 1.6 * kMm, s.width(), s.height());
@@ -666,9 +739,9 @@ struct ChartPicture::Impl {
         for (Axis& a : axes) {
           a.plot = plot;
           const double len = a.vertical ? plot.height() : plot.width();
-          if (!a.category) scaleAxis(a, len, a.vertical ? QFontMetricsF(axisText(a, QString()).font).height() : valueLabelExtentWidest(a));
+          if (!a.category) scaleAxis(a, len, a.vertical ? lineMetrics(axisText(a, QString()).font).height() : valueLabelExtentWidest(a));
           double extent = 0;
-          if (labelsShown(a)) extent = (a.category ? fitCategoryLabels(a) : valueLabelExtent(a)) + kLabelGap;
+          if (labelsShown(a)) extent = (a.category ? fitCategoryLabels(a) : valueLabelExtent(a)) + labelGap(a);
           extent += tickOut(a);
           if (a.category && !labelsShown(a)) a.shown_.clear();
           if (a.surface) {
@@ -684,7 +757,7 @@ struct ChartPicture::Impl {
           // The end labels of a value axis reach half their size past the plot.
           if (!a.category && labelsShown(a) && !a.surface) {
             const QFontMetricsF fm(axisText(a, QString()).font);
-            if (a.vertical) top = std::max(top, fm.height() / 2);
+            if (a.vertical) top = std::max(top, lineMetrics(axisText(a, QString()).font).height() / 2);
             else right = std::max(right, fm.horizontalAdvance(a.labels.value(a.labels.size() - 1)) / 2);
           }
         }
@@ -1078,7 +1151,7 @@ struct ChartPicture::Impl {
   void drawPie(QPainter& p, const ChartGroup& g) {
     if (g.series.empty()) return;
     const QPointF c = plot.center();
-    const double r = std::min(plot.width(), plot.height()) / 2 * 0.95;
+    const double r = std::min(plot.width(), plot.height()) / 2;
     const std::size_t rings = g.kind == ChartKind::Doughnut ? g.series.size() : 1;
     for (std::size_t k = 0; k < rings; ++k) {
       const ChartSeries& s = g.series[k];
@@ -1389,7 +1462,7 @@ struct ChartPicture::Impl {
           }
       }
       if (!labelsShown(a)) continue;
-      const double off = tickOut(a) + kLabelGap * 0.5;
+      const double off = tickOut(a) + labelGap(a);
       if (a.category) {
         drawn.categoryAngle = a.angle;
         for (int i = 0; i < a.count; i += a.every) {
@@ -1452,7 +1525,7 @@ struct ChartPicture::Impl {
           p.drawLine(QPointF(sym.left(), sym.center().y()), QPointF(sym.right(), sym.center().y()));
         }
         if (markersShown(*e.group, *e.series))
-          drawMarker(p, e.series->marker.symbol, sym.center(), std::min(markerSize(*e.series), symbolH * 1.2), e.series->marker, e.series->index);
+          drawMarker(p, e.series->marker.symbol, sym.center(), std::min(markerSize(*e.series), symbolH), e.series->marker, e.series->index);
       } else if (e.series) {
         const ChartFill f = e.point >= 0 ? pointFill(*e.series, e.point, 0) : e.series->fill;
         ChartStroke l = e.point >= 0 ? pointLine(*e.series, e.point) : e.series->line;
@@ -1521,7 +1594,7 @@ struct ChartPicture::Impl {
     // The plot area's border lies under the axis lines.
     if (cartesian && part.plotLine.kind == ChartStroke::Kind::Solid) fillRect(p, plot, {}, part.plotLine);
     if (cartesian) drawAxes(p, false);
-    if (title) drawText(p, title->text, title->box);
+    if (title) drawText(p, title->text, title->box.adjusted(0, title->above, 0, -title->below));
     for (const Placed& t : axisTitles) drawTurned(p, t.text, t.box.center(), t.angle);
     drawLegend(p);
     fillRect(p, whole.adjusted(part.chartLine.width / 2, part.chartLine.width / 2, -part.chartLine.width / 2, -part.chartLine.width / 2),
