@@ -653,7 +653,10 @@ struct ChartPicture::Impl {
 
   void layout(const QSizeF& size) {
     const double dx = size.width() * 0.02, dy = size.height() * 0.02;
-    QRectF rest(QPointF(0, 0), size);
+    // Title, legend and plot keep within the chart area's border.
+    const double edge = part.chartLine.kind == ChartStroke::Kind::Solid ? std::max(0.0, part.chartLine.width) / 2 : 0;
+    const QRectF inside = QRectF(QPointF(0, 0), size).adjusted(edge, edge, -edge, -edge);
+    QRectF rest = inside;
     title.reset();
     if (part.hasTitle && !part.title.isEmpty()) {
       Placed t;
@@ -664,7 +667,7 @@ struct ChartPicture::Impl {
       const double px = t.text.font.pixelSize();
       t.above = px / 3, t.below = px * 0.3;
       s.rheight() += t.above + t.below;
-      const double top = dy + 1.1 * kMm;
+      const double top = inside.top() + dy + 1.1 * kMm;
       t.box = QRectF(rest.center().x() - s.width() / 2, top, s.width(), s.height());
       if (part.titleLayout) t.box = manual(*part.titleLayout, size, t.box);
       else if (!part.titleOverlay) rest.setTop(top + s.height());
@@ -678,16 +681,17 @@ struct ChartPicture::Impl {
       const QSizeF s = layLegend(wide ? QSizeF(rest.width(), rest.height()) : QSizeF(rest.width() * 0.3, rest.height()), wide);
       const double xm = 2.1 * kMm, ym = 0, room = 2 * kMm;
       QRectF box;
-      if (pos == QLatin1String("b")) box = QRectF(size.width() / 2 - s.width() / 2, size.height() - ym - s.height(), s.width(), s.height());
-      else if (pos == QLatin1String("t")) box = QRectF(size.width() / 2 - s.width() / 2, rest.top() + 1.6 * kMm, s.width(), s.height());
-      else if (pos == QLatin1String("l")) box = QRectF(xm, size.height() / 2 - s.height() / 2, s.width(), s.height());
-      else if (pos == QLatin1String("tr")) box = QRectF(size.width() - xm - s.width(), rest.top() + ym, s.width(), s.height());
-      else box = QRectF(size.width() - xm - s.width(), size.height() / 2 - s.height() / 2, s.width(), s.height());
+      const QPointF c = inside.center();
+      if (pos == QLatin1String("b")) box = QRectF(c.x() - s.width() / 2, inside.bottom() - ym - s.height(), s.width(), s.height());
+      else if (pos == QLatin1String("t")) box = QRectF(c.x() - s.width() / 2, rest.top() + 1.83 * kMm, s.width(), s.height());
+      else if (pos == QLatin1String("l")) box = QRectF(inside.left() + xm, c.y() - s.height() / 2, s.width(), s.height());
+      else if (pos == QLatin1String("tr")) box = QRectF(inside.right() - xm - s.width(), rest.top() + ym, s.width(), s.height());
+      else box = QRectF(inside.right() - xm - s.width(), c.y() - s.height() / 2, s.width(), s.height());
       if (part.legendLayout) {
         box = manual(*part.legendLayout, size, box);
       } else if (!part.legendOverlay) {
         if (pos == QLatin1String("b")) rest.setBottom(box.top() - room);
-        else if (pos == QLatin1String("t")) rest.setTop(box.bottom() - 1.6 * kMm);
+        else if (pos == QLatin1String("t")) rest.setTop(box.bottom());
         else if (pos == QLatin1String("l")) rest.setLeft(box.right() + xm);
         else rest.setRight(box.left() - xm);
       }
