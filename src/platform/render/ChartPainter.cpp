@@ -552,6 +552,7 @@ struct ChartPicture::Impl {
   double symbolW = 0, symbolH = 0;
   std::vector<QRectF> entryBoxes;
   QRectF plot, roundArea;
+  QMarginsF aroundPlot;  // the room the axes' labels take round the plot
 
   static QRectF manual(const ChartLayout& l, const QSizeF& size, const QRectF& automatic) {
     QRectF r = automatic;
@@ -711,7 +712,8 @@ struct ChartPicture::Impl {
       if (a.index < 0 || a.props(part).title.isEmpty() || !a.shown) continue;
       Placed t;
       t.text = textOf(a.props(part).title, a.props(part).titleText, part.fontPt);
-      t.angle = a.vertical ? (a.props(part).titleText.rotation.value_or(a.far ? 90 : -90)) : 0;
+      // Upright titles read upwards on either side unless the part turns them.
+      t.angle = a.vertical ? a.props(part).titleText.rotation.value_or(-90) : 0;
       const QSizeF s = turned(t.text.size(), t.angle);
       t.box = QRectF(QPointF(), s);
       if (a.vertical) {
@@ -737,6 +739,7 @@ struct ChartPicture::Impl {
     for (const ChartGroup& g : part.groups) cartesian = cartesian || isCartesian(g.kind);
     plot = avail;
     roundArea = avail;
+    aroundPlot = QMarginsF();
     if (cartesian) {
       for (int round = 0; round < 3; ++round) {
         double left = 0, right = 0, top = 0, bottom = 0;
@@ -766,6 +769,7 @@ struct ChartPicture::Impl {
           }
         }
         plot = inner ? avail : avail.adjusted(left, top, -right, -bottom);
+        aroundPlot = QMarginsF(left, top, right, bottom);
         if (plot.width() < 4 || plot.height() < 4) plot = avail;
       }
       for (Axis& a : axes) a.plot = plot;
@@ -776,18 +780,22 @@ struct ChartPicture::Impl {
       const double side = std::max(1.0, std::min(two ? avail.width() / 2.2 : avail.width(), avail.height()));
       plot = QRectF(avail.center().x() - (two ? side * 1.1 : side / 2), avail.center().y() - side / 2, two ? side * 2.2 : side, side);
     }
-    // Axis titles beside the axes' labels, centred on the plot.
+    // Axis titles beside the axes' labels, centred on the plot with its axes' labels (as
+    // LibreOffice measures them: an upright title 0.54 mm, a level one 1.07 mm further out).
+    const QRectF withAxes = plot.marginsAdded(aroundPlot);
     std::size_t k = 0;
     for (const TitleRoom& tr : titleRooms) {
       const Axis& a = axes[static_cast<std::size_t>(tr.axis)];
       Placed& t = axisTitles[k++];
       const QSizeF s = t.box.size();
       if (a.vertical) {
-        const double x = a.far ? plot.right() + a.extent + dx : plot.left() - a.extent - dx - s.width();
-        t.box = QRectF(x, plot.center().y() - s.height() / 2, s.width(), s.height());
+        const double off = a.extent + dx + 0.54 * kMm;
+        const double x = a.far ? plot.right() + off : plot.left() - off - s.width();
+        t.box = QRectF(x, withAxes.center().y() - s.height() / 2, s.width(), s.height());
       } else {
-        const double y = a.far ? plot.top() - a.extent - dy - s.height() : plot.bottom() + a.extent + dy;
-        t.box = QRectF(plot.center().x() - s.width() / 2, y, s.width(), s.height());
+        const double off = a.extent + dy + 1.07 * kMm;
+        const double y = a.far ? plot.top() - off - s.height() : plot.bottom() + off;
+        t.box = QRectF(withAxes.center().x() - s.width() / 2, y, s.width(), s.height());
       }
     }
   }
