@@ -1343,11 +1343,7 @@ struct ChartPicture::Impl {
       return QColor();
     };
     const QRectF area = plot;
-    // Shaded in samples across each cell, at most some 200 by 200 over the whole grid so
-    // the draw stays short.
     const int spanX = cols - 1, spanY = std::max(1, rows - 1);
-    const int nx = std::clamp(spanX * 12, 1, std::max(200, spanX)), ny = std::clamp(spanY * 12, 1, std::max(200, spanY));
-    const int sx = std::min(nx, 400), sy = std::min(ny, 400);
     p.setRenderHint(QPainter::Antialiasing, false);
     for (int j = 0; j < rows && j <= 400; ++j) {
       const Text t = axisText(y, g.series[static_cast<std::size_t>(j)].name);
@@ -1355,18 +1351,31 @@ struct ChartPicture::Impl {
       const double yy = rows > 1 ? area.bottom() - area.height() * j / (rows - 1) : area.center().y();
       drawText(p, t, QRectF(area.left() - kLabelGap - sz.width(), yy - sz.height() / 2, sz.width(), sz.height()), Qt::AlignRight | Qt::AlignVCenter);
     }
-    const double cw = area.width() / sx, rh = area.height() / sy;
-    if (!g.wireframe)
-      for (int ri = 0; ri < sy; ++ri)
-        for (int ci = 0; ci < sx; ++ci) {
-          const double v = value((ci + 0.5) / sx * spanX, rows > 1 ? (ri + 0.5) / sy * spanY : 0);
-          QColor col = band(v);
-          if (!col.isValid()) {
-            const int k = y.scale.step > 0 ? static_cast<int>(std::floor((v - y.scale.min) / y.scale.step)) : 0;
-            col = surfaceBand(k);
-          }
-          p.fillRect(QRectF(area.left() + ci * cw, area.bottom() - (ri + 1) * rh, cw + 0.05, rh + 0.05), col);
+    if (!g.wireframe) {
+      // Shaded a device pixel at a time, so the bands' edges run as smoothly as the pixels
+      // allow (at most 2000 by 2000 samples).
+      const QRectF device = p.deviceTransform().mapRect(area);
+      const int w = std::clamp(static_cast<int>(std::ceil(device.width())), 1, 2000);
+      const int h = std::clamp(static_cast<int>(std::ceil(device.height())), 1, 2000);
+      const int steps = y.scale.step > 0 ? std::min(y.scale.steps(), 999) : 0;
+      std::vector<QRgb> colors(static_cast<std::size_t>(steps) + 1);
+      for (int k = 0; k <= steps; ++k) {
+        QColor col = band(y.scale.min + (k + 0.5) * y.scale.step);
+        if (!col.isValid()) col = surfaceBand(k);
+        colors[static_cast<std::size_t>(k)] = col.rgba();
+      }
+      QImage img(w, h, QImage::Format_ARGB32);
+      for (int yy = 0; yy < h; ++yy) {
+        auto* line = reinterpret_cast<QRgb*>(img.scanLine(yy));
+        const double ri = rows > 1 ? (1 - (yy + 0.5) / h) * spanY : 0;
+        for (int xx = 0; xx < w; ++xx) {
+          const double v = value((xx + 0.5) / w * spanX, ri);
+          const int k = y.scale.step > 0 ? std::clamp(static_cast<int>(std::floor((v - y.scale.min) / y.scale.step)), 0, steps) : 0;
+          line[xx] = colors[static_cast<std::size_t>(k)];
         }
+      }
+      p.drawImage(area, img);
+    }
     if (g.wireframe)
       for (std::size_t j = 0; j < g.series.size(); ++j) {
         QPen pen(surfaceBand(static_cast<int>(j)), 1);

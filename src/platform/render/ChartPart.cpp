@@ -569,8 +569,10 @@ ChartPart readChartPart(Node chartSpace, const Theme& theme) {
       if (g.varyColors && (g.kind == ChartKind::Pie || g.kind == ChartKind::Doughnut || g.kind == ChartKind::OfPie ||
                            g.series.size() == 1)) {
         const int points = static_cast<int>(s.values.size());
-        for (int p = 0; p < points; ++p)
-          if (!s.pointFills.count(p)) s.pointFills[p] = styleFill(theme, part.style, styleColor(theme, part.style, p, points), g.threeD);
+        // The combined slice of a pie of pie or bar is a point more, coloured as the next.
+        const int colored = points + (g.kind == ChartKind::OfPie ? 1 : 0);
+        for (int p = 0; p < colored; ++p)
+          if (!s.pointFills.count(p)) s.pointFills[p] = styleFill(theme, part.style, styleColor(theme, part.style, p, colored), g.threeD);
       }
       ++i;
     }
