@@ -1241,14 +1241,38 @@ struct ChartPicture::Impl {
       const ChartAxis& ax = part.axes[static_cast<std::size_t>(i)];
       (ax.type == ChartAxis::Type::Value ? a : catAxis).index = i;
     }
-    const Text probe = axisText(catAxis, QStringLiteral("Xg"));
-    const QSizeF lab = probe.size();
-    double widest = 0;
-    for (const QString& cat : cats) widest = std::max(widest, axisText(catAxis, cat).size().width());
-    // The web fills the plot area, its category names reaching past the spokes by a sixth.
-    const QPointF c = roundArea.center();
-    const double r = std::max(1.0, std::min(roundArea.width() / 2 - widest, roundArea.height() / 2 - lab.height()) / 1.18);
-    const double clear = r * 0.18;
+    // The web and the category names round it fill the plot area and stand centred in it as
+    // a whole; each name stands off its spoke's end by some 0.176 of the radius, touching it
+    // with its nearest corner (its nearest edge's middle along a spoke that runs straight).
+    constexpr double kClear = 0.176;
+    auto dirOf = [&](int i) {
+      const double t = static_cast<double>(i) / n * 2 * kPi;
+      return QPointF(std::sin(t), -std::cos(t));
+    };
+    std::vector<QSizeF> nameSizes;
+    for (int i = 0; i < n; ++i) nameSizes.push_back(axisText(catAxis, cats.value(i)).size());
+    auto nameBox = [&](int i, const QPointF& centre, double radius) {
+      const QPointF d = dirOf(i);
+      const QSizeF sz = nameSizes[static_cast<std::size_t>(i)];
+      auto side = [](double v) { return std::fabs(v) < 0.05 ? 0.0 : (v > 0 ? 1.0 : -1.0); };
+      const QPointF o = centre + d * (radius * (1 + kClear)) + QPointF(side(d.x()) * sz.width() / 2, side(d.y()) * sz.height() / 2);
+      return QRectF(o.x() - sz.width() / 2, o.y() - sz.height() / 2, sz.width(), sz.height());
+    };
+    auto extent = [&](double radius) {
+      QRectF box;
+      for (int i = 0; i < n; ++i) box = box.united(QRectF(dirOf(i) * radius, QSizeF(0, 0))).united(nameBox(i, {}, radius));
+      return box;
+    };
+    double rLo = 1, rHi = std::max(1.0, std::min(roundArea.width(), roundArea.height()) / 2);
+    for (int k = 0; k < 40; ++k) {
+      const double mid = (rLo + rHi) / 2;
+      const QRectF e = extent(mid);
+      (e.width() <= roundArea.width() && e.height() <= roundArea.height() ? rLo : rHi) = mid;
+    }
+    const double r = rLo;
+    const QRectF around = extent(r);
+    const QPointF c(roundArea.left() - around.left() + (roundArea.width() - around.width()) / 2,
+                    roundArea.top() - around.top() + (roundArea.height() - around.height()) / 2);
     for (const auto& s : g.series)
       for (double v : s.values)
         if (finite(v)) a.lo = std::min(a.lo, v), a.hi = std::max(a.hi, v);
@@ -1302,20 +1326,23 @@ struct ChartPicture::Impl {
       }
     }
     if (filled) web();
-    // Category names beyond the spokes, value labels up the first.
-    for (int i = 0; i < n; ++i) {
-      const Text t = axisText(catAxis, cats.value(i));
-      const QSizeF sz = t.size();
-      const QPointF dir(std::sin(angle(i)), -std::cos(angle(i)));
-      const QPointF o = c + dir * (r + clear) + QPointF(dir.x() * sz.width() / 2, dir.y() * sz.height() / 2);
-      drawText(p, t, QRectF(o.x() - sz.width() / 2, o.y() - sz.height() / 2, sz.width(), sz.height()));
+    // Category names beyond the spokes; tick marks across the first spoke and the value labels
+    // beside it.
+    for (int i = 0; i < n; ++i) drawText(p, axisText(catAxis, cats.value(i)), nameBox(i, c, r));
+    const double tick = axis && !axis->deleted && axis->majorTicks != QLatin1String("none") ? kTick : 0;
+    if (tick > 0 && axis->line.kind == ChartStroke::Kind::Solid) {
+      p.setPen(penOf(axis->line));
+      for (int k = 0; k <= a.scale.steps(); ++k) {
+        const QPointF o = at(0, a.scale.min + a.scale.step * k);
+        p.drawLine(o - QPointF(tick, 0), o + QPointF(tick, 0));
+      }
     }
     if (axis && !axis->deleted && axis->tickLabels != QLatin1String("none"))
       for (int k = 0; k <= a.scale.steps(); ++k) {
         const Text t = axisText(a, a.labels.value(k));
         const QSizeF sz = t.size();
         const QPointF o = at(0, a.scale.min + a.scale.step * k);
-        drawText(p, t, QRectF(o.x() + 3, o.y() - sz.height() / 2, sz.width(), sz.height()), Qt::AlignLeft | Qt::AlignVCenter);
+        drawText(p, t, QRectF(o.x() + tick + kLabelGap, o.y() - sz.height() / 2, sz.width(), sz.height()), Qt::AlignLeft | Qt::AlignVCenter);
         valueLabels << a.labels.value(k);
       }
   }
