@@ -279,6 +279,60 @@ TEST(ChartKindsTest, EveryKindDrawsItsSeries) {
   EXPECT_TRUE(unknown.problem.contains("sunburstChart")) << unknown.problem.toStdString();
 }
 
+TEST(ChartKindsTest, AxisTitlesOfUprightAxesReadUpwardsOnEitherSide) {
+  auto titled = [](const char* text) {
+    return std::string("<c:title><c:tx><c:rich><a:bodyPr/><a:p><a:r><a:t>") + text + "</a:t></a:r></a:p></c:rich></c:tx></c:title>";
+  };
+  const std::string plot = "<c:barChart><c:barDir val=\"col\"/>" + ser(0, {100, 400}) + "<c:axId val=\"1\"/><c:axId val=\"2\"/>"
+                           "</c:barChart><c:lineChart>" + ser(1, {0.1, 0.3}) + "<c:axId val=\"3\"/><c:axId val=\"4\"/></c:lineChart>"
+                           "<c:catAx><c:axId val=\"1\"/><c:delete val=\"0\"/><c:axPos val=\"b\"/><c:crossAx val=\"2\"/></c:catAx>"
+                           "<c:valAx><c:axId val=\"2\"/><c:delete val=\"0\"/><c:axPos val=\"l\"/>" + titled("Revenue") +
+                           "<c:crossAx val=\"1\"/></c:valAx><c:catAx><c:axId val=\"3\"/><c:delete val=\"1\"/><c:axPos val=\"b\"/>"
+                           "<c:crossAx val=\"4\"/></c:catAx><c:valAx><c:axId val=\"4\"/><c:delete val=\"0\"/><c:axPos val=\"r\"/>" +
+                           titled("Margin") + "<c:crossAx val=\"3\"/><c:crosses val=\"max\"/></c:valAx>";
+  const Drawn d = draw(part(plot));
+  ASSERT_TRUE(d.built) << d.problem.toStdString();
+  ASSERT_EQ(d.geometry.axisTitleAngles.size(), 2u);
+  EXPECT_EQ(d.geometry.axisTitleAngles[0], -90);
+  EXPECT_EQ(d.geometry.axisTitleAngles[1], -90);  // the second axis's, on the right
+}
+
+// A contour surface whose values run from 0 to 10 across the plot and not up it, in bands of
+// 2: each band ends where the values cross its step, to the pixel.
+TEST(ChartKindsTest, SurfaceBandsEndWhereTheValuesCrossTheirSteps) {
+  const std::string scale = "<c:catAx><c:axId val=\"1\"/><c:delete val=\"0\"/><c:axPos val=\"b\"/><c:crossAx val=\"2\"/></c:catAx>"
+                            "<c:valAx><c:axId val=\"2\"/><c:scaling><c:orientation val=\"minMax\"/><c:max val=\"10\"/><c:min val=\"0\"/>"
+                            "</c:scaling><c:delete val=\"0\"/><c:axPos val=\"l\"/><c:majorUnit val=\"2\"/><c:crossAx val=\"1\"/></c:valAx>";
+  const Drawn d = draw(part("<c:surfaceChart><c:wireframe val=\"0\"/>" + ser(0, {0, 10}) + ser(1, {0, 10}) +
+                            "<c:axId val=\"1\"/><c:axId val=\"2\"/><c:axId val=\"3\"/></c:surfaceChart>" + scale));
+  ASSERT_TRUE(d.built);
+  const QRectF plot = d.geometry.plot;
+  const int y = static_cast<int>(plot.center().y());
+  std::vector<int> edges;
+  for (int x = static_cast<int>(plot.left()) + 2; x < static_cast<int>(plot.right()) - 2; ++x)
+    if (d.image.pixelColor(x, y) != d.image.pixelColor(x - 1, y)) edges.push_back(x);
+  ASSERT_EQ(edges.size(), 4u);
+  for (std::size_t k = 0; k < edges.size(); ++k)
+    EXPECT_NEAR(edges[k], plot.left() + plot.width() * 0.2 * static_cast<double>(k + 1), 1.5) << "the end of band " << k;
+}
+
+// Six slices in the accents' colours: the slice that stands for the second pie is a seventh
+// colour, not the first slice's again.
+TEST(ChartKindsTest, TheCombinedSliceOfAPieOfPieHasAColourOfItsOwn) {
+  const Drawn d = draw(part("<c:ofPieChart><c:ofPieType val=\"pie\"/><c:varyColors val=\"1\"/>" + ser(0, {30, 25, 20, 10, 8, 7}) +
+                            "<c:splitType val=\"pos\"/><c:splitPos val=\"2\"/></c:ofPieChart>"));
+  ASSERT_TRUE(d.built) << d.problem.toStdString();
+  ASSERT_FALSE(d.geometry.points.empty());
+  const auto& ends = d.geometry.points.front();  // the slices' outer middles: the main pie's, its combined slice, the second pie's
+  ASSERT_GE(ends.size(), 5u);
+  const QPointF centre(d.geometry.plot.left() + d.geometry.plot.width() * 0.25, d.geometry.plot.center().y());
+  auto colourAt = [&](QPointF end) {
+    const QPointF in = centre + (end - centre) * 0.7;
+    return d.image.pixelColor(static_cast<int>(in.x()), static_cast<int>(in.y()));
+  };
+  EXPECT_NE(colourAt(ends[4]), colourAt(ends[0]));
+}
+
 TEST(ChartKindsTest, CrackedPartsDrawInBoundedWork) {
   // A surface of 60 series by 1500 points, values at the ends of the number range, a step
   // far too fine for its limits: each draws, in a bounded number of strokes.

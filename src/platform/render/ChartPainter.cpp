@@ -1643,7 +1643,10 @@ struct ChartPicture::Impl {
     if (cartesian && part.plotLine.kind == ChartStroke::Kind::Solid) fillRect(p, plot, {}, part.plotLine);
     if (cartesian) drawAxes(p, false);
     if (title) drawText(p, title->text, title->box.adjusted(0, title->above, 0, -title->below));
-    for (const Placed& t : axisTitles) drawTurned(p, t.text, t.box.center(), t.angle);
+    for (const Placed& t : axisTitles) {
+      drawTurned(p, t.text, t.box.center(), t.angle);
+      drawn.axisTitleAngles.push_back(t.angle);
+    }
     drawLegend(p);
     fillRect(p, whole.adjusted(part.chartLine.width / 2, part.chartLine.width / 2, -part.chartLine.width / 2, -part.chartLine.width / 2),
              {}, part.chartLine);

@@ -30,6 +30,7 @@ struct ChartDrawn {
   double categoryAngle = 0;                  // the category labels' turn, degrees
   QStringList categoryLabels;                // those shown
   QStringList valueLabels, dataLabels;
+  std::vector<double> axisTitleAngles;       // per axis title, its turn, degrees
 };
 
 class ChartPicture {
