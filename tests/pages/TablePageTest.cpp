@@ -57,6 +57,13 @@ class TablePageTest : public PageFixture {
     list->setCurrentRow(row);
   }
   static QString sep() { return modGlobalFunctions::GetTagSeparator(); }
+  // The shape's column format tags, as "NAME=spec" in order.
+  QStringList formatTags(std::int32_t at) const {
+    QStringList formats;
+    for (const QString& t : dataTags(at))
+      if (t.startsWith(QLatin1String("MUNDARIX TABLEFORMAT"))) formats << t;
+    return formats;
+  }
 };
 
 TEST_F(TablePageTest, PickingAConnectionAndFormatsLinksAndFillsTheTable) {
@@ -176,10 +183,7 @@ TEST_F(TablePageTest, ClearThenAPickedConnectionLinksTheTableToIt) {
     click(control<QPushButton>(*page, "cmdClose"));
     EXPECT_EQ(tag(1, "MUNDARIX COLUMN TYPE"), QStringLiteral("5"));
     EXPECT_EQ(tag(1, "MUNDARIX COLUMN TAG"), c.number);
-    QStringList formats;
-    for (const QString& t : dataTags(1))
-      if (t.startsWith(QLatin1String("MUNDARIX TABLEFORMAT"))) formats << t;
-    EXPECT_EQ(formats, c.formats);
+    EXPECT_EQ(formatTags(1), c.formats);
     EXPECT_EQ(cell(1, 1, 1), QStringLiteral("North"));
     EXPECT_EQ(cell(1, 1, 2), c.amount);
   }
@@ -221,20 +225,14 @@ TEST_F(TablePageTest, EachTableKeepsItsOwnColumnFormatsUnlessTheUserChangesThem)
                 .tag(QStringLiteral("MUNDARIX TABLEFORMAT AMOUNT"), twoPlaces),
             linkedTable(QStringLiteral("B"), QStringLiteral("001"), QStringLiteral("1"), QStringLiteral("0"))
                 .tag(QStringLiteral("MUNDARIX TABLEFORMAT DAY"), shortDate)});
-  const auto formatsOf = [this](std::int32_t at) {
-    QStringList formats;
-    for (const QString& t : dataTags(at))
-      if (t.startsWith(QLatin1String("MUNDARIX TABLEFORMAT"))) formats << t;
-    return formats;
-  };
   select({1, 2});
   {
     auto page = open();
     EXPECT_EQ(control<QListWidget>(*page, "lstConnectionList")->currentRow(), 0);
     pressEnter(*page);
   }
-  EXPECT_EQ(formatsOf(1), QStringList{"MUNDARIX TABLEFORMAT AMOUNT=" + twoPlaces});
-  EXPECT_EQ(formatsOf(2), QStringList{"MUNDARIX TABLEFORMAT DAY=" + shortDate});
+  EXPECT_EQ(formatTags(1), QStringList{"MUNDARIX TABLEFORMAT AMOUNT=" + twoPlaces});
+  EXPECT_EQ(formatTags(2), QStringList{"MUNDARIX TABLEFORMAT DAY=" + shortDate});
   EXPECT_EQ(cell(1, 1, 2), QStringLiteral("1234.50"));
   EXPECT_EQ(cell(2, 1, 2), QStringLiteral("1234.5")) << "filled with its own formats";
 
@@ -249,8 +247,8 @@ TEST_F(TablePageTest, EachTableKeepsItsOwnColumnFormatsUnlessTheUserChangesThem)
   });
   click(control<QPushButton>(*page, "btnFormat"));
   click(control<QPushButton>(*page, "cmdClose"));
-  EXPECT_EQ(formatsOf(1), QStringList{"MUNDARIX TABLEFORMAT AMOUNT=" + percent});
-  EXPECT_EQ(formatsOf(2), (QStringList{"MUNDARIX TABLEFORMAT AMOUNT=" + percent, "MUNDARIX TABLEFORMAT DAY=" + shortDate}));
+  EXPECT_EQ(formatTags(1), QStringList{"MUNDARIX TABLEFORMAT AMOUNT=" + percent});
+  EXPECT_EQ(formatTags(2), (QStringList{"MUNDARIX TABLEFORMAT AMOUNT=" + percent, "MUNDARIX TABLEFORMAT DAY=" + shortDate}));
 }
 
 TEST_F(TablePageTest, ManualUpdateDesignTagsWithoutFilling) {
