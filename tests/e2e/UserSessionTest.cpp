@@ -35,6 +35,7 @@
 #include <QDialog>
 #include <QFileInfo>
 #include <QListWidget>
+#include <QKeySequence>
 #include <QLocale>
 #include <QMap>
 #include <QMenu>
@@ -391,19 +392,6 @@ TEST_F(UserSession, TheToolbarsOffLineCopyOpensInAWindowOfItsOwn) {
   EXPECT_TRUE(host().documents().isEmpty());
 }
 
-// The menu's letter of a caption ("K&orrin" -> "o"); empty when it has none.
-QString Letter(const QString& caption) {
-  for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
-    if (caption.at(i) != u'&') continue;
-    if (caption.at(i + 1) == u'&') {
-      ++i;
-      continue;
-    }
-    return caption.mid(i + 1, 1).toLower();
-  }
-  return {};
-}
-
 // In each language of the add-in, with the host in English and in German: every menu on the bar
 // has a letter of its own, and so has the add-in's "Display" menu among its neighbours.
 TEST_F(UserSession, EveryMenuHasALetterOfItsOwnInEachLanguage) {
@@ -422,7 +410,7 @@ TEST_F(UserSession, EveryMenuHasALetterOfItsOwnInEachLanguage) {
       for (QAction* a : host().menuBar()->actions())
         if (!a->isSeparator()) bar << a->text();
       QMap<QString, QStringList> byLetter;
-      for (const QString& text : bar) byLetter[Letter(text)] << text;
+      for (const QString& text : bar) byLetter[QKeySequence::mnemonic(text).toString()] << text;
       EXPECT_FALSE(byLetter.contains(QString())) << bar.join(u'|').toStdString();
       for (auto it = byLetter.cbegin(); it != byLetter.cend(); ++it)
         EXPECT_EQ(it.value().size(), 1) << it.value().join(u'|').toStdString();
@@ -431,10 +419,12 @@ TEST_F(UserSession, EveryMenuHasALetterOfItsOwnInEachLanguage) {
       for (QAction* a : own->menu()->actions())
         if (a->menu()) sub = a;
       ASSERT_TRUE(sub);
-      const QString letter = Letter(sub->text());
+      const QString letter = QKeySequence::mnemonic(sub->text()).toString();
       EXPECT_FALSE(letter.isEmpty()) << sub->text().toStdString();
       for (QAction* a : own->menu()->actions())
-        if (a != sub) EXPECT_NE(Letter(a->text()), letter) << a->text().toStdString() << " / " << sub->text().toStdString();
+        if (a != sub)
+          EXPECT_NE(QKeySequence::mnemonic(a->text()).toString(), letter)
+              << a->text().toStdString() << " / " << sub->text().toStdString();
       end();
     }
   }

@@ -9,6 +9,7 @@
 #include "platform/pptx/PptxApplication.h"
 
 #include <QComboBox>
+#include <QKeySequence>
 #include <QLocale>
 #include <QMap>
 #include <QMenu>
@@ -208,24 +209,12 @@ TEST_F(HostCommandBars, TheListShowsItsLongestEntryWholeInEachLanguage) {
   }
 }
 
-// The menu's letter of a caption ("Fo&rmat" -> "r"); empty when it has none.
-QString Letter(const QString& caption) {
-  for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
-    if (caption.at(i) != u'&') continue;
-    if (caption.at(i + 1) == u'&') {
-      ++i;
-      continue;
-    }
-    return caption.mid(i + 1, 1).toLower();
-  }
-  return {};
-}
-
 // Every menu on the bar, the add-in's among them, and every entry of the host's own menus has a
 // letter no neighbour has, in English and German: Alt and the letter reach it.
 TEST_F(HostCommandBars, EveryMenuAndEntryHasALetterOfItsOwnInEachLanguage) {
   const QLocale saved;
-  for (const QLocale& locale : {QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::German, QLocale::Germany)}) {
+  for (const QLocale& locale :
+       {QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::German, QLocale::Germany)}) {
     SCOPED_TRACE(locale.name().toStdString());
     QLocale::setDefault(locale);
     host = std::make_unique<gui::HostWindow>(app);
@@ -239,7 +228,7 @@ TEST_F(HostCommandBars, EveryMenuAndEntryHasALetterOfItsOwnInEachLanguage) {
       QMap<QString, QStringList> byLetter;
       for (QAction* a : group) {
         if (a->isSeparator() || a->text().isEmpty()) continue;
-        const QString letter = Letter(a->text());
+        const QString letter = QKeySequence::mnemonic(a->text()).toString();
         EXPECT_FALSE(letter.isEmpty()) << a->text().toStdString();
         byLetter[letter] << a->text();
       }
