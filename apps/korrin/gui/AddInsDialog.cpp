@@ -58,7 +58,8 @@ void AddInsDialog::showDetails(int row) {
   const auto& e = entries_[static_cast<std::size_t>(row)];
   QStringList lines;
   if (!e.description.isEmpty()) lines << e.description;
-  lines << hostText(QStringLiteral("Location: %1")).arg(e.libraryPath.isEmpty() ? hostText(QStringLiteral("(no class record)")) : e.libraryPath);
+  const QString library = e.libraryPath.isEmpty() ? hostText(QStringLiteral("(no class record)")) : e.libraryPath;
+  lines << hostText(QStringLiteral("Location: %1")).arg(library);
   if (!e.error.isEmpty()) lines << hostText(QStringLiteral("Load failed: %1")).arg(e.error);
   details_->setText(lines.join(u'\n'));
 }

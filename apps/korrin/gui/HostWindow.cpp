@@ -293,7 +293,8 @@ DocumentView* HostWindow::openFile(const QString& path) {
     const QScopedValueRollback<bool> own(ownWindowChange_, true);
     presentation = app_->open(full, false, false, true);
   } catch (const std::exception& e) {
-    ui::MsgBox(hostText(QStringLiteral("%1 cannot be opened.\n\n%2")).arg(full, Describe(e)), ui::vbExclamation, kTitle);
+    ui::MsgBox(hostText(QStringLiteral("%1 cannot be opened.\n\n%2")).arg(full, Describe(e)), ui::vbExclamation,
+               kTitle);
     return nullptr;
   }
   updateRecentMenu(rememberRecentFile(full));
@@ -339,7 +340,8 @@ bool HostWindow::writeThroughSaveEvent(DocumentView* document, const QString& ne
     if (FileStamp::of(target) == before) presentation->Save();
   } catch (const std::exception& e) {
     if (renaming) presentation->setFileName(oldPath, oldReadOnly);
-    ui::MsgBox(hostText(QStringLiteral("%1 could not be saved.\n\n%2")).arg(target, Describe(e)), ui::vbExclamation, kTitle);
+    ui::MsgBox(hostText(QStringLiteral("%1 could not be saved.\n\n%2")).arg(target, Describe(e)), ui::vbExclamation,
+               kTitle);
     return false;
   }
   updateRecentMenu(rememberRecentFile(target));
@@ -353,9 +355,9 @@ bool HostWindow::closeDocument(DocumentView* document) {
   const auto presentation = document->presentation();
   try {
     if (presentation->Saved() == office::msoFalse && app_->DisplayAlerts() != office::ppAlertsNone) {
+      const QString question = hostText(QStringLiteral("Do you want to save the changes you made to %1?"));
       const std::int32_t answer =
-          ui::MsgBox(hostText(QStringLiteral("Do you want to save the changes you made to %1?")).arg(presentation->Name()),
-                     ui::vbYesNoCancel | ui::vbExclamation, kTitle);
+          ui::MsgBox(question.arg(presentation->Name()), ui::vbYesNoCancel | ui::vbExclamation, kTitle);
       if (answer == ui::vbCancel) return false;
       if (answer == ui::vbYes && !save(document)) return false;
     }
@@ -424,7 +426,7 @@ class SinkNoting : public AddInSwitch {
     const std::size_t before = app_.EventSinks().size();
     const bool loaded = inner_.load(progId, error);
     const auto sinks = app_.EventSinks();
-    if (sinks.size() > before) added.insert(added.end(), sinks.begin() + static_cast<std::ptrdiff_t>(before), sinks.end());
+    for (std::size_t i = before; i < sinks.size(); ++i) added.push_back(sinks[i]);
     return loaded;
   }
   std::vector<std::shared_ptr<office::ApplicationEvents>> added;
