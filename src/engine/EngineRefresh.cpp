@@ -171,12 +171,12 @@ void FrmRuntimeTimer::RefreshSlideShapes(std::int16_t SlideNumber, bool SlideWit
             value.replace(QChar(11), QStringLiteral("\r\n"));
           if (value.isEmpty()) value = QStringLiteral(" ");
           if (gDisplayType == 1 && modGlobalFunctions::IsHyperlinkValue(value)) {
-            const QString a = modGlobalFunctions::GetHyperlinkAddress(value);
-            const QString b = modGlobalFunctions::GetHyperlinkText(value);
-            value = a;
+            const QString display = modGlobalFunctions::GetHyperlinkText(value);
+            const QString address = modGlobalFunctions::GetHyperlinkAddress(value);
+            value = display;
             const auto link = range->ActionSettings()->Item(office::ppMouseClick)->Hyperlink();
-            link->SetAddress(b);
-            link->SetTextToDisplay(a);
+            link->SetAddress(address);
+            link->SetTextToDisplay(display);
           }
           if (value != present) {
             range->SetText(value);

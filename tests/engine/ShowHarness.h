@@ -187,6 +187,7 @@ class ShowFixture : public RuntimeFixture {
     }
     e.Load();
     e.CurrentSlide(first);
+    if (beforeFirstRefresh_) beforeFirstRefresh_();
     e.RefreshRange(1, p->Slides()->Count());
     e.Ready = true;
     gSlideShowRunning = true;
@@ -245,6 +246,8 @@ class ShowFixture : public RuntimeFixture {
   std::shared_ptr<FakeShowWindow> window_;
   std::shared_ptr<FakeShowView> view_;
   std::shared_ptr<FrmRuntimeTimer> engine_;
+  // Runs between the hand-over and the first refresh of every slide.
+  std::function<void()> beforeFirstRefresh_;
   int slideEvents_ = 0;
   int endEvents_ = 0;
 };
