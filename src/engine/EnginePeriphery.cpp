@@ -354,9 +354,12 @@ void FrmRuntimeTimer::MediaPlayer(const std::shared_ptr<office::OLEObject>& Valu
 
 void FrmRuntimeTimer::MediaPlayer_PlayStateChange(std::int32_t NewState) {
   if (NewState != 8) return;
-  Log(2, QStringLiteral("gotoslide 35 view.next playstatechange"));
   IgnoringErrors([&] {
     const auto view = ShowWindow_->View();
+    // A paused show stays where it is, whatever its media do.
+    constexpr std::int32_t kPaused = 2;
+    if (view->State() == kPaused) return;
+    Log(2, QStringLiteral("gotoslide 35 view.next playstatechange"));
     const auto position = static_cast<std::int16_t>(view->CurrentShowPosition());
     view->GotoSlide(modGlobalFunctions::GetNextVisibleSlide(ShowWindow_->Presentation(), position), office::msoTrue);
   });

@@ -191,6 +191,7 @@ void SlideShow::SetState(std::int32_t state) {
   state_ = state;
   // A resumed slide gets its whole time again.
   armAdvance();
+  if (screen_) screen_->stateChanged();
 }
 
 void SlideShow::SetPointerType(std::int32_t type) {
@@ -255,8 +256,11 @@ void SlideShowScreen::slideChanged() {
   std::shared_ptr<office::Slide> slide;
   Try([&] { slide = show_->Slide(); });
   view_->setSlide(slide);
+  controls_->setPaused(show_->State() == office::ppSlideShowPaused);
   controls_->setSlide(slide);
 }
+
+void SlideShowScreen::stateChanged() { controls_->setPaused(show_->State() == office::ppSlideShowPaused); }
 
 void SlideShowScreen::pointerChanged() {
   if (show_->PointerType() == office::ppSlideShowPointerAlwaysHidden) {

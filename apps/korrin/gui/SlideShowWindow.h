@@ -121,6 +121,8 @@ class SlideShowScreen : public QWidget {
   // Called by the show when the slide, pointer or end changes.
   void slideChanged();
   void pointerChanged();
+  // Paused or running again: the slide's media pause and play with the show.
+  void stateChanged();
   void showEnded();
   // The number typed before Enter.
   QString typedNumber() const { return typed_; }
