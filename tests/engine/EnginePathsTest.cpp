@@ -193,13 +193,7 @@ TEST_F(EnginePaths, VideoAndScrollingOnOneSlideRestartsNoPageAndEndsOrMovesOnAtT
 }
 
 TEST_F(EnginePaths, AShowWhoseFirstRefreshFailedIsReadyAfterItsNextTick) {
-  const QString db = numbers(QStringLiteral("f.db"), 7);
-  PresentationBuilder b = dataDeck();
-  addConnection(b, 1, db, QStringLiteral("SELECT N, V FROM t ORDER BY N"));
-  SlideSpec& s = b.addSlide(QStringLiteral("Blank"));
-  s.add(textField(QStringLiteral("A"), 1, QStringLiteral("V"), 1));
-  scroll(s, 1, 2, 3000);
-  b.addSlide(QStringLiteral("Blank"));
+  const PresentationBuilder b = scrollingDeck(numbers(QStringLiteral("f.db"), 7), 2);
   // The show window fails once while the first refresh asks it for the slide on screen.
   auto failures = std::make_shared<int>(1);
   beforeFirstRefresh_ = [this, failures] {

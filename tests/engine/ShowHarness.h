@@ -214,6 +214,19 @@ class ShowFixture : public RuntimeFixture {
     clock_->runPosted();
   }
 
+  // Slide 1 scrolls connection 1 (the rows of db) two rows at a time every 3 s; `slides` slides
+  // in all.
+  static PresentationBuilder scrollingDeck(const QString& db, int slides, int step = 2, int timeMs = 3000) {
+    PresentationBuilder b = dataDeck();
+    addConnection(b, 1, db, QStringLiteral("SELECT N, V FROM t ORDER BY N"));
+    SlideSpec& s = b.addSlide(QStringLiteral("Blank"));
+    s.add(textField(QStringLiteral("A"), 1, QStringLiteral("V"), 1));
+    scroll(s, 1, step, timeMs);
+    for (int i = 2; i <= slides; ++i)
+      b.addSlide(QStringLiteral("Blank")).add(ShapeSpec::textBox(QStringLiteral("T"), QStringLiteral("plain")));
+    return b;
+  }
+
   QString shown(std::int32_t slide, const QString& shape) { return textOf(user_, slide, shape); }
   bool hidden(std::int32_t slide) {
     return user_->Slides()->Item(slide)->SlideShowTransition()->Hidden() == office::msoTrue;

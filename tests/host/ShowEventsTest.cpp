@@ -7,7 +7,6 @@
 
 #include "common/ErrorLog.h"
 #include "common/Globals.h"
-#include "connections/clsConnection.h"
 #include "runtime/ShowEngine.h"
 #include "runtime/clsRuntime.h"
 #include "platform/office/SlideShowSettings.h"
@@ -48,16 +47,7 @@ class ShowEventsTest : public HostFixture {
   // A data deck whose connection "001" reads the fixture's database again every `rate` ms;
   // slide 1 holds the shapes, slide 2 the region of row 2; slide 1 scrolls when asked.
   PresentationBuilder deck(std::vector<ShapeSpec> shapes, double rate, bool scrolls = false) {
-    PresentationBuilder b = dataDeck(std::move(shapes), false);
-    clsConnection c;
-    c.ConnectionTagNumber(QStringLiteral("001"));
-    c.ConnectionType(clsConnection::kDatabase);
-    c.ConnectionDescription(QStringLiteral("Sales"));
-    c.ConnectionString(QStringLiteral("Provider=SQLite;Data Source=") + database());
-    c.RecordsetSQL(QStringLiteral("SELECT Revenue, Region FROM t"));
-    c.RecordsetColumns(QStringLiteral("*"));
-    c.RecordsetRefreshRate(rate);
-    b.presentationTags.emplace_back(QStringLiteral("MUNDARIX CONNECTION001"), c.TagString());
+    PresentationBuilder b = dataDeck(std::move(shapes), true, rate);
     if (scrolls) {
       // Slow enough to stay on its first page; the show takes its timed advance away.
       b.slide(0).tag(QStringLiteral("MUNDARIX SCROLLSTEP001"), QStringLiteral("-1\n1\n60000\nTrue\n1"));
