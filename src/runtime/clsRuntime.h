@@ -92,8 +92,8 @@ class clsRuntime : public OfflineRuntime {
   // The slide now on screen; ignored before the model is ready and while the engine moves the
   // show itself.
   void SetSlideShowNextSlide(double Index);
-  // Every slide's advance settings and hidden flag as at the start of the show, and what its
-  // shapes showed then (the first page of a scrolled slide).
+  // Every slide's advance settings and hidden flag as at the start of the show, and a scrolled
+  // slide on its first page again.
   void ResetSlideInfo();
   // The update mode of every link, on the master and in groups too, as at the start of the
   // show.

@@ -82,12 +82,12 @@ void clsRuntime::WriteTransition(const std::shared_ptr<office::Slide>& slide, co
 }
 
 // The model build switches links to automatic update and may change transitions and hidden
-// flags, and the show changes what the shapes show and whether they are shown; what the author
-// had is taken first, so the end of the show can give it back.
+// flags, and the show hides and shows shapes; what the author had is taken first, so the end of
+// the show can give it back.
 void clsRuntime::RememberShowStart() {
   showStartKnown_ = false;
   startTransitions_ = ReadTransitions();
-  startShapes_ = ShapeSnapshot::Take(presentation_);
+  startShapes_ = ShapeSnapshot::Take(presentation_, ShapeSnapshot::Visibility | ShapeSnapshot::LinkUpdate);
   showStartKnown_ = true;
 }
 
@@ -203,8 +203,8 @@ void clsRuntime::ResetSlideInfo() {
       });
     });
   }
-  // The shapes show what they showed before the show: a scrolled slide its first page.
-  if (showStartKnown_) startShapes_.Restore(presentation_, ShapeSnapshot::Content);
+  // A scrolled slide shows its first page again, as before the show.
+  if (runtimeTimer_) IgnoringErrors([&] { runtimeTimer_->ShowFirstPages(); });
 }
 
 void clsRuntime::UnSetLinkedObjects() {

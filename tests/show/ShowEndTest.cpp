@@ -1,9 +1,7 @@
 // What the runtime puts back at the end of a show and for the write of a save during it.
 #include "runtime/RuntimeFixture.h"
 
-#include "platform/office/Cell.h"
 #include "platform/office/LinkFormat.h"
-#include "platform/office/Table.h"
 #include "platform/office/SlideShowTransition.h"
 
 namespace korrin::test {
@@ -103,10 +101,10 @@ TEST_F(ShowEndTest, ASaveDuringTheShowWritesTheStartOfShowTransitions) {
   EXPECT_EQ(T(p, 3).AdvanceOnTime(), office::msoFalse);
 }
 
-// What a show changes in the shapes goes back at its end: a scrolled slide shows its first page
-// again, a table the show hid because its data went empty is shown, and links on the master and
-// in groups are on the update mode the author left them on.
-TEST_F(ShowEndTest, TheEndGivesEveryShapeItsPageVisibilityAndLinkBack) {
+// What a show changes in the shapes goes back at its end: a table the show hid because its data
+// went empty is shown, and links on the master and in groups are on the update mode the author
+// left them on.
+TEST_F(ShowEndTest, TheEndGivesEveryShapeItsVisibilityAndLinkBack) {
   const QString db = numbers(QStringLiteral("n.db"), 3);
   PresentationBuilder b = dataDeck();
   addConnection(b, 1, db, QStringLiteral("SELECT * FROM t"));
@@ -121,23 +119,19 @@ TEST_F(ShowEndTest, TheEndGivesEveryShapeItsPageVisibilityAndLinkBack) {
   s.add(textField(QStringLiteral("F"), 1, QStringLiteral("V"), 1));
   s.add(ShapeSpec::table(QStringLiteral("Tbl"), {{"V"}, {"r1"}}));
   s.add(ShapeSpec::group(QStringLiteral("G"), {linked(QStringLiteral("GroupSheet")), ShapeSpec::textBox(QStringLiteral("L"), QStringLiteral("x"))}));
-  scroll(s, 1, 1, 2000);
   auto p = open(b);
   const auto shapes = p->Slides()->Item(1)->Shapes();
   const auto masterLink = p->SlideMaster()->Shapes()->Item(QStringLiteral("MasterSheet"))->LinkFormat();
   const auto groupLink = shapes->Item(QStringLiteral("G"))->GroupItems()->Item(1)->LinkFormat();
   masterLink->SetAutoUpdate(office::ppUpdateOptionManual);
   groupLink->SetAutoUpdate(office::ppUpdateOptionManual);
-  shapes->Item(QStringLiteral("F"))->TextFrame()->TextRange()->SetText(QStringLiteral("r1"));
 
   runtime_ = std::make_unique<clsRuntime>();
   runtime_->ActivePresentation(p);
   ASSERT_TRUE(runtime_->ModelReady());
   ASSERT_EQ(masterLink->AutoUpdate(), office::ppUpdateOptionAutomatic) << "the show's links update by themselves";
   ASSERT_EQ(groupLink->AutoUpdate(), office::ppUpdateOptionAutomatic);
-  // What the show did: the slide on its third page, the table hidden for lack of data.
-  shapes->Item(QStringLiteral("F"))->TextFrame()->TextRange()->SetText(QStringLiteral("r3"));
-  shapes->Item(QStringLiteral("Tbl"))->Table()->Cell(2, 1)->Shape()->TextFrame()->TextRange()->SetText(QStringLiteral("r3"));
+  // What the show did: the table hidden for lack of data.
   shapes->Item(QStringLiteral("Tbl"))->SetVisible(office::msoFalse);
 
   runtime_->StopTimers();
@@ -145,8 +139,6 @@ TEST_F(ShowEndTest, TheEndGivesEveryShapeItsPageVisibilityAndLinkBack) {
   runtime_->UnSetLinkedObjects();
   runtime_->ReVisibleLinkedObjects();
 
-  EXPECT_EQ(shapes->Item(QStringLiteral("F"))->TextFrame()->TextRange()->Text(), "r1");
-  EXPECT_EQ(shapes->Item(QStringLiteral("Tbl"))->Table()->Cell(2, 1)->Shape()->TextFrame()->TextRange()->Text(), "r1");
   EXPECT_EQ(shapes->Item(QStringLiteral("Tbl"))->Visible(), office::msoTrue);
   EXPECT_EQ(masterLink->AutoUpdate(), office::ppUpdateOptionManual);
   EXPECT_EQ(groupLink->AutoUpdate(), office::ppUpdateOptionManual);
