@@ -22,11 +22,12 @@ esac
 # (the image-format plugins read TIFF), Qt
 # Multimedia for the show's media players with the GStreamer plugins it plays through (without
 # them a player given a video output crashes), the zip, XML, ODBC and SQLite libraries,
-# and the fonts that stand in metrically for the ones decks name (Calibri, Cambria, Arial, Times
-# New Roman, Courier New), with DejaVu last.
+# the fonts that stand in metrically for the ones decks name (Calibri, Cambria, Arial, Times
+# New Roman, Courier New), with DejaVu last, and Qt's own translations (the standard buttons of
+# the host's dialogs and messages in the desktop's language).
 RUNTIME=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools libgl-dev
+  qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n
   libqt6sql6-sqlite libqt6sql6-odbc libqt6sql6-psql
   qt6-svg-dev libqt6opengl6-dev qt6-image-formats-plugins
   qt6-multimedia-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good
