@@ -44,10 +44,10 @@ std::string axes(const std::string& catExtra = {}, bool scatter = false) {
          "<c:numFmt formatCode=\"General\" sourceLinked=\"1\"/><c:crossAx val=\"1\"/></c:valAx>";
 }
 
-std::string part(const std::string& plot, const std::string& space = {}) {
+std::string part(const std::string& plot, const std::string& space = {}, const std::string& legendPos = "b") {
   return "<c:chartSpace xmlns:c=\"http://schemas.openxmlformats.org/drawingml/2006/chart\" "
          "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\">" + space + "<c:chart><c:plotArea><c:layout/>" + plot +
-         "</c:plotArea><c:legend><c:legendPos val=\"b\"/></c:legend></c:chart></c:chartSpace>";
+         "</c:plotArea><c:legend><c:legendPos val=\"" + legendPos + "\"/></c:legend></c:chart></c:chartSpace>";
 }
 
 struct Drawn {
@@ -298,28 +298,35 @@ TEST(ChartKindsTest, AxisTitlesOfUprightAxesReadUpwardsOnEitherSide) {
 }
 
 // A contour surface whose values run from 0 to 10 across the plot and not up it, in bands of
-// 2: each band ends where the values cross its step, to the pixel.
+// 2: each band ends where the values cross its step, to the pixel; drawn as a wireframe, the
+// lines stand there and nothing between them.
 TEST(ChartKindsTest, SurfaceBandsEndWhereTheValuesCrossTheirSteps) {
   const std::string scale = "<c:catAx><c:axId val=\"1\"/><c:delete val=\"0\"/><c:axPos val=\"b\"/><c:crossAx val=\"2\"/></c:catAx>"
                             "<c:valAx><c:axId val=\"2\"/><c:scaling><c:orientation val=\"minMax\"/><c:max val=\"10\"/><c:min val=\"0\"/>"
                             "</c:scaling><c:delete val=\"0\"/><c:axPos val=\"l\"/><c:majorUnit val=\"2\"/><c:crossAx val=\"1\"/></c:valAx>";
-  const Drawn d = draw(part("<c:surfaceChart><c:wireframe val=\"0\"/>" + ser(0, {0, 10}) + ser(1, {0, 10}) +
-                            "<c:axId val=\"1\"/><c:axId val=\"2\"/><c:axId val=\"3\"/></c:surfaceChart>" + scale));
-  ASSERT_TRUE(d.built);
-  const QRectF plot = d.geometry.plot;
-  const int y = static_cast<int>(plot.center().y());
-  std::vector<int> edges;
-  for (int x = static_cast<int>(plot.left()) + 2; x < static_cast<int>(plot.right()) - 2; ++x)
-    if (d.image.pixelColor(x, y) != d.image.pixelColor(x - 1, y)) edges.push_back(x);
-  ASSERT_EQ(edges.size(), 4u);
-  for (std::size_t k = 0; k < edges.size(); ++k)
-    EXPECT_NEAR(edges[k], plot.left() + plot.width() * 0.2 * static_cast<double>(k + 1), 1.5) << "the end of band " << k;
+  for (const bool wireframe : {false, true}) {
+    SCOPED_TRACE(wireframe ? "wireframe" : "shaded");
+    const Drawn d = draw(part(std::string("<c:surfaceChart><c:wireframe val=\"") + (wireframe ? "1" : "0") + "\"/>" + ser(0, {0, 10}) +
+                              ser(1, {0, 10}) + "<c:axId val=\"1\"/><c:axId val=\"2\"/><c:axId val=\"3\"/></c:surfaceChart>" + scale));
+    ASSERT_TRUE(d.built);
+    const QRectF plot = d.geometry.plot;
+    const int y = static_cast<int>(plot.center().y());
+    auto ink = [&](int x) { return d.image.pixelColor(x, y) != QColor(Qt::white); };
+    // Shaded: where the colour changes; a wireframe: where a line starts.
+    std::vector<int> edges;
+    for (int x = static_cast<int>(plot.left()) + 2; x < static_cast<int>(plot.right()) - 2; ++x)
+      if (wireframe ? ink(x) && !ink(x - 1) : d.image.pixelColor(x, y) != d.image.pixelColor(x - 1, y)) edges.push_back(x);
+    ASSERT_EQ(edges.size(), 4u);
+    for (std::size_t k = 0; k < edges.size(); ++k)
+      EXPECT_NEAR(edges[k], plot.left() + plot.width() * 0.2 * static_cast<double>(k + 1), 1.5) << "the end of band " << k;
+  }
 }
 
 // Six slices in the accents' colours: the slice that stands for the second pie is a seventh
-// colour, not the first slice's again.
-TEST(ChartKindsTest, TheCombinedSliceOfAPieOfPieHasAColourOfItsOwn) {
-  const Drawn d = draw(part("<c:ofPieChart><c:ofPieType val=\"pie\"/><c:varyColors val=\"1\"/>" + ser(0, {30, 25, 20, 10, 8, 7}) +
+// colour, not the first slice's again, and is labelled with the sum of the points it stands for.
+TEST(ChartKindsTest, TheCombinedSliceOfAPieOfPieHasAColourAndALabelOfItsOwn) {
+  const Drawn d = draw(part("<c:ofPieChart><c:ofPieType val=\"pie\"/><c:varyColors val=\"1\"/>" +
+                            ser(0, {30, 25, 20, 10, 8, 7}, "<c:dLbls><c:showVal val=\"1\"/></c:dLbls>") +
                             "<c:splitType val=\"pos\"/><c:splitPos val=\"2\"/></c:ofPieChart>"));
   ASSERT_TRUE(d.built) << d.problem.toStdString();
   ASSERT_FALSE(d.geometry.points.empty());
@@ -331,6 +338,42 @@ TEST(ChartKindsTest, TheCombinedSliceOfAPieOfPieHasAColourOfItsOwn) {
     return d.image.pixelColor(static_cast<int>(in.x()), static_cast<int>(in.y()));
   };
   EXPECT_NE(colourAt(ends[4]), colourAt(ends[0]));
+  EXPECT_TRUE(d.geometry.dataLabels.contains("15")) << d.geometry.dataLabels.join(", ").toStdString();
+  EXPECT_EQ(d.geometry.dataLabels.size(), 7);
+}
+
+// A legend beside columns or areas stacked upwards names the series from the top, as they
+// stand; elsewhere in their own order. Square keys stand where the line keys' middles do.
+TEST(ChartKindsTest, LegendEntriesStandInTheOrderTheSeriesDo) {
+  const std::vector<double> v = {3, 5, 2};
+  const std::string three = ser(0, v) + ser(1, v) + ser(2, v) + "<c:axId val=\"1\"/><c:axId val=\"2\"/>";
+  struct OrderCase {
+    const char* name;
+    std::string plot, legendPos;
+    QStringList names;
+  } cases[] = {
+      {"stacked columns, legend right", "<c:barChart><c:barDir val=\"col\"/><c:grouping val=\"stacked\"/>" + three + "</c:barChart>", "r",
+       {"S3", "S2", "S1"}},
+      {"areas stacked to 100 %, legend left", "<c:areaChart><c:grouping val=\"percentStacked\"/>" + three + "</c:areaChart>", "l",
+       {"S3", "S2", "S1"}},
+      {"stacked columns, legend below", "<c:barChart><c:barDir val=\"col\"/><c:grouping val=\"stacked\"/>" + three + "</c:barChart>", "b",
+       {"S1", "S2", "S3"}},
+      {"stacked bars, legend right", "<c:barChart><c:barDir val=\"bar\"/><c:grouping val=\"stacked\"/>" + three + "</c:barChart>", "r",
+       {"S1", "S2", "S3"}},
+      {"clustered columns, legend right", "<c:barChart><c:barDir val=\"col\"/><c:grouping val=\"clustered\"/>" + three + "</c:barChart>", "r",
+       {"S1", "S2", "S3"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Drawn d = draw(part(c.plot + axes(), {}, c.legendPos));
+    ASSERT_TRUE(d.built) << d.problem.toStdString();
+    EXPECT_EQ(d.geometry.legendNames, c.names) << d.geometry.legendNames.join(", ").toStdString();
+  }
+  const Drawn mixed = draw(part("<c:barChart><c:barDir val=\"col\"/>" + ser(0, v) + "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart>"
+                                "<c:lineChart>" + ser(1, v) + "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:lineChart>" + axes(), {}, "r"));
+  ASSERT_EQ(mixed.geometry.legendKeys.size(), 2u);
+  EXPECT_NEAR(mixed.geometry.legendKeys[0].center().x(), mixed.geometry.legendKeys[1].center().x(), 0.01);
+  EXPECT_LT(mixed.geometry.legendKeys[0].width(), mixed.geometry.legendKeys[1].width());
 }
 
 TEST(ChartKindsTest, CrackedPartsDrawInBoundedWork) {

@@ -585,6 +585,13 @@ struct ChartPicture::Impl {
       if (std::find(part.legendDeleted.begin(), part.legendDeleted.end(), static_cast<int>(i)) == part.legendDeleted.end())
         kept.push_back(legendEntries[i]);
     legendEntries = std::move(kept);
+    // A legend beside a plot of series stacked upwards names them from the top, as they stand.
+    const QString& pos = part.legendPos;
+    bool upwards = !part.groups.empty() && (pos == QLatin1String("r") || pos == QLatin1String("l") || pos == QLatin1String("tr"));
+    for (const ChartGroup& g : part.groups)
+      upwards = upwards && g.stacked() && (g.kind == ChartKind::Area || (g.kind == ChartKind::Bar && !g.horizontal));
+    for (const LegendEntry& e : legendEntries) upwards = upwards && e.point < 0;
+    if (upwards) std::reverse(legendEntries.begin(), legendEntries.end());
   }
 
   // Lays the legend out in rows and columns within `room`; returns its size.
@@ -826,13 +833,16 @@ struct ChartPicture::Impl {
     return formatted(v, patternOf(code));
   }
 
-  QString labelText(const ChartGroup& g, const ChartSeries& s, std::size_t i, double share) const {
+  // `combined`: the value of a slice that stands for several points (of-pie), which has no
+  // category of its own.
+  QString labelText(const ChartGroup& g, const ChartSeries& s, std::size_t i, double share, std::optional<double> combined = {}) const {
     QStringList parts;
     const ChartLabels& l = s.labelsAt(i);
     const QString sep = l.separator.isEmpty() ? QStringLiteral("; ") : l.separator;
     if (l.seriesName) parts << s.name;
-    if (l.category) parts << s.categories.value(static_cast<qsizetype>(i));
-    if (l.value && i < s.values.size()) parts << valueText(s, i, s.values[i]);
+    if (l.category && !combined) parts << s.categories.value(static_cast<qsizetype>(i));
+    if (l.value && combined) parts << valueText(s, i, *combined);
+    else if (l.value && i < s.values.size()) parts << valueText(s, i, s.values[i]);
     if (l.percent && finite(share)) parts << formatted(share, l.formatCode.contains(QLatin1Char('%')) ? patternOf(l.formatCode) : QStringLiteral("0%"));
     if (l.bubbleSize && i < s.sizes.size()) parts << formatted(s.sizes[i], QString());
     return parts.join(sep);
@@ -1140,7 +1150,8 @@ struct ChartPicture::Impl {
       p.drawPath(path);
       pts.push_back(o + dir * r);
       if (index >= 0 && s.labelsAt(static_cast<std::size_t>(index)).any()) {
-        const QString t = labelText(g, s, static_cast<std::size_t>(index), value / total);
+        const QString t = labelText(g, s, static_cast<std::size_t>(index), value / total,
+                                    index == extraIndex ? std::optional<double>(value) : std::nullopt);
         const QString pos = s.labelsAt(static_cast<std::size_t>(index)).position;
         if (pos == QLatin1String("outEnd")) labels.push_back({t, o + dir * r, dir, index});
         else if (pos == QLatin1String("inEnd")) labels.push_back({t, o + dir * (r * 0.8), {}, index});
@@ -1155,7 +1166,7 @@ struct ChartPicture::Impl {
     if (extraValue > 0) {
       // The slice that stands for the second plot takes the next colour in turn.
       ChartFill f = extraIndex >= 0 && s.pointFills.count(extraIndex) ? s.pointFills.at(extraIndex) : ChartFill::solid(accent(extraIndex));
-      slice(extraValue, f, s.line, -1);
+      slice(extraValue, f, s.line, extraIndex);
     }
     for (const Label& l : labels) putLabel(p, s, static_cast<std::size_t>(l.index), l.text, l.at, l.away);
   }
@@ -1378,38 +1389,45 @@ struct ChartPicture::Impl {
       const double yy = rows > 1 ? area.bottom() - area.height() * j / (rows - 1) : area.center().y();
       drawText(p, t, QRectF(area.left() - kLabelGap - sz.width(), yy - sz.height() / 2, sz.width(), sz.height()), Qt::AlignRight | Qt::AlignVCenter);
     }
-    if (!g.wireframe) {
-      // Shaded a device pixel at a time, so the bands' edges run as smoothly as the pixels
-      // allow (at most 2000 by 2000 samples).
-      const QRectF device = p.deviceTransform().mapRect(area);
-      const int w = std::clamp(static_cast<int>(std::ceil(device.width())), 1, 2000);
-      const int h = std::clamp(static_cast<int>(std::ceil(device.height())), 1, 2000);
-      const int steps = y.scale.step > 0 ? std::min(y.scale.steps(), 999) : 0;
-      std::vector<QRgb> colors(static_cast<std::size_t>(steps) + 1);
-      for (int k = 0; k <= steps; ++k) {
-        QColor col = band(y.scale.min + (k + 0.5) * y.scale.step);
-        if (!col.isValid()) col = surfaceBand(k);
-        colors[static_cast<std::size_t>(k)] = col.rgba();
-      }
-      QImage img(w, h, QImage::Format_ARGB32);
-      for (int yy = 0; yy < h; ++yy) {
-        auto* line = reinterpret_cast<QRgb*>(img.scanLine(yy));
-        const double ri = rows > 1 ? (1 - (yy + 0.5) / h) * spanY : 0;
-        for (int xx = 0; xx < w; ++xx) {
-          const double v = value((xx + 0.5) / w * spanX, ri);
-          const int k = y.scale.step > 0 ? std::clamp(static_cast<int>(std::floor((v - y.scale.min) / y.scale.step)), 0, steps) : 0;
-          line[xx] = colors[static_cast<std::size_t>(k)];
-        }
-      }
-      p.drawImage(area, img);
+    // Worked out a device pixel at a time, so the bands' edges run as smoothly as the pixels
+    // allow (at most 2000 by 2000 samples): shaded by band, or as a wireframe the lines where
+    // the values cross the steps, each in the colour of the band above it.
+    const QRectF device = p.deviceTransform().mapRect(area);
+    const int w = std::clamp(static_cast<int>(std::ceil(device.width())), 1, 2000);
+    const int h = std::clamp(static_cast<int>(std::ceil(device.height())), 1, 2000);
+    const int steps = y.scale.step > 0 ? std::min(y.scale.steps(), 999) : 0;
+    std::vector<QRgb> colors(static_cast<std::size_t>(steps) + 1);
+    for (int k = 0; k <= steps; ++k) {
+      QColor col = band(y.scale.min + (k + 0.5) * y.scale.step);
+      if (!col.isValid()) col = surfaceBand(k);
+      colors[static_cast<std::size_t>(k)] = col.rgba();
     }
-    if (g.wireframe)
-      for (std::size_t j = 0; j < g.series.size(); ++j) {
-        QPen pen(surfaceBand(static_cast<int>(j)), 1);
-        p.setPen(pen);
-        const double yy = rows > 1 ? area.bottom() - area.height() * j / (rows - 1) : area.center().y();
-        p.drawLine(QPointF(area.left(), yy), QPointF(area.right(), yy));
+    std::vector<int> bandAt(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    for (int yy = 0; yy < h; ++yy) {
+      const double ri = rows > 1 ? (1 - (yy + 0.5) / h) * spanY : 0;
+      for (int xx = 0; xx < w; ++xx) {
+        const double v = value((xx + 0.5) / w * spanX, ri);
+        bandAt[static_cast<std::size_t>(yy) * w + xx] =
+            y.scale.step > 0 ? std::clamp(static_cast<int>(std::floor((v - y.scale.min) / y.scale.step)), 0, steps) : 0;
       }
+    }
+    QImage img(w, h, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    for (int yy = 0; yy < h; ++yy) {
+      auto* line = reinterpret_cast<QRgb*>(img.scanLine(yy));
+      const int* here = &bandAt[static_cast<std::size_t>(yy) * w];
+      for (int xx = 0; xx < w; ++xx) {
+        if (!g.wireframe) {
+          line[xx] = colors[static_cast<std::size_t>(here[xx])];
+          continue;
+        }
+        // The first pixel past a crossing, as the shaded bands begin there.
+        const int left = xx > 0 ? here[xx - 1] : here[xx], above = yy > 0 ? here[xx - w] : here[xx];
+        if (left != here[xx] || above != here[xx])
+          line[xx] = colors[static_cast<std::size_t>(std::max({here[xx], left, above}))];
+      }
+    }
+    p.drawImage(area, img);
     for (const auto& s : g.series) drawn.points[seriesSlot(s)] = {};
   }
 
@@ -1563,8 +1581,12 @@ struct ChartPicture::Impl {
       const QRectF box = entryBoxes[i].translated(legendBox.topLeft());
       const QRectF sym(box.left(), box.center().y() - symbolH / 2, symbolW, symbolH);
       const bool line = e.group && linesOf(*e.group) && e.point < 0;
+      // A square key stands in the middle of the room a line's key takes beside it.
+      const QRectF sq(sym.center().x() - symbolH / 2, sym.top(), symbolH, symbolH);
+      drawn.legendKeys.push_back(line ? sym : sq);
+      drawn.legendNames << e.name;
       if (e.fill.visible()) {
-        fillRect(p, QRectF(sym.left(), sym.top(), symbolH, symbolH), e.fill, {});
+        fillRect(p, sq, e.fill, {});
       } else if (line) {
         QPen pen = penOf(e.series->line);
         if (pen.style() != Qt::NoPen) {
@@ -1578,7 +1600,6 @@ struct ChartPicture::Impl {
         const ChartFill f = e.point >= 0 ? pointFill(*e.series, e.point, 0) : e.series->fill;
         ChartStroke l = e.point >= 0 ? pointLine(*e.series, e.point) : e.series->line;
         if (e.group && (e.group->kind == ChartKind::Bubble) && !f.visible()) l.kind = ChartStroke::Kind::Solid;
-        const QRectF sq(sym.left(), sym.top(), symbolH, symbolH);
         p.setBrush(f.visible() ? f.brush(sq) : QBrush(Qt::NoBrush));
         p.setPen(l.kind == ChartStroke::Kind::Solid && l.width <= 1.5 ? penOf(l) : QPen(Qt::NoPen));
         p.drawRect(sq);

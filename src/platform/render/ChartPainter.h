@@ -31,6 +31,8 @@ struct ChartDrawn {
   QStringList categoryLabels;                // those shown
   QStringList valueLabels, dataLabels;
   std::vector<double> axisTitleAngles;       // per axis title, its turn, degrees
+  QStringList legendNames;                   // the legend's entries in the order drawn
+  std::vector<QRectF> legendKeys;            // per entry, its key's box
 };
 
 class ChartPicture {
