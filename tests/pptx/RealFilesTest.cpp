@@ -83,8 +83,8 @@ TEST(PptxRealFiles, CrashCorpusGivesTheExpectedVerdict) {
 }
 
 TEST(PptxRealFiles, AWrittenFileRendersThroughLibreOffice) {
-  if (QStandardPaths::findExecutable("soffice").isEmpty() || QStandardPaths::findExecutable("pdftoppm").isEmpty())
-    GTEST_SKIP() << "LibreOffice (soffice) and pdftoppm are not installed";
+  if (QStandardPaths::findExecutable("soffice").isEmpty() || QStandardPaths::findExecutable("pdftocairo").isEmpty())
+    GTEST_SKIP() << "LibreOffice (soffice) and pdftocairo are not installed";
   PresentationBuilder b;
   auto& s = b.addSlide();
   s.add(ShapeSpec::textBox("Box", "placeholder").at(72, 72, 400, 60));
