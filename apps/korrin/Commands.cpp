@@ -10,8 +10,11 @@
 #include <exception>
 #include <vector>
 
+#include "platform/AppError.h"
 #include "platform/addins/ClassRecords.h"
 #include "platform/addins/EntryPoints.h"
+#include "platform/addins/TrustedLibrary.h"
+#include "platform/system/FileNames.h"
 
 namespace korrin::app {
 
@@ -30,22 +33,31 @@ QString ProgramFolder() {
 
 }  // namespace
 
-QString CommandLibraryPath() {
+QString CommandLibraryPath(QString* error) {
   try {
     const auto record = addins::FindClassRecord(QStringLiteral("KR11ENT.Connect"));
     if (record && !record->libraryPath.isEmpty()) return record->libraryPath;
-  } catch (const std::exception&) {
-    // A hive that cannot be read holds no record; the library reports it when it reads its settings.
+  } catch (const std::exception& e) {
+    // The registered library may be another than the one beside the program: none is run.
+    const auto* app = dynamic_cast<const AppError*>(&e);
+    *error = app ? app->description() : QString::fromLocal8Bit(e.what());
+    return {};
   }
   return ProgramFolder() + QStringLiteral("/libKR11ENT.so");
 }
 
 int RunCommand(const QStringList& args) {
-  const QString path = CommandLibraryPath();
+  QString unreadable;
+  const QString path = CommandLibraryPath(&unreadable);
+  if (path.isEmpty()) {
+    PrintError(QStringLiteral("the add-in registration cannot be read: %1").arg(unreadable));
+    return kExitFailed;
+  }
   // Kept loaded until the process ends: the command's objects may outlive this call.
-  void* library = ::dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
+  QString why;
+  void* library = addins::openTrustedLibrary(path, RTLD_NOW | RTLD_LOCAL, &why);
   if (!library) {
-    PrintError(QStringLiteral("cannot load the add-in library %1: %2").arg(path, QString::fromLocal8Bit(::dlerror())));
+    PrintError(QStringLiteral("cannot load the add-in library %1: %2").arg(path, why));
     return kExitFailed;
   }
   const auto run = reinterpret_cast<addins::RunCommandFunction>(::dlsym(library, addins::kRunCommandEntry));
@@ -55,7 +67,7 @@ int RunCommand(const QStringList& args) {
     return kExitFailed;
   }
   std::vector<QByteArray> bytes;
-  for (const QString& arg : args) bytes.push_back(arg.toLocal8Bit());
+  for (const QString& arg : args) bytes.push_back(sys::encodeFileName(arg));
   std::vector<const char*> argv;
   for (const QByteArray& b : bytes) argv.push_back(b.constData());
   argv.push_back(nullptr);

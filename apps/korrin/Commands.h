@@ -9,8 +9,9 @@ namespace korrin::app {
 inline constexpr int kExitFailed = 1;  // also when the add-in library cannot be loaded
 
 // The library the commands run in: the one the class record of "KR11ENT.Connect" names, or,
-// where there is none, libKR11ENT.so beside the program.
-QString CommandLibraryPath();
+// where there is none, libKR11ENT.so beside the program; empty, with the reason in error, when
+// the registration cannot be read.
+QString CommandLibraryPath(QString* error);
 
 // Loads that library and runs the command through its entry point; answers the exit status. A
 // library that cannot be loaded is reported on standard error, naming it.

@@ -12,6 +12,7 @@
 
 #include "Commands.h"
 #include "HostWindow.h"
+#include "platform/system/FileNames.h"
 
 namespace {
 
@@ -48,8 +49,9 @@ int main(int argc, char** argv) {
   // Past a file-size limit a write then fails with EFBIG and the save's error path runs
   // (the partial copy removed, the error reported) instead of the process being killed.
   std::signal(SIGXFSZ, SIG_IGN);
+  // A file name that is not UTF-8 keeps its bytes.
   QStringList args;
-  for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+  for (int i = 1; i < argc; ++i) args << korrin::sys::decodeFileName(argv[i]);
   EnsureRuntimeFolder();
   // No application object here: starting the GUI platform and the fonts costs a command about
   // as much as a small deck's whole refresh, and only a road that draws needs them.
@@ -64,7 +66,9 @@ int main(int argc, char** argv) {
   }
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("korrin"));
-  const QStringList rest = QApplication::arguments().mid(1);
+  // What Qt left of the arguments once it took its own.
+  QStringList rest;
+  for (int i = 1; i < argc; ++i) rest << korrin::sys::decodeFileName(argv[i]);
   if (IsShow(rest)) return korrin::gui::RunShow(app, rest.at(1));
   return korrin::gui::RunHost(app, rest);
 }

@@ -12,6 +12,7 @@
 #include "addin/Registration.h"
 #include "platform/AppError.h"
 #include "platform/addins/EntryPoints.h"
+#include "platform/system/FileNames.h"
 
 namespace {
 
@@ -72,7 +73,8 @@ int DllGetObject(const char* progId, const char* interfaceName, void** object) {
 int KorrinRunCommand(int argc, const char* const* argv) {
   gLastError.clear();
   QStringList args;
-  for (int i = 0; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+  // A file name that is not UTF-8 keeps its bytes.
+  for (int i = 0; i < argc; ++i) args << korrin::sys::decodeFileName(argv[i]);
   try {
     return korrin::addin::RunCommand(args);
   } catch (const std::exception& e) {

@@ -287,5 +287,116 @@ TEST_F(InstallTest, KorrinRefreshRunsInTheLibraryTheRecordNames) {
   EXPECT_TRUE(gone.err.contains(library)) << gone.err.toStdString();
 }
 
+// What another user could have replaced is neither registered nor run: Install in a folder
+// everyone may write refuses its library, and a registered library whose folder became so is
+// not loaded by the commands.
+TEST_F(InstallTest, ALibraryInAFolderOthersMayWriteIsNeitherRegisteredNorRun) {
+  const QString open = folder_ + QStringLiteral("/open");
+  ASSERT_TRUE(QDir().mkpath(open));
+  for (const char* file : {KORRIN_INSTALL, KORRIN_ADDIN_LIBRARY, KORRIN_PLATFORM_LIBRARY}) {
+    const QString from = QLatin1String(file);
+    ASSERT_TRUE(QFile::copy(from, open + QLatin1Char('/') + QFileInfo(from).fileName()));
+  }
+  ASSERT_EQ(::chmod(QFile::encodeName(open).constData(), 0777), 0);
+  const QString library = open + QStringLiteral("/libKR11ENT.so");
+  const QString why = QStringLiteral("the folder %1 can be written by other users (mode 0777)").arg(open);
+
+  const ProgramRun install = Install(open + QStringLiteral("/Install"));
+
+  EXPECT_EQ(install.exitCode, 1);
+  EXPECT_TRUE(install.err.startsWith(QStringLiteral("Install: cannot load the add-in library %1: %2").arg(library, why)))
+      << install.err.toStdString();
+  EXPECT_FALSE(addins::FindClassRecord(QStringLiteral("KR11ENT.Connect")));
+
+  // Registered while the folder was the user's alone, then opened to everyone.
+  ASSERT_EQ(::chmod(QFile::encodeName(open).constData(), 0755), 0);
+  ASSERT_EQ(Install(open + QStringLiteral("/Install")).exitCode, 0);
+  ASSERT_EQ(::chmod(QFile::encodeName(open).constData(), 0777), 0);
+  const QString out = folder_ + QStringLiteral("/out.pptx");
+  const ProgramRun refresh = RunProgram(QStringLiteral(KORRIN_BINARY),
+                                        {QStringLiteral("refresh"), QStringLiteral(KORRIN_EXAMPLES_DIR "/sales/sales.pptx"), out});
+  EXPECT_EQ(refresh.exitCode, 1);
+  EXPECT_EQ(refresh.err, QStringLiteral("korrin: cannot load the add-in library %1: %2\n").arg(library, why));
+  EXPECT_FALSE(QFileInfo::exists(out));
+}
+
+// Without the user's registration the commands cannot know which library is registered: they
+// say why instead of running the one beside the program.
+TEST_F(InstallTest, AUserHiveThatCannotBeReadStopsTheCommands) {
+  enum class Kind { Folder, Fifo, TooLarge };
+  struct Case {
+    const char* name;
+    Kind kind;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"a folder", Kind::Folder, "is not a regular file"},
+      {"a FIFO", Kind::Fifo, "is not a regular file"},
+      {"over the size limit", Kind::TooLarge, "is larger than 64 MiB"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    ASSERT_EQ(Install().exitCode, 0);
+    const QString hive = reg::hivePath(reg::Root::CurrentUser);
+    ASSERT_TRUE(QFile::remove(hive));
+    const QByteArray name = QFile::encodeName(hive);
+    if (c.kind == Kind::Folder) {
+      ASSERT_TRUE(QDir().mkpath(hive));
+    }
+    if (c.kind == Kind::Fifo) {
+      ASSERT_EQ(::mkfifo(name.constData(), 0600), 0);
+    }
+    if (c.kind == Kind::TooLarge) {
+      QFile file(hive);
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      ASSERT_TRUE(file.resize(reg::kMaxHiveBytes + 1));
+      file.close();
+      ASSERT_EQ(::chmod(name.constData(), 0600), 0);
+    }
+    const QString out = folder_ + QStringLiteral("/out.pptx");
+
+    const ProgramRun refresh = RunProgram(
+        QStringLiteral(KORRIN_BINARY), {QStringLiteral("refresh"), QStringLiteral(KORRIN_EXAMPLES_DIR "/sales/sales.pptx"), out});
+
+    EXPECT_EQ(refresh.exitCode, 1);
+    EXPECT_TRUE(refresh.err.startsWith(QStringLiteral("korrin: the add-in registration cannot be read: The registry hive %1 ")
+                                           .arg(hive)))
+        << refresh.err.toStdString();
+    EXPECT_TRUE(refresh.err.contains(QLatin1String(c.why))) << refresh.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(out));
+  }
+}
+
+// A deck whose name is not UTF-8 (Latin-1 "ventes-été.pptx") is opened by its bytes: refreshed,
+// and copied off-line under the same bytes. The arguments go through the shell, as a user's do.
+TEST_F(InstallTest, ADeckWhoseNameIsNotUtf8IsOpenedByItsBytes) {
+  ASSERT_EQ(Install().exitCode, 0);
+  const QString decks = folder_ + QStringLiteral("/decks");
+  ASSERT_TRUE(QDir().mkpath(decks + QStringLiteral("/copies")));
+  for (const char* file : {"sales.pptx", "sales.sqlite", "regions.csv", "targets.xlsx"})
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KORRIN_EXAMPLES_DIR "/sales/") + QLatin1String(file),
+                            decks + QLatin1Char('/') + QLatin1String(file)));
+  const QByteArray name("ventes-\xe9t\xe9.pptx");
+  const QByteArray folder = QFile::encodeName(decks);
+  ASSERT_EQ(::rename((folder + "/sales.pptx").constData(), (folder + '/' + name).constData()), 0);
+  const auto korrin = [&](const char* command, const char* last) {
+    return RunProgram(QStringLiteral("/bin/sh"),
+                      {QStringLiteral("-c"),
+                       QStringLiteral("cd \"$1\" && exec \"$0\" %1 \"$(printf 'ventes-\\351t\\351.pptx')\" %2")
+                           .arg(QLatin1String(command), QLatin1String(last)),
+                       QStringLiteral(KORRIN_BINARY), decks});
+  };
+
+  const ProgramRun refresh = korrin("refresh", "out.pptx");
+  const ProgramRun offline = korrin("offline", "copies");
+
+  EXPECT_EQ(refresh.exitCode, 0) << refresh.err.toStdString();
+  EXPECT_TRUE(QFileInfo::exists(decks + QStringLiteral("/out.pptx")));
+  EXPECT_EQ(offline.exitCode, 0) << offline.err.toStdString();
+  struct stat copy {};
+  EXPECT_EQ(::stat((folder + "/copies/" + name).constData(), &copy), 0) << offline.out.toStdString();
+}
+
 }  // namespace
 }  // namespace korrin::installer
