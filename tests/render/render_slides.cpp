@@ -7,6 +7,7 @@
 #include "platform/pptx/PptxPresentation.h"
 #include "platform/office/Slide.h"
 #include "platform/office/Slides.h"
+#include "platform/render/Metafile.h"
 #include "platform/render/SlideRenderer.h"
 
 #include <QApplication>
@@ -106,7 +107,13 @@ int main(int argc, char** argv) {
       QImage theirs;
       if (!against.isEmpty()) theirs.load(QDir(against).filePath(QStringLiteral("page-%1.png").arg(i)));
       const QSize size = !theirs.isNull() ? theirs.size() : QSize(width, static_cast<int>(width * s.height() / s.width() + 0.5));
-      const QImage img = r.image(size).convertToFormat(QImage::Format_RGB32);
+      QImage img = r.image(size);
+      // Drawn once: with its metafiles' pictures, not their frames.
+      if (r.awaitsMetafiles()) {
+        korrin::render::metafile::waitUntilConverted();
+        img = r.image(size);
+      }
+      img = img.convertToFormat(QImage::Format_RGB32);
       const QString file = dir.filePath(QStringLiteral("slide-%1.png").arg(i));
       if (!img.save(file)) {
         QTextStream(stderr) << "cannot write " << file << "\n";
