@@ -38,6 +38,9 @@ void setSqliteLockWaits(const SqliteLockWaits& limits);
 SqliteLockWaits sqliteLockWaits();
 // What is left of the process's budget, in milliseconds.
 int sqliteLockWaitLeft();
+// The clock the waits are measured by (milliseconds of a steady clock); a test installs its
+// own, an empty function gives the steady clock back.
+void setSqliteLockWaitClock(std::function<qint64()> clock);
 
 // Where the messages a database server sends besides results go (PostgreSQL's notices and
 // warnings), each as one line that names the database; without a sink they are dropped. The

@@ -332,7 +332,8 @@ std::shared_ptr<CommandBars> CommandBars::CreateWithBuiltIns() {
   auto menu = bars->AddBuiltIn(QStringLiteral("Menu Bar"), msoBarTop, true);
   menu->visible_ = true;
   // The host's menus, in the order a presentation program has them; the host fills them itself.
-  const char* menus[] = {"&File", "&Edit", "&View", "&Insert", "F&ormat", "&Tools", "Sli&de Show", "&Window", "&Help"};
+  // Each has a letter of its own; O is left to the add-in's popup ("K&orrin").
+  const char* menus[] = {"&File", "&Edit", "&View", "&Insert", "Fo&rmat", "&Tools", "Sli&de Show", "&Window", "&Help"};
   std::int32_t id = 30002;
   for (const char* caption : menus) {
     auto control = std::make_shared<CommandBarControl>(*bars, menu->controls_.get(), msoControlPopup, id++, false, true);
