@@ -15,6 +15,7 @@
 #include "platform/addins/EntryPoints.h"
 #include "platform/addins/TrustedLibrary.h"
 #include "platform/system/FileNames.h"
+#include "platform/system/TrustedPath.h"
 
 namespace korrin::app {
 
@@ -25,13 +26,13 @@ void PrintError(const QString& text) {
   std::fflush(stderr);
 }
 
-// The program's folder, asked of the system: a command runs before any application object,
-// which is what would otherwise answer it.
+}  // namespace
+
+// Asked of the system: a command runs before any application object, which is what would
+// otherwise answer it.
 QString ProgramFolder() {
   return QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).absolutePath();
 }
-
-}  // namespace
 
 QString CommandLibraryPath(QString* error) {
   try {
@@ -48,11 +49,18 @@ QString CommandLibraryPath(QString* error) {
 
 int RunCommand(const QStringList& args) {
   QString unreadable;
-  const QString path = CommandLibraryPath(&unreadable);
-  if (path.isEmpty()) {
+  const QString addin = CommandLibraryPath(&unreadable);
+  if (addin.isEmpty()) {
     PrintError(QStringLiteral("the add-in registration cannot be read: %1").arg(unreadable));
     return kExitFailed;
   }
+  // The commands run in its headless half, which loads no library that draws; the add-in itself
+  // must still be there, and be one the loader would run.
+  if (const QString refused = sys::untrustedLibrary(addin); !refused.isEmpty()) {
+    PrintError(QStringLiteral("cannot load the add-in library %1: %2").arg(addin, refused));
+    return kExitFailed;
+  }
+  const QString path = QFileInfo(addin).absolutePath() + QStringLiteral("/libKR11ENT_headless.so");
   // Kept loaded until the process ends: the command's objects may outlive this call.
   QString why;
   void* library = addins::openTrustedLibrary(path, RTLD_NOW | RTLD_LOCAL, &why);
