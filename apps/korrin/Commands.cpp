@@ -15,7 +15,6 @@
 #include "platform/addins/EntryPoints.h"
 #include "platform/addins/TrustedLibrary.h"
 #include "platform/system/FileNames.h"
-#include "platform/system/TrustedPath.h"
 
 namespace korrin::app {
 
@@ -56,7 +55,7 @@ int RunCommand(const QStringList& args) {
   }
   // The commands run in its headless half, which loads no library that draws; the add-in itself
   // must still be there, and be one the loader would run.
-  if (const QString refused = sys::untrustedLibrary(addin); !refused.isEmpty()) {
+  if (const QString refused = addins::libraryRefusal(addin); !refused.isEmpty()) {
     PrintError(QStringLiteral("cannot load the add-in library %1: %2").arg(addin, refused));
     return kExitFailed;
   }

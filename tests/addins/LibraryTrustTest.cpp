@@ -78,7 +78,9 @@ class LibraryTrustTest : public ::testing::Test {
 };
 
 TEST_F(LibraryTrustTest, ALibraryIsLoadedOnlyWhenNoOneButTheUserOrRootCanHaveWrittenItOrItsFolders) {
-  enum class Shape { Plain, Relative, Missing, Fifo, LinkIntoOpenFolder, OpenFolderAbove };
+  // OpenNeighbour and ThirdUsersNeighbour: another of Korrin's libraries beside it, which the
+  // linker would take from there, others may write or a third user owns.
+  enum class Shape { Plain, Relative, Missing, Fifo, LinkIntoOpenFolder, OpenFolderAbove, OpenNeighbour, ThirdUsersNeighbour };
   struct Case {
     const char* name;
     uid_t runAs;
@@ -120,6 +122,10 @@ TEST_F(LibraryTrustTest, ALibraryIsLoadedOnlyWhenNoOneButTheUserOrRootCanHaveWri
        "the folder %1 belongs to another user (uid 65533)"},
       {"a library others may write, for another user", kOtherUser, Who::Runner, 0757, Who::Runner, 0755, Shape::Plain,
        "it can be written by other users (mode 0757)"},
+      {"a library beside it others may write", 0, Who::Root, 0755, Who::Root, 0755, Shape::OpenNeighbour,
+       "the library %1/libkorrin_platform.so beside it can be written by other users (mode 0757)"},
+      {"a third user's library beside it, for another user", kOtherUser, Who::Runner, 0755, Who::Runner, 0755,
+       Shape::ThirdUsersNeighbour, "the library %1/libKR11ENT_headless.so beside it belongs to another user (uid 65533)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -133,6 +139,12 @@ TEST_F(LibraryTrustTest, ALibraryIsLoadedOnlyWhenNoOneButTheUserOrRootCanHaveWri
       ASSERT_TRUE(QFile::copy(QStringLiteral(KORRIN_TEST_NOENTRY), library));
     }
     if (c.shape != Shape::Missing) Give(library, UidOf(c.fileOwner, c.runAs), c.fileMode);
+    if (c.shape == Shape::OpenNeighbour || c.shape == Shape::ThirdUsersNeighbour) {
+      const bool open = c.shape == Shape::OpenNeighbour;
+      const QString neighbour = folder + (open ? QStringLiteral("/libkorrin_platform.so") : QStringLiteral("/libKR11ENT_headless.so"));
+      ASSERT_TRUE(QFile::copy(QStringLiteral(KORRIN_TEST_NOENTRY), neighbour));
+      Give(neighbour, open ? UidOf(c.fileOwner, c.runAs) : kThirdUser, open ? 0757 : 0755);
+    }
     Give(folder, UidOf(c.folderOwner, c.runAs), c.folderMode);
     if (c.shape == Shape::OpenFolderAbove) Give(above, 0, 0777);
     if (c.shape == Shape::LinkIntoOpenFolder) {

@@ -1,16 +1,16 @@
 // Answers, as whoever runs it, what the trust checks make of a library or of the user's hive:
-//   korrin_trust_probe library PATH   "trusted", or why the library would not be loaded
+//   korrin_trust_probe library PATH   "trusted", or why the loader would not load the library
 //   korrin_trust_probe hive           "read", or why HKCU.reg of KORRIN_REGISTRY_DIR was not
 #include <cstdio>
 #include <cstring>
 
 #include "platform/AppError.h"
 #include "platform/registry/Registry.h"
-#include "platform/system/TrustedPath.h"
+#include "platform/addins/TrustedLibrary.h"
 
 int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "library") == 0) {
-    const QString why = korrin::sys::untrustedLibrary(QString::fromLocal8Bit(argv[2]));
+    const QString why = korrin::addins::libraryRefusal(QString::fromLocal8Bit(argv[2]));
     std::printf("%s\n", why.isEmpty() ? "trusted" : why.toLocal8Bit().constData());
     return 0;
   }

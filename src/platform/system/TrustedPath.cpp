@@ -96,7 +96,7 @@ QString walk(const std::string& path, const std::function<QString(const Step&)>&
       if (n <= 0) return QStringLiteral("the link %1 cannot be read").arg(nameOf(next));
       const std::string target(buffer.data(), static_cast<std::size_t>(n));
       if (target.front() == '/') {
-        current = "/";
+        current.assign(1, '/');
         folders.resize(1);
       }
       for (std::string& part : componentsReversed(target)) pending.push_back(std::move(part));
@@ -127,22 +127,23 @@ QString untrustedOwnership(const struct stat& st, const QString& subject) {
   return {};
 }
 
-QString untrustedLibrary(const QString& path) {
+QString untrustedLibrary(const QString& path, const QString& subject) {
   const std::string given = encodeFileName(path).toStdString();
-  if (given.empty() || given.front() != '/') return QStringLiteral("it is not an absolute path");
+  if (given.empty() || given.front() != '/') return QStringLiteral("%1 is not an absolute path").arg(subject);
   bool file = false;
-  const QString why = walk(given, [&file](const Step& s) -> QString {
+  const QString why = walk(given, [&file, &subject](const Step& s) -> QString {
     if (s.error == ENOENT)
-      return s.last ? QStringLiteral("it does not exist") : QStringLiteral("the folder %1 does not exist").arg(nameOf(s.path));
+      return s.last ? QStringLiteral("%1 does not exist").arg(subject)
+                    : QStringLiteral("the folder %1 does not exist").arg(nameOf(s.path));
     if (s.error) return QStringLiteral("%1 cannot be examined: %2").arg(nameOf(s.path), errorText(s.error));
     if (S_ISLNK(s.status.st_mode)) return {};
     if (!s.last) return untrustedFolder(s.status, s.path);
-    if (!S_ISREG(s.status.st_mode)) return QStringLiteral("it is not a regular file");
+    if (!S_ISREG(s.status.st_mode)) return QStringLiteral("%1 is not a regular file").arg(subject);
     file = true;
-    return untrustedOwnership(s.status, QStringLiteral("it"));
+    return untrustedOwnership(s.status, subject);
   });
   // A walk that ends on a folder ("/x/..") found no library.
-  return why.isEmpty() && !file ? QStringLiteral("it is not a regular file") : why;
+  return why.isEmpty() && !file ? QStringLiteral("%1 is not a regular file").arg(subject) : why;
 }
 
 QString plantedLink(const QString& path) {

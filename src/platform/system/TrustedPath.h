@@ -13,11 +13,12 @@ namespace korrin::sys {
 // may write it.
 QString untrustedOwnership(const struct stat& status, const QString& subject);
 
-// Why the library at `path` may not be loaded; empty when it may: an absolute path to a regular
-// file that is trusted as above, with every folder above it, the folders the symbolic links on
-// the way lead through included. A sticky folder others may write (as /tmp) counts as trusted
-// when the user or root owns it: no one else can then rename or replace what lies in it.
-QString untrustedLibrary(const QString& path);
+// Why the library at `path` may not be loaded, `subject` naming it; empty when it may: an
+// absolute path to a regular file that is trusted as above, with every folder above it, the
+// folders the symbolic links on the way lead through included. A sticky folder others may write
+// (as /tmp) counts as trusted when the user or root owns it: no one else can then rename or
+// replace what lies in it.
+QString untrustedLibrary(const QString& path, const QString& subject = QStringLiteral("it"));
 
 // A symbolic link on the way to `path` (an absolute path; its folders as well as the file) that
 // the kernel's protected-symlinks rule would not follow: in a sticky folder others may write, a
