@@ -158,7 +158,8 @@ TEST_F(LibraryTrustTest, ALibraryIsLoadedOnlyWhenNoOneButTheUserOrRootCanHaveWri
 
     const QString verdict = Probe({QStringLiteral("library"), library}, c.runAs);
 
-    EXPECT_EQ(verdict, QString::fromLatin1(c.verdict).replace(QLatin1String("%1"), folder).replace(QLatin1String("%2"), above));
+    EXPECT_EQ(verdict.toStdString(),
+              QString::fromLatin1(c.verdict).replace(QLatin1String("%1"), folder).replace(QLatin1String("%2"), above).toStdString());
   }
 }
 

@@ -398,7 +398,7 @@ TEST_F(InstallTest, EveryLibraryTheProgramLoadsIsRefusedWhenSomeoneElseCouldHave
     const ProgramRun run = RunProgram(copy + QStringLiteral("/korrin"), args);
 
     EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
-    EXPECT_EQ(run.err, QString::fromLatin1(c.error).arg(folder_) + QLatin1Char('\n'));
+    EXPECT_EQ(run.err.toStdString(), (QString::fromLatin1(c.error).arg(folder_) + QLatin1Char('\n')).toStdString());
     EXPECT_TRUE(QDir(out).isEmpty());
   }
 }
