@@ -160,8 +160,8 @@ class Converter {
   static void notify(std::vector<Listener> listeners) {
     QCoreApplication* app = QCoreApplication::instance();
     if (!app) return;
-    for (auto& [context, fn] : listeners) {
-      QMetaObject::invokeMethod(app, [context, fn = std::move(fn)] {
+    for (Listener& listener : listeners) {
+      QMetaObject::invokeMethod(app, [context = listener.first, fn = std::move(listener.second)] {
         if (context) fn();
       }, Qt::QueuedConnection);
     }
