@@ -1,7 +1,6 @@
 // The installation steps, each run even when one before failed.
 #include "Registration.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 #include <dlfcn.h>
@@ -10,6 +9,7 @@
 
 #include "platform/AppError.h"
 #include "platform/addins/EntryPoints.h"
+#include "platform/addins/TrustedLibrary.h"
 #include "platform/registry/Registry.h"
 
 namespace korrin::installer {
@@ -34,11 +34,11 @@ reg::Value UncountedString(const QString& text) {
 // The library's registration: its class records, written by itself.
 void RegisterLibrary(const QString& folder, Outcome& outcome) {
   const QString path = folder + QLatin1Char('/') + QLatin1String(kLibraryName);
-  ::dlerror();
-  void* library = ::dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
+  // A library the host would refuse to load is not registered either.
+  QString why;
+  void* library = addins::openTrustedLibrary(path, RTLD_NOW | RTLD_LOCAL, &why);
   if (!library) {
-    outcome.problems << QStringLiteral("cannot load the add-in library %1: %2")
-                            .arg(path, QString::fromLocal8Bit(::dlerror()));
+    outcome.problems << QStringLiteral("cannot load the add-in library %1: %2").arg(path, why);
     outcome.userFailed = true;
     return;
   }

@@ -21,27 +21,31 @@ esac
 # connections reach (SQLite, ODBC, PostgreSQL), Qt Svg for the slide renderer
 # (the image-format plugins read TIFF), Qt
 # Multimedia for the show's media players with the GStreamer plugins it plays through (without
-# them a player given a video output crashes), the zip, XML, ODBC and SQLite libraries,
-# the fonts that stand in metrically for the ones decks name (Calibri, Cambria, Arial, Times
-# New Roman, Courier New), with DejaVu last, and Qt's own translations (the standard buttons of
-# the host's dialogs and messages in the desktop's language).
+# them a player given a video output crashes) and GStreamer's own headers (the players keep its
+# registry to what reads local files), the zip, XML, ODBC, SQLite and PostgreSQL client libraries
+# (libpq: its notices go to the debug log), the fonts that stand in metrically for the ones decks
+# name (Calibri, Cambria, Arial, Times New Roman, Courier New), with DejaVu last, and Qt's own
+# translations (the standard buttons of the host's dialogs and messages in the desktop's language).
 RUNTIME=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n
   libqt6sql6-sqlite libqt6sql6-odbc libqt6sql6-psql
   qt6-svg-dev libqt6opengl6-dev qt6-image-formats-plugins
-  qt6-multimedia-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good
+  qt6-multimedia-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good libgstreamer1.0-dev
   libpugixml-dev libzip-dev zlib1g-dev
-  unixodbc-dev libsqlite3-dev
+  unixodbc-dev libsqlite3-dev libpq-dev
   fonts-crosextra-carlito fonts-crosextra-caladea fonts-liberation2 fonts-dejavu-core
 )
 
 # The test suite and the tools: GoogleTest; a PostgreSQL server and the ODBC drivers the data
-# tests reach; clang with its runtimes for the fuzz targets; LibreOffice (Impress and Calc) and
-# poppler for render-check and for converting fixtures; the locales the tests pin.
+# tests reach; the GStreamer plugins a user may add (the bad set follows playlists to the
+# network: the show's players must not); clang with its runtimes for the fuzz targets;
+# LibreOffice (Impress and Calc) and poppler for render-check and for converting fixtures; the
+# locales the tests pin.
 TESTS=(
   googletest libgtest-dev libgmock-dev
   postgresql unixodbc libsqliteodbc odbc-postgresql odbc-mdbtools sqlite3
+  gstreamer1.0-plugins-bad
   clang libclang-rt-14-dev
   libreoffice-impress libreoffice-calc poppler-utils
   git locales

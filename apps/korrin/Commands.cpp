@@ -10,8 +10,11 @@
 #include <exception>
 #include <vector>
 
+#include "platform/AppError.h"
 #include "platform/addins/ClassRecords.h"
 #include "platform/addins/EntryPoints.h"
+#include "platform/addins/TrustedLibrary.h"
+#include "platform/system/FileNames.h"
 
 namespace korrin::app {
 
@@ -30,29 +33,38 @@ QString ProgramFolder() {
   return QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).absolutePath();
 }
 
-QString CommandLibraryPath() {
+QString CommandLibraryPath(QString* error) {
   try {
     const auto record = addins::FindClassRecord(QStringLiteral("KR11ENT.Connect"));
     if (record && !record->libraryPath.isEmpty()) return record->libraryPath;
-  } catch (const std::exception&) {
-    // A hive that cannot be read holds no record; the library reports it when it reads its settings.
+  } catch (const std::exception& e) {
+    // The registered library may be another than the one beside the program: none is run.
+    const auto* app = dynamic_cast<const AppError*>(&e);
+    *error = app ? app->description() : QString::fromLocal8Bit(e.what());
+    return {};
   }
   return ProgramFolder() + QStringLiteral("/libKR11ENT.so");
 }
 
 int RunCommand(const QStringList& args) {
-  const QString addin = CommandLibraryPath();
+  QString unreadable;
+  const QString addin = CommandLibraryPath(&unreadable);
+  if (addin.isEmpty()) {
+    PrintError(QStringLiteral("the add-in registration cannot be read: %1").arg(unreadable));
+    return kExitFailed;
+  }
   // The commands run in its headless half, which loads no library that draws; the add-in itself
-  // must still be there.
-  if (!QFileInfo(addin).isFile()) {
-    PrintError(QStringLiteral("cannot load the add-in library %1: no such file").arg(addin));
+  // must still be there, and be one the loader would run.
+  if (const QString refused = addins::libraryRefusal(addin); !refused.isEmpty()) {
+    PrintError(QStringLiteral("cannot load the add-in library %1: %2").arg(addin, refused));
     return kExitFailed;
   }
   const QString path = QFileInfo(addin).absolutePath() + QStringLiteral("/libKR11ENT_headless.so");
   // Kept loaded until the process ends: the command's objects may outlive this call.
-  void* library = ::dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
+  QString why;
+  void* library = addins::openTrustedLibrary(path, RTLD_NOW | RTLD_LOCAL, &why);
   if (!library) {
-    PrintError(QStringLiteral("cannot load the add-in library %1: %2").arg(path, QString::fromLocal8Bit(::dlerror())));
+    PrintError(QStringLiteral("cannot load the add-in library %1: %2").arg(path, why));
     return kExitFailed;
   }
   const auto run = reinterpret_cast<addins::RunCommandFunction>(::dlsym(library, addins::kRunCommandEntry));
@@ -62,7 +74,7 @@ int RunCommand(const QStringList& args) {
     return kExitFailed;
   }
   std::vector<QByteArray> bytes;
-  for (const QString& arg : args) bytes.push_back(arg.toLocal8Bit());
+  for (const QString& arg : args) bytes.push_back(sys::encodeFileName(arg));
   std::vector<const char*> argv;
   for (const QByteArray& b : bytes) argv.push_back(b.constData());
   argv.push_back(nullptr);

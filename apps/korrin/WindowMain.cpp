@@ -6,6 +6,7 @@
 #include "HostWindow.h"
 #include "ShowArgument.h"
 #include "platform/system/DesktopServices.h"
+#include "platform/system/FileNames.h"
 #include "platform/ui/WidgetDefaults.h"
 
 extern "C" int KorrinRunWindows(int* argc, char** argv) {
@@ -15,7 +16,10 @@ extern "C" int KorrinRunWindows(int* argc, char** argv) {
   // copy of the ui and system layers for the whole process.
   korrin::ui::InstallWidgetDefaults();
   korrin::sys::InstallDesktopServices();
-  const QStringList rest = QApplication::arguments().mid(1);
+  // What Qt left of the arguments once it took its own; a file name that is not UTF-8 keeps its
+  // bytes.
+  QStringList rest;
+  for (int i = 1; i < *argc; ++i) rest << korrin::sys::decodeFileName(argv[i]);
   if (korrin::app::IsShow(rest)) return korrin::gui::RunShow(app, rest.at(1));
   return korrin::gui::RunHost(app, rest);
 }

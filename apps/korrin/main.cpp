@@ -4,7 +4,6 @@
 // add-in's headless library and the windows in libkorrin_window.so, each loaded when its road
 // is taken.
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include <dlfcn.h>
@@ -17,6 +16,8 @@
 
 #include "Commands.h"
 #include "ShowArgument.h"
+#include "platform/addins/TrustedLibrary.h"
+#include "platform/system/FileNames.h"
 
 namespace {
 
@@ -48,11 +49,13 @@ bool ForCommands(const QStringList& args) {
 int RunWindows(int argc, char** argv) {
   const QString path = korrin::app::ProgramFolder() + QStringLiteral("/libkorrin_window.so");
   // Kept loaded until the process ends, as the windows' objects are.
-  void* library = ::dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
+  QString why;
+  void* library = korrin::addins::openTrustedLibrary(path, RTLD_NOW | RTLD_LOCAL, &why);
   const auto run = library ? reinterpret_cast<int (*)(int*, char**)>(::dlsym(library, "KorrinRunWindows")) : nullptr;
-  if (!run) {
-    std::fprintf(stderr, "korrin: cannot load the window library %s: %s\n", QFile::encodeName(path).constData(),
-                 ::dlerror());
+  if (!library || !run) {
+    if (library) why = QString::fromLocal8Bit(::dlerror());
+    std::fprintf(stderr, "korrin: cannot load the window library %s: %s\n", korrin::sys::encodeFileName(path).constData(),
+                 why.toLocal8Bit().constData());
     return korrin::app::kExitFailed;
   }
   return run(&argc, argv);
@@ -64,8 +67,9 @@ int main(int argc, char** argv) {
   // Past a file-size limit a write then fails with EFBIG and the save's error path runs
   // (the partial copy removed, the error reported) instead of the process being killed.
   std::signal(SIGXFSZ, SIG_IGN);
+  // A file name that is not UTF-8 keeps its bytes.
   QStringList args;
-  for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+  for (int i = 1; i < argc; ++i) args << korrin::sys::decodeFileName(argv[i]);
   EnsureRuntimeFolder();
   // No application object here: starting the GUI platform and the fonts costs a command about
   // as much as a small deck's whole refresh, and only a road that draws needs them.

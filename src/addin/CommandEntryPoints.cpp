@@ -10,6 +10,7 @@
 #include "addin/ConsoleUi.h"
 #include "addin/EntryErrors.h"
 #include "platform/AppError.h"
+#include "platform/system/FileNames.h"
 
 namespace korrin::addin {
 
@@ -39,7 +40,8 @@ extern "C" {
 int KorrinRunCommand(int argc, const char* const* argv) {
   korrin::addin::ClearLastError();
   QStringList args;
-  for (int i = 0; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+  // A file name that is not UTF-8 keeps its bytes.
+  for (int i = 0; i < argc; ++i) args << korrin::sys::decodeFileName(argv[i]);
   try {
     return korrin::addin::RunCommand(args);
   } catch (const std::exception& e) {

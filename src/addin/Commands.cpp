@@ -1,10 +1,9 @@
 // The subcommands of the host program.
 #include "addin/Commands.h"
 
-#include <QFile>
-#include <QFileInfo>
-
 #include <dlfcn.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <exception>
@@ -28,6 +27,8 @@
 #include "platform/addins/Automation.h"
 #include "platform/addins/ClassRecords.h"
 #include "platform/addins/EntryPoints.h"
+#include "platform/addins/TrustedLibrary.h"
+#include "platform/system/FileNames.h"
 #include "platform/office/Constants.h"
 #include "platform/office/CustomLayout.h"
 #include "platform/office/CustomLayouts.h"
@@ -171,18 +172,21 @@ int Refresh(const QString& in, const QString& out) {
   // The road reads and writes files: it draws nothing and measures no text.
   CommandApplication application;
   application.RequireCore();
-  const QFileInfo input(in);
-  if (!input.exists()) {
+  // By the names' own bytes, which need not be UTF-8.
+  const QByteArray inName = sys::encodeFileName(in);
+  struct stat inStatus {};
+  if (::stat(inName.constData(), &inStatus) != 0) {
     PrintError(QStringLiteral("refresh: cannot open %1: the file does not exist").arg(in));
     return kExitFailed;
   }
-  if (!input.isFile() || !input.isReadable()) {
+  if (!S_ISREG(inStatus.st_mode) || ::access(inName.constData(), R_OK) != 0) {
     PrintError(QStringLiteral("refresh: cannot open %1: not a readable file").arg(in));
     return kExitFailed;
   }
   // Checked here as well as by the copy itself, so that nothing is opened for nothing.
-  const QFileInfo output(out);
-  if (output.exists() && output.canonicalFilePath() == input.canonicalFilePath()) {
+  struct stat outStatus {};
+  if (::stat(sys::encodeFileName(out).constData(), &outStatus) == 0 && outStatus.st_dev == inStatus.st_dev &&
+      outStatus.st_ino == inStatus.st_ino) {
     PrintError(QStringLiteral("refresh: OUT must differ from IN (%1): IN is never written").arg(out));
     return kExitUsage;
   }
@@ -207,7 +211,7 @@ int Refresh(const QString& in, const QString& out) {
 
   std::shared_ptr<office::Presentation> presentation;
   try {
-    presentation = app->Presentations()->Open(input.absoluteFilePath(), -1, 0, -1);
+    presentation = app->Presentations()->Open(sys::absoluteFileName(in), -1, 0, -1);
     app->activate(presentation);
   } catch (const std::exception& e) {
     PrintError(QStringLiteral("refresh: cannot open %1: %2").arg(in, Describe(e)));
@@ -234,7 +238,7 @@ int Refresh(const QString& in, const QString& out) {
 
   int status = kExitOk;
   try {
-    presentation->SaveCopyAs(output.absoluteFilePath());
+    presentation->SaveCopyAs(sys::absoluteFileName(out));
   } catch (const std::exception& e) {
     PrintError(QStringLiteral("refresh: cannot write %1: %2").arg(out, Describe(e)));
     status = kExitFailed;
@@ -283,10 +287,10 @@ int Offline(const QString& deck, const QString& destinationFolder) {
   }
   // The registered library: the add-in beside this headless half when Install registered it.
   // Kept loaded: the object's code lives there.
-  void* library = ::dlopen(QFile::encodeName(record->libraryPath).constData(), RTLD_NOW | RTLD_LOCAL);
+  QString why;
+  void* library = addins::openTrustedLibrary(record->libraryPath, RTLD_NOW | RTLD_LOCAL, &why);
   if (!library) {
-    PrintError(QStringLiteral("offline: cannot load %1, registered for %2: %3")
-                   .arg(record->libraryPath, progId, QString::fromLocal8Bit(::dlerror())));
+    PrintError(QStringLiteral("offline: cannot load %1, registered for %2: %3").arg(record->libraryPath, progId, why));
     return kExitFailed;
   }
   const auto create = reinterpret_cast<addins::CreateFunction>(::dlsym(library, addins::kCreateEntry));

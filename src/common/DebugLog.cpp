@@ -4,6 +4,7 @@
 #include "common/ErrorHandling.h"
 #include "common/ErrorLog.h"
 #include "common/Globals.h"
+#include "platform/data/SqlEngine.h"
 #include "platform/format/Format.h"
 #include "platform/system/Clock.h"
 #include "platform/system/DesktopOpener.h"
@@ -43,6 +44,13 @@ QString logPath(const char* extension) {
   return modGlobalFunctions::GetDocumentsFolder() + QLatin1String(modDebug::kLogBaseName) +
          QLatin1String(extension);
 }
+
+// What a database server says besides its results (PostgreSQL's warnings) is traced here, not
+// printed on standard error; from the first connection of the process on.
+[[maybe_unused]] const bool serverNoticesTraced = [] {
+  data::setServerNoticeSink([](const QString& line) { modDebug::WriteLog(2, QStringLiteral("Connection"), line); });
+  return true;
+}();
 
 }  // namespace
 

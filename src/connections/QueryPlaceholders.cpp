@@ -6,6 +6,7 @@
 #include "common/SystemUtilities.h"
 #include "connections/ConnectionCollection.h"
 #include "connections/clsConnection.h"
+#include "platform/AppError.h"
 #include "platform/office/Application.h"
 #include "platform/office/Presentation.h"
 #include "platform/office/Presentations.h"
@@ -349,8 +350,10 @@ struct Refused {
   QString reason;
 };
 
-// Any other failure ends the expansion with the text unchanged.
-struct ExpansionFailed {};
+// Why a placeholder's value cannot be had.
+struct Unresolved {
+  QString reason;
+};
 
 bool isIdentifierChar(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$'; }
 
@@ -373,7 +376,7 @@ bool isPlainNumber(const QString& value) {
 
 // The presentation named by fullName among the open ones, else the active one.
 std::shared_ptr<office::Presentation> presentationNamed(const QString& fullName) {
-  if (!gPowerPoint) throw ExpansionFailed{};
+  if (!gPowerPoint) throw Unresolved{QStringLiteral("no presentation is open")};
   const auto presentations = gPowerPoint->Presentations();
   for (std::int32_t i = 1; i <= presentations->Count(); ++i) {
     auto p = presentations->Item(i);
@@ -468,7 +471,8 @@ class Expander {
       const qsizetype close = text_.indexOf(kOpen, i + kFilter.size());
       if (close < 0) return false;
       const QString part = text_.mid(i + kFilter.size(), close - i - kFilter.size());
-      place(filterValue(part), QStringLiteral("FILTER=") + part);
+      const QString name = text_.mid(i + 2, kFilter.size() - 2) + part;
+      place(resolved(name, [&] { return filterValue(part); }), name);
       i = close + 2;
       return true;
     }
@@ -476,7 +480,8 @@ class Expander {
       const qsizetype close = text_.indexOf(kOpen, i + kTextShape.size());
       if (close < 0) return false;
       const QString part = text_.mid(i + kTextShape.size(), close - i - kTextShape.size());
-      place(textShapeValue(part), QStringLiteral("TEXTSHAPE=") + part);
+      const QString name = text_.mid(i + 2, kTextShape.size() - 2) + part;
+      place(resolved(name, [&] { return textShapeValue(part); }), name);
       i = close + 2;
       return true;
     }
@@ -488,9 +493,28 @@ class Expander {
     return true;
   }
 
+  // A placeholder whose value cannot be had is not sent to the database as written, where it
+  // would fail as a syntax error that names neither it nor the connection.
+  template <class Value>
+  QString resolved(const QString& name, Value&& value) const {
+    QString why;
+    try {
+      return value();
+    } catch (const Unresolved& u) {
+      why = u.reason;
+    } catch (const AppError& e) {
+      why = e.description();
+    } catch (const std::exception& e) {
+      why = QString::fromLocal8Bit(e.what());
+    }
+    while (why.endsWith(u'.')) why.chop(1);
+    throw Refused{why.isEmpty() ? QStringLiteral("The placeholder ##%1## cannot be resolved.").arg(name)
+                                : QStringLiteral("The placeholder ##%1## cannot be resolved: %2.").arg(name, why)};
+  }
+
   QString filterValue(const QString& part) const {
     const qsizetype dot = part.indexOf(u'.');
-    if (dot < 0) throw ExpansionFailed{};
+    if (dot < 0) throw Unresolved{QStringLiteral("it names no column (\"<connection>.<column>\")")};
     const QString description = part.left(dot);
     const qsizetype second = part.indexOf(u'.', dot + 1);
     const QString column = second < 0 ? part.mid(dot + 1) : part.mid(dot + 1, second - dot - 1);
@@ -509,7 +533,7 @@ class Expander {
   QString textShapeValue(const QString& part) {
     const qsizetype dot = part.indexOf(u'.');
     const QString name = (dot < 0 ? part : part.left(dot)).toUpper();
-    if (name.isEmpty()) throw ExpansionFailed{};
+    if (name.isEmpty()) throw Unresolved{QStringLiteral("it names no shape")};
     if (const auto it = shapeTexts_.constFind(name); it != shapeTexts_.constEnd()) return *it;
     QString value = QStringLiteral("0");
     const auto slides = presentationNamed(fullName_)->Slides();
@@ -518,7 +542,7 @@ class Expander {
       for (std::int32_t k = 1; k <= shapes->Count(); ++k) {
         const auto shape = shapes->Item(k);
         if (shape->Name().toUpper() != name) continue;
-        if (shape->HasTextFrame() == 0) throw ExpansionFailed{};
+        if (shape->HasTextFrame() == 0) throw Unresolved{QStringLiteral("the shape %1 holds no text").arg(shape->Name())};
         value = shape->TextFrame()->TextRange()->Text();
       }
     }

@@ -25,8 +25,9 @@ namespace korrin::modGlobalFunctions {
 // "##TEXTSHAPE=" reads the open presentation whose full name is fullName (the active one when
 // none is). Placeholder names match in any case, so a "##filter=...##" is expanded too and
 // leftoverFlag has nothing left to keep: every unknown "##name##" becomes "0". On any failure
-// the text comes back exactly as given; when a value was refused, refusal (if given) receives
-// the reason. Never raises.
+// the text comes back exactly as given; when a value was refused, or a FILTER or TEXTSHAPE
+// placeholder could not be resolved (a column the connection lacks, a shape without text),
+// refusal (if given) receives the reason, naming the placeholder. Never raises.
 QString ExpandPlaceholders(const QString& text, const QString& fullName, bool leftoverFlag,
                            const ConnectionCollection* connections, data::SqlDialect dialect,
                            QString* refusal = nullptr);

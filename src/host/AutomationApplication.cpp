@@ -16,6 +16,7 @@
 #include "platform/office/Constants.h"
 #include "platform/office/Presentation.h"
 #include "platform/office/Presentations.h"
+#include "platform/system/FileNames.h"
 #include "platform/ui/InputBox.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
@@ -27,6 +28,9 @@
 
 #include <utility>
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace korrin::host {
 
@@ -146,10 +150,14 @@ QString TargetPath(const QFileInfo& deck, const QString& destinationFolder) {
   if (!folder.isWritable())
     Fail(kErrPermissionDenied, QStringLiteral("the folder %1 cannot be written").arg(destinationFolder));
   const QFileInfo target(folder.absoluteFilePath() + QLatin1Char('/') + deck.fileName());
-  if (target.exists() && target.canonicalFilePath() == deck.canonicalFilePath())
+  // By the names' own bytes, which need not be UTF-8.
+  struct stat targetStatus {}, deckStatus {};
+  const bool exists = ::stat(sys::encodeFileName(target.filePath()).constData(), &targetStatus) == 0;
+  if (exists && ::stat(sys::encodeFileName(deck.filePath()).constData(), &deckStatus) == 0 &&
+      targetStatus.st_dev == deckStatus.st_dev && targetStatus.st_ino == deckStatus.st_ino)
     Fail(kErrInvalidArgument,
          QStringLiteral("the copy would replace the presentation itself (%1); name another folder").arg(deck.filePath()));
-  if (target.exists() && !target.isFile())
+  if (exists && !S_ISREG(targetStatus.st_mode))
     Fail(kErrPermissionDenied, QStringLiteral("%1 exists and is not a file").arg(target.filePath()));
   return target.absoluteFilePath();
 }
@@ -213,9 +221,12 @@ QString AutomationApplication::CreateOfflinePresentation(const QString& Presenta
     Fail(kErrUnspecified, QStringLiteral("another off-line copy is being made in this process"));
   if (Presentation.isEmpty()) Fail(kErrInvalidArgument, QStringLiteral("no presentation named"));
   const QFileInfo deck(Presentation);
-  if (!deck.exists())
+  // By the name's own bytes, which need not be UTF-8.
+  const QByteArray deckName = sys::encodeFileName(Presentation);
+  struct stat deckStatus {};
+  if (::stat(deckName.constData(), &deckStatus) != 0)
     Fail(kErrFileNotFound, QStringLiteral("cannot open %1: the file does not exist").arg(Presentation));
-  if (!deck.isFile() || !deck.isReadable())
+  if (!S_ISREG(deckStatus.st_mode) || ::access(deckName.constData(), R_OK) != 0)
     Fail(kErrPermissionDenied, QStringLiteral("cannot open %1: not a readable file").arg(Presentation));
   const QString target = TargetPath(deck, DestinationFolder);
   if (!newInstance_) Fail(kErrObjectRequired, QStringLiteral("no application instance can be made"));
@@ -240,7 +251,7 @@ QString AutomationApplication::CreateOfflinePresentation(const QString& Presenta
   model.ShowProgressMeter(false);
   std::shared_ptr<office::Presentation> presentation;
   try {
-    presentation = call.instance->Presentations()->Open(deck.absoluteFilePath(), office::msoFalse, office::msoFalse,
+    presentation = call.instance->Presentations()->Open(sys::absoluteFileName(Presentation), office::msoFalse, office::msoFalse,
                                                         office::msoFalse);
   } catch (const std::exception& e) {
     Fail(kErrFileNotFound, QStringLiteral("cannot open %1: %2").arg(Presentation, Described(e)));

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QStringList>
 
+#include <sys/stat.h>
+
 #include "platform/addins/AddInManager.h"
 #include "platform/addins/ClassRecords.h"
 #include "platform/office/ComAddIn.h"
@@ -155,9 +157,16 @@ TEST_F(AddInLoaderTest, ALibraryThatDoesNotLoadIsNamedInTheMessage) {
     QString reason;
   };
   const QString missing = test::freshDir(QStringLiteral("gone")) + QStringLiteral("/libKR11ENT.so");
+  // Another user could have put a library in a folder everyone may write.
+  const QString open = test::freshDir(QStringLiteral("open"));
+  const QString planted = open + QStringLiteral("/libtest.so");
+  QFile::copy(kTestLibrary, planted);
+  ::chmod(QFile::encodeName(open).constData(), 0777);
   const Case cases[] = {
-      {"wrong path", missing, QStringLiteral("cannot open shared object file")},
+      {"wrong path", missing, QStringLiteral("it does not exist")},
       {"no creation entry point", QStringLiteral(KORRIN_TEST_NOENTRY), QStringLiteral("DllGetObject")},
+      {"a folder others may write", planted,
+       QStringLiteral("the folder %1 can be written by other users (mode 0777)").arg(open)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

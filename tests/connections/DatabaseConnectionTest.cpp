@@ -342,6 +342,43 @@ TEST_F(DatabaseConnectionTest, AFilteredConnectionFollowsTheOtherConnectionsCurr
   EXPECT_EQ(orders->GetValueDatabase(1, QStringLiteral("item"), 1), QStringLiteral("coffee"));
 }
 
+// A filter whose value cannot be had is never sent to the database as written: the error is
+// Korrin's own and names the connection and the placeholder.
+TEST_F(DatabaseConnectionTest, AFilterThatCannotBeResolvedIsReportedNamingConnectionAndPlaceholder) {
+  struct Case {
+    const char* placeholder;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"##FILTER=Regions.nope##", "cannot be resolved: "},
+      {"##FILTER=Regions##", "cannot be resolved: it names no column"},
+  };
+  makeDatabase(path("shop.db"), {"CREATE TABLE regions (id INTEGER, name TEXT)", "INSERT INTO regions VALUES (1, 'north')"});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.placeholder);
+    auto all = std::make_shared<ConnectionCollection>();
+    auto regions = databaseConnection(sqlite(QStringLiteral("shop.db")), QStringLiteral("SELECT * FROM regions"),
+                                      QStringLiteral("Regions"));
+    auto orders = databaseConnection(sqlite(QStringLiteral("shop.db")),
+                                     QStringLiteral("SELECT * FROM orders WHERE region = ") + QLatin1String(c.placeholder),
+                                     QStringLiteral("Orders"));
+    all->Add(regions, QStringLiteral("001"));
+    all->Add(orders, QStringLiteral("002"));
+    regions->Connections(all);
+    orders->Connections(all);
+    load(*regions);
+    orders->OpenConnection();
+
+    const AppError e = errorOf([&] { orders->OpenRecordset(); });
+
+    EXPECT_TRUE(e.description().contains(QStringLiteral("Connection \"Orders\": The placeholder %1 %2")
+                                             .arg(QLatin1String(c.placeholder), QLatin1String(c.why))))
+        << e.description().toStdString();
+    EXPECT_FALSE(e.description().contains(QLatin1String("unrecognized token"))) << e.description().toStdString();
+    EXPECT_EQ(orders->RecordCount(), 0);
+  }
+}
+
 // A timer event that runs while a requery waits finds the connection busy and leaves it alone.
 TEST_F(DatabaseConnectionTest, ARequeryEnteredAgainDuringItsPausesDoesNothing) {
   auto c = databaseConnection(sqlite(QStringLiteral("shop.db")), QStringLiteral("EXEC report"),

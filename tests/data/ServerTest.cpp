@@ -7,8 +7,17 @@
 
 #include "platform/data/Connection.h"
 #include "platform/data/DataErrors.h"
+#include "platform/data/SqlEngine.h"
+#include "support/TestEnvironment.h"
 
 #include <QDateTime>
+#include <QFile>
+
+#include <algorithm>
+#include <cstdio>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <functional>
 #include <string>
@@ -127,6 +136,45 @@ TEST(PostgresEngine, TheCommandTimeOutReachesTheServer) {
   Recordset rs;
   rs.Open(QStringLiteral("SHOW statement_timeout"), shared);
   EXPECT_EQ(rs.Fields().Item(0).Value().toString(), QStringLiteral("7s"));
+}
+
+// With standard_conforming_strings off the server warns of every backslash in a literal, the
+// driver's own probe while it opens included. Each warning reaches the notice sink (the debug
+// log), as one line naming its source; standard error stays as it was.
+TEST(PostgresEngine, ServerWarningsGoToTheNoticeSinkAndNotToStandardError) {
+  const QString db = server().createDatabase(QStringLiteral("notices"));
+  server().exec(QStringLiteral("postgres"),
+                {QStringLiteral("ALTER DATABASE \"%1\" SET standard_conforming_strings = off").arg(db)});
+  QStringList notices;
+  setServerNoticeSink([&](const QString& line) { notices << line; });
+  const QString captured = freshDir(QStringLiteral("stderr")) + QStringLiteral("/stderr.txt");
+  std::fflush(stderr);
+  const int saved = ::dup(STDERR_FILENO);
+  const int file = ::open(QFile::encodeName(captured).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  ASSERT_GE(file, 0);
+  ::dup2(file, STDERR_FILENO);
+  {
+    auto c = openConnection(server().postgresConnectionString(db));
+    Recordset rs;
+    rs.Open(QStringLiteral("SELECT 'a\\b' AS v"), c);
+  }
+  std::fflush(stderr);
+  ::dup2(saved, STDERR_FILENO);
+  ::close(saved);
+  ::close(file);
+  setServerNoticeSink({});
+
+  QFile err(captured);
+  ASSERT_TRUE(err.open(QIODevice::ReadOnly));
+  EXPECT_EQ(err.readAll(), QByteArray());
+  const QString warning = QStringLiteral(": WARNING: nonstandard use of ");
+  const auto from = [&](const QString& source) {
+    return std::count_if(notices.begin(), notices.end(), [&](const QString& n) { return n.startsWith(source + warning); });
+  };
+  EXPECT_GE(from(QStringLiteral("PostgreSQL server")), 1) << notices.join(u'\n').toStdString();
+  EXPECT_GE(from(QStringLiteral("the PostgreSQL database \"%1\" on %2:%3").arg(db, server().host()).arg(server().port())), 1)
+      << notices.join(u'\n').toStdString();
+  EXPECT_FALSE(notices.join(u'\n').contains(server().password()));
 }
 
 TEST(PostgresEngine, AServerThatIsDownFailsClearlyAndLosesNothing) {

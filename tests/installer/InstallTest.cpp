@@ -104,6 +104,19 @@ class InstallTest : public ::testing::Test {
     return program;
   }
 
+  // The programs and every library they load copied into a folder of their own, as an
+  // installation elsewhere would hold them; answers the folder.
+  QString CopyOfThePrograms(const QString& name) {
+    const QString copy = folder_ + QLatin1Char('/') + name;
+    EXPECT_TRUE(QDir().mkpath(copy));
+    for (const char* file : {KORRIN_INSTALL, KORRIN_BINARY, KORRIN_ADDIN_LIBRARY, KORRIN_ADDIN_HEADLESS_LIBRARY,
+                             KORRIN_PLATFORM_LIBRARY, KORRIN_PLATFORM_GUI_LIBRARY, KORRIN_WINDOW_LIBRARY}) {
+      const QString from = QLatin1String(file);
+      EXPECT_TRUE(QFile::copy(from, copy + QLatin1Char('/') + QFileInfo(from).fileName())) << file;
+    }
+    return copy;
+  }
+
   static void ExpectAddInKey(reg::Root root) {
     SCOPED_TRACE(reg::rootName(root).toStdString());
     const auto description = reg::readValue(root, kAddInKey, QStringLiteral("Description"));
@@ -263,13 +276,7 @@ TEST_F(InstallTest, AWrongLibraryPathInTheClassRecordIsNamedInTheMessage) {
 TEST_F(InstallTest, KorrinRefreshRunsInTheLibraryTheRecordNames) {
   // A copy of the programs elsewhere, installed from there: korrin in the build folder then runs
   // the commands in the copy's library.
-  const QString copy = folder_ + QStringLiteral("/copy");
-  ASSERT_TRUE(QDir().mkpath(copy));
-  for (const char* file : {KORRIN_INSTALL, KORRIN_ADDIN_LIBRARY, KORRIN_ADDIN_HEADLESS_LIBRARY, KORRIN_PLATFORM_LIBRARY,
-                           KORRIN_PLATFORM_GUI_LIBRARY}) {
-    const QString from = QLatin1String(file);
-    ASSERT_TRUE(QFile::copy(from, copy + QLatin1Char('/') + QFileInfo(from).fileName()));
-  }
+  const QString copy = CopyOfThePrograms(QStringLiteral("copy"));
   ASSERT_EQ(Install(copy + QStringLiteral("/Install")).exitCode, 0);
   const QString library = QFileInfo(copy + QStringLiteral("/libKR11ENT.so")).canonicalFilePath();
   ASSERT_EQ(addins::FindClassRecord(QStringLiteral("KR11ENT.Connect"))->libraryPath, library);
@@ -286,6 +293,192 @@ TEST_F(InstallTest, KorrinRefreshRunsInTheLibraryTheRecordNames) {
                               {QStringLiteral("refresh"), QStringLiteral(KORRIN_EXAMPLES_DIR "/sales/sales.pptx"), out});
   EXPECT_EQ(gone.exitCode, 1);
   EXPECT_TRUE(gone.err.contains(library)) << gone.err.toStdString();
+}
+
+// What another user could have replaced is neither registered nor run: Install in a folder
+// everyone may write refuses its library, and a registered library whose folder became so is
+// not loaded by the commands.
+TEST_F(InstallTest, ALibraryInAFolderOthersMayWriteIsNeitherRegisteredNorRun) {
+  const QString open = CopyOfThePrograms(QStringLiteral("open"));
+  ASSERT_EQ(::chmod(QFile::encodeName(open).constData(), 0777), 0);
+  const QString library = open + QStringLiteral("/libKR11ENT.so");
+  const QString why = QStringLiteral("the folder %1 can be written by other users (mode 0777)").arg(open);
+
+  const ProgramRun install = Install(open + QStringLiteral("/Install"));
+
+  EXPECT_EQ(install.exitCode, 1);
+  EXPECT_TRUE(install.err.startsWith(QStringLiteral("Install: cannot load the add-in library %1: %2").arg(library, why)))
+      << install.err.toStdString();
+  EXPECT_FALSE(addins::FindClassRecord(QStringLiteral("KR11ENT.Connect")));
+
+  // Registered while the folder was the user's alone, then opened to everyone.
+  ASSERT_EQ(::chmod(QFile::encodeName(open).constData(), 0755), 0);
+  ASSERT_EQ(Install(open + QStringLiteral("/Install")).exitCode, 0);
+  ASSERT_EQ(::chmod(QFile::encodeName(open).constData(), 0777), 0);
+  const QString out = folder_ + QStringLiteral("/out.pptx");
+  const ProgramRun refresh = RunProgram(QStringLiteral(KORRIN_BINARY),
+                                        {QStringLiteral("refresh"), QStringLiteral(KORRIN_EXAMPLES_DIR "/sales/sales.pptx"), out});
+  EXPECT_EQ(refresh.exitCode, 1);
+  EXPECT_EQ(refresh.err, QStringLiteral("korrin: cannot load the add-in library %1: %2\n").arg(library, why));
+  EXPECT_FALSE(QFileInfo::exists(out));
+}
+
+// Every library the programs load at run time is judged as the registered add-in is: the add-in,
+// its headless half and the platform libraries the linker takes from beside them, the library
+// the off-line copy is made by, and the window library beside korrin with its neighbours; so is
+// the hive that names them. One that others may write, or another user owns, is not loaded, and
+// the error names it and why. Modes refuse also for root, who runs CI.
+TEST_F(InstallTest, EveryLibraryTheProgramLoadsIsRefusedWhenSomeoneElseCouldHaveWrittenIt) {
+  enum class Road { Refresh, Offline, Window };
+  struct Case {
+    const char* name;
+    const char* file;  // below the test's folder: the copy of the programs, the application
+                       // class's library elsewhere, the registry
+    mode_t mode;
+    uid_t owner;  // 0: left as it is; another user needs root to give the file away
+    Road road;
+    const char* error;  // %1: the test's folder
+  };
+  const Case cases[] = {
+      {"the registered add-in", "copy/libKR11ENT.so", 0775, 0, Road::Refresh,
+       "korrin: cannot load the add-in library %1/copy/libKR11ENT.so: it can be written by other users (mode 0775)"},
+      {"its headless half", "copy/libKR11ENT_headless.so", 0757, 0, Road::Refresh,
+       "korrin: cannot load the add-in library %1/copy/libKR11ENT.so: the library %1/copy/libKR11ENT_headless.so "
+       "beside it can be written by other users (mode 0757)"},
+      {"another user's headless half", "copy/libKR11ENT_headless.so", 0755, 65533, Road::Refresh,
+       "korrin: cannot load the add-in library %1/copy/libKR11ENT.so: the library %1/copy/libKR11ENT_headless.so "
+       "beside it belongs to another user (uid 65533)"},
+      {"the platform library beside the add-in", "copy/libkorrin_platform.so", 0775, 0, Road::Offline,
+       "korrin: cannot load the add-in library %1/copy/libKR11ENT.so: the library %1/copy/libkorrin_platform.so "
+       "beside it can be written by other users (mode 0775)"},
+      {"the widget platform library beside the add-in", "copy/libkorrin_platform_gui.so", 0757, 0, Road::Offline,
+       "korrin: cannot load the add-in library %1/copy/libKR11ENT.so: the library %1/copy/libkorrin_platform_gui.so "
+       "beside it can be written by other users (mode 0757)"},
+      {"the library registered for the off-line copy", "application/libKR11ENT.so", 0775, 0, Road::Offline,
+       "korrin: offline: cannot load %1/application/libKR11ENT.so, registered for KR11ENT.Application: it can be "
+       "written by other users (mode 0775)"},
+      {"the widget platform library beside that one", "application/libkorrin_platform_gui.so", 0757, 0, Road::Offline,
+       "korrin: offline: cannot load %1/application/libKR11ENT.so, registered for KR11ENT.Application: the library "
+       "%1/application/libkorrin_platform_gui.so beside it can be written by other users (mode 0757)"},
+      {"the window library", "copy/libkorrin_window.so", 0775, 0, Road::Window,
+       "korrin: cannot load the window library %1/copy/libkorrin_window.so: it can be written by other users (mode 0775)"},
+      {"another user's window library", "copy/libkorrin_window.so", 0755, 65533, Road::Window,
+       "korrin: cannot load the window library %1/copy/libkorrin_window.so: it belongs to another user (uid 65533)"},
+      {"the widget platform library beside it", "copy/libkorrin_platform_gui.so", 0757, 0, Road::Window,
+       "korrin: cannot load the window library %1/copy/libkorrin_window.so: the library "
+       "%1/copy/libkorrin_platform_gui.so beside it can be written by other users (mode 0757)"},
+      {"the user's hive", "registry/HKCU.reg", 0620, 0, Road::Refresh,
+       "korrin: the add-in registration cannot be read: The registry hive %1/registry/HKCU.reg is not read: it can "
+       "be written by other users (mode 0620)."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.owner != 0 && ::geteuid() != 0) continue;  // only root can give a file to another user
+    SetUp();
+    const QString copy = CopyOfThePrograms(QStringLiteral("copy"));
+    ASSERT_EQ(Install(copy + QStringLiteral("/Install")).exitCode, 0);
+    // The class the off-line copy is made by, registered from another copy.
+    const QString application = CopyOfThePrograms(QStringLiteral("application"));
+    const auto record = addins::FindClassRecord(QStringLiteral("KR11ENT.Application"));
+    ASSERT_TRUE(record);
+    addins::WriteClassRecord(reg::Root::CurrentUser,
+                             {record->progId, record->classId, application + QStringLiteral("/libKR11ENT.so"), false});
+    const QByteArray file = QFile::encodeName(folder_ + QLatin1Char('/') + QLatin1String(c.file));
+    ASSERT_EQ(::chmod(file.constData(), c.mode), 0) << file.constData();
+    if (c.owner != 0) {
+      ASSERT_EQ(::chown(file.constData(), c.owner, c.owner), 0) << file.constData();
+    }
+    const QString deck = QStringLiteral(KORRIN_EXAMPLES_DIR "/sales/sales.pptx");
+    const QString out = folder_ + QStringLiteral("/out");
+    ASSERT_TRUE(QDir().mkpath(out));
+    QStringList args;
+    if (c.road == Road::Refresh) args = {QStringLiteral("refresh"), deck, out + QStringLiteral("/sales.pptx")};
+    if (c.road == Road::Offline) args = {QStringLiteral("offline"), deck, out};
+
+    const ProgramRun run = RunProgram(copy + QStringLiteral("/korrin"), args);
+
+    EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
+    EXPECT_EQ(run.err.toStdString(), (QString::fromLatin1(c.error).arg(folder_) + QLatin1Char('\n')).toStdString());
+    EXPECT_TRUE(QDir(out).isEmpty());
+  }
+}
+
+// Without the user's registration the commands cannot know which library is registered: they
+// say why instead of running the one beside the program.
+TEST_F(InstallTest, AUserHiveThatCannotBeReadStopsTheCommands) {
+  enum class Kind { Folder, Fifo, TooLarge };
+  struct Case {
+    const char* name;
+    Kind kind;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"a folder", Kind::Folder, "is not a regular file"},
+      {"a FIFO", Kind::Fifo, "is not a regular file"},
+      {"over the size limit", Kind::TooLarge, "is larger than 64 MiB"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    ASSERT_EQ(Install().exitCode, 0);
+    const QString hive = reg::hivePath(reg::Root::CurrentUser);
+    ASSERT_TRUE(QFile::remove(hive));
+    const QByteArray name = QFile::encodeName(hive);
+    if (c.kind == Kind::Folder) {
+      ASSERT_TRUE(QDir().mkpath(hive));
+    }
+    if (c.kind == Kind::Fifo) {
+      ASSERT_EQ(::mkfifo(name.constData(), 0600), 0);
+    }
+    if (c.kind == Kind::TooLarge) {
+      QFile file(hive);
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      ASSERT_TRUE(file.resize(reg::kMaxHiveBytes + 1));
+      file.close();
+      ASSERT_EQ(::chmod(name.constData(), 0600), 0);
+    }
+    const QString out = folder_ + QStringLiteral("/out.pptx");
+
+    const ProgramRun refresh = RunProgram(
+        QStringLiteral(KORRIN_BINARY), {QStringLiteral("refresh"), QStringLiteral(KORRIN_EXAMPLES_DIR "/sales/sales.pptx"), out});
+
+    EXPECT_EQ(refresh.exitCode, 1);
+    EXPECT_TRUE(refresh.err.startsWith(QStringLiteral("korrin: the add-in registration cannot be read: The registry hive %1 ")
+                                           .arg(hive)))
+        << refresh.err.toStdString();
+    EXPECT_TRUE(refresh.err.contains(QLatin1String(c.why))) << refresh.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(out));
+  }
+}
+
+// A deck whose name is not UTF-8 (Latin-1 "ventes-été.pptx") is opened by its bytes: refreshed,
+// and copied off-line under the same bytes. The arguments go through the shell, as a user's do.
+TEST_F(InstallTest, ADeckWhoseNameIsNotUtf8IsOpenedByItsBytes) {
+  ASSERT_EQ(Install().exitCode, 0);
+  const QString decks = folder_ + QStringLiteral("/decks");
+  ASSERT_TRUE(QDir().mkpath(decks + QStringLiteral("/copies")));
+  for (const char* file : {"sales.pptx", "sales.sqlite", "regions.csv", "targets.xlsx"})
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KORRIN_EXAMPLES_DIR "/sales/") + QLatin1String(file),
+                            decks + QLatin1Char('/') + QLatin1String(file)));
+  const QByteArray name("ventes-\xe9t\xe9.pptx");
+  const QByteArray folder = QFile::encodeName(decks);
+  ASSERT_EQ(::rename((folder + "/sales.pptx").constData(), (folder + '/' + name).constData()), 0);
+  const auto korrin = [&](const char* command, const char* last) {
+    return RunProgram(QStringLiteral("/bin/sh"),
+                      {QStringLiteral("-c"),
+                       QStringLiteral("cd \"$1\" && exec \"$0\" %1 \"$(printf 'ventes-\\351t\\351.pptx')\" %2")
+                           .arg(QLatin1String(command), QLatin1String(last)),
+                       QStringLiteral(KORRIN_BINARY), decks});
+  };
+
+  const ProgramRun refresh = korrin("refresh", "out.pptx");
+  const ProgramRun offline = korrin("offline", "copies");
+
+  EXPECT_EQ(refresh.exitCode, 0) << refresh.err.toStdString();
+  EXPECT_TRUE(QFileInfo::exists(decks + QStringLiteral("/out.pptx")));
+  EXPECT_EQ(offline.exitCode, 0) << offline.err.toStdString();
+  struct stat copy {};
+  EXPECT_EQ(::stat((folder + "/copies/" + name).constData(), &copy), 0) << offline.out.toStdString();
 }
 
 }  // namespace

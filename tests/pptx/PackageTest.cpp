@@ -484,8 +484,9 @@ TEST(PptxPackage, ASavedFileIsNeverMoreOpenThanItsSource) {
 }
 
 // A planted link: in a sticky world-writable folder a link owned by another user, who does
-// not own the folder either, is not followed (the kernel's protected-symlinks rule); every
-// other link is, and stays a link.
+// not own the folder either, is not followed (the kernel's protected-symlinks rule), whether it
+// stands for the file or for a folder on its way (an off-line copy's DESTDIR); every other link
+// is, and stays a link.
 TEST(PptxPackage, ALinkPlantedByAnotherUserInASharedFolderIsNotFollowed) {
   const bool root = ::geteuid() == 0;
   const uid_t other = 54321;
@@ -495,11 +496,14 @@ TEST(PptxPackage, ALinkPlantedByAnotherUserInASharedFolderIsNotFollowed) {
     bool linkOfOther;
     bool folderOfOther;
     bool refused;
+    bool toFolder = false;  // the link stands for the folder the file is saved in
   } rows[] = {
       {"own link in a shared sticky folder", 01777, false, false, false},
       {"another user's link in a shared sticky folder", 01777, true, false, true},
       {"another user's link in that user's own sticky folder", 01777, true, true, false},
       {"another user's link in a folder that is not sticky", 0777, true, false, false},
+      {"own link to the folder, in a shared sticky folder", 01777, false, false, false, true},
+      {"another user's link to the folder, in a shared sticky folder", 01777, true, false, true, true},
   };
   PresentationBuilder b;
   b.addSlide();
@@ -513,25 +517,27 @@ TEST(PptxPackage, ALinkPlantedByAnotherUserInASharedFolderIsNotFollowed) {
     const QString shared = dir + "/shared";
     QDir().mkpath(shared);
     ::chmod(QFile::encodeName(shared).constData(), r.folder);
-    const QString victim = dir + "/victim.pptx";
+    QDir().mkpath(dir + "/victims");
+    const QString victim = dir + "/victims/out.pptx";
     korrin::test::writeFile(victim, "precious");
-    const QString link = shared + "/out.pptx";
-    ASSERT_TRUE(QFile::link(victim, link));
+    const QString link = shared + (r.toFolder ? "/dest" : "/out.pptx");
+    ASSERT_TRUE(QFile::link(r.toFolder ? dir + "/victims" : victim, link));
     if (r.linkOfOther) ASSERT_EQ(::lchown(QFile::encodeName(link).constData(), other, other), 0);
     if (r.folderOfOther) ASSERT_EQ(::chown(QFile::encodeName(shared).constData(), other, other), 0);
 
     auto o = korrin::test::openFixture(b, "link-source");
     QString error;
     try {
-      o.pres->SaveCopyAs(link);
+      o.pres->SaveCopyAs(r.toFolder ? link + "/out.pptx" : link);
     } catch (const AppError& e) {
       error = e.description();
     }
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     if (r.refused) {
-      EXPECT_TRUE(error.contains(link) && error.contains("symbolic link")) << error.toStdString();
+      EXPECT_TRUE(error.contains(link + " is a symbolic link")) << error.toStdString();
       EXPECT_EQ(korrin::test::readFile(victim), "precious");
       EXPECT_EQ(QDir(shared).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 1);
+      EXPECT_EQ(QDir(dir + "/victims").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 1);
     } else {
       EXPECT_TRUE(error.isEmpty()) << error.toStdString();
       EXPECT_NE(korrin::test::readFile(victim), "precious");

@@ -7,7 +7,10 @@
 
 #include <QStringList>
 
+#include <cstdlib>
 #include <random>
+
+#include <sys/resource.h>
 
 namespace korrin::reg {
 namespace {
@@ -365,6 +368,25 @@ TEST(HiveTest, DeepKeysCostTheirLengthAndNoMore) {
   const Hive widest = Hive::parse(Root::LocalMachine, regText(lines));
   EXPECT_EQ(widest.skippedLines(), 0);
   EXPECT_EQ(widest.value("3\\" + deepPath(kMaxKeyDepth - 1, kMaxKeyNameLength), "v")->text(), "3");
+}
+
+// The hive that took 1.43 GB: 10,000 keys of 500 levels that share no parent below the root,
+// 10 MB of text. Read in a process whose data may not grow past forty times the text, it is
+// read whole.
+TEST(HiveTest, AHiveOfManyDeepKeysCostsMemoryInProportionToItsText) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  QByteArray deep;
+  for (int i = 0; i < 499; ++i) deep += "\\a";
+  QByteArray text = "Windows Registry Editor Version 5.00\n";
+  for (int i = 0; i < 10000; ++i) text += "\n[HKEY_LOCAL_MACHINE\\" + QByteArray::number(i) + deep + "]\n\"v\"=\"1\"\n";
+  const auto limit = static_cast<rlim_t>(40 * text.size());
+  const auto readWithinTheLimit = [&] {
+    const rlimit data{limit, limit};
+    ::setrlimit(RLIMIT_DATA, &data);
+    const Hive hive = Hive::parse(Root::LocalMachine, text);
+    std::_Exit(hive.value(QStringLiteral("9999") + QString::fromLatin1(deep), QStringLiteral("v")) ? 0 : 1);
+  };
+  EXPECT_EXIT(readWithinTheLimit(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(HiveTest, ArbitraryBytesNeverCrashTheReader) {

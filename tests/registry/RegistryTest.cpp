@@ -254,12 +254,13 @@ TEST_F(RegistryTest, HivesAndTheirLockFilesArePrivate) {
     const char* what;
     Root root;
     mode_t existing;  // 0: no file yet
-    mode_t expected;
+    mode_t expected;  // 0: refused, the hive left as it was
   } cases[] = {
       {"new machine hive", Root::LocalMachine, 0, 0600},
       {"new user hive", Root::CurrentUser, 0, 0600},
       {"machine hive readable by all", Root::LocalMachine, 0644, 0600},
-      {"user hive open to all", Root::CurrentUser, 0666, 0600},
+      // Others could have written what it holds: it is neither read nor written.
+      {"user hive open to all", Root::CurrentUser, 0666, 0},
       {"hive readable by the group", Root::LocalMachine, 0640, 0600},
       {"private hive", Root::CurrentUser, 0600, 0600},
       {"hive the user made read-only", Root::LocalMachine, 0400, 0400},
@@ -276,6 +277,11 @@ TEST_F(RegistryTest, HivesAndTheirLockFilesArePrivate) {
     if (c.existing != 0) {
       writeValue(c.root, kKey, "A", Value::string("1"));
       ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), c.existing), 0);
+    }
+    if (c.expected == 0) {
+      EXPECT_THROW(writeValue(c.root, kKey, "A", Value::string("2")), AppError);
+      EXPECT_EQ(modeOf(path), c.existing);
+      continue;
     }
     writeValue(c.root, kKey, "A", Value::string("2"));
     EXPECT_EQ(modeOf(path), c.expected);

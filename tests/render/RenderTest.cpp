@@ -20,8 +20,13 @@
 #include "support/TestEnvironment.h"
 #include "support/builder/PresentationBuilder.h"
 #include "support/builder/ZipTools.h"
+#include "platform/system/TempFiles.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
 #include <QFile>
 #include <QStandardPaths>
 #include <QImage>
@@ -31,6 +36,12 @@
 
 #include <cmath>
 #include <functional>
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace korrin::test {
 namespace {
@@ -430,6 +441,8 @@ TEST(SlideRendererTest, MetafilePreviewsAreConvertedOnceElseDrawnAsTheirFrame) {
   for (const Round& round : rounds) {
     SCOPED_TRACE(round.conversion);
     render::metafile::setConversionEnabled(round.conversion);
+    draw(slide);
+    render::metafile::waitUntilConverted();
     const QImage img = draw(slide);
     for (int x : {100, 300}) {
       SCOPED_TRACE(x);
@@ -441,6 +454,108 @@ TEST(SlideRendererTest, MetafilePreviewsAreConvertedOnceElseDrawnAsTheirFrame) {
     }
   }
   render::metafile::setConversionEnabled(true);
+}
+
+// A stand-in for the converter, first on the PATH while it lives: a shell script that finds the
+// output folder among its arguments and the metafiles' names, and then does as `body` says.
+class FakeConverter {
+ public:
+  explicit FakeConverter(const std::string& body) : folder_(freshDir(QStringLiteral("fake-converter"))) {
+    QFile script(folder_ + QStringLiteral("/soffice"));
+    EXPECT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write(("#!/bin/sh\n"
+                  "out=; prev=; n=0\n"
+                  "for a in \"$@\"; do [ \"$prev\" = --outdir ] && out=$a; prev=$a\n"
+                  "  case $a in *.emf|*.wmf) n=$((n+1));; esac; done\n" +
+                  body)
+                     .c_str());
+    script.close();
+    script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    qputenv("PATH", folder_.toLocal8Bit() + ":" + path_);
+  }
+  ~FakeConverter() { qputenv("PATH", path_); }
+  QString file(const char* name) const { return folder_ + QLatin1Char('/') + QLatin1String(name); }
+
+ private:
+  QString folder_;
+  QByteArray path_ = qgetenv("PATH");
+};
+
+// Seventy metafiles on a slide: the view shows their frames at once while the converter runs
+// on its own, in two starts (64 and 6), and shows the pictures when it is done.
+TEST(SlideRendererTest, MetafilesAreConvertedInRunsOffTheDrawingThreadAndShownWhenReady) {
+  FakeConverter converter(
+      "echo $n >> \"$(dirname \"$0\")/starts\"\n"
+      "while [ ! -e \"$(dirname \"$0\")/go\" ]; do sleep 0.05; done\n"
+      "for a in \"$@\"; do case $a in *.emf|*.wmf) b=${a##*/}; cp \"$(dirname \"$0\")/red.png\" \"$out/${b%.*}.png\";; esac; done\n");
+  QImage red(40, 20, QImage::Format_RGB32);
+  red.fill(kRed);
+  ASSERT_TRUE(red.save(converter.file("red.png")));
+  const std::string emf = fileBytes(QStringLiteral(KORRIN_SOURCE_DIR "/tests/render/files/box.emf"));
+  Deck deck;
+  for (int i = 0; i < 70; ++i) {
+    const std::string id = "rIdM" + std::to_string(i) + "emf";
+    deck.media.emplace_back(id, emf + "distinct " + std::to_string(i));
+    const double x = i == 0 ? 100 : i == 69 ? 300 : 500;
+    deck.shapes += picShape(2 + i, "Metafile " + std::to_string(i), x, "", "<a:blip r:embed=\"" + id + "\"/>");
+  }
+  auto slide = deck.open();
+  render::SlideView view;
+  view.resize(720, 540);
+  view.setSlide(slide);
+
+  const QImage waiting = view.grabSlide();
+
+  for (int x : {100, 300}) {
+    EXPECT_TRUE(grey(waiting.pixelColor(x, 130))) << x;
+    EXPECT_FALSE(near(waiting.pixelColor(x + 20, 130), kRed, 40)) << x;
+  }
+  QFile go(converter.file("go"));
+  ASSERT_TRUE(go.open(QIODevice::WriteOnly));
+  go.close();
+  render::metafile::waitUntilConverted();
+  QFile starts(converter.file("starts"));
+  ASSERT_TRUE(starts.open(QIODevice::ReadOnly));
+  EXPECT_EQ(starts.readAll(), QByteArray("64\n6\n"));
+  QCoreApplication::processEvents();  // the view hears that the pictures are ready
+  const QImage ready = view.grabSlide();
+  for (int x : {100, 300}) EXPECT_TRUE(near(ready.pixelColor(x + 20, 130), kRed, 40)) << x;
+}
+
+// The converter belongs to the process that started it: killed, the process takes it along,
+// and the folder its files were in is one the next run sweeps.
+TEST(SlideRendererTest, AConverterEndsWithTheProcessThatStartedIt) {
+  const QString started = freshDir(QStringLiteral("converter-started")) + QStringLiteral("/fifo");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(started).constData(), 0600), 0);
+  FakeConverter converter("echo \"$$ $out\" > \"" + started.toStdString() + "\"\nexec sleep 100000\n");
+  Deck deck;
+  deck.media = {{"rIdHeldemf", fileBytes(QStringLiteral(KORRIN_SOURCE_DIR "/tests/render/files/box.emf")) + "held"}};
+  deck.shapes = picShape(2, "Held", 100, "", "<a:blip r:embed=\"rIdHeldemf\"/>");
+  deck.open();
+  QProcess probe;
+  probe.start(QStringLiteral(KORRIN_METAFILE_PROBE), {deck.pres->FullName()});
+  ASSERT_TRUE(probe.waitForStarted());
+  QFile fifo(started);
+  ASSERT_TRUE(fifo.open(QIODevice::ReadOnly));  // until the converter has started
+  const QStringList said = QString::fromLocal8Bit(fifo.readLine()).trimmed().split(u' ');
+  ASSERT_EQ(said.size(), 2);
+  const pid_t pid = said.at(0).toInt();
+  const int process = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+  ASSERT_GE(process, 0);
+
+  const qint64 probePid = probe.processId();
+  ::kill(static_cast<pid_t>(probePid), SIGKILL);
+  ASSERT_TRUE(probe.waitForFinished());
+
+  pollfd ended{process, POLLIN, 0};
+  EXPECT_EQ(::poll(&ended, 1, 120'000), 1) << "the converter outlived the process that started it";
+  ::close(process);
+  const QString outdir = said.at(1);
+  const QString privateFolder = outdir.section(u'/', 0, QDir::tempPath().count(u'/') + 1);
+  EXPECT_TRUE(privateFolder.startsWith(QDir::tempPath() + QStringLiteral("/korrin-"))) << outdir.toStdString();
+  EXPECT_TRUE(privateFolder.contains(QStringLiteral("-%1-").arg(probePid))) << outdir.toStdString();
+  sys::removeStalePrivateFolders(QDir::tempPath());
+  EXPECT_FALSE(QFileInfo::exists(privateFolder));
 }
 
 TEST(SlideRendererTest, MediaAndControlsShowTheirPosterElseTheirFrame) {

@@ -8,6 +8,7 @@
 #include "platform/pptx/PptxPresentation.h"
 #include "platform/office/Slide.h"
 #include "platform/office/Slides.h"
+#include "platform/render/Metafile.h"
 #include "platform/render/SlideRenderer.h"
 
 #include <QApplication>
@@ -122,10 +123,16 @@ int main(int argc, char** argv) {
       const QSize size = !theirs.isNull() ? theirs.size() : QSize(width, static_cast<int>(width * s.height() / s.width() + 0.5));
       const QSizeF drawn = dpi > 0 && !theirs.isNull() ? s * dpi / 72.0 : QSizeF(size);
       QImage img(size, QImage::Format_RGB32);
-      img.fill(Qt::white);
-      {
+      const auto draw = [&] {
+        img.fill(Qt::white);
         QPainter sp(&img);
         r.paint(sp, QRectF(QPointF(0, 0), drawn));
+      };
+      draw();
+      // Drawn again once its metafiles are converted: with their pictures, not their frames.
+      if (r.awaitsMetafiles()) {
+        korrin::render::metafile::waitUntilConverted();
+        draw();
       }
       const QString file = dir.filePath(QStringLiteral("slide-%1.png").arg(i));
       if (!img.save(file)) {

@@ -28,6 +28,8 @@
 #include <QVideoSink>
 #include <QMutex>
 #include <QPainter>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QThread>
 #include <QtEndian>
 
@@ -381,6 +383,41 @@ TEST_F(ShowMediaTest, AMediumThatCannotPlayIsLoggedAndEndsAfterAPause) {
     engine_.reset();
     delete screen_.data();
   }
+}
+
+// A local file that is an HLS playlist: with the plugins a user may have (the bad set's
+// demuxers, any HTTP source) GStreamer would fetch what it lists. The player reaches no address:
+// the playlist cannot play, and nothing connects to the addresses it names.
+TEST_F(ShowMediaTest, APlaylistFileLeadsThePlayerToNoAddress) {
+  MediaLog log;
+  QTcpServer listener;
+  ASSERT_TRUE(listener.listen(QHostAddress::LocalHost));
+  int connections = 0;
+  QObject::connect(&listener, &QTcpServer::newConnection, [&] {
+    while (QTcpSocket* socket = listener.nextPendingConnection()) {
+      ++connections;
+      socket->close();
+    }
+  });
+  const QString at = QStringLiteral("http://127.0.0.1:%1/").arg(listener.serverPort());
+  const QString playlist = medium(
+      QStringLiteral("clip.m3u8"),
+      (QStringLiteral("#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:4\n#EXT-X-MEDIA-SEQUENCE:0\n") +
+       QStringLiteral("#EXTINF:4.0,\n%1segment0.ts\n#EXTINF:4.0,\n%1segment1.ts\n#EXT-X-ENDLIST\n").arg(at))
+          .toUtf8());
+  PresentationBuilder b = dataDeck();
+  b.addSlide().add(player(playlist));
+  startShow(open(b));
+
+  const auto refused = [&] {
+    for (const QString& l : MediaLog::all())
+      if (l.contains(QLatin1String("cannot play")) && l.contains(playlist)) return true;
+    return false;
+  };
+  EXPECT_TRUE(WaitFor([&] { return connections > 0 || refused(); })) << MediaLog::all().join(u'\n').toStdString();
+
+  EXPECT_EQ(connections, 0);
+  EXPECT_TRUE(refused()) << MediaLog::all().join(u'\n').toStdString();
 }
 
 TEST_F(ShowMediaTest, ANewAddressPlaysTheNewMediumAndAHiddenPlayerStops) {

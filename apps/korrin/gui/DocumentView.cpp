@@ -13,6 +13,7 @@
 #include "platform/office/Slides.h"
 #include "platform/pptx/PptxPresentation.h"
 #include "platform/pptx/PptxWindow.h"
+#include "platform/render/Metafile.h"
 #include "platform/render/SlideRenderer.h"
 
 #include <QKeyEvent>
@@ -40,10 +41,12 @@ QSize ThumbSize(int width, const QSizeF& slide) {
 }
 
 // The slide as the list shows it, with a thin border that sets it off from the list.
-QIcon Thumbnail(const std::shared_ptr<office::Slide>& slide, int width) {
+// *awaiting: it shows a metafile as its frame until the converter has its picture.
+QIcon Thumbnail(const std::shared_ptr<office::Slide>& slide, int width, bool* awaiting) {
   render::SlideRenderer renderer(std::static_pointer_cast<office::ShapeContainer>(slide));
   const QSize size = ThumbSize(width, renderer.slideSize());
   QImage image = renderer.image(size).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  *awaiting = *awaiting || renderer.awaitsMetafiles();
   QPainter p(&image);
   p.setPen(QColor(0x9a, 0x9a, 0x9a));
   p.drawRect(image.rect().adjusted(0, 0, -1, -1));
@@ -368,8 +371,10 @@ void DocumentView::renderThumbnail(int index) {
   if (index < 1 || index > slideList_->count()) return;
   try {
     const auto slide = presentation_->Slides()->Item(index);
-    slideList_->item(index - 1)->setIcon(Thumbnail(slide, kListThumbWidth));
-    sorter_->item(index - 1)->setIcon(Thumbnail(slide, kSorterThumbWidth));
+    bool awaiting = false;
+    slideList_->item(index - 1)->setIcon(Thumbnail(slide, kListThumbWidth, &awaiting));
+    sorter_->item(index - 1)->setIcon(Thumbnail(slide, kSorterThumbWidth, &awaiting));
+    if (awaiting) render::metafile::whenConverted(this, [this, index] { renderThumbnail(index); });
   } catch (const std::exception&) {
   }
 }

@@ -1,5 +1,6 @@
 // The show slide's live controls: players over Qt Multimedia, browsers as frames with their address.
 #include "ShowControls.h"
+#include "LocalMediaOnly.h"
 #include "Try.h"
 
 #include "platform/system/Timer.h"
@@ -206,6 +207,7 @@ void ShowControls::startPlayer(Live& c) {
     return;
   }
 
+  KeepMediaLocal();  // before the first object of Qt Multimedia
   auto* view = new QGraphicsView(view_);
   view->setObjectName(QStringLiteral("showMediaPlayer"));
   view->setFrameShape(QFrame::NoFrame);

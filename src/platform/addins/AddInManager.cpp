@@ -5,11 +5,10 @@
 #include "platform/AppError.h"
 #include "platform/addins/ClassRecords.h"
 #include "platform/addins/EntryPoints.h"
+#include "platform/addins/TrustedLibrary.h"
 #include "platform/office/Application.h"
 #include "platform/office/ComAddIn.h"
 #include "platform/registry/Registry.h"
-
-#include <QFile>
 
 #include <dlfcn.h>
 
@@ -93,10 +92,10 @@ struct AddInManager::Impl {
 
   std::shared_ptr<Library> open(const QString& path, QString* error) {
     if (auto held = libraries[path].lock()) return held;
-    ::dlerror();
-    void* handle = ::dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+    QString why;
+    void* handle = openTrustedLibrary(path, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE, &why);
     if (!handle) {
-      *error = QStringLiteral("The add-in library %1 cannot be loaded: %2").arg(path, DlError());
+      *error = QStringLiteral("The add-in library %1 cannot be loaded: %2").arg(path, why);
       return nullptr;
     }
     auto library = std::make_shared<Library>(path, handle);

@@ -5,10 +5,10 @@
 #include "platform/data/Constants.h"
 #include "platform/data/DataErrors.h"
 #include "platform/data/FieldTypes.h"
+#include "platform/data/SqliteDeadline.h"
 #include "platform/workbook/Workbook.h"
 
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QSet>
 
 #include <sqlite3.h>
@@ -147,11 +147,6 @@ struct ColumnSeen {
   qsizetype longestText = 0;
 };
 
-int progressCheck(void* deadline) {
-  const auto* d = static_cast<std::pair<QElapsedTimer, qint64>*>(deadline);
-  return d->second > 0 && d->first.elapsed() > d->second ? 1 : 0;
-}
-
 }  // namespace
 
 QStringList sheetSqlNames(const QString& s) {
@@ -239,10 +234,7 @@ ResultData runSheetSql(const QString& statement,
   while (tail.startsWith(u';')) tail = tail.mid(1).trimmed();
   if (!tail.isEmpty()) raise(kErrCommand, kSource, QStringLiteral("Characters found after end of SQL statement."));
 
-  std::pair<QElapsedTimer, qint64> deadline;
-  deadline.first.start();
-  deadline.second = static_cast<qint64>(timeoutSeconds) * 1000;
-  sqlite3_progress_handler(db.get(), 10000, &progressCheck, &deadline);
+  const SqliteDeadline deadline(db.get(), timeoutSeconds);
 
   sqlite3_stmt* st = stmt.get();
   const int width = sqlite3_column_count(st);
@@ -258,7 +250,7 @@ ResultData runSheetSql(const QString& statement,
   for (;;) {
     const int rc = sqlite3_step(st);
     if (rc == SQLITE_DONE) break;
-    if (rc == SQLITE_INTERRUPT)
+    if (rc == SQLITE_INTERRUPT && deadline.expired())
       raise(kErrCommand, kSource,
             QStringLiteral("The query over the workbook ran longer than %1 seconds and was stopped.").arg(timeoutSeconds));
     if (rc != SQLITE_ROW) db.fail();

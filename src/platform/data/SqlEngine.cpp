@@ -5,9 +5,10 @@
 #include "platform/data/Constants.h"
 #include "platform/data/DataErrors.h"
 #include "platform/data/FieldTypes.h"
+#include "platform/data/SqliteDeadline.h"
+#include "platform/system/RegularFile.h"
 
 #include <QAtomicInt>
-#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -15,18 +16,61 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <dlfcn.h>
+#include <libpq-fe.h>
 #include <sql.h>
+#include <sqlite3.h>
 #include <sqlext.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstring>
+#include <mutex>
+#include <optional>
+
+namespace korrin::data {
+namespace {
+void openingNotice(void*, const char* message);
+}  // namespace
+}  // namespace korrin::data
+
+// libpq prints a connection's notices on standard error until a notice processor is set, and
+// the Qt driver runs queries of its own inside QSqlDatabase::open() (with standard_conforming_
+// strings off, its probe of backslashes draws a warning). Defined here, this comes first for
+// every connection of the process: its notices are routed from its first query on.
+extern "C" PGconn* PQconnectdb(const char* conninfo) {
+  using Connect = PGconn* (*)(const char*);
+  static const auto connect = reinterpret_cast<Connect>(::dlsym(RTLD_NEXT, "PQconnectdb"));
+  PGconn* connection = connect ? connect(conninfo) : nullptr;
+  if (connection) PQsetNoticeProcessor(connection, &korrin::data::openingNotice, nullptr);
+  return connection;
+}
 
 namespace korrin::data {
 
 namespace {
 
 QAtomicInt connectionCounter;
+
+std::mutex noticeMutex;
+ServerNoticeSink& noticeSink() {
+  static ServerNoticeSink sink;
+  return sink;
+}
+
+void deliverNotice(const QString& line) {
+  std::lock_guard lock(noticeMutex);
+  if (noticeSink()) noticeSink()(line);
+}
+
+// "WARNING:  nonstandard use of \\ in a string literal\nLINE 1: ...\nHINT:  ...\n": one line.
+QString noticeText(const char* message) { return QString::fromUtf8(message).simplified(); }
+
+// Until the engine has the connection and names it: the driver's own queries while it opens.
+void openingNotice(void*, const char* message) {
+  deliverNotice(QStringLiteral("PostgreSQL server: %1").arg(noticeText(message)));
+}
 
 std::atomic<int> lockWaitPerStatement{SqliteLockWaits{}.perStatementMs};
 std::atomic<int> lockWaitTotal{SqliteLockWaits{}.totalMs};
@@ -66,6 +110,22 @@ bool execWithinLockBudget(const QSqlDatabase& db, QSqlQuery& query, const QStrin
     lockWaitSpent += std::clamp<qint64>(lockWaitNow() - started, 0, allowance);
   }
   return false;
+}
+
+// The driver's own connection of a QSQLITE database.
+sqlite3* sqliteHandle(const QSqlDatabase& db) {
+  const QVariant handle = db.driver()->handle();
+  if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) return nullptr;
+  return *static_cast<sqlite3* const*>(handle.constData());
+}
+
+// The driver's own connection of a QPSQL database.
+PGconn* postgresHandle(const QSqlDatabase& db) {
+  const QVariant handle = db.driver()->handle();
+  // PGconn is libpq's name for struct pg_conn, the name Qt registers.
+  if (!handle.isValid() || (qstrcmp(handle.typeName(), "pg_conn*") != 0 && qstrcmp(handle.typeName(), "PGconn*") != 0))
+    return nullptr;
+  return *static_cast<PGconn* const*>(handle.constData());
 }
 
 // The database product behind an ODBC connection, as its driver names it; empty when unknown.
@@ -190,6 +250,17 @@ QString quoteTableName(const QSqlDriver* driver, const QString& raw, bool bracke
 
 }  // namespace
 
+void setServerNoticeSink(ServerNoticeSink sink) {
+  std::lock_guard lock(noticeMutex);
+  noticeSink() = std::move(sink);
+}
+
+void SqlEngine::notice(void* self, const char* message) {
+  const auto* engine = static_cast<const SqlEngine*>(self);
+  deliverNotice(maskSecrets(QStringLiteral("%1: %2").arg(engine->config_.description, noticeText(message)),
+                            engine->config_.secrets));
+}
+
 void setSqliteLockWaits(const SqliteLockWaits& limits) {
   lockWaitPerStatement = std::max(0, limits.perStatementMs);
   lockWaitTotal = std::max(0, limits.totalMs);
@@ -228,16 +299,29 @@ QString SqlEngine::driverName() const {
 
 void SqlEngine::open(const EngineOptions& options) {
   close();
+  commandTimeout_ = options.commandTimeout;
   const QString engine = name();
   if (config_.kind == SqlEngineConfig::Kind::SQLite && config_.databaseName != QLatin1String(":memory:")) {
-    // Opening a missing file would create an empty database and hide the typo.
-    const QFileInfo file(config_.databaseName);
-    if (!file.exists())
-      raise(kErrProviderOpen, engine,
-            QStringLiteral("The SQLite database file %1 does not exist.").arg(config_.databaseName));
-    if (file.isDir())
-      raise(kErrProviderOpen, engine,
-            QStringLiteral("The SQLite database %1 is a folder, not a file.").arg(config_.databaseName));
+    // Opening a missing file would create an empty database and hide the typo; opening a FIFO
+    // would wait for a writer for ever. Examined through a descriptor that waits for nothing.
+    const sys::RegularFile file(config_.databaseName);
+    switch (file.problem()) {
+      case sys::RegularFile::Problem::None: break;
+      case sys::RegularFile::Problem::Missing:
+        raise(kErrProviderOpen, engine,
+              QStringLiteral("The SQLite database file %1 does not exist.").arg(config_.databaseName));
+      case sys::RegularFile::Problem::Folder:
+        raise(kErrProviderOpen, engine,
+              QStringLiteral("The SQLite database %1 is a folder, not a file.").arg(config_.databaseName));
+      case sys::RegularFile::Problem::NotRegular:
+        raise(kErrProviderOpen, engine,
+              QStringLiteral("The SQLite database %1 is not a regular file.").arg(config_.databaseName));
+      case sys::RegularFile::Problem::CannotOpen:
+      case sys::RegularFile::Problem::CannotExamine:
+        raise(kErrProviderOpen, engine,
+              QStringLiteral("Cannot open the SQLite database %1: %2.")
+                  .arg(config_.databaseName, QString::fromLocal8Bit(std::strerror(file.error()))));
+    }
   }
   const QString connection = QStringLiteral("korrin.data.%1").arg(connectionCounter.fetchAndAddOrdered(1));
   connectionName_ = connection;
@@ -272,10 +356,13 @@ void SqlEngine::open(const EngineOptions& options) {
       db.setConnectOptions(connectOptions.join(u';'));
       if (!db.open()) {
         failure = QStringLiteral("Cannot open %1: %2").arg(config_.description, providerText(db.lastError()));
-      } else if (config_.kind == SqlEngineConfig::Kind::PostgreSql && options.commandTimeout > 0) {
-        // Set per session rather than as a start-up option, which connection poolers refuse.
-        QSqlQuery timeout(db);
-        timeout.exec(QStringLiteral("SET statement_timeout = %1").arg(options.commandTimeout * 1000));
+      } else if (config_.kind == SqlEngineConfig::Kind::PostgreSql) {
+        if (PGconn* connection = postgresHandle(db)) PQsetNoticeProcessor(connection, &SqlEngine::notice, this);
+        if (options.commandTimeout > 0) {
+          // Set per session rather than as a start-up option, which connection poolers refuse.
+          QSqlQuery timeout(db);
+          timeout.exec(QStringLiteral("SET statement_timeout = %1").arg(options.commandTimeout * 1000));
+        }
       } else if (config_.kind == SqlEngineConfig::Kind::SQLite) {
         // SQLite reads the file lazily; a file that is not a database shows on the first read.
         QSqlQuery probe(db);
@@ -385,11 +472,22 @@ ResultData SqlEngine::execute(const QString& source, bool tableDirect, const Res
   if (config_.kind != SqlEngineConfig::Kind::SQLite)
     query.setNumericalPrecisionPolicy(QSql::HighPrecision);
   bool locked = false;
+  // The server stops a PostgreSQL statement after the command timeout; SQLite runs in this
+  // process and is stopped by it, fetching included.
+  std::optional<SqliteDeadline> deadline;
+  if (config_.kind == SqlEngineConfig::Kind::SQLite) deadline.emplace(sqliteHandle(db), commandTimeout_);
+  const auto failed = [&](const QSqlError& error, bool lockedNow) {
+    if (deadline && deadline->expired())
+      raise(kErrCommand, engine,
+            maskSecrets(QStringLiteral("The query on %1 ran longer than %2 seconds and was stopped.")
+                            .arg(config_.description)
+                            .arg(commandTimeout_),
+                        config_.secrets));
+    raise(kErrCommand, engine, maskSecrets(lockedNow ? lockedText() : providerText(error), config_.secrets));
+  };
   const bool ran = config_.kind == SqlEngineConfig::Kind::SQLite ? execWithinLockBudget(db, query, sql, locked)
                                                                   : query.exec(sql);
-  if (!ran)
-    raise(kErrCommand, engine,
-          maskSecrets(locked ? lockedText() : providerText(query.lastError()), config_.secrets));
+  if (!ran) failed(query.lastError(), locked);
 
   ResultData data;
   if (!query.isSelect()) {
@@ -417,11 +515,8 @@ ResultData SqlEngine::execute(const QString& source, bool tableDirect, const Res
       rows.add(query.isNull(i) ? QVariant() : normalize(query.value(i), data.fields[static_cast<std::size_t>(i)].type));
   }
   // A connection lost halfway shows here, not as a short result.
-  if (query.lastError().isValid()) {
-    const bool lockedLater = config_.kind == SqlEngineConfig::Kind::SQLite && isLockedError(query.lastError());
-    raise(kErrCommand, engine,
-          maskSecrets(lockedLater ? lockedText() : providerText(query.lastError()), config_.secrets));
-  }
+  if (query.lastError().isValid())
+    failed(query.lastError(), config_.kind == SqlEngineConfig::Kind::SQLite && isLockedError(query.lastError()));
   return data;
 }
 

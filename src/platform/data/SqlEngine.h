@@ -42,6 +42,12 @@ int sqliteLockWaitLeft();
 // own, an empty function gives the steady clock back.
 void setSqliteLockWaitClock(std::function<qint64()> clock);
 
+// Where the messages a database server sends besides results go (PostgreSQL's notices and
+// warnings), each as one line that names the database; without a sink they are dropped. The
+// client library would otherwise print them on standard error.
+using ServerNoticeSink = std::function<void(const QString& line)>;
+void setServerNoticeSink(ServerNoticeSink sink);
+
 class SqlEngine : public Engine {
  public:
   explicit SqlEngine(SqlEngineConfig config);
@@ -62,10 +68,13 @@ class SqlEngine : public Engine {
   // "The SQLite database PATH is locked: ...".
   QString lockedText() const;
   QVariant normalize(const QVariant& value, int type) const;
+  // libpq's notice processor; self is the engine.
+  static void notice(void* self, const char* message);
 
   SqlEngineConfig config_;
   QString connectionName_;
   SqlDialect dialect_ = SqlDialect::Unknown;
+  int commandTimeout_ = 0;  // seconds a statement may run; 0: no limit
 };
 
 }  // namespace korrin::data

@@ -5,6 +5,9 @@
 #include "platform/pptx/PackageLimits.h"
 #include "platform/pptx/SafeXml.h"
 #include "platform/system/AtomicFile.h"
+#include "platform/system/FileNames.h"
+#include "platform/system/RegularFile.h"
+#include "platform/system/TrustedPath.h"
 #include "platform/zip/PackageRelationships.h"
 #include "platform/zip/ZipWriter.h"
 
@@ -39,15 +42,15 @@ zip::ReadPolicy readPolicy() {
 constexpr qint64 kReadWholeBytes = qint64(64) << 20;
 
 std::shared_ptr<zip::ZipReader> openArchive(const QString& path) {
-  const QFileInfo info(path);
-  if (info.isFile() && info.size() > 0 && info.size() <= kReadWholeBytes) {
-    QFile f(path);
-    if (f.open(QIODevice::ReadOnly)) {
-      QByteArray bytes = f.readAll();
-      // A file that changed size meanwhile is left to the reader of files to judge.
-      if (bytes.size() == info.size())
-        return zip::ZipReader::openMemory(std::move(bytes), path, readPolicy(), &throwPackageError);
-    }
+  {
+    // Never waits on a FIFO; anything but a regular file is left to the reader of files to name.
+    sys::RegularFile file(path);
+    const off_t size = file.status().st_size;
+    QByteArray bytes;
+    // A file that changed size meanwhile is left to the reader of files to judge.
+    if (file.problem() == sys::RegularFile::Problem::None && size > 0 && size <= kReadWholeBytes &&
+        file.readAll(kReadWholeBytes, bytes) == sys::RegularFile::Read::Whole && bytes.size() == size)
+      return zip::ZipReader::openMemory(std::move(bytes), path, readPolicy(), &throwPackageError);
   }
   return zip::ZipReader::openFile(path, readPolicy(), &throwPackageError);
 }
@@ -63,7 +66,7 @@ std::unique_ptr<Package> Package::open(const QString& path) {
   p->fileName_ = path;
   p->loadFrom(openArchive(path));
   struct stat st;
-  if (::stat(QFile::encodeName(path).constData(), &st) == 0) p->sourceMode_ = st.st_mode & 0777;
+  if (::stat(sys::encodeFileName(path).constData(), &st) == 0) p->sourceMode_ = st.st_mode & 0777;
   return p;
 }
 
@@ -268,23 +271,17 @@ std::string folderOf(const std::string& path) {
 }
 
 // The file a save replaces: `path`, or where its links lead, so that a link stays a link.
-// A link that the kernel's protected-symlinks rule would not follow is refused: in a sticky
-// world-writable folder, a link owned neither by this user nor by the folder's owner may have
-// been planted there to turn the write elsewhere.
+// A link on the way, to a folder of the path as well as to the file, that the kernel's
+// protected-symlinks rule would not follow is refused (sys::plantedLink).
 std::string saveTarget(const QString& path) {
-  std::string p = QFile::encodeName(QFileInfo(path).absoluteFilePath()).toStdString();
+  const QString absolute = QFileInfo(path).absoluteFilePath();
+  if (const QString planted = sys::plantedLink(absolute); !planted.isEmpty()) cannotWrite(path, planted);
+  std::string p = sys::encodeFileName(absolute).toStdString();
   for (int hops = 0;; ++hops) {
     struct stat link;
     if (::lstat(p.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return p;
     if (hops == 40) cannotWrite(path, errnoText(ELOOP));
     const std::string dir = folderOf(p);
-    struct stat folder;
-    if (::stat(dir.c_str(), &folder) == 0 && (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH) &&
-        link.st_uid != ::geteuid() && link.st_uid != folder.st_uid)
-      cannotWrite(path, QStringLiteral("%1 is a symbolic link of another user (uid %2) in a shared folder; "
-                                       "it is not followed")
-                            .arg(QFile::decodeName(p.c_str()))
-                            .arg(link.st_uid));
     std::vector<char> buf(PATH_MAX + 1);
     const ssize_t n = ::readlink(p.c_str(), buf.data(), buf.size() - 1);
     if (n < 0) cannotWrite(path, errnoText(errno));
@@ -327,7 +324,7 @@ void Package::save(const QString& path, bool rebase) {
     sys::AtomicFile file(target);
     file.closeDescriptor();
     {
-      zip::ZipWriter w(QFile::decodeName(file.tempPath().c_str()), &throwPackageError, path);
+      zip::ZipWriter w(sys::decodeFileName(file.tempPath()), &throwPackageError, path);
       const std::time_t now = std::time(nullptr);
       std::vector<std::shared_ptr<Part>> ordered = parts();
       // [Content_Types].xml first, as writers put it.
@@ -355,7 +352,7 @@ void Package::save(const QString& path, bool rebase) {
 
   if (!rebase) return;
   // Later saves copy from the new file; trees already parsed stay the content.
-  auto fresh = openArchive(QFile::decodeName(target.c_str()));
+  auto fresh = openArchive(sys::decodeFileName(target));
   std::map<std::string, const zip::Entry*> entries;
   for (const auto& e : fresh->entries()) entries[key(e.name)] = &e;
   ++partListGeneration_;

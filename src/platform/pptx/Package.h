@@ -68,9 +68,9 @@ class Package {
   // Writes beside `path`, syncs and renames over it; a failed save leaves `path` as it was.
   // With rebase the package then reads from the written file (Save); without it the
   // package stays as it is (SaveCopyAs). The file gets no permission that the source file,
-  // the file it replaces or the umask withholds. A link to the file is followed, except one
-  // planted by another user in a shared sticky folder. Temporary files that killed runs left
-  // beside the target are removed first.
+  // the file it replaces or the umask withholds. A link to the file or to a folder on its way
+  // is followed, except one planted by another user in a shared sticky folder. Temporary files
+  // that killed runs left beside the target are removed first.
   void save(const QString& path, bool rebase);
 
  private:

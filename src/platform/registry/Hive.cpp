@@ -302,24 +302,56 @@ Hive Hive::parse(Root root, const QByteArray& bytes) {
   return hive;
 }
 
-void Hive::parseLines(const QString& text) {
-  std::vector<QStringView> lines;
-  {
-    const QStringView all(text);
-    qsizetype start = 0;
-    for (qsizetype i = 0; i <= all.size(); ++i) {
-      if (i == all.size() || all[i] == u'\n' || all[i] == u'\r') {
-        lines.push_back(all.mid(start, i - start).trimmed());
-        if (i + 1 < all.size() && all[i] == u'\r' && all[i + 1] == u'\n') ++i;
-        start = i + 1;
-      }
+namespace {
+
+// Lines of the text one at a time, trimmed; CR, LF and CR LF each end one.
+class LineReader {
+ public:
+  explicit LineReader(const QString& text) : all_(text) {}
+  bool atEnd() const { return done_; }
+  int number() const { return number_; }
+  QStringView next() {
+    const qsizetype start = pos_;
+    qsizetype i = pos_;
+    while (i < all_.size() && all_[i] != u'\n' && all_[i] != u'\r') ++i;
+    const QStringView line = all_.mid(start, i - start).trimmed();
+    if (i == all_.size()) {
+      done_ = true;
+    } else {
+      if (all_[i] == u'\r' && i + 1 < all_.size() && all_[i + 1] == u'\n') ++i;
+      pos_ = i + 1;
     }
+    ++number_;
+    return line;
+  }
+  // Where to come back to when a line read ahead is not wanted.
+  struct Mark {
+    qsizetype pos;
+    int number;
+    bool done;
+  };
+  Mark mark() const { return {pos_, number_, done_}; }
+  void reset(const Mark& m) {
+    pos_ = m.pos;
+    number_ = m.number;
+    done_ = m.done;
   }
 
-  std::size_t current = kNoKey;
+ private:
+  QStringView all_;
+  qsizetype pos_ = 0;
+  int number_ = 0;
+  bool done_ = false;
+};
+
+}  // namespace
+
+void Hive::parseLines(const QString& text) {
+  std::uint32_t current = kNoKey;
   std::vector<QStringView> parts;
-  for (size_t i = 0; i < lines.size(); ++i) {
-    const QStringView line = lines[i];
+  LineReader reader(text);
+  while (!reader.atEnd()) {
+    const QStringView line = reader.next();
     if (line.isEmpty() || line.startsWith(u';')) continue;
     if (line.compare(kHeader, Qt::CaseInsensitive) == 0 ||
         line.compare(kOldHeader, Qt::CaseInsensitive) == 0) {
@@ -343,7 +375,7 @@ void Hive::parseLines(const QString& text) {
       }
       if (!splitKeyPath(slash < 0 ? QStringView() : inner.mid(slash + 1), parts)) {
         ++skippedLines_;
-        if (keysOverLimit_++ == 0) firstKeyOverLimitLine_ = static_cast<int>(i + 1);
+        if (keysOverLimit_++ == 0) firstKeyOverLimitLine_ = reader.number();
         continue;
       }
       if (remove) {
@@ -359,9 +391,15 @@ void Hive::parseLines(const QString& text) {
       QStringView full = line;
       if (line.endsWith(u'\\')) {
         joined = line.toString();
-        while (joined.endsWith(u'\\') && i + 1 < lines.size() && isHexContinuation(lines[i + 1])) {
+        while (joined.endsWith(u'\\') && !reader.atEnd()) {
+          const LineReader::Mark before = reader.mark();
+          const QStringView more = reader.next();
+          if (!isHexContinuation(more)) {
+            reader.reset(before);
+            break;
+          }
           joined.chop(1);
-          joined.append(lines[++i]);
+          joined.append(more);
         }
         full = joined;
       }
@@ -374,7 +412,7 @@ void Hive::parseLines(const QString& text) {
         ++skippedLines_;
         continue;
       }
-      auto& values = keys_[current].values;
+      auto& values = valuesOf(current);
       auto it = std::find_if(values.begin(), values.end(), [&](const NamedValue& v) {
         return v.name.compare(parsed->name, Qt::CaseInsensitive) == 0;
       });
@@ -402,55 +440,151 @@ QByteArray Hive::serialize() const {
 }
 
 // Depth first, subkeys in the order of their folded names: a parent comes before its subkeys.
-void Hive::serializeKey(std::size_t index, QString& path, QString& out) const {
-  const Key& key = keys_[index];
+void Hive::serializeKey(std::uint32_t index, QString& path, QString& out) const {
   if (index != 0 || rootListed_) {
     out.append(u'\n');
     out.append(u'[');
     out.append(path);
     out.append(QLatin1String("]\n"));
-    for (const auto& named : key.values) {
-      out.append(formatValue(named.name, named.value));
-      out.append(u'\n');
+    if (const auto* values = valuesOf(index)) {
+      for (const auto& named : *values) {
+        out.append(formatValue(named.name, named.value));
+        out.append(u'\n');
+      }
     }
   }
-  for (const auto& [folded, sub] : key.subkeys) {
+  for (const std::uint32_t sub : sortedSubkeys(index)) {
     const qsizetype length = path.size();
     path.append(u'\\');
-    path.append(keys_[sub].name);
+    path.append(nameOf(sub));
     serializeKey(sub, path, out);
     path.truncate(length);
   }
 }
 
-std::size_t Hive::ensureKey(const std::vector<QStringView>& parts) {
+QStringView Hive::nameOf(std::uint32_t key) const {
+  const std::uint32_t at = keys_[key].name;
+  return QStringView(names_).mid(at + 1, names_[at].unicode());
+}
+
+std::vector<std::uint32_t> Hive::sortedSubkeys(std::uint32_t key) const {
+  std::vector<std::pair<QString, std::uint32_t>> folded;
+  for (std::uint32_t sub = keys_[key].firstSubkey; sub != kNoKey; sub = keys_[sub].nextSibling)
+    folded.emplace_back(nameOf(sub).toString().toCaseFolded(), sub);
+  std::sort(folded.begin(), folded.end());
+  std::vector<std::uint32_t> out;
+  out.reserve(folded.size());
+  for (const auto& f : folded) out.push_back(f.second);
+  return out;
+}
+
+std::vector<Hive::NamedValue>& Hive::valuesOf(std::uint32_t key) {
+  if (keys_[key].values == kNoKey) {
+    keys_[key].values = static_cast<std::uint32_t>(values_.size());
+    values_.emplace_back();
+  }
+  return values_[keys_[key].values];
+}
+
+const std::vector<Hive::NamedValue>* Hive::valuesOf(std::uint32_t key) const {
+  return keys_[key].values == kNoKey ? nullptr : &values_[keys_[key].values];
+}
+
+std::size_t Hive::hashOf(std::uint32_t parent, QStringView name) {
+  // FNV-1a over the parent and the case-folded characters: names equal without regard to case
+  // meet in the same place.
+  std::uint64_t h = 14695981039346656037ull;
+  const auto mix = [&h](std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) {
+      h ^= (v >> (8 * i)) & 0xff;
+      h *= 1099511628211ull;
+    }
+  };
+  mix(parent);
+  for (qsizetype i = 0; i < name.size(); ++i) {
+    char32_t c = name[i].unicode();
+    if (QChar::isHighSurrogate(c) && i + 1 < name.size() && name[i + 1].isLowSurrogate()) {
+      c = QChar::surrogateToUcs4(name[i].unicode(), name[i + 1].unicode());
+      ++i;
+    }
+    mix(QChar::toCaseFolded(c));
+  }
+  return static_cast<std::size_t>(h ^ (h >> 29));
+}
+
+void Hive::addToTable(std::uint32_t key) {
+  if ((tableUsed_ + 1) * 4 > table_.size() * 3) {
+    // Twice the room, every key placed anew.
+    std::vector<std::uint32_t> old;
+    old.swap(table_);
+    table_.assign(std::max<std::size_t>(16, old.size() * 2), kNoKey);
+    tableUsed_ = 0;
+    for (const std::uint32_t k : old)
+      if (k != kNoKey) addToTable(k);
+  }
+  const std::size_t mask = table_.size() - 1;
+  std::size_t i = hashOf(keys_[key].parent, nameOf(key)) & mask;
+  while (table_[i] != kNoKey) i = (i + 1) & mask;
+  table_[i] = key;
+  ++tableUsed_;
+}
+
+void Hive::removeFromTable(std::uint32_t key) {
+  const std::size_t mask = table_.size() - 1;
+  std::size_t i = hashOf(keys_[key].parent, nameOf(key)) & mask;
+  while (table_[i] != key) i = (i + 1) & mask;
+  // Backward shift: every key after the gap that could sit in it moves up, so that no probe
+  // stops short of a key it looks for.
+  std::size_t gap = i;
+  for (std::size_t j = (gap + 1) & mask; table_[j] != kNoKey; j = (j + 1) & mask) {
+    const std::size_t home = hashOf(keys_[table_[j]].parent, nameOf(table_[j])) & mask;
+    const bool between = gap <= j ? (gap < home && home <= j) : (gap < home || home <= j);
+    if (between) continue;
+    table_[gap] = table_[j];
+    gap = j;
+  }
+  table_[gap] = kNoKey;
+  --tableUsed_;
+}
+
+std::uint32_t Hive::subkey(std::uint32_t parent, QStringView name) const {
+  if (table_.empty()) return kNoKey;
+  const std::size_t mask = table_.size() - 1;
+  for (std::size_t i = hashOf(parent, name) & mask; table_[i] != kNoKey; i = (i + 1) & mask) {
+    const std::uint32_t k = table_[i];
+    if (keys_[k].parent == parent && nameOf(k).compare(name, Qt::CaseInsensitive) == 0) return k;
+  }
+  return kNoKey;
+}
+
+std::uint32_t Hive::ensureKey(const std::vector<QStringView>& parts) {
   if (parts.empty()) rootListed_ = true;
-  std::size_t index = 0;
+  std::uint32_t index = 0;
   for (const QStringView part : parts) {
-    const QString folded = part.toString().toCaseFolded();
-    const auto it = keys_[index].subkeys.find(folded);
-    if (it != keys_[index].subkeys.end()) {
-      index = it->second;  // a parent keeps the spelling it was first given
+    const std::uint32_t found = subkey(index, part);
+    if (found != kNoKey) {
+      index = found;  // a parent keeps the spelling it was first given
       continue;
     }
-    keys_.push_back(Key{part.toString(), {}, {}});
-    const std::size_t added = keys_.size() - 1;
-    keys_[index].subkeys.emplace(folded, added);
+    const auto added = static_cast<std::uint32_t>(keys_.size());
+    keys_.push_back(Key{index, kNoKey, keys_[index].firstSubkey, static_cast<std::uint32_t>(names_.size()), kNoKey});
+    keys_[index].firstSubkey = added;
+    names_.append(QChar(static_cast<char16_t>(part.size())));  // at most kMaxKeyNameLength
+    names_.append(part);
+    addToTable(added);
     index = added;
   }
   return index;
 }
 
-std::size_t Hive::findKey(const QString& keyPath) const {
+std::uint32_t Hive::findKey(const QString& keyPath) const {
   std::vector<QStringView> parts;
   if (!splitKeyPath(keyPath, parts)) return kNoKey;  // no such key can be stored
   if (parts.empty()) return rootListed_ ? 0 : kNoKey;
-  std::size_t index = 0;
+  std::uint32_t index = 0;
   for (const QStringView part : parts) {
-    const auto& subkeys = keys_[index].subkeys;
-    const auto it = subkeys.find(part.toString().toCaseFolded());
-    if (it == subkeys.end()) return kNoKey;
-    index = it->second;
+    index = subkey(index, part);
+    if (index == kNoKey) return kNoKey;
   }
   return index;
 }
@@ -458,19 +592,21 @@ std::size_t Hive::findKey(const QString& keyPath) const {
 bool Hive::hasKey(const QString& keyPath) const { return findKey(keyPath) != kNoKey; }
 
 std::optional<Value> Hive::value(const QString& keyPath, const QString& name) const {
-  const std::size_t key = findKey(keyPath);
+  const std::uint32_t key = findKey(keyPath);
   if (key == kNoKey) return std::nullopt;
-  for (const auto& named : keys_[key].values) {
-    if (named.name.compare(name, Qt::CaseInsensitive) == 0) return named.value;
+  if (const auto* values = valuesOf(key)) {
+    for (const auto& named : *values) {
+      if (named.name.compare(name, Qt::CaseInsensitive) == 0) return named.value;
+    }
   }
   return std::nullopt;
 }
 
 std::vector<QString> Hive::subkeyNames(const QString& keyPath) const {
   std::vector<QString> names;
-  const std::size_t key = findKey(keyPath);
+  const std::uint32_t key = findKey(keyPath);
   if (key == kNoKey) return names;
-  for (const auto& [folded, index] : keys_[key].subkeys) names.push_back(keys_[index].name);
+  for (const std::uint32_t sub : sortedSubkeys(key)) names.push_back(nameOf(sub).toString());
   return names;
 }
 
@@ -491,20 +627,20 @@ void Hive::setValue(const QString& keyPath, const QString& name, const Value& va
                        .arg(kMaxKeyDepth)
                        .arg(kMaxKeyNameLength));
   }
-  Key& key = keys_[ensureKey(parts)];
-  for (auto& named : key.values) {
+  auto& values = valuesOf(ensureKey(parts));
+  for (auto& named : values) {
     if (named.name.compare(name, Qt::CaseInsensitive) == 0) {
       named.value = value;
       return;
     }
   }
-  key.values.push_back({name, value});
+  values.push_back({name, value});
 }
 
 bool Hive::removeValue(const QString& keyPath, const QString& name) {
-  const std::size_t key = findKey(keyPath);
-  if (key == kNoKey) return false;
-  auto& values = keys_[key].values;
+  const std::uint32_t key = findKey(keyPath);
+  if (key == kNoKey || keys_[key].values == kNoKey) return false;
+  auto& values = values_[keys_[key].values];
   const auto found = std::find_if(values.begin(), values.end(), [&](const NamedValue& v) {
     return v.name.compare(name, Qt::CaseInsensitive) == 0;
   });
@@ -521,19 +657,27 @@ bool Hive::removeKey(const QString& keyPath) {
 
 bool Hive::removeKey(const std::vector<QStringView>& parts) {
   if (parts.empty()) {  // the root itself: everything goes
-    const bool removed = rootListed_ || !keys_.front().subkeys.empty();
-    keys_.assign(1, Key{});
+    const bool removed = rootListed_ || keys_.front().firstSubkey != kNoKey;
+    const Hive empty(root_);
+    keys_ = empty.keys_;
+    names_ = empty.names_;
+    values_.clear();
+    table_.clear();
+    tableUsed_ = 0;
     rootListed_ = false;
     return removed;
   }
-  std::size_t parent = 0;
-  for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
-    const auto& subkeys = keys_[parent].subkeys;
-    const auto it = subkeys.find(parts[i].toString().toCaseFolded());
-    if (it == subkeys.end()) return false;
-    parent = it->second;
+  std::uint32_t key = 0;
+  for (const QStringView part : parts) {
+    key = subkey(key, part);
+    if (key == kNoKey) return false;
   }
-  return keys_[parent].subkeys.erase(parts.back().toString().toCaseFolded()) > 0;
+  // Out of its parent's list and out of the table; its subkeys, keyed by it, go unreachable.
+  std::uint32_t* link = &keys_[keys_[key].parent].firstSubkey;
+  while (*link != key) link = &keys_[*link].nextSibling;
+  *link = keys_[key].nextSibling;
+  removeFromTable(key);
+  return true;
 }
 
 }  // namespace korrin::reg

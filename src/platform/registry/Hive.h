@@ -1,6 +1,7 @@
 // One registry root in memory, read from and written as the text of a .reg export
 // ("Windows Registry Editor Version 5.00"). Parsing never fails: lines it cannot read are skipped.
-// Keys form a tree of names, so a deep key costs memory and time in proportion to its length.
+// Keys form a tree of names, so a deep key costs memory and time in proportion to its length,
+// and a whole hive in proportion to its text.
 #pragma once
 
 #include "platform/registry/RegValue.h"
@@ -10,7 +11,8 @@
 #include <QStringView>
 
 #include <cstddef>
-#include <map>
+#include <cstdint>
+#include <deque>
 #include <optional>
 #include <vector>
 
@@ -66,23 +68,41 @@ class Hive {
     QString name;
     Value value;
   };
+  // 20 bytes a key, its name apart: a hive of many deep keys costs memory in proportion to
+  // its text. Subkeys are a list through their first and next links; lookups go through one
+  // table by parent and name, compared without regard to case.
   struct Key {
-    QString name;  // as first spelled
-    std::vector<NamedValue> values;
-    std::map<QString, std::size_t> subkeys;  // case-folded name -> index in keys_
+    std::uint32_t parent;
+    std::uint32_t firstSubkey;
+    std::uint32_t nextSibling;
+    std::uint32_t name;    // in names_: the length, then the name as first spelled
+    std::uint32_t values;  // in values_, or kNoKey when the key holds none
   };
-  static constexpr std::size_t kNoKey = static_cast<std::size_t>(-1);
+  static constexpr std::uint32_t kNoKey = static_cast<std::uint32_t>(-1);
 
-  std::size_t ensureKey(const std::vector<QStringView>& parts);
-  std::size_t findKey(const QString& keyPath) const;
+  QStringView nameOf(std::uint32_t key) const;
+  std::uint32_t ensureKey(const std::vector<QStringView>& parts);
+  std::uint32_t findKey(const QString& keyPath) const;
+  std::uint32_t subkey(std::uint32_t parent, QStringView name) const;
+  std::vector<std::uint32_t> sortedSubkeys(std::uint32_t key) const;
+  std::vector<NamedValue>& valuesOf(std::uint32_t key);
+  const std::vector<NamedValue>* valuesOf(std::uint32_t key) const;
   bool removeKey(const std::vector<QStringView>& parts);
-  void serializeKey(std::size_t index, QString& path, QString& out) const;
+  void serializeKey(std::uint32_t index, QString& path, QString& out) const;
   void parseLines(const QString& text);
+  // The lookup table: open addressing with linear probing over key indices.
+  static std::size_t hashOf(std::uint32_t parent, QStringView name);
+  void addToTable(std::uint32_t key);
+  void removeFromTable(std::uint32_t key);
 
   Root root_;
-  // keys_[0] is the root itself; a removed key's entry stays behind, unreachable. Every key
-  // holds only its own name, which keeps a deep path linear in its length.
-  std::vector<Key> keys_{Key{}};
+  // keys_[0] is the root itself; a removed key's entry stays behind, unreachable. A deque
+  // grows without copying what it holds, so a large hive never needs its keys twice over.
+  std::deque<Key> keys_{Key{kNoKey, kNoKey, kNoKey, 0, kNoKey}};
+  QString names_{QChar(0)};  // the root's empty name
+  std::vector<std::vector<NamedValue>> values_;
+  std::vector<std::uint32_t> table_;  // kNoKey where empty
+  std::size_t tableUsed_ = 0;
   bool rootListed_ = false;  // the root's own line was read or a value set on it
   int skippedLines_ = 0;
   int keysOverLimit_ = 0;

@@ -4,6 +4,7 @@
 #include "platform/AppError.h"
 #include "platform/system/AtomicFile.h"
 #include "platform/system/RegularFile.h"
+#include "platform/system/TrustedPath.h"
 
 #include <QDir>
 #include <QFile>
@@ -120,6 +121,10 @@ std::shared_ptr<const Hive> readHive(Root root, const QString& path, bool useCac
                      QStringLiteral("The registry hive %1 is not a regular file.").arg(path));
   }
   const struct stat& st = file.status();
+  // A hive names the libraries the host runs: one that someone else could have written is
+  // not read.
+  if (const QString why = sys::untrustedOwnership(st, QStringLiteral("it")); !why.isEmpty())
+    throw AppError(kErrPermissionDenied, kSource, QStringLiteral("The registry hive %1 is not read: %2.").arg(path, why));
   if (st.st_size > kMaxHiveBytes) failTooLarge(path);
   const Stamp stamp{st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
 

@@ -23,7 +23,8 @@ QString hivePath(Root root);
 
 // The root as its file holds it now; a missing file is an empty root. Throws AppError, naming
 // the file, when it cannot be read, is not a regular file (a FIFO is refused without waiting
-// for a writer) or is larger than kMaxHiveBytes.
+// for a writer), is larger than kMaxHiveBytes, or belongs to another user than this one or root
+// or can be written by others (it names the libraries the host runs).
 std::shared_ptr<const Hive> loadHive(Root root);
 
 // Throw AppError as loadHive does.

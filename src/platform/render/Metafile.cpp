@@ -1,25 +1,38 @@
-// Metafiles through LibreOffice: written into a private temporary folder, converted to PNG in
-// one headless run with a profile of its own and a time limit, read back and cropped to their
-// ink (the converter centres a metafile on a page of its own).
+// Metafiles through LibreOffice, on a thread of its own: the queued files are written into a
+// folder inside the process's private temporary folder (which the next run sweeps when this one
+// is killed), converted to PNG in one headless run per batch with a profile of the process's
+// own and a time limit, read back and cropped to their ink (the converter centres a metafile on
+// a page of its own). The converter runs in a session of its own with a watcher that ends it
+// when this process goes, however it goes.
 #include "platform/render/Metafile.h"
 
+#include "platform/system/Folders.h"
+
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QLoggingCategory>
+#include <QPointer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUrl>
 
 #include <atomic>
-#include <csignal>
+#include <cerrno>
+#include <condition_variable>
 #include <cstdint>
-#include <cstring>
+#include <deque>
 #include <map>
 #include <mutex>
+#include <set>
+#include <thread>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 Q_DECLARE_LOGGING_CATEGORY(lcRender)
@@ -27,16 +40,16 @@ Q_DECLARE_LOGGING_CATEGORY(lcRender)
 namespace korrin::render::metafile {
 namespace {
 
-// Caps: bytes of one metafile, metafiles per run, pictures kept, the run's time, picture side.
+// Caps: bytes of one metafile, metafiles per run, pictures kept, bytes waiting, the run's time,
+// picture side.
 constexpr std::size_t kMaxBytes = 16u * 1024 * 1024;
 constexpr std::size_t kMaxPerRun = 64;
 constexpr std::size_t kMaxKept = 256;
+constexpr std::size_t kMaxQueuedBytes = 256u * 1024 * 1024;
 constexpr int kTimeoutMs = 90'000;
 constexpr int kMaxSide = 4096;
 
 std::atomic<bool> enabled{true};
-std::mutex mutex;
-std::map<QByteArray, QImage> kept;  // by the metafile's hash; a null picture: failed
 
 QByteArray keyOf(const std::string& bytes) {
   return QCryptographicHash::hash(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())), QCryptographicHash::Sha1);
@@ -69,52 +82,229 @@ QImage cropToInk(const QImage& page) {
   return out.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
-// Converts the files (already hashed) and keeps a picture, or a failure, for each.
-void convert(const std::vector<std::pair<QByteArray, const std::string*>>& todo) {
-  std::map<QByteArray, QImage> done;
-  for (const auto& [key, bytes] : todo) done[key] = QImage();
-  const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-  QTemporaryDir dir;  // private to this user (0700)
-  if (!soffice.isEmpty() && dir.isValid()) {
+struct Job {
+  QByteArray key;
+  std::string bytes;
+};
+
+class Converter {
+ public:
+  static Converter& instance() {
+    static Converter converter;
+    return converter;
+  }
+
+  // At the program's end: a running converter is ended and the thread joined.
+  ~Converter() {
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    wake_.notify_all();
+    endLifeline();
+    if (thread_.joinable()) thread_.join();
+  }
+
+  // The kept picture, or null with *pending when the metafile waits (queued now if new).
+  QImage lookup(QByteArray key, const std::string* bytes, bool* pending) {
+    std::unique_lock lock(mutex_);
+    if (auto it = kept_.find(key); it != kept_.end()) return it->second;
+    const bool waiting = queued_.count(key) > 0 || (bytes && enqueue(std::move(key), *bytes));
+    if (pending) *pending = waiting;
+    lock.unlock();
+    if (waiting) wake_.notify_one();
+    return {};
+  }
+
+  void prepare(const std::vector<std::string>& files) {
+    bool added = false;
+    {
+      std::lock_guard lock(mutex_);
+      for (const std::string& f : files) {
+        if (f.size() > kMaxBytes || !looksLike(f)) continue;
+        QByteArray key = keyOf(f);
+        if (!kept_.count(key) && !queued_.count(key)) added = enqueue(std::move(key), f) || added;
+      }
+    }
+    if (added) wake_.notify_one();
+  }
+
+  void whenConverted(QObject* context, std::function<void()> fn) {
+    std::unique_lock lock(mutex_);
+    if (!queue_.empty() || busy_) {
+      listeners_.emplace_back(QPointer<QObject>(context), std::move(fn));
+      return;
+    }
+    lock.unlock();
+    notify({{QPointer<QObject>(context), std::move(fn)}});
+  }
+
+  void waitUntilConverted() {
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [&] { return queue_.empty() && !busy_; });
+  }
+
+ private:
+  using Listener = std::pair<QPointer<QObject>, std::function<void()>>;
+
+  // With the lock held. False when the queue is full: the metafile is asked for again later.
+  bool enqueue(QByteArray key, const std::string& bytes) {
+    if (!enabled || queuedBytes_ + bytes.size() > kMaxQueuedBytes) return false;
+    queued_.insert(key);
+    queuedBytes_ += bytes.size();
+    queue_.push_back({std::move(key), bytes});
+    if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+    return true;
+  }
+
+  static void notify(std::vector<Listener> listeners) {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app) return;
+    for (Listener& listener : listeners) {
+      QMetaObject::invokeMethod(app, [context = listener.first, fn = std::move(listener.second)] {
+        if (context) fn();
+      }, Qt::QueuedConnection);
+    }
+  }
+
+  void run() {
+    for (;;) {
+      std::vector<Job> batch;
+      {
+        std::unique_lock lock(mutex_);
+        wake_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+        if (stopping_) return;
+        while (!queue_.empty() && batch.size() < kMaxPerRun) {
+          batch.push_back(std::move(queue_.front()));
+          queue_.pop_front();
+        }
+        busy_ = true;
+      }
+      std::map<QByteArray, QImage> done = convert(batch);
+      std::vector<Listener> listeners;
+      {
+        std::lock_guard lock(mutex_);
+        for (const Job& job : batch) {
+          queued_.erase(job.key);
+          queuedBytes_ -= job.bytes.size();
+          if (kept_.size() >= kMaxKept) kept_.erase(kept_.begin());
+          kept_[job.key] = std::move(done[job.key]);
+        }
+        listeners.swap(listeners_);
+      }
+      // Told before anyone waiting for the end can go on, so that the calls are already
+      // posted then; and whoever asked meanwhile is told too when nothing is left.
+      notify(std::move(listeners));
+      {
+        std::lock_guard lock(mutex_);
+        busy_ = false;
+        listeners.clear();
+        if (queue_.empty()) listeners.swap(listeners_);
+      }
+      notify(std::move(listeners));
+      idle_.notify_all();
+    }
+  }
+
+  // Ends the watcher's wait: it then ends what is left of the converter's session.
+  void endLifeline() {
+    const int fd = lifeline_.exchange(-1);
+    if (fd >= 0) ::close(fd);
+  }
+
+  // A picture, or a failure (null), for each job.
+  std::map<QByteArray, QImage> convert(const std::vector<Job>& jobs) {
+    std::map<QByteArray, QImage> done;
+    for (const Job& job : jobs) done[job.key] = QImage();
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (soffice.isEmpty() || !enabled) return done;
+    QString folder;
+    try {
+      folder = sys::tempFolder();
+    } catch (...) {
+      return done;
+    }
+    QTemporaryDir dir(folder + QStringLiteral("/metafiles-XXXXXX"));
+    if (!dir.isValid()) return done;
     const QString in = dir.filePath(QStringLiteral("in")), out = dir.filePath(QStringLiteral("out"));
     QDir().mkpath(in);
     QDir().mkpath(out);
-    QStringList args = {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(dir.filePath(QStringLiteral("profile"))).toString(),
+    // One profile for the process: the converter's first start in a fresh one costs most.
+    const QString profile = folder + QStringLiteral("/converter-profile");
+    QStringList args = {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profile).toString(),
                         QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--nolockcheck"),
                         QStringLiteral("--convert-to"), QStringLiteral("png"), QStringLiteral("--outdir"), out};
     std::vector<QByteArray> order;
-    for (const auto& [key, bytes] : todo) {
-      const QString file = QStringLiteral("%1/m%2.%3").arg(in).arg(order.size()).arg(isEmf(*bytes) ? QStringLiteral("emf") : QStringLiteral("wmf"));
+    for (const Job& job : jobs) {
+      const QString file = QStringLiteral("%1/m%2.%3").arg(in).arg(order.size()).arg(isEmf(job.bytes) ? QStringLiteral("emf") : QStringLiteral("wmf"));
       QFile f(file);
-      if (!f.open(QIODevice::WriteOnly) || f.write(bytes->data(), static_cast<qint64>(bytes->size())) != static_cast<qint64>(bytes->size()))
+      if (!f.open(QIODevice::WriteOnly) || f.write(job.bytes.data(), static_cast<qint64>(job.bytes.size())) != static_cast<qint64>(job.bytes.size()))
         continue;
       f.close();
       args << file;
-      order.push_back(key);
+      order.push_back(job.key);
     }
+
+    int lifeline[2];
+    if (::pipe2(lifeline, O_CLOEXEC) != 0) return done;
+    lifeline_ = lifeline[1];
+    const int readEnd = lifeline[0], writeEnd = lifeline[1];
     QProcess proc;
     proc.setProcessChannelMode(QProcess::MergedChannels);
-    // A group of its own: soffice is a script that starts the office, and a run that does
-    // not finish in time is ended with everything it started.
-    proc.setChildProcessModifier([] { ::setsid(); });
+    // A session of its own, so that everything the converter starts (soffice is a script that
+    // starts the office) can be ended together; and a watcher outside the converter's own
+    // children, in that session, that ends it once this process no longer holds the
+    // lifeline: when the run is over, or the process ended, even by SIGKILL.
+    proc.setChildProcessModifier([readEnd] {
+      ::setsid();
+      const pid_t middle = ::fork();
+      if (middle == 0) {
+        if (::fork() == 0) {
+          // Nothing but the lifeline: a descriptor the watcher kept (QProcess's own pipes, the
+          // lifeline's write end) would hold up whoever waits for it to close.
+          ::dup2(readEnd, 3);
+          if (::syscall(SYS_close_range, 4u, ~0u, 0) != 0)
+            for (int fd = 4; fd < 65536; ++fd) ::close(fd);
+          for (int fd = 0; fd < 3; ++fd) ::close(fd);
+          char c;
+          while (::read(3, &c, 1) < 0 && errno == EINTR) {
+          }
+          ::kill(0, SIGKILL);
+        }
+        ::_exit(0);
+      }
+      if (middle > 0)
+        while (::waitpid(middle, nullptr, 0) < 0 && errno == EINTR) {
+        }
+    });
     proc.start(soffice, args);
+    ::close(readEnd);
     if (!proc.waitForFinished(kTimeoutMs)) {
       qCDebug(lcRender) << "metafile conversion did not finish in time";
       if (const qint64 pid = proc.processId(); pid > 0) ::kill(static_cast<pid_t>(-pid), SIGKILL);
       proc.kill();
       proc.waitForFinished(5000);
     }
+    if (lifeline_.exchange(-1) == writeEnd) ::close(writeEnd);
     for (std::size_t i = 0; i < order.size(); ++i) {
       QImage page(QStringLiteral("%1/m%2.png").arg(out).arg(i));
       if (!page.isNull()) done[order[i]] = cropToInk(page);
     }
+    return done;
   }
-  std::lock_guard lock(mutex);
-  for (auto& [key, img] : done) {
-    if (kept.size() >= kMaxKept) kept.erase(kept.begin());
-    kept[key] = std::move(img);
-  }
-}
+
+  std::mutex mutex_;
+  std::condition_variable wake_, idle_;
+  std::deque<Job> queue_;
+  std::set<QByteArray> queued_;  // queued or being converted
+  std::size_t queuedBytes_ = 0;
+  std::map<QByteArray, QImage> kept_;  // by the metafile's hash; a null picture: failed
+  std::vector<Listener> listeners_;
+  bool busy_ = false;
+  bool stopping_ = false;
+  std::atomic<int> lifeline_{-1};  // the write end, held while a converter runs
+  std::thread thread_;
+};
 
 }  // namespace
 
@@ -128,35 +318,18 @@ bool looksLike(std::string_view b) {
 }
 
 void prepare(const std::vector<std::string>& files) {
-  if (!enabled) return;
-  std::vector<std::pair<QByteArray, const std::string*>> todo;
-  {
-    std::lock_guard lock(mutex);
-    for (const std::string& f : files) {
-      if (todo.size() >= kMaxPerRun) break;
-      if (f.size() > kMaxBytes || !looksLike(f)) continue;
-      QByteArray key = keyOf(f);
-      bool queued = false;
-      for (const auto& t : todo) queued = queued || t.first == key;
-      if (!queued && !kept.count(key)) todo.emplace_back(std::move(key), &f);
-    }
-  }
-  if (!todo.empty()) convert(todo);
+  if (enabled) Converter::instance().prepare(files);
 }
 
-QImage picture(const std::string& bytes) {
+QImage picture(const std::string& bytes, bool* pending) {
+  if (pending) *pending = false;
   if (bytes.size() > kMaxBytes || !looksLike(bytes)) return {};
-  const QByteArray key = keyOf(bytes);
-  {
-    std::lock_guard lock(mutex);
-    if (auto it = kept.find(key); it != kept.end()) return it->second;
-  }
-  if (!enabled) return {};
-  convert({{key, &bytes}});
-  std::lock_guard lock(mutex);
-  auto it = kept.find(key);
-  return it == kept.end() ? QImage() : it->second;
+  return Converter::instance().lookup(keyOf(bytes), enabled ? &bytes : nullptr, pending);
 }
+
+void whenConverted(QObject* context, std::function<void()> fn) { Converter::instance().whenConverted(context, std::move(fn)); }
+
+void waitUntilConverted() { Converter::instance().waitUntilConverted(); }
 
 void setConversionEnabled(bool on) { enabled = on; }
 

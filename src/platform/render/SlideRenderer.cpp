@@ -54,10 +54,12 @@ constexpr int kMaxKeptSide = 4096;
 // Pixels of each kept picture around a changed shape; a larger area is drawn whole instead.
 constexpr qint64 kMaxLayerPixels = 4096LL * 4096;
 constexpr std::uint64_t kMaxMetafileBytes = 16ull * 1024 * 1024;
+constexpr std::size_t kMaxMetafilesQueued = 256;
 
 struct Picture {
   QImage image;
   std::shared_ptr<QSvgRenderer> svg;
+  bool pending = false;  // a metafile still being converted: drawn as its frame for now
   bool valid() const { return !image.isNull() || (svg && svg->isValid()); }
 };
 
@@ -89,6 +91,7 @@ struct SlideRenderer::State {
   std::map<int, QRectF> known;                    // top index -> where its ink may lie (units), as last drawn or measured
   bool themeLoaded = false;
   bool metafilesPrepared = false;
+  bool awaitingMetafiles = false;  // the last paint drew a metafile whose picture was not ready
 
   // The container being walked.
   std::shared_ptr<pptx::Part> part;
@@ -163,11 +166,12 @@ struct SlideRenderer::State {
     if (it != pictures.end()) return it->second;
     std::optional<std::string> bytes = src->relatedBytes(from, relId, kMaxPictureBytes);
     if (bytes) out = decode(*bytes, svg, target->name());
-    pictures[target->name()] = out;
+    // Asked again at the next paint, until its picture is ready.
+    if (!out.pending) pictures[target->name()] = out;
     return out;
   }
 
-  // Every metafile of the package converted in one run, the first time one is drawn.
+  // Every metafile of the package queued for conversion, the first time one is drawn.
   void prepareMetafiles() {
     if (metafilesPrepared) return;
     metafilesPrepared = true;
@@ -180,7 +184,7 @@ struct SlideRenderer::State {
         const bool meta = name.ends_with(".emf") || name.ends_with(".wmf");
         if (!meta || pkg.sizeOf(*part) > kMaxMetafileBytes) continue;
         files.push_back(pkg.bytes(*part));
-        if (files.size() >= 64) break;
+        if (files.size() >= kMaxMetafilesQueued) break;
       }
     } catch (...) {
     }
@@ -191,8 +195,9 @@ struct SlideRenderer::State {
     Picture out;
     if (!svg && metafile::looksLike(bytes)) {
       prepareMetafiles();
-      out.image = metafile::picture(bytes);
-      if (out.image.isNull()) report(QStringLiteral("picture %1: a metafile that could not be converted is drawn as its frame").arg(QString::fromStdString(name)));
+      out.image = metafile::picture(bytes, &out.pending);
+      awaitingMetafiles = awaitingMetafiles || out.pending;
+      if (out.image.isNull() && !out.pending) report(QStringLiteral("picture %1: a metafile that could not be converted is drawn as its frame").arg(QString::fromStdString(name)));
       return out;
     }
     const QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
@@ -1107,13 +1112,17 @@ QSizeF SlideRenderer::slideSize() const {
 
 void SlideRenderer::paint(QPainter& painter, const QRectF& target) { paintArea(painter, target, QRectF()); }
 
+bool SlideRenderer::awaitsMetafiles() const { return d_->awaitingMetafiles; }
+
 void SlideRenderer::paintArea(QPainter& painter, const QRectF& target, const QRectF& area) {
+  d_->awaitingMetafiles = false;
   d_->layer = State::Layer::All;
   d_->paintArea(painter, target, area);
 }
 
 void SlideRenderer::repaintShape(QPainter& painter, const QRectF& target, const QRectF& area, int topIndex) {
   const QTransform world = painter.deviceTransform();
+  d_->awaitingMetafiles = false;
   if (!d_->src || topIndex < 1 || area.isEmpty() || world.type() > QTransform::TxScale) {
     paintArea(painter, target, area);
     return;

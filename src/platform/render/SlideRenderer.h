@@ -50,6 +50,9 @@ class SlideRenderer {
   // been at the last paint or measure and may be now (slide points), its text laid out anew
   // and kept for the next paint.
   QRectF changed(int topIndex);
+  // Whether the last paint drew a metafile as its frame while its picture was still being
+  // converted: metafile::whenConverted tells when a paint would show it.
+  bool awaitsMetafiles() const;
   // Lines of text the shape's text laid out in the last paint (-1: no text); for tests.
   int textLines(int topIndex) const;
 

@@ -4,6 +4,7 @@
 #include "platform/office/ChangeNotification.h"
 #include "platform/office/Presentation.h"
 #include "platform/office/Slide.h"
+#include "platform/render/Metafile.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -140,6 +141,17 @@ void SlideView::paintEvent(QPaintEvent* event) {
     staleShape_ = 0;
   }
   for (const QRect& r : event->region()) p.drawImage(r, cache_, QRectF(QPointF(r.topLeft()) * dpr, QSizeF(r.size()) * dpr));
+  // A metafile drawn as its frame is drawn again once the converter has its picture.
+  if (renderer_->awaitsMetafiles() && !awaitingMetafiles_) {
+    awaitingMetafiles_ = true;
+    metafile::whenConverted(this, [this] {
+      awaitingMetafiles_ = false;
+      if (!renderer_) return;
+      renderer_->invalidate(0);
+      cache_ = QImage();
+      update();
+    });
+  }
 }
 
 }  // namespace korrin::render

@@ -47,6 +47,7 @@ class SlideView : public QWidget {
   QImage cache_;
   QRegion stale_;  // widget pixels the cache does not hold yet
   int staleShape_ = 0;  // the one shape that made stale_ (-1: several)
+  bool awaitingMetafiles_ = false;  // asked to be told when the converter has pictures
 };
 
 }  // namespace korrin::render

@@ -2,6 +2,7 @@
 #include "platform/system/Clock.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QMetaObject>
 #include <QTimer>
@@ -55,6 +56,9 @@ class RealClock : public ClockBackend {
     return std::make_unique<QtTimerEngine>(std::move(tick));
   }
 
+  // Setting the system clock moves neither way.
+  qint64 monotonicMs() const override { return started_.elapsed(); }
+
  private:
   void runOrphans() {
     std::deque<std::function<void()>> batch;
@@ -67,6 +71,11 @@ class RealClock : public ClockBackend {
 
   std::mutex mutex_;
   std::deque<std::function<void()>> orphans_;
+  QElapsedTimer started_ = [] {
+    QElapsedTimer t;
+    t.start();
+    return t;
+  }();
 };
 
 RealClock& realClock() {
@@ -104,5 +113,7 @@ void yield() { clockBackend().yield(); }
 void post(std::function<void()> fn) { clockBackend().post(std::move(fn)); }
 
 QDateTime fileModified(const QString& path) { return clockBackend().fileModified(path); }
+
+qint64 monotonicMs() { return clockBackend().monotonicMs(); }
 
 }  // namespace korrin::sys

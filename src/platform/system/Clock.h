@@ -32,6 +32,9 @@ class ClockBackend {
   virtual QDateTime fileModified(const QString& path) const = 0;
   // A timer engine that calls tick each time the interval elapses.
   virtual std::unique_ptr<TimerEngine> createTimerEngine(std::function<void()> tick) = 0;
+  // Milliseconds on a clock that only moves forward, to measure how long work takes; by
+  // default those of now().
+  virtual qint64 monotonicMs() const { return now().toMSecsSinceEpoch(); }
 };
 
 // The backend in use: the real clock unless a test has installed another.
@@ -57,5 +60,7 @@ void yield();
 void post(std::function<void()> fn);
 // The macro language's FileDateTime; invalid when the file does not exist.
 QDateTime fileModified(const QString& path);
+// The backend's forward-only milliseconds: only differences between two readings mean anything.
+qint64 monotonicMs();
 
 }  // namespace korrin::sys

@@ -1,7 +1,7 @@
 // Whole regular files, read without blocking on anything else.
 #include "platform/system/RegularFile.h"
+#include "platform/system/FileNames.h"
 
-#include <QFile>
 
 #include <algorithm>
 #include <cerrno>
@@ -14,7 +14,7 @@ namespace korrin::sys {
 RegularFile::RegularFile(const QString& path) {
   // Without O_NONBLOCK the open of a FIFO waits for a writer that may never come; a regular
   // file reads the same with it.
-  fd_ = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  fd_ = ::open(encodeFileName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd_ < 0) {
     error_ = errno;
     problem_ = error_ == ENOENT || error_ == ENOTDIR ? Problem::Missing : Problem::CannotOpen;

@@ -1,6 +1,7 @@
-// Files that readers take whole (registry hives, workbooks): opened without waiting on a FIFO,
-// examined through the descriptor, since a check by name could be answered by another file than
-// the one then read, and read no further than a cap even when the file grows meanwhile.
+// Files that readers take (registry hives, workbooks, presentations, SQLite data files): opened
+// without waiting on a FIFO, examined through the descriptor, since a check by name could be
+// answered by another file than the one then read, and read no further than a cap even when the
+// file grows meanwhile.
 #pragma once
 
 #include <QByteArray>
@@ -24,6 +25,8 @@ class RegularFile {
   Problem problem() const { return problem_; }
   int error() const { return error_; }
   const struct stat& status() const { return status_; }
+  // The open descriptor (non-blocking), owned by this object; -1 when the file did not open.
+  int descriptor() const { return fd_; }
 
   // The whole file into bytes, at most maxBytes of it; Failed leaves error() set.
   Read readAll(qint64 maxBytes, QByteArray& bytes);

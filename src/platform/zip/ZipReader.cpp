@@ -3,8 +3,10 @@
 // faster than inflating through libzip).
 #include "platform/zip/ZipReader.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include "platform/system/RegularFile.h"
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <zip.h>
 #include <zlib.h>
@@ -133,22 +135,36 @@ void ZipReader::failWith(const std::string& part, const QString& what) const {
 std::shared_ptr<ZipReader> ZipReader::openFile(const QString& path, const ReadPolicy& policy,
                                                FailFn fail) {
   std::shared_ptr<ZipReader> r(new ZipReader(path, policy, fail));
-  QFile f(path);
-  if (!f.exists()) r->failWith({}, QStringLiteral("file not found"));
-  if (QFileInfo(path).isDir()) r->failWith({}, QStringLiteral("is a folder"));
-  if (!f.open(QIODevice::ReadOnly)) r->failWith({}, QStringLiteral("cannot be read"));
-  const QByteArray head = f.read(8);
-  r->sourceSize_ = static_cast<std::uint64_t>(std::max<qint64>(f.size(), 0));
-  f.close();
-  if (head.isEmpty()) r->failWith({}, QStringLiteral("empty file"));
-  if (isCfb(head.constData(), static_cast<std::size_t>(head.size()))) r->failWith({}, cfbMessage());
+  // Opened without waiting on a FIFO; libzip reads the very file examined here.
+  const sys::RegularFile file(path);
+  switch (file.problem()) {
+    case sys::RegularFile::Problem::None: break;
+    case sys::RegularFile::Problem::Missing: r->failWith({}, QStringLiteral("file not found"));
+    case sys::RegularFile::Problem::Folder: r->failWith({}, QStringLiteral("is a folder"));
+    case sys::RegularFile::Problem::NotRegular: r->failWith({}, QStringLiteral("is not a regular file"));
+    case sys::RegularFile::Problem::CannotOpen:
+    case sys::RegularFile::Problem::CannotExamine: r->failWith({}, QStringLiteral("cannot be read"));
+  }
+  char head[8];
+  const ssize_t got = ::pread(file.descriptor(), head, sizeof head, 0);
+  r->sourceSize_ = static_cast<std::uint64_t>(std::max<off_t>(file.status().st_size, 0));
+  if (got <= 0) r->failWith({}, QStringLiteral("empty file"));
+  if (isCfb(head, static_cast<std::size_t>(got))) r->failWith({}, cfbMessage());
   int err = 0;
   const int flags = ZIP_RDONLY | (policy.checkConsistency ? ZIP_CHECKCONS : 0);
-  const QByteArray native = QFile::encodeName(path);
-  r->zip_ = zip_open(native.constData(), flags, &err);
+  // libzip takes a descriptor of its own, blocking as a regular file's reads are anyway.
+  const auto open = [&](int zipFlags) -> ::zip* {
+    const int fd = ::fcntl(file.descriptor(), F_DUPFD_CLOEXEC, 0);
+    if (fd < 0) return nullptr;
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    ::zip* z = zip_fdopen(fd, zipFlags, &err);
+    if (!z) ::close(fd);
+    return z;
+  };
+  r->zip_ = open(flags);
   if (!r->zip_ && err == ZIP_ER_EXISTS) {
     // libzip only says that some name repeats; opened without its checks, the names tell which.
-    r->zip_ = zip_open(native.constData(), ZIP_RDONLY, &err);
+    r->zip_ = open(ZIP_RDONLY);
     if (r->zip_) r->failOnRepeatedName();
   }
   if (!r->zip_) r->failWith({}, zipErrorText(err));

@@ -1,7 +1,8 @@
 // libzip behind ZipWriter.
 #include "platform/zip/ZipWriter.h"
 
-#include <QFile>
+#include "platform/system/FileNames.h"
+
 
 #include <zip.h>
 
@@ -12,7 +13,7 @@ namespace korrin::zip {
 ZipWriter::ZipWriter(const QString& path, FailFn fail, const QString& displayName)
     : path_(path), displayName_(displayName.isEmpty() ? path : displayName), fail_(fail) {
   int err = 0;
-  zip_ = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+  zip_ = zip_open(sys::encodeFileName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
   if (!zip_) {
     zip_error_t e;
     zip_error_init_with_code(&e, err);

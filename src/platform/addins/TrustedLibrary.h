@@ -1,0 +1,20 @@
+// Add-in libraries run with the rights of whoever loads them, root included: every road that
+// opens one (the host's loader, the headless commands, the automation class, Install, the host
+// program's window library) opens it here, and only when no one but the user or root can have
+// put it, its folders or the libraries the dynamic linker takes from beside it in place.
+#pragma once
+
+#include <QString>
+
+namespace korrin::addins {
+
+// Why the library at `path` may not be loaded; empty when it may: sys::untrustedLibrary finds
+// nothing against it, nor against any of Korrin's own libraries in the same folder, which link
+// one another from their own folder (a missing one is looked for elsewhere and not judged here).
+QString libraryRefusal(const QString& path);
+
+// dlopen(path, flags) once libraryRefusal finds nothing; null otherwise, with why saying what
+// was refused ("the folder /x can be written by other users (mode 0777)") or dlopen's own error.
+void* openTrustedLibrary(const QString& path, int flags, QString* why);
+
+}  // namespace korrin::addins

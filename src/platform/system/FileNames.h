@@ -1,0 +1,20 @@
+// File names as the file system holds them: bytes, which need not be UTF-8. A name that is not
+// keeps each byte that UTF-8 cannot read as a lone surrogate (U+DC80 to U+DCFF), so that it comes
+// back to the same bytes; Qt's own conversion would turn them into U+FFFD and name another file.
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+namespace korrin::sys {
+
+// UTF-8, with every byte it cannot read kept as U+DC00 plus the byte.
+QString decodeFileName(QByteArrayView bytes);
+// The bytes decodeFileName read; other text as UTF-8.
+QByteArray encodeFileName(const QString& name);
+// The name made absolute against the current folder, cleaned; it keeps what decodeFileName kept
+// (QFileInfo's absoluteFilePath() does not for a relative name).
+QString absoluteFileName(const QString& name);
+
+}  // namespace korrin::sys
