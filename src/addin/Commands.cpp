@@ -18,6 +18,7 @@
 #include "addin/Registration.h"
 #include "common/ErrorHandling.h"
 #include "common/Globals.h"
+#include "common/NoticeSlide.h"
 #include "common/Settings.h"
 #include "connections/ConnectionCollection.h"
 #include "connections/clsConnection.h"
@@ -212,6 +213,9 @@ int Refresh(const QString& in, const QString& out) {
     PrintError(QStringLiteral("refresh: cannot open %1: %2").arg(in, Describe(e)));
     return kExitFailed;
   }
+  // Opened as the host opens a presentation: the notice slide a save put first goes before
+  // the model reads the deck.
+  modGlobalFunctions::RemoveKorrinViewerSlide(presentation);
 
   // The road's progress window is the console: it prints the errors of loading and filling as
   // they come, and on a terminal the status line and the bar.

@@ -5,6 +5,7 @@
 #include "common/DebugLog.h"
 #include "common/ErrorHandling.h"
 #include "common/Globals.h"
+#include "common/NoticeSlide.h"
 #include "common/ProductPresentation.h"
 #include "common/Settings.h"
 #include "common/SplashSink.h"
@@ -246,6 +247,9 @@ QString AutomationApplication::CreateOfflinePresentation(const QString& Presenta
     Fail(kErrFileNotFound, QStringLiteral("cannot open %1: %2").arg(Presentation, Described(e)));
   }
   call.opened.push_back(presentation);
+  // Opened as the host's open handler opens a presentation: the copy is made of the deck the
+  // user sees, without the notice slide a save put first.
+  modGlobalFunctions::RemoveKorrinViewerSlide(presentation);
   model.ActivePresentation(presentation);
   Log(QStringLiteral("7"));
 

@@ -117,6 +117,25 @@ TEST_F(Automation, TheCopyHoldsCurrentValuesAndNoDataSettingsUnderTheDeckNameInT
   expectNoDataSettings(copy.presentation);
 }
 
+// The notice slide a save left first is for readers without Korrin: the copy is made of the deck
+// as the user sees it.
+TEST_F(Automation, ADeckSavedWithTheNoticeSlideIsCopiedWithoutIt) {
+  const QString db = numbers(QStringLiteral("notice.db"), 1);
+  PresentationBuilder b = dataDeck();
+  addConnection(b, 1, db, QStringLiteral("SELECT V FROM t ORDER BY N"));
+  b.addSlide(QStringLiteral("Blank"))
+      .tag(QStringLiteral("MUNDARIX KORRIN VIEWER SLIDE"), QStringLiteral("True"))
+      .add(ShapeSpec::textBox(QStringLiteral("Notice"), QStringLiteral("This presentation shows live data")));
+  b.addSlide(QStringLiteral("Blank")).add(textField(QStringLiteral("Plain"), 1, QStringLiteral("V"), 1));
+  const QString deck = freshDir(QStringLiteral("deck")) + QStringLiteral("/saved.pptx");
+  b.save(deck);
+
+  const OpenedPresentation copy = openPresentation(object_->CreateOfflinePresentation(deck, dest_));
+  ASSERT_EQ(copy.presentation->Slides()->Count(), 1);
+  EXPECT_EQ(textOf(copy.presentation, 1, QStringLiteral("Plain")), "r1");
+  expectProcessAsBefore();
+}
+
 TEST_F(Automation, WithoutAFolderTheCopyGetsATemporaryName) {
   const QString path = object_->CreateOfflinePresentation(deckFile(), QString());
   EXPECT_TRUE(QFileInfo(path).fileName().startsWith(QStringLiteral("krg"))) << path.toStdString();
