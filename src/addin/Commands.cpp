@@ -20,6 +20,7 @@
 #include "common/Globals.h"
 #include "common/NoticeSlide.h"
 #include "common/Settings.h"
+#include "common/TemporaryLinks.h"
 #include "connections/ConnectionCollection.h"
 #include "connections/clsConnection.h"
 #include "host/AutomationApplication.h"
@@ -235,6 +236,8 @@ int Refresh(const QString& in, const QString& out) {
   }
   SetSplashFactory({});
 
+  // The temporary files of BLOB values go when this process ends; their links must not stay.
+  modGlobalFunctions::ForgetTemporaryLinks(presentation);
   int status = kExitOk;
   try {
     presentation->SaveCopyAs(output.absoluteFilePath());

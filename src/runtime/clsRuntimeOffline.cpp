@@ -9,6 +9,7 @@
 #include "common/InterfaceTexts.h"
 #include "common/PowerPointVersion.h"
 #include "common/SplashSink.h"
+#include "common/TemporaryLinks.h"
 #include "connections/ConnectionCollection.h"
 #include "connections/clsConnection.h"
 #include "platform/office/Constants.h"
@@ -208,6 +209,9 @@ void clsRuntime::CreateOfflinePPT(SplashSink* ProgressMeter) {
         ReinsertLinkedPicture(slide, shape);
     }
   }
+
+  // The copy carries nothing that points at this process's temporary files.
+  modGlobalFunctions::ForgetTemporaryLinks(presentation_);
 
   if (ProgressMeter) ProgressMeter->Message(txtPublishingSlides);
 

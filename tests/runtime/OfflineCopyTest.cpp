@@ -9,6 +9,7 @@
 #include "platform/office/Sequence.h"
 #include "platform/office/SlideShowSettings.h"
 #include "platform/office/TimeLine.h"
+#include "support/builder/PackageLinks.h"
 
 #include <string>
 
@@ -213,6 +214,30 @@ TEST_F(OfflineCopy, AVisibleLinkedPictureIsEmbeddedInItsPlaceAndKeepsItsAnimatio
   EXPECT_EQ(shapes->Item(3)->Name(), "Hidden");
   // The user's picture is still linked where it was.
   EXPECT_EQ(user_->Slides()->Item(1)->Shapes()->Item(2)->Type(), msoLinkedPicture);
+}
+
+// The embedded picture takes the linked one's place, and the linked one takes with it what only
+// it used: its tags part, its cached copy and its link to the value's temporary file.
+TEST_F(OfflineCopy, AnEmbeddedPictureLeavesNothingOfTheLinkedOneBehind) {
+  const std::string png = PresentationBuilder::pngBytes();
+  const QString hex = QString::fromLatin1(QByteArray::fromStdString(png).toHex());
+  const QString db = makeDatabase(QStringLiteral("blob.db"), {QStringLiteral("CREATE TABLE p (PHOTO BLOB)"),
+                                                              QStringLiteral("INSERT INTO p VALUES (X'%1')").arg(hex)});
+  PresentationBuilder b = dataDeck();
+  addConnection(b, 1, db, QStringLiteral("SELECT PHOTO FROM p"));
+  SlideSpec& s = b.addSlide(QStringLiteral("Blank"));
+  ShapeSpec pic = ShapeSpec::of(ShapeSpec::Kind::LinkedPicture, QStringLiteral("Photo")).at(100, 120, 80, 60);
+  pic.target = picture(QStringLiteral("saved.png"));
+  s.add(objectField(pic, 1, QStringLiteral("PHOTO")));
+
+  auto copy = offlineCopy(b);
+  ASSERT_EQ(copy->Slides()->Item(1)->Shapes()->Count(), 1);
+  EXPECT_EQ(copy->Slides()->Item(1)->Shapes()->Item(1)->Type(), msoPicture);
+  for (const PackageLink& link : packageLinks(outPath_))
+    EXPECT_FALSE(link.external) << link.source << " -> " << link.target;
+  EXPECT_EQ(unreferencedParts(outPath_), std::vector<std::string>());
+  for (const auto& [name, bytes] : readZip(outPath_))
+    EXPECT_EQ(bytes.find("MUNDARIX"), std::string::npos) << name;
 }
 
 TEST_F(OfflineCopy, APictureThatCannotBeEmbeddedStaysLinkedOnTheOldestObjectModelToo) {

@@ -4,6 +4,7 @@
 #include "platform/AppError.h"
 #include "platform/office/OfficeErrors.h"
 #include "platform/pptx/PackageError.h"
+#include "platform/pptx/PartRelease.h"
 #include "platform/pptx/ShapeTree.h"
 #include "platform/pptx/XmlCharMapping.h"
 #include "platform/pptx/XmlNames.h"
@@ -319,55 +320,10 @@ void deleteSlide(Document& doc, Part& slide) {
   doc.touch(*doc.presentationPart());
 
   // The parts only this slide used go with it.
-  std::set<std::string> candidates;
-  std::vector<std::string> queue{slide.name()};
-  while (!queue.empty()) {
-    const std::string current = queue.back();
-    queue.pop_back();
-    Relationships& rels = pkg.rels(current);
-    for (const auto& r : rels.all()) {
-      const std::string seg = segmentOf(r.type);
-      if (r.external || (shared(seg) && seg != "image" && seg != "media" &&
-                         seg != "video" && seg != "audio"))
-        continue;
-      const std::string target = rels.resolve(r);
-      if (target.empty() || !pkg.find(target) || !candidates.insert(target).second) continue;
-      queue.push_back(target);
-    }
-  }
-  const std::string slideName = slide.name();
-  pkg.contentTypes().removeOverride(slideName);
-  pkg.remove(slideName);
-  bool changed = true;
-  while (changed && !candidates.empty()) {
-    changed = false;
-    std::set<std::string> referenced;
-    try {
-      for (const auto& p : pkg.parts()) {
-        const std::string& n = p->name();
-        if (n.size() < 5 || n.compare(n.size() - 5, 5, ".rels") != 0) continue;
-        // The source of a relationships part: "a/_rels/b.xml.rels" -> "a/b.xml".
-        const std::size_t r = n.rfind("_rels/");
-        if (r == std::string::npos) continue;
-        const std::string source = n.substr(0, r) + n.substr(r + 6, n.size() - r - 11);
-        Relationships& rels = pkg.rels(n == "_rels/.rels" ? std::string() : source);
-        for (const auto& rel : rels.all())
-          if (!rel.external) referenced.insert(QString::fromStdString(rels.resolve(rel)).toLower().toStdString());
-      }
-    } catch (const AppError&) {
-      return;  // a damaged relationships part elsewhere: keep everything rather than guess
-    }
-    for (auto it = candidates.begin(); it != candidates.end();) {
-      if (!referenced.count(QString::fromStdString(*it).toLower().toStdString())) {
-        pkg.contentTypes().removeOverride(*it);
-        pkg.remove(*it);
-        it = candidates.erase(it);
-        changed = true;
-      } else {
-        ++it;
-      }
-    }
-  }
+  std::set<std::string> candidates = partRelease::ownedParts(pkg, slide.name());
+  pkg.contentTypes().removeOverride(slide.name());
+  pkg.remove(slide.name());
+  partRelease::dropUnreferenced(pkg, std::move(candidates));
   doc.pendingAdvanceTime.erase(&slide);
   doc.changedPresentation(office::ChangeKind::Slides);
 }
