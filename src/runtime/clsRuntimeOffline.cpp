@@ -13,8 +13,14 @@
 #include "connections/ConnectionCollection.h"
 #include "connections/clsConnection.h"
 #include "platform/office/Constants.h"
+#include "platform/office/CustomLayout.h"
+#include "platform/office/CustomLayouts.h"
+#include "platform/office/Design.h"
+#include "platform/office/Designs.h"
 #include "platform/office/Effect.h"
+#include "platform/office/GroupItems.h"
 #include "platform/office/LinkFormat.h"
+#include "platform/office/Master.h"
 #include "platform/office/Presentation.h"
 #include "platform/office/Sequence.h"
 #include "platform/office/Shape.h"
@@ -62,6 +68,24 @@ void DeleteDataTags(const std::shared_ptr<office::Tags>& tags) {
     if (tags->Name(i).startsWith(kDataTagPrefix)) tags->Delete(tags->Name(i));
     sys::yield();
   }
+}
+
+// A group's members carry settings of their own.
+void DeleteShapeDataTags(const std::shared_ptr<office::Shape>& shape) {
+  DeleteDataTags(shape->Tags());
+  if (shape->Type() != office::msoGroup) return;
+  const auto items = shape->GroupItems();
+  for (std::int32_t k = 1; k <= items->Count(); ++k) DeleteShapeDataTags(items->Item(k));
+}
+
+void DeleteContainerDataTags(const std::shared_ptr<office::ShapeContainer>& container) {
+  DeleteDataTags(container->Tags());
+  const auto shapes = container->Shapes();
+  for (std::int32_t j = 1; j <= shapes->Count(); ++j) {
+    DeleteShapeDataTags(shapes->Item(j));
+    sys::yield();
+  }
+  sys::yield();
 }
 
 }  // namespace
@@ -215,16 +239,16 @@ void clsRuntime::CreateOfflinePPT(SplashSink* ProgressMeter) {
 
   if (ProgressMeter) ProgressMeter->Message(txtPublishingSlides);
 
+  // The copy is an ordinary presentation: no data setting is left anywhere, on masters, layouts
+  // and group members neither.
   DeleteDataTags(presentation_->Tags());
-  for (std::int32_t i = 1; i <= slides->Count(); ++i) {
-    const auto slide = slides->Item(i);
-    DeleteDataTags(slide->Tags());
-    const auto shapes = slide->Shapes();
-    for (std::int32_t j = 1; j <= shapes->Count(); ++j) {
-      DeleteDataTags(shapes->Item(j)->Tags());
-      sys::yield();
-    }
-    sys::yield();
+  for (std::int32_t i = 1; i <= slides->Count(); ++i) DeleteContainerDataTags(slides->Item(i));
+  const auto designs = presentation_->Designs();
+  for (std::int32_t d = 1; d <= designs->Count(); ++d) {
+    const auto master = designs->Item(d)->SlideMaster();
+    DeleteContainerDataTags(master);
+    const auto layouts = master->CustomLayouts();
+    for (std::int32_t l = 1; l <= layouts->Count(); ++l) DeleteContainerDataTags(layouts->Item(l));
   }
 
   if (ProgressMeter) ProgressMeter->ProgressValue(ProgressMeter->ProgressMaxValue());

@@ -74,11 +74,9 @@ class Automation : public RuntimeFixture {
     EXPECT_EQ(ui::ScriptedUi::current()->messages().size(), 0u);
   }
 
-  // The presentation, its slides and their shapes lose every data setting; the master and the
-  // layouts keep theirs.
+  // Every data setting goes, from the master and the layouts too.
   static void expectNoDataSettings(const std::shared_ptr<office::Presentation>& p) {
-    for (const QString& tag : allTags(p))
-      if (!tag.startsWith(QLatin1String("design"))) EXPECT_FALSE(tag.contains(QLatin1String("MUNDARIX"))) << tag.toStdString();
+    for (const QString& tag : allTags(p)) EXPECT_FALSE(tag.contains(QLatin1String("MUNDARIX"))) << tag.toStdString();
   }
 
   std::unique_ptr<host::IAutomation> object_;

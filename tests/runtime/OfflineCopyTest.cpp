@@ -140,27 +140,39 @@ TEST_F(OfflineCopy, SlidesWithoutDataGoFromTheHighestPositionDown) {
   EXPECT_EQ(texts(copy, QStringLiteral("V")), (QStringList{"r1", "r2", "r3", "saved", "-"}));
 }
 
-TEST_F(OfflineCopy, DataTagsGoFromThePresentationSlidesAndTopLevelShapesOnly) {
+// The copy is an ordinary presentation: no data setting is left, on the master, the layouts and
+// the members of groups neither; other tags stay.
+TEST_F(OfflineCopy, DataTagsGoFromEverywhereAndOtherTagsStay) {
   const QString db = numbers(QStringLiteral("tags.db"), 1);
   PresentationBuilder b = dataDeck();
   addConnection(b, 1, db, QStringLiteral("SELECT V FROM t"));
   b.presentationTags.emplace_back(QStringLiteral("OTHER"), QStringLiteral("kept"));
-  b.master().shapes.push_back(textField(QStringLiteral("OnMaster"), 1, QStringLiteral("V"), 1));
+  b.master().shapes.push_back(textField(QStringLiteral("OnMaster"), 1, QStringLiteral("V"), 1).tag(QStringLiteral("MINE"), QStringLiteral("m")));
+  for (LayoutSpec& layout : b.master().layouts)
+    if (layout.name == QLatin1String("Blank")) {
+      layout.shapes.push_back(textField(QStringLiteral("OnLayout"), 1, QStringLiteral("V"), 1));
+      layout.tags.emplace_back(QStringLiteral("MUNDARIX LAYOUT NOTE"), QStringLiteral("x"));
+    }
+  b.master().tags.emplace_back(QStringLiteral("MUNDARIX MASTER NOTE"), QStringLiteral("x"));
   SlideSpec& s = b.addSlide(QStringLiteral("Blank"));
   s.tag(QStringLiteral("MUNDARIX SLIDE PROPERTIES"), QStringLiteral("0\n0\n"));
   s.tag(QStringLiteral("MINE"), QStringLiteral("1"));
   s.add(textField(QStringLiteral("Top"), 1, QStringLiteral("V"), 1).tag(QStringLiteral("MINE"), QStringLiteral("2")));
-  s.add(ShapeSpec::group(QStringLiteral("G"), {textField(QStringLiteral("Inner"), 1, QStringLiteral("V"), 1)}));
+  s.add(ShapeSpec::group(QStringLiteral("G"), {textField(QStringLiteral("Inner"), 1, QStringLiteral("V"), 1),
+                                                ShapeSpec::group(QStringLiteral("H"), {textField(QStringLiteral("Deep"), 1,
+                                                                                                 QStringLiteral("V"), 1)})}));
 
   auto copy = offlineCopy(b);
   EXPECT_EQ(tagsOf(copy->Tags()), (std::map<QString, QString>{{"OTHER", "kept"}}));
   auto slide = copy->Slides()->Item(1);
   EXPECT_EQ(tagsOf(slide->Tags()), (std::map<QString, QString>{{"MINE", "1"}}));
   EXPECT_EQ(tagsOf(slide->Shapes()->Item("Top")->Tags()), (std::map<QString, QString>{{"MINE", "2"}}));
-  EXPECT_EQ(tagsOf(slide->Shapes()->Item("G")->GroupItems()->Item(1)->Tags()).count("MUNDARIX COLUMN TAG"), 1u);
-  EXPECT_EQ(tagsOf(copy->SlideMaster()->Shapes()->Item("OnMaster")->Tags()).count("MUNDARIX COLUMN TAG"), 1u);
+  EXPECT_EQ(tagsOf(copy->SlideMaster()->Shapes()->Item("OnMaster")->Tags()), (std::map<QString, QString>{{"MINE", "m"}}));
+  for (const auto& [name, bytes] : readZip(outPath_))
+    EXPECT_EQ(bytes.find("MUNDARIX"), std::string::npos) << name;
   // The user's presentation keeps everything.
   EXPECT_EQ(tagsOf(user_->Tags()).count("MUNDARIX VERSION"), 1u);
+  EXPECT_EQ(tagsOf(user_->SlideMaster()->Shapes()->Item("OnMaster")->Tags()).count("MUNDARIX COLUMN TAG"), 1u);
 }
 
 // Shapes get ids 2, 3, 4 in order: "Title", "Pic", "Other".
