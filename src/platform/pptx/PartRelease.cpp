@@ -7,7 +7,6 @@
 
 #include <QString>
 
-#include <vector>
 
 namespace korrin::pptx::partRelease {
 namespace {
@@ -48,16 +47,23 @@ bool usesRelId(pugi::xml_node root, const std::string& id) {
   return used;
 }
 
-std::set<std::string> relIdsIn(pugi::xml_node node) {
-  std::set<std::string> ids;
+std::vector<pugi::xml_attribute> relAttributes(pugi::xml_node node) {
+  std::vector<pugi::xml_attribute> out;
   walk(node, [&](pugi::xml_node n) {
     for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
       const std::string_view name = a.name();
       const std::size_t colon = name.find(':');
-      if (colon == std::string_view::npos || name.starts_with("xmlns") || !*a.value()) continue;
-      if (xml::uriOfPrefix(n, name.substr(0, colon)) == ns::kR) ids.insert(a.value());
+      if (colon != std::string_view::npos && !name.starts_with("xmlns") && xml::uriOfPrefix(n, name.substr(0, colon)) == ns::kR)
+        out.push_back(a);
     }
   });
+  return out;
+}
+
+std::set<std::string> relIdsIn(pugi::xml_node node) {
+  std::set<std::string> ids;
+  for (pugi::xml_attribute a : relAttributes(node))
+    if (*a.value()) ids.insert(a.value());
   return ids;
 }
 

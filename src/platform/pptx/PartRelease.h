@@ -8,6 +8,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 namespace korrin::pptx::partRelease {
 
@@ -15,7 +16,9 @@ namespace korrin::pptx::partRelease {
 // reference it cannot tell from another keeps the relationship.
 bool usesRelId(pugi::xml_node root, const std::string& id);
 
-// The ids that attributes of the relationships namespace under node (node included) name.
+// The attributes of the relationships namespace under node (node included).
+std::vector<pugi::xml_attribute> relAttributes(pugi::xml_node node);
+// The ids they name.
 std::set<std::string> relIdsIn(pugi::xml_node node);
 
 // The parts reachable from `from` through its internal relationships that belong to it alone by

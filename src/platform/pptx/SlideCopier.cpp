@@ -41,20 +41,8 @@ std::pair<std::string, std::string> stemOf(const std::string& name) {
 
 // Blanks every relationship reference to `id` in a part (a link that could not be kept).
 void blankReferences(pugi::xml_node root, const std::string& id) {
-  pugi::xml_node n = root;
-  while (n) {
-    for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute())
-      if (id == a.value() && std::string_view(a.name()).find(':') != std::string_view::npos &&
-          xml::uriOfPrefix(n, std::string_view(a.name()).substr(0, std::string_view(a.name()).find(':'))) == ns::kR)
-        a.set_value("");
-    if (n.first_child()) {
-      n = n.first_child();
-      continue;
-    }
-    while (n && n != root && !n.next_sibling()) n = n.parent();
-    if (!n || n == root) break;
-    n = n.next_sibling();
-  }
+  for (pugi::xml_attribute a : partRelease::relAttributes(root))
+    if (id == a.value()) a.set_value("");
 }
 
 std::uint32_t nextLayoutId(Document& doc) {
