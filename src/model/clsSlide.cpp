@@ -134,8 +134,27 @@ void clsSlide::AddScrollInfo(const QString& Tag, const QString& info) {
   });
 }
 
+namespace {
+
+// The connection number of a key: plain digits directly (the runtime asks for every number up
+// to 999 on every slide), anything else as the language's conversion reads it.
+std::int32_t KeyNumber(const QString& key) {
+  if (!key.isEmpty() && key.size() <= 4) {
+    std::int32_t number = 0;
+    bool digits = true;
+    for (const QChar c : key) {
+      digits = digits && c.unicode() >= '0' && c.unicode() <= '9';
+      number = number * 10 + (c.unicode() - '0');
+    }
+    if (digits) return number;
+  }
+  return fmt::CLng(fmt::Value(key));
+}
+
+}  // namespace
+
 const clsSlide::Scroll& clsSlide::entry(const QString& TagNumber) const {
-  const std::int32_t number = fmt::CLng(fmt::Value(TagNumber));
+  const std::int32_t number = KeyNumber(TagNumber);
   if (number < 0 || number >= kEntries) {
     throw AppError(kErrSubscriptOutOfRange, Source(), QStringLiteral("Subscript out of range"));
   }
