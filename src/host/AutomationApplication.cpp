@@ -264,7 +264,7 @@ QString AutomationApplication::CreateOfflinePresentation(const QString& Presenta
          QStringLiteral("the off-line copy of %1 could not be made: %2").arg(Presentation, Described(e)));
   }
   const std::shared_ptr<office::Presentation> copy = model.OfflineCopy();
-  if (copy) call.opened.push_back(copy);
+  if (copy && copy != presentation) call.opened.push_back(copy);
   Log(QStringLiteral("8"));
   // A copy with a value missing is no copy of current values.
   const QStringList errors = collected->errors + ui.errors;

@@ -11,6 +11,7 @@
 #include "common/ProductPresentation.h"
 #include "connections/ConnectionCollection.h"
 #include "connections/clsConnection.h"
+#include "model/OfflineGeneration.h"
 #include "model/frmDistribution.h"
 #include "model/frmSplash.h"
 #include "platform/office/Constants.h"
@@ -41,6 +42,15 @@ void clsPresentation::CreateOfflinePPT() {
       for (const auto& entry : *connections_) entry.item->Connections(connections_);
       ReadPresentationTags(true);
       FillValues(false);
+    }
+    if (gAutomationRunning) {
+      // No window shows an automation run's progress or waits for its user: the presentation the
+      // run opened for itself becomes the copy.
+      modDebug::WriteLog(0, kObject, QStringLiteral("creatoffppt2"));
+      GenerateOfflineInPlace(myActivePresentation, gSplash.get());
+      offlineCopy_ = myActivePresentation;
+      modDebug::WriteLog(0, kObject, QStringLiteral("creatoffppt3"));
+      return;
     }
     sys::yield();
     modDebug::WriteLog(0, kObject, QStringLiteral("creatoffppt2"));

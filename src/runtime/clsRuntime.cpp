@@ -266,7 +266,8 @@ void clsRuntime::LoadSlideScrollSettings(std::int32_t SlideIndex) {
   // The user's presentation keeps the scroll settings by its own slide numbers while its copy
   // gains and loses slides.
   const std::shared_ptr<office::Presentation> source = gOfflinePresentation ? gOfflinePresentation : presentation_;
-  const auto tags = SlideIndex == 0 ? source->Tags() : source->Slides()->Item(SlideIndex)->Tags();
+  const std::int32_t at = source == presentation_ ? SlideIndex + scrollTagsShift_ : SlideIndex;
+  const auto tags = SlideIndex == 0 ? source->Tags() : source->Slides()->Item(at)->Tags();
   for (std::int32_t i = 1; i <= tags->Count(); ++i) {
     const QString name = tags->Name(i);
     if (name.startsWith(kScrollPrefix)) slide.AddScrollInfo(name.mid(kScrollPrefix.size()), tags->Value(i));

@@ -148,6 +148,15 @@ class clsRuntime : public OfflineRuntime {
     std::int32_t scrollingConnection = 0;  // 0: none
   };
   PageCount CountPages(std::int32_t SlideIndex) const;
+  // The connections in collection order with their numbers and whether they are sub-queries,
+  // read once: a copy asks for them on every slide.
+  struct CountedConnection {
+    std::shared_ptr<clsConnection> item;
+    std::int32_t index = 0;
+    bool subQuery = false;
+  };
+  const std::vector<CountedConnection>& CountedConnections() const;
+  mutable std::vector<CountedConnection> countedConnections_;
   void ReinsertLinkedPicture(const std::shared_ptr<office::Slide>& Slide,
                              const std::shared_ptr<office::Shape>& Shape);
   void FillSlideValues(double Page, const std::shared_ptr<office::Slide>& Slide,
@@ -176,6 +185,9 @@ class clsRuntime : public OfflineRuntime {
   std::array<std::int32_t, kConnectionSlots> scrollOverPages_{};
   QString masterScrollingConnection_;
   std::array<std::int32_t, kConnectionSlots> maxScrollRow_{};
+  // Slides an off-line copy made in place has inserted before the slide whose scroll settings
+  // are read (its own tags then stand that many positions later).
+  std::int32_t scrollTagsShift_ = 0;
 
   std::shared_ptr<ConnectionCollection> connections_;
   double refreshInterval_ = kNoRefreshInterval;

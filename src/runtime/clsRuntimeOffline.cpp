@@ -6,6 +6,7 @@
 #include "common/DebugLog.h"
 #include "common/ErrorHandling.h"
 #include "common/Globals.h"
+#include "common/SystemUtilities.h"
 #include "common/InterfaceTexts.h"
 #include "common/PowerPointVersion.h"
 #include "common/SplashSink.h"
@@ -32,7 +33,6 @@
 #include "platform/office/Slides.h"
 #include "platform/office/Tags.h"
 #include "platform/office/TimeLine.h"
-#include "platform/system/Clock.h"
 #include "runtime/RuntimeSupport_p.h"
 
 #include <algorithm>
@@ -66,7 +66,7 @@ void Report(const QString& text) {
 void DeleteDataTags(const std::shared_ptr<office::Tags>& tags) {
   for (std::int32_t i = tags->Count(); i >= 1; --i) {
     if (tags->Name(i).startsWith(kDataTagPrefix)) tags->Delete(tags->Name(i));
-    sys::yield();
+    modGlobalFunctions::YieldForWindow();
   }
 }
 
@@ -83,9 +83,9 @@ void DeleteContainerDataTags(const std::shared_ptr<office::ShapeContainer>& cont
   const auto shapes = container->Shapes();
   for (std::int32_t j = 1; j <= shapes->Count(); ++j) {
     DeleteShapeDataTags(shapes->Item(j));
-    sys::yield();
+    modGlobalFunctions::YieldForWindow();
   }
-  sys::yield();
+  modGlobalFunctions::YieldForWindow();
 }
 
 }  // namespace
@@ -94,15 +94,26 @@ void DeleteContainerDataTags(const std::shared_ptr<office::ShapeContainer>& cont
 // no connection's rows are cut off by another's and the order of the connections does not
 // matter. With a step of 1 the last page shows the last record in the shape with the highest
 // start row; with a larger step the pages are blocks of that many rows.
+const std::vector<clsRuntime::CountedConnection>& clsRuntime::CountedConnections() const {
+  if (countedConnections_.size() != static_cast<std::size_t>(connections_->Count())) {
+    countedConnections_.clear();
+    for (const auto& entry : *connections_)
+      countedConnections_.push_back(
+          {entry.item, ConnectionIndex(entry.item->ConnectionTagNumber()), entry.item->IsSubQuery()});
+  }
+  return countedConnections_;
+}
+
 clsRuntime::PageCount clsRuntime::CountPages(std::int32_t SlideIndex) const {
   PageCount result;
-  for (const auto& entry : *connections_) {
-    const std::int32_t i = ConnectionIndex(entry.item->ConnectionTagNumber());
+  for (const CountedConnection& counted : CountedConnections()) {
+    const std::int32_t i = counted.index;
     const auto at = static_cast<std::size_t>(i);
-    const double n = entry.item->RecordCount();
+    if (!SlideInfoUsedConnections(SlideIndex, i) || !scrollEnabled_[at]) continue;
+    const double n = counted.item->RecordCount();
     const std::int32_t step = scrollStep_[at];
     const std::int32_t top = maxScrollRow_[at];
-    if (!SlideInfoUsedConnections(SlideIndex, i) || !scrollEnabled_[at] || n <= 0 || step <= 0) continue;
+    if (n <= 0 || step <= 0) continue;
     std::int32_t pages = 0;
     if (step == 1)
       pages = n > top ? static_cast<std::int32_t>(n) - top + 1 : 1;
@@ -125,10 +136,8 @@ std::int32_t clsRuntime::SlideCount(bool IncludeScrollSteps) {
       const auto s = static_cast<std::int32_t>(record->SlideNumber);
       if (record->HideWhenNoData) {
         bool data = false;
-        for (const auto& entry : *connections_)
-          if (SlideInfoUsedConnections(s, ConnectionIndex(entry.item->ConnectionTagNumber())) &&
-              entry.item->RecordCount() > 0)
-            data = true;
+        for (const CountedConnection& counted : CountedConnections())
+          if (SlideInfoUsedConnections(s, counted.index) && counted.item->RecordCount() > 0) data = true;
         if (!data) --count;
       }
       if (IncludeScrollSteps) {
@@ -158,13 +167,13 @@ void clsRuntime::CreateOfflinePPT(SplashSink* ProgressMeter) {
 
     record->AllDataEOF = true;
     std::int32_t used = 0;
-    for (const auto& entry : *connections_) {
-      if (SlideInfoUsedConnections(s, ConnectionIndex(entry.item->ConnectionTagNumber()))) {
+    for (const CountedConnection& counted : CountedConnections()) {
+      if (SlideInfoUsedConnections(s, counted.index)) {
         ++used;
-        if (entry.item->RecordCount() > 0) record->AllDataEOF = false;
+        if (counted.item->RecordCount() > 0) record->AllDataEOF = false;
       }
-      if (entry.item->IsSubQuery()) entry.item->Requery(true);
-      sys::yield();
+      if (counted.subQuery) counted.item->Requery(true);
+      modGlobalFunctions::YieldForWindow();
     }
     if (record->AllDataEOF) {
       if (record->HideWhenNoData && used > 0) deletions.push_back(s + offset);
@@ -172,6 +181,7 @@ void clsRuntime::CreateOfflinePPT(SplashSink* ProgressMeter) {
     }
 
     modDebug::WriteLog(0, kObjectName, QStringLiteral("creatoffppt11"));
+    scrollTagsShift_ = offset;
     LoadSlideScrollSettings(s);
     const PageCount count = CountPages(s);
     modDebug::WriteLog(0, kObjectName, QStringLiteral("creatoffppt12") + QStringLiteral(":") + QString::number(count.pages));
@@ -210,7 +220,7 @@ void clsRuntime::CreateOfflinePPT(SplashSink* ProgressMeter) {
       for (std::int32_t j = 0; j < b; ++j) {
         FillSlideValues(k, slides->Item(p + (k - 1) * b + j), *slideInfo_[static_cast<std::size_t>(s + j)]);
         if (ProgressMeter) ProgressMeter->ProgressValue(ProgressMeter->ProgressValue() + 1);
-        sys::yield();
+        modGlobalFunctions::YieldForWindow();
       }
     }
     d += static_cast<std::size_t>(b - 1);

@@ -150,6 +150,11 @@ void Package::remove(const std::string& name) {
   if (auto r = find(zip::relsPartName(name))) r->removed_ = true;
 }
 
+void Package::releaseRemovedNames() {
+  std::erase_if(order_, [](const auto& p) { return p->removed_; });
+  std::erase_if(byKey_, [](const auto& entry) { return entry.second->removed_; });
+}
+
 std::vector<std::shared_ptr<Part>> Package::parts() const {
   std::vector<std::shared_ptr<Part>> out;
   for (const auto& p : order_)

@@ -1,0 +1,28 @@
+// The off-line generation itself: the road the progress window's timer runs, and the road of an
+// automation run, which has no window.
+#pragma once
+
+#include <memory>
+
+namespace korrin {
+
+class SplashSink;
+
+namespace office {
+class Presentation;
+}
+
+// The window's road: a copy of `presentation` saved under a temporary name, opened untitled and
+// turned into the off-line presentation, which is returned. It yields between its steps, so that
+// the window repaints, and reports to `progress`. A failing step raises; the copy stays open as
+// far as it got.
+std::shared_ptr<office::Presentation> GenerateOfflineCopy(const std::shared_ptr<office::Presentation>& presentation,
+                                                          SplashSink& progress);
+
+// An automation run's road: the presentation the run opened for itself, and closes without
+// saving, becomes the off-line presentation: no temporary file is written and read again, and
+// nothing waits for a window. Sets the generation's flags and clears them whatever happens; a
+// failing step raises.
+void GenerateOfflineInPlace(const std::shared_ptr<office::Presentation>& presentation, SplashSink* progress);
+
+}  // namespace korrin
