@@ -74,7 +74,8 @@ std::shared_ptr<office::Presentation> GenerateOfflineCopy(const std::shared_ptr<
   return copy;
 }
 
-void GenerateOfflineInPlace(const std::shared_ptr<office::Presentation>& presentation, SplashSink* progress) {
+void GenerateOfflineInPlace(const std::shared_ptr<office::Presentation>& presentation, SplashSink* progress,
+                            std::shared_ptr<ConnectionCollection> loaded) {
   struct Flags {
     explicit Flags(const std::shared_ptr<office::Presentation>& p) {
       gOfflineGenerationRunning = true;
@@ -94,6 +95,7 @@ void GenerateOfflineInPlace(const std::shared_ptr<office::Presentation>& present
   // The parts the copy adds get the names they get in a copy written and opened again.
   presentation->ReleaseRemovedPartNames();
   const std::unique_ptr<OfflineRuntime> runtime = NewRuntime();
+  if (loaded) runtime->UseLoadedConnections(std::move(loaded));
   runtime->ActivePresentation(presentation);
   if (progress) progress->Message(txtProcessingSlides);
   runtime->CreateOfflinePPT(progress);

@@ -6,6 +6,7 @@
 
 namespace korrin {
 
+class ConnectionCollection;
 class SplashSink;
 
 namespace office {
@@ -21,8 +22,10 @@ std::shared_ptr<office::Presentation> GenerateOfflineCopy(const std::shared_ptr<
 
 // An automation run's road: the presentation the run opened for itself, and closes without
 // saving, becomes the off-line presentation: no temporary file is written and read again, and
-// nothing waits for a window. Sets the generation's flags and clears them whatever happens; a
-// failing step raises.
-void GenerateOfflineInPlace(const std::shared_ptr<office::Presentation>& presentation, SplashSink* progress);
+// nothing waits for a window. `loaded`, when given, are the presentation's connections as the
+// fill just loaded them, which the copy then reads instead of loading them again. Sets the
+// generation's flags and clears them whatever happens; a failing step raises.
+void GenerateOfflineInPlace(const std::shared_ptr<office::Presentation>& presentation, SplashSink* progress,
+                            std::shared_ptr<ConnectionCollection> loaded);
 
 }  // namespace korrin

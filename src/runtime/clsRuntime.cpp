@@ -230,18 +230,24 @@ void clsRuntime::LoadConnections(bool IncludeFiltered, bool& HasFileConnections)
       const QString number = name.mid(kConnectionPrefix.size());
       if (!slideInfoConnections_[static_cast<std::size_t>(ConnectionIndex(number))]) continue;
 
-      auto connection = std::make_shared<clsConnection>();
-      connection->ActivePresentationName(presentation_->FullName());
-      connection->ConnectionTagNumber(number);
-      connection->TagString(tags->Value(i));
+      std::shared_ptr<clsConnection> connection = LoadedConnection(number);
+      const bool loaded = connection != nullptr;
+      if (!loaded) {
+        connection = std::make_shared<clsConnection>();
+        connection->ActivePresentationName(presentation_->FullName());
+        connection->ConnectionTagNumber(number);
+        connection->TagString(tags->Value(i));
+      }
       const bool filtered = connection->RecordsetSQL().toUpper().contains(QLatin1String("##FILTER="));
       if (filtered != IncludeFiltered) continue;
 
-      if (gSplash)
-        gSplash->Message(QString(txtOpeningConnection).replace(QLatin1String("%s"), connection->ConnectionDescription()));
-      connection->OpenConnection();
-      connection->OpenRecordset();
-      connection->CloseConnection();
+      if (!loaded) {
+        if (gSplash)
+          gSplash->Message(QString(txtOpeningConnection).replace(QLatin1String("%s"), connection->ConnectionDescription()));
+        connection->OpenConnection();
+        connection->OpenRecordset();
+        connection->CloseConnection();
+      }
       connections_->Add(connection, connection->ConnectionTagNumber());
       const std::int32_t type = connection->ConnectionType();
       if (type == clsConnection::kTextFile || type == clsConnection::kWorkbook) HasFileConnections = true;

@@ -57,6 +57,7 @@ class clsRuntime : public OfflineRuntime {
 
   // Builds the model (nothing for a presentation without the version tag). Application errors
   // pass through; any other failure is raised as application error 14.
+  void UseLoadedConnections(std::shared_ptr<ConnectionCollection> loaded) override;
   void ActivePresentation(const std::shared_ptr<office::Presentation>& value) override;
   std::shared_ptr<office::Presentation> ActivePresentation() const { return presentation_; }
 
@@ -166,6 +167,8 @@ class clsRuntime : public OfflineRuntime {
   void FillNotes(clsConnection& connection, const std::shared_ptr<office::Slide>& Slide);
 
   std::shared_ptr<clsConnection> ConnectionOf(const QString& tagNumber) const;
+  // The handed-over connection of that number, nullptr when there is none.
+  std::shared_ptr<clsConnection> LoadedConnection(const QString& number) const;
   std::vector<bool>& UsedRow(std::int32_t slide);
 
   std::shared_ptr<office::Presentation> presentation_;
@@ -190,6 +193,8 @@ class clsRuntime : public OfflineRuntime {
   std::int32_t scrollTagsShift_ = 0;
 
   std::shared_ptr<ConnectionCollection> connections_;
+  // Handed over by an off-line copy made in place: the fill has just loaded them.
+  std::shared_ptr<ConnectionCollection> loadedConnections_;
   double refreshInterval_ = kNoRefreshInterval;
   double minScrollTime_ = 0;
   bool hasClockShapes_ = false;

@@ -10,6 +10,7 @@
 #include "common/InterfaceTexts.h"
 #include "common/PowerPointVersion.h"
 #include "common/SplashSink.h"
+#include "common/TagNumber.h"
 #include "common/TemporaryLinks.h"
 #include "connections/ConnectionCollection.h"
 #include "connections/clsConnection.h"
@@ -94,6 +95,16 @@ void DeleteContainerDataTags(const std::shared_ptr<office::ShapeContainer>& cont
 // no connection's rows are cut off by another's and the order of the connections does not
 // matter. With a step of 1 the last page shows the last record in the shape with the highest
 // start row; with a larger step the pages are blocks of that many rows.
+void clsRuntime::UseLoadedConnections(std::shared_ptr<ConnectionCollection> loaded) {
+  loadedConnections_ = std::move(loaded);
+}
+
+std::shared_ptr<clsConnection> clsRuntime::LoadedConnection(const QString& number) const {
+  if (!loadedConnections_) return nullptr;
+  const QString key = modGlobalFunctions::FormatTagNumber(number);
+  return loadedConnections_->Contains(key) ? loadedConnections_->Item(key) : nullptr;
+}
+
 const std::vector<clsRuntime::CountedConnection>& clsRuntime::CountedConnections() const {
   if (countedConnections_.size() != static_cast<std::size_t>(connections_->Count())) {
     countedConnections_.clear();
