@@ -165,6 +165,14 @@ clsSlide::Scroll& clsSlide::entry(const QString& TagNumber) {
   return const_cast<Scroll&>(static_cast<const clsSlide*>(this)->entry(TagNumber));
 }
 
+bool clsSlide::HasScrollSettings(std::int32_t number) const {
+  if (number < 0 || number >= kEntries) return false;
+  const Scroll& s = scroll_[static_cast<std::size_t>(number)];
+  const Scroll none;
+  return s.enabled != none.enabled || s.step != none.step || s.time != none.time || s.master != none.master ||
+         s.pages != none.pages;
+}
+
 bool clsSlide::ScrollEnabled(const QString& TagNumber) const { return entry(TagNumber).enabled; }
 std::int32_t clsSlide::ScrollStep(const QString& TagNumber) const { return entry(TagNumber).step; }
 std::int32_t clsSlide::ScrollTime(const QString& TagNumber) const { return entry(TagNumber).time; }

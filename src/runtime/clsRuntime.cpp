@@ -282,6 +282,7 @@ void clsRuntime::LoadSlideScrollSettings(std::int32_t SlideIndex) {
   bool someEnabled = false;
   std::int32_t lastUsed = 0;
   for (std::int32_t i = 1; i < kConnectionSlots; ++i) {
+    if (!slide.HasScrollSettings(i)) continue;  // the defaults the arrays were filled with
     const QString key = QString::number(i);
     const auto at = static_cast<std::size_t>(i);
     scrollEnabled_[at] = slide.ScrollEnabled(key);
