@@ -64,9 +64,15 @@ void Report(const QString& text) {
   });
 }
 
+// Read from the last down, then deleted: the list is read once, not again after every deletion.
 void DeleteDataTags(const std::shared_ptr<office::Tags>& tags) {
+  QStringList doomed;
   for (std::int32_t i = tags->Count(); i >= 1; --i) {
-    if (tags->Name(i).startsWith(kDataTagPrefix)) tags->Delete(tags->Name(i));
+    const QString name = tags->Name(i);
+    if (name.startsWith(kDataTagPrefix)) doomed.append(name);
+  }
+  for (const QString& name : doomed) {
+    tags->Delete(name);
     modGlobalFunctions::YieldForWindow();
   }
 }
