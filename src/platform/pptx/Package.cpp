@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <unordered_map>
 
 namespace korrin::pptx {
 namespace {
@@ -338,12 +339,23 @@ void Package::save(const QString& path, bool rebase) {
       // [Content_Types].xml first, as writers put it.
       std::stable_partition(ordered.begin(), ordered.end(),
                             [](const auto& p) { return p->name_ == "[Content_Types].xml"; });
+      // Small parts alike (the tag lists an off-line copy empties) are deflated once.
+      constexpr std::size_t kSharedBytes = 16 * 1024;
+      std::unordered_map<std::string, std::shared_ptr<const zip::Deflated>> alike;
       for (const auto& p : ordered) {
         const bool changed = p->dirty_ || p->bytes_ || !p->archive_;
-        if (changed)
-          w.addData(p->name_, bytes(*p), now);
-        else
+        if (!changed) {
           w.addCopy(p->name_, p->archive_, p->entry_);
+          continue;
+        }
+        std::string data = bytes(*p);
+        if (data.size() > kSharedBytes) {
+          w.addDeflated(p->name_, std::make_shared<const zip::Deflated>(zip::deflateEntry(data)), now);
+          continue;
+        }
+        auto& deflated = alike[data];
+        if (!deflated) deflated = std::make_shared<const zip::Deflated>(zip::deflateEntry(data));
+        w.addDeflated(p->name_, deflated, now);
       }
       w.close();
     }
