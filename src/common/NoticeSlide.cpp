@@ -53,13 +53,11 @@ void RemoveKorrinViewerSlide(const std::shared_ptr<office::Presentation>& presen
     modDebug::WriteLog(2, QStringLiteral("modGlobalFunctions"),
                        QStringLiteral("gotoslide removekorrinviewerslide"));
     IgnoringErrors([&] {
-      // The show may run on the notice slide: move it before the slide goes.
+      // A show on the notice slide moves on before the slide goes. A show on any other slide
+      // stays on it: moving it there would skip a slide at every save during the show, and
+      // past the last one.
       const auto view = presentation->SlideShowWindow()->View();
-      const std::int32_t position = view->CurrentShowPosition();
-      if (position >= 1 && position <= 32767) {
-        view->GotoSlide(GetNextVisibleSlide(presentation, static_cast<std::int16_t>(position)),
-                        office::msoTrue);
-      }
+      if (view->CurrentShowPosition() == 1) view->GotoSlide(GetNextVisibleSlide(presentation, 1), office::msoTrue);
     });
     IgnoringErrors([&] {
       first->Delete();

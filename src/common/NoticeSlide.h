@@ -27,7 +27,8 @@ QString ViewerSlideFilePath();
 void InsertKorrinViewerSlide(const std::shared_ptr<office::Presentation>& presentation);
 
 // Deletes slide 1 when it carries the marker tag, first moving a running show of this
-// presentation on to the next visible slide. Reports nothing; a failing step is skipped.
+// presentation that stands on it on to the next visible slide. Reports nothing; a failing step
+// is skipped.
 void RemoveKorrinViewerSlide(const std::shared_ptr<office::Presentation>& presentation);
 
 }  // namespace korrin::modGlobalFunctions

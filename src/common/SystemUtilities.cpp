@@ -32,6 +32,9 @@ std::int32_t GetAutoSaveInterval() {
   const double rounded = std::nearbyint(value);
   if (rounded < std::numeric_limits<std::int32_t>::min() || rounded > std::numeric_limits<std::int32_t>::max())
     return 30;
+  // A negative interval would put every next save in the past, so that the show saved at every
+  // tick; it counts as 0, no automatic save.
+  if (rounded < 0) return 0;
   return static_cast<std::int32_t>(rounded);
 }
 

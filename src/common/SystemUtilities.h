@@ -12,7 +12,7 @@ namespace korrin {
 namespace modDeclares {
 
 // The setting "AutoSave" in minutes (default 30; 0 switches automatic saving off); 30 when
-// the setting is not a number.
+// the setting is not a number, 0 when it is negative.
 std::int32_t GetAutoSaveInterval();
 
 // The extension of the last path element with its dot ("a.b.txt" -> ".txt", "name." -> "."),

@@ -1,6 +1,7 @@
 // The keyed collection of a presentation's connections.
 #include "connections/ConnectionCollection.h"
 
+#include "connections/clsConnection.h"
 #include "platform/AppError.h"
 
 namespace korrin {
@@ -34,6 +35,16 @@ void ConnectionCollection::Add(Item_t item, const QString& key, std::int32_t bef
     throw AppError(kErrSubscriptOutOfRange, kSource, QStringLiteral("Subscript out of range"));
   byKey_.insert(key.toCaseFolded(), item);
   items_.insert(items_.begin() + (before - 1), Entry{key, std::move(item)});
+}
+
+void ConnectionCollection::AddInDescriptionOrder(Item_t item, const QString& key) {
+  const QString description = item ? item->ConnectionDescription() : QString();
+  std::int32_t p = 0;
+  for (std::int32_t n = 1; n <= Count(); ++n) {
+    const Item_t& other = items_[static_cast<std::size_t>(n - 1)].item;
+    if (other && QString::compare(other->ConnectionDescription(), description, Qt::CaseSensitive) < 0) p = n;
+  }
+  Add(std::move(item), key, p + 1);
 }
 
 ConnectionCollection::Item_t ConnectionCollection::Item(const QString& key) const {

@@ -24,6 +24,9 @@ class ConnectionCollection {
   void Add(Item_t item, const QString& key);
   // Inserts before the 1-based position before (Count() + 1 appends).
   void Add(Item_t item, const QString& key, std::int32_t before);
+  // Inserts after the last item whose description is smaller (ordinal), so that the items stay
+  // in the order of their descriptions and an equal one goes before those already there.
+  void AddInDescriptionOrder(Item_t item, const QString& key);
 
   // Error 5 when no item has the key.
   Item_t Item(const QString& key) const;

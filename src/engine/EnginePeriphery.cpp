@@ -3,6 +3,7 @@
 #include "engine/FrmRuntimeTimer.h"
 
 #include "common/DataPath.h"
+#include "common/ErrorLog.h"
 #include "common/Settings.h"
 #include "common/SystemUtilities.h"
 #include "common/TagSeparator.h"
@@ -148,7 +149,10 @@ void FrmRuntimeTimer::AutoSave() {
   try {
     SaveThroughSaveRoad();
   } catch (...) {
-    Log(3, QStringLiteral("Save: ") + CaughtDescription());
+    CatchError();
+    Log(3, QStringLiteral("Save: ") + gErrDescription);
+    // Nobody watches a kiosk's debug log: the show's error log gets it, and its end offers it.
+    modGlobalFunctions::LogError(ErrorLogLine(gErrDescription, gErrNumber, gErrSource));
   }
   Log(0, QStringLiteral("AutoSave 3"));
   IgnoringErrors([&] { minutes = modDeclares::GetAutoSaveInterval(); });
@@ -160,22 +164,25 @@ void FrmRuntimeTimer::AutoSave() {
 // writes the file itself when no handler did.
 void FrmRuntimeTimer::SaveThroughSaveRoad() {
   const auto presentation = ActivePresentationOfShow();
+  const std::int32_t saved = presentation->Saved();
   presentation->SetSaved(office::msoFalse);
-  if (gPowerPoint) {
-    for (const auto& sink : gPowerPoint->EventSinks()) {
-      if (!Alive()) return;
-      sink->PresentationSave(presentation);
-    }
-  }
-  if (presentation->Saved() == office::msoTrue) return;
-  gAutoSaving = true;
   try {
+    if (gPowerPoint) {
+      for (const auto& sink : gPowerPoint->EventSinks()) {
+        if (!Alive()) return;
+        sink->PresentationSave(presentation);
+      }
+    }
+    if (presentation->Saved() == office::msoTrue) return;
+    gAutoSaving = true;
     presentation->Save();
-  } catch (...) {
     gAutoSaving = false;
+  } catch (...) {
+    // A save that failed changed nothing.
+    gAutoSaving = false;
+    IgnoringErrors([&] { presentation->SetSaved(saved); });
     throw;
   }
-  gAutoSaving = false;
 }
 
 void FrmRuntimeTimer::ResetAutoSaveAtDayChange() {
@@ -347,9 +354,12 @@ void FrmRuntimeTimer::MediaPlayer(const std::shared_ptr<office::OLEObject>& Valu
 
 void FrmRuntimeTimer::MediaPlayer_PlayStateChange(std::int32_t NewState) {
   if (NewState != 8) return;
-  Log(2, QStringLiteral("gotoslide 35 view.next playstatechange"));
   IgnoringErrors([&] {
     const auto view = ShowWindow_->View();
+    // A paused show stays where it is, whatever its media do.
+    constexpr std::int32_t kPaused = 2;
+    if (view->State() == kPaused) return;
+    Log(2, QStringLiteral("gotoslide 35 view.next playstatechange"));
     const auto position = static_cast<std::int16_t>(view->CurrentShowPosition());
     view->GotoSlide(modGlobalFunctions::GetNextVisibleSlide(ShowWindow_->Presentation(), position), office::msoTrue);
   });

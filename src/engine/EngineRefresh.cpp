@@ -72,6 +72,24 @@ void FrmRuntimeTimer::RefreshRange(std::int32_t Startslide, std::int32_t Stopsli
   }
 }
 
+void FrmRuntimeTimer::ShowFirstPages() {
+  firstPagesOnly_ = true;
+  struct Reset {
+    bool& flag;
+    ~Reset() { flag = false; }
+  } reset{firstPagesOnly_};
+  for (std::size_t s = 0; s < SlideInfoShapes_.size(); ++s) {
+    bool scrolls = false;
+    for (const auto& R : SlideInfoShapes_[s]) {
+      if (!R || !R->IsScrolling) continue;
+      scrolls = true;
+      R->ScrollRow = R->Row;
+      R->ScrollTotalWaited = 0;
+    }
+    if (scrolls) IgnoringErrors([&] { RefreshSlideShapes(static_cast<std::int16_t>(s), true); });
+  }
+}
+
 void FrmRuntimeTimer::RefreshSlide(std::int16_t SlideNumber, bool SlideWithSubQuery) {
   const auto self = weak_from_this().lock();
   ++refreshDepth_;
@@ -103,8 +121,10 @@ void FrmRuntimeTimer::RefreshSlideShapes(std::int16_t SlideNumber, bool SlideWit
   const std::shared_ptr<office::Shapes> shapes =
       SlideNumber == 0 ? presentation->SlideMaster()->Shapes() : presentation->Slides()->Item(SlideNumber)->Shapes();
 
-  if (SlideNumber == 0) CalculateMasterIndexes();
-  if (SlideNumber == CurrentSlide_ && Ready) CalculateIndexes();
+  if (!firstPagesOnly_) {
+    if (SlideNumber == 0) CalculateMasterIndexes();
+    if (SlideNumber == CurrentSlide_ && Ready) CalculateIndexes();
+  }
   st.NextVisible = SlideNumber > 0 ? modGlobalFunctions::GetNextVisibleSlide(presentation, SlideNumber) : 0;
   Log(2, QStringLiteral("RefreshSlide A1"));
 
@@ -171,12 +191,12 @@ void FrmRuntimeTimer::RefreshSlideShapes(std::int16_t SlideNumber, bool SlideWit
             value.replace(QChar(11), QStringLiteral("\r\n"));
           if (value.isEmpty()) value = QStringLiteral(" ");
           if (gDisplayType == 1 && modGlobalFunctions::IsHyperlinkValue(value)) {
-            const QString a = modGlobalFunctions::GetHyperlinkAddress(value);
-            const QString b = modGlobalFunctions::GetHyperlinkText(value);
-            value = a;
+            const QString display = modGlobalFunctions::GetHyperlinkText(value);
+            const QString address = modGlobalFunctions::GetHyperlinkAddress(value);
+            value = display;
             const auto link = range->ActionSettings()->Item(office::ppMouseClick)->Hyperlink();
-            link->SetAddress(b);
-            link->SetTextToDisplay(a);
+            link->SetAddress(address);
+            link->SetTextToDisplay(display);
           }
           if (value != present) {
             range->SetText(value);
@@ -317,6 +337,8 @@ void FrmRuntimeTimer::RefreshSlideShapes(std::int16_t SlideNumber, bool SlideWit
   }
   Log(2, QStringLiteral("RefreshSlide A4"));
 
+  // The show is over: its slides only take their first page again.
+  if (firstPagesOnly_) return;
   if (SlideNumber > 0 && !AdvanceAfterRefresh(SlideNumber, SlideWithSubQuery, st)) return;
   if (!Alive()) return;
 

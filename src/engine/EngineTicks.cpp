@@ -43,6 +43,9 @@ std::shared_ptr<clsConnection> FrmRuntimeTimer::ConnectionOf(const QString& numb
 void FrmRuntimeTimer::tmrData_Timer() {
   try {
     Log(0, QStringLiteral("tmrdata_timer 1 "));
+    // A tick that runs inside a refresh (the first refresh of every slide yields) is no sign
+    // that the show has started.
+    const bool outsideRefresh = refreshDepth_ == 0;
     ResetAutoSaveAtDayChange();
     if (!ShowWindowOpen()) return;
 
@@ -185,6 +188,10 @@ void FrmRuntimeTimer::tmrData_Timer() {
           if (!Alive()) return;
         }
       }
+      // When the first refresh of every slide failed at the show's start, the show was never
+      // marked ready and its slide on screen would never scroll; a tick that refreshed the
+      // shown slides marks it.
+      if (outsideRefresh) Ready = true;
       Log(0, QStringLiteral("tmrdata_timer 11"));
       if (gSavedAtShowStart == -1) AutoSave();
       yieldChecked();

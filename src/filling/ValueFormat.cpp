@@ -53,10 +53,7 @@ std::optional<QString> entrySpec(const QString& entry, QString* name) {
   return entry.mid(fields[0].size() + 1);
 }
 
-// Past the last digit a double can show (the smallest is 4.9E-324). More places come only from
-// a damaged spec, whose pattern of zeros would run to gigabytes: the formatting step fails.
-constexpr std::int32_t kMostDecimalPlaces = 340;
-
+// More places than kMostDecimalPlaces would make a pattern of zeros running to gigabytes.
 QString numberPattern(std::int32_t decimalPlaces, bool thousandsSeparator) {
   if (decimalPlaces > kMostDecimalPlaces)
     throw AppError(kErrInvalidArgument, QStringLiteral("modGlobalFunctions"),

@@ -19,6 +19,10 @@ enum FormatCategory : std::int32_t {
   fmtCustom = 6,
 };
 
+// The most decimal places a spec can ask for: past the last digit a double can show (the
+// smallest is 4.9E-324). More come only from a damaged spec, whose formatting step fails.
+constexpr std::int32_t kMostDecimalPlaces = 340;
+
 // The value as shown under the spec ("" and "0" leave it unchanged). Never throws.
 QString FormatValue(const QString& value, const QString& formatSpec);
 

@@ -118,6 +118,8 @@ class Application {
   // The command state.
   void UpdateCommandState();
   void UpdateShapeCommands(const std::shared_ptr<office::Selection>& Sel);
+  // The shape commands by the kind of a selection, and the toolbar's caption for it.
+  void ApplySelection(const std::shared_ptr<office::Selection>& Sel);
   void EnableSlideShowCommands();
   void DisableSlideShowCommands();
   void EnableSlideCommands();

@@ -315,11 +315,20 @@ void Application::UpdateShapeCommands(const std::shared_ptr<office::Selection>& 
 void Application::gppApp_WindowActivate(const Pres&, const std::shared_ptr<office::DocumentWindow>&) {
   IgnoringErrors([] { sys::yield(); });
   UpdateCommandState();
+  // The shape commands and the caption belong to the window now active: what another window had
+  // selected enables nothing here (without a window, nothing is selected).
+  std::shared_ptr<office::Selection> selection;
+  IgnoringErrors([&] { selection = App().ActiveWindow()->Selection(); });
+  ApplySelection(selection);
 }
 
 void Application::gppApp_WindowSelectionChange(const std::shared_ptr<office::Selection>& Sel) {
   IgnoringErrors([] { sys::yield(); });
   EnableSlideCommands();
+  ApplySelection(Sel);
+}
+
+void Application::ApplySelection(const std::shared_ptr<office::Selection>& Sel) {
   const std::int32_t kind = modGlobalFunctions::GetCommonShapeType(Sel);
   const auto log = [](const char* line) {
     IgnoringErrors([&] { modDebug::WriteLog(2, kObject, QLatin1String(line)); });

@@ -27,6 +27,7 @@
 #include "platform/office/ShapeRange.h"
 #include "platform/office/Slide.h"
 #include "platform/office/SlideRange.h"
+#include "platform/office/View.h"
 
 #include <QUrl>
 
@@ -47,14 +48,26 @@ QString FullNameOf(const std::shared_ptr<office::Presentation>& presentation) {
   return name;
 }
 
-// The slide of the active window's view: the slide of the selected slides or shapes.
+// The slide of the active window: the first of the selected slides, else the slide of the
+// selected shapes, else the slide in view (a slide without shapes gets its dialog too).
 std::int32_t SlideInView(const std::shared_ptr<office::DocumentWindow>& window) {
   const auto selection = window->Selection();
-  if (selection->Type() == office::ppSelectionSlides) return selection->SlideRange()->Item(1)->SlideIndex();
-  const auto shape = selection->ShapeRange()->Item(1);
-  const auto slide = std::dynamic_pointer_cast<office::Slide>(shape->Parent());
-  if (!slide) throw AppError(kErrObjectRequired, QStringLiteral("View.Slide"), QStringLiteral("No slide is in view."));
-  return slide->SlideIndex();
+  const std::int32_t type = selection->Type();
+  if (type == office::ppSelectionSlides) return selection->SlideRange()->Item(1)->SlideIndex();
+  if (type == office::ppSelectionShapes || type == office::ppSelectionText) {
+    if (const auto slide = std::dynamic_pointer_cast<office::Slide>(selection->ShapeRange()->Item(1)->Parent()))
+      return slide->SlideIndex();
+  }
+  return window->View()->Slide()->SlideIndex();
+}
+
+// A control the add-in did not create (a leftover bar of its name, an OEM switch) fails the
+// step that uses it, as every missing object does.
+office::CommandBarControl& Existing(const Application::Control& control, const char* name) {
+  if (!control)
+    throw AppError(kErrObjectRequired, QStringLiteral("Application.") + QLatin1String(name),
+                   QStringLiteral("Object required"));
+  return *control;
 }
 
 }  // namespace
@@ -271,30 +284,31 @@ void Application::cmbCreateOfflinePPT_Click(const Control&, bool&) {
 // The display type: the toolbar's list and the menu's "&Display" buttons show the same choice.
 void Application::cmbDisplayType_Change(const Control& Ctrl) {
   std::int32_t chosen = 0;
-  IgnoringErrors([&] { chosen = Ctrl->ListIndex(); });
+  IgnoringErrors([&] { chosen = Existing(Ctrl, "cmbDisplayType").ListIndex(); });
   IgnoringErrors([&] {
-    for (const auto& button : cbrDisplayPopup->Controls()->All())
+    for (const auto& button : Existing(cbrDisplayPopup, "cbrDisplayPopup").Controls()->All())
       IgnoringErrors([&] { button->State(button->Index() == chosen ? office::msoButtonDown : office::msoButtonUp); });
   });
-  IgnoringErrors([&] { gDisplayType = Ctrl->ListIndex(); });
+  IgnoringErrors([&] { gDisplayType = Existing(Ctrl, "cmbDisplayType").ListIndex(); });
   if (const auto model = ActiveModel()) IgnoringErrors([&] { model->FillValues(false); });
 }
 
 void Application::SetDisplayTypeFromMenu(const Control& Ctrl) {
   IgnoringErrors([&] {
-    const std::int32_t clicked = Ctrl->Index();
-    for (const auto& button : cbrDisplayPopup->Controls()->All()) {
+    const std::int32_t clicked = Existing(Ctrl, "cbrDisplayPopup").Index();
+    for (const auto& button : Existing(cbrDisplayPopup, "cbrDisplayPopup").Controls()->All()) {
       IgnoringErrors([&] {
         if (button->Index() == clicked) {
           button->State(office::msoButtonDown);
-          cmbDisplayType->ListIndex(clicked);
+          Existing(cmbDisplayType, "cmbDisplayType").ListIndex(clicked);
         } else {
           button->State(office::msoButtonUp);
         }
       });
     }
   });
-  if (const auto model = ActiveModel()) IgnoringErrors([&] { model->DisplayType(cmbDisplayType->ListIndex()); });
+  if (const auto model = ActiveModel())
+    IgnoringErrors([&] { model->DisplayType(Existing(cmbDisplayType, "cmbDisplayType").ListIndex()); });
 }
 
 void Application::cbrDisplayValue_Click(const Control& Ctrl, bool&) { SetDisplayTypeFromMenu(Ctrl); }

@@ -11,13 +11,17 @@
 #include "common/ProductPresentation.h"
 #include "common/SamePresentation.h"
 #include "common/Settings.h"
+#include "host/ShowOfPresentation_p.h"
 #include "model/clsPresentation.h"
+#include "runtime/ShapeSnapshot.h"
 #include "runtime/clsRuntime.h"
 #include "platform/office/Application.h"
 #include "platform/office/Constants.h"
 #include "platform/office/Presentation.h"
 #include "platform/office/Presentations.h"
 #include "platform/system/Clock.h"
+
+#include <optional>
 
 namespace korrin::host {
 
@@ -95,10 +99,27 @@ void Application::gppApp_PresentationClose(const Pres& Pres) {
 
 void Application::gppApp_PresentationSave(const Pres& Pres) {
   Log(0, QStringLiteral("gppApp_PresentationSave"));
+  std::shared_ptr<clsPresentation> model;
+  std::shared_ptr<clsRuntime> runtime;
+  // What the shapes of a running show of the presentation show, so the show goes on exactly as
+  // it was (the values loaded at opening would stand in for the live ones, and nothing may ask).
+  std::optional<ShapeSnapshot> shown;
+  bool changed = false;
+  std::int32_t savedBefore = office::msoFalse;
+  // The presentation as it was before the road: no notice slide, the show's transitions and
+  // hidden shapes, its values.
+  auto putBack = [&] {
+    IgnoringErrors([&] { modGlobalFunctions::RemoveKorrinViewerSlide(Pres); });
+    if (runtime) IgnoringErrors([&] { runtime->ReApplySaveSlideInfoHidden(); });
+    if (shown) {
+      shown->Restore(Pres);
+    } else {
+      model->FillValues(false);
+    }
+  };
   try {
     if (gOfflineGenerationRunning || gAutomationRunning || SettingOn("Disabled") || gAutoSaving) return;
 
-    std::shared_ptr<clsPresentation> model;
     if (PresentationList) {
       for (const auto& candidate : *PresentationList) {
         bool same = false;
@@ -116,32 +137,38 @@ void Application::gppApp_PresentationSave(const Pres& Pres) {
     if (!model) return;
 
     Log(0, QStringLiteral("gppApp_PresentationSave:") + Pres->FullName());
+    IgnoringErrors([&] { savedBefore = Pres->Saved(); });
+    if (IsShown(gppApp, Pres)) shown = ShapeSnapshot::Take(Pres, ShapeSnapshot::Visibility | ShapeSnapshot::Content);
+    // During a show the file gets the transitions, hidden flags and shape visibility the show
+    // started with.
+    if (const auto runtimes = RuntimesOf(RuntimeList, Pres); !runtimes.empty()) runtime = runtimes.front();
+    changed = true;
+    if (runtime) {
+      runtime->RememberSaveSlideInfoHidden();
+      runtime->ResetSlideInfoHidden();
+    }
     model->SetDisplayType();
     if (modGlobalFunctions::GetPowerPointMajorVersion(gppApp) != 9) model->PrepareSave();
     modGlobalFunctions::StampPresentationVersion(Pres);
     modGlobalFunctions::InsertKorrinViewerSlide(Pres);
     gSaving = true;
-    // During a show the file gets the transitions and hidden flags the show started with.
-    std::shared_ptr<clsRuntime> runtime;
-    if (RuntimeList && !RuntimeList->empty()) runtime = RuntimeList->back();
-    if (runtime) {
-      runtime->RememberSaveSlideInfoHidden();
-      runtime->ResetSlideInfoHidden();
-    }
-    try {
-      Pres->Save();
-    } catch (...) {
-      if (runtime) runtime->ReApplySaveSlideInfoHidden();
-      throw;
-    }
-    if (runtime) runtime->ReApplySaveSlideInfoHidden();
+    Pres->Save();
     gSaving = false;
-    modGlobalFunctions::RemoveKorrinViewerSlide(Pres);
-    model->FillValues(false);
+    putBack();
     Pres->SetSaved(office::msoTrue);
   } catch (...) {
     CatchError();
+    const double number = gErrNumber;
+    const QString source = gErrSource, description = gErrDescription;
     gSaving = false;
+    // A failed write leaves the presentation as it was before the road.
+    if (changed) {
+      IgnoringErrors(putBack);
+      IgnoringErrors([&] { Pres->SetSaved(savedBefore); });
+    }
+    gErrNumber = number;
+    gErrSource = source;
+    gErrDescription = description;
     RaiseKeptError();
   }
 }

@@ -36,6 +36,7 @@ class EngineAdapter : public ShowEngine {
   }
   void RefreshRange(std::int32_t from, std::int32_t to) override { engine_->RefreshRange(from, to); }
   void SetReady(bool v) override { engine_->Ready = v; }
+  void ShowFirstPages() override { engine_->ShowFirstPages(); }
   bool Busy() override {
     for (sys::Timer* t : {&engine_->tmrData(), &engine_->tmrConnections(), &engine_->tmrClock(),
                           &engine_->tmrRefreshLinkedObjects(), &engine_->tmrBringToFront()})

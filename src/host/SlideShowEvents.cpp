@@ -13,6 +13,7 @@
 #include "common/NoticeSlide.h"
 #include "common/ProductPresentation.h"
 #include "common/Settings.h"
+#include "host/ShowOfPresentation_p.h"
 #include "model/SplashFactory.h"
 #include "platform/office/Constants.h"
 #include "platform/office/Presentation.h"
@@ -24,6 +25,7 @@
 #include "runtime/ShowEngine.h"
 #include "runtime/clsRuntime.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace korrin::host {
@@ -122,24 +124,22 @@ void Application::gppApp_SlideShowNextSlide(const std::shared_ptr<office::SlideS
 
 void Application::gppApp_SlideShowEnd(const Pres& Pres) {
   Log(0, QStringLiteral("gppApp_SlideShowEnd 1"));
-  gSlideShowRunning = false;
+  // Another presentation's show may still run.
+  gSlideShowRunning = AnyShow(gppApp, [&](const std::shared_ptr<office::Presentation>& p) { return p != Pres; });
+  // The show's end acts on the runtimes of its own presentation; those of another show that
+  // still runs stay and keep it current.
+  auto runtimes = RuntimesOf(RuntimeList, Pres);
   if (!CurrentRuntime) {
     Log(0, QStringLiteral("gppApp_SlideShowEnd 3"));
   } else {
     Log(0, QStringLiteral("gppApp_SlideShowEnd 2"));
     bool product = false;
     IgnoringErrors([&] { product = modGlobalFunctions::IsProductPresentation(Pres); });
-    if (product) {
+    if (product && !runtimes.empty()) {
       IgnoringErrors([&] { Log(0, QStringLiteral("DisplayTypeModified:") + Pres->FullName()); });
-      // The runtime of the presentation that ended: with two shows running, the latest runtime
-      // may belong to the other one.
-      std::shared_ptr<clsRuntime> runtime;
-      IgnoringErrors([&] {
-        for (auto it = RuntimeList->rbegin(); it != RuntimeList->rend() && !runtime; ++it)
-          if (*it && (*it)->ActivePresentation() == Pres) runtime = *it;
-        if (!runtime) runtime = RuntimeList->back();
-      });
-      if (runtime) {
+      // The latest first: an earlier runtime of the same presentation saw it as the author
+      // left it, and puts that back last.
+      for (const auto& runtime : runtimes) {
         IgnoringErrors([&] { runtime->StopTimers(); });
         IgnoringErrors([&] { runtime->ResetSlideInfo(); });
         IgnoringErrors([&] { runtime->UnSetLinkedObjects(); });
@@ -149,10 +149,16 @@ void Application::gppApp_SlideShowEnd(const Pres& Pres) {
       IgnoringErrors([&] { Log(0, QStringLiteral("Pres.saved: ") + QString::number(Pres->Saved())); });
     }
   }
-  CurrentRuntime.reset();
   // Each runtime's end stops its engine; an engine whose tick is still running is kept until
   // the tick returns.
-  RuntimeList.reset();
+  if (RuntimeList) {
+    std::erase_if(*RuntimeList, [&](const std::shared_ptr<clsRuntime>& r) {
+      return !r || std::find(runtimes.begin(), runtimes.end(), r) != runtimes.end();
+    });
+    if (RuntimeList->empty()) RuntimeList.reset();
+  }
+  CurrentRuntime = RuntimeList ? RuntimeList->back() : nullptr;
+  runtimes.clear();
   Log(0, QStringLiteral("gppApp_SlideShowEnd 4"));
   IgnoringErrors([] {
     if (gAutoSaving || gErrorsLogged == 0 || SettingOn("HideMsgBoxErrorsDuringPresentation")) return;

@@ -332,15 +332,7 @@ void clsPresentation::LoadConnectionTag(const QString& Name, const QString& Valu
   RoadStep([&] { connection->CloseConnection(); });
 
   RoadStep([&] {
-    // After the last connection whose description is smaller (ordinal), so an equal
-    // description goes before the connections that already carry it.
-    const QString description = connection->ConnectionDescription();
-    std::int32_t p = 0;
-    for (std::int32_t n = 1; n <= ConnectionsOrRaise().Count(); ++n)
-      if (QString::compare(ConnectionsOrRaise().Item(n)->ConnectionDescription(), description,
-                           Qt::CaseSensitive) < 0)
-        p = n;
-    ConnectionsOrRaise().Add(connection, connection->ConnectionTagNumber(), p + 1);
+    ConnectionsOrRaise().AddInDescriptionOrder(connection, connection->ConnectionTagNumber());
   });
 
   RoadStep([&] {

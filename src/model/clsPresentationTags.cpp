@@ -156,7 +156,8 @@ void clsPresentation::SetConnectionTags(const ConnectionCollection& Value) {
       Bound().Tags()->Add(
           text(kConnectionTagPrefix) + connection->ConnectionTagNumber(), connection->TagString());
     });
-    IgnoringErrors([&] { connections_->Add(connection, connection->ConnectionTagNumber()); });
+    // In the order the open road keeps them, so that every page lists them alike.
+    IgnoringErrors([&] { connections_->AddInDescriptionOrder(connection, connection->ConnectionTagNumber()); });
     IgnoringErrors([&] {
       connection->Connections(connections_);
       connection->DesignMode(true);

@@ -13,6 +13,7 @@
 #include "connections/BlockingPause.h"
 #include "model/OfflineGeneration.h"
 #include "model/OfflineRuntime.h"
+#include "model/SplashFactory.h"
 #include "model/frmErrorList.h"
 #include "platform/office/Application.h"
 #include "platform/office/Constants.h"
@@ -456,5 +457,7 @@ void frmSplash::Generate() {
 }
 
 std::shared_ptr<SplashSink> CreateSplashWindow() { return std::make_shared<frmSplash>(); }
+
+void InstallSplashWindow() { SplashWindowHook() = CreateSplashWindow; }
 
 }  // namespace korrin

@@ -31,7 +31,9 @@ namespace korrin::pages {
 
 namespace {
 
-constexpr std::int32_t kMaxDecimals = 10;
+// The arrows step through the usual places; a typed or stored count is taken as far as a
+// format can show it.
+constexpr std::int32_t kArrowDecimals = 10;
 
 // The category names are the same in every language.
 const char* const kCategories[] = {"General", "Number", "Currency", "Date", "Time", "Percentage", "Custom"};
@@ -55,7 +57,7 @@ void FormatFields::build(QDialog* dialog) {
   lbTypeTime = makeList(dialog, "lbTypeTime");
   txtDecimalPlaces = makeLineEdit(dialog, "txtDecimalPlaces");
   lblDecimalPlaces = makeLabel(dialog, "lblDecimalPlaces", txtDecimalPlaces);
-  udDecimalPlaces = makeUpDown(dialog, "udDecimalPlaces", txtDecimalPlaces, 0, kMaxDecimals);
+  udDecimalPlaces = makeUpDown(dialog, "udDecimalPlaces", txtDecimalPlaces, 0, kArrowDecimals);
   chkUse1000Separator = makeCheck(dialog, "chkUse1000Separator");
   txtCurrencySymbol = makeLineEdit(dialog, "txtCurrencySymbol");
   lblCurrencySymbol = makeLabel(dialog, "lblCurrencySymbol", txtCurrencySymbol);
@@ -181,7 +183,7 @@ std::optional<std::int32_t> FormatFields::decimals() const {
   const QString text = txtDecimalPlaces->text().trimmed();
   if (text.isEmpty() || !fmt::IsNumeric(fmt::Value(text))) return std::nullopt;
   const double n = fmt::roundHalfEven(fmt::CDbl(fmt::Value(text)));
-  if (!std::isfinite(n) || n < 0 || n > kMaxDecimals) return std::nullopt;
+  if (!std::isfinite(n) || n < 0 || n > modGlobalFunctions::kMostDecimalPlaces) return std::nullopt;
   return static_cast<std::int32_t>(n);
 }
 
@@ -228,6 +230,10 @@ void FormatFields::showCategoryFields() {
 }
 
 void FormatFields::setSample(const QString& text) { lblSample->setText(text); }
+
+void FormatFields::showDecimalsRange() {
+  lblSample->setText(QStringLiteral("%1 0 – %2").arg(txtDecimalPlaces2).arg(modGlobalFunctions::kMostDecimalPlaces));
+}
 
 void FormatFields::focusDecimals() {
   txtDecimalPlaces->setFocus(Qt::OtherFocusReason);

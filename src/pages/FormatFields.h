@@ -58,7 +58,7 @@ class FormatFields : public QObject {
   // Whether the shown category carries the decimal places.
   bool categoryUsesDecimals() const;
   // The decimals box as a whole number (halves to even); none when it holds no number or one
-  // outside the arrows' range.
+  // that no format can show.
   std::optional<std::int32_t> decimals() const;
   // The settings of the controls; none when the decimals do not read (see decimals()).
   std::optional<FormatSettings> settings() const;
@@ -68,6 +68,8 @@ class FormatFields : public QObject {
   // Shows the fields of the selected category and hides the others; nothing without one.
   void showCategoryFields();
   void setSample(const QString& text);
+  // In place of the sample while the decimals do not read: what the box takes.
+  void showDecimalsRange();
   // Puts the focus into the decimals box with its text selected.
   void focusDecimals();
 

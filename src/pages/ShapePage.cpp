@@ -234,10 +234,12 @@ void ShapePage::chkNoPreview_Click() {
   if (!chkNoPreview) return;
   const bool off = chkNoPreview->isChecked();
   frmPreview->setEnabled(!off);
-  if (off)
+  if (off) {
     PreviewOff();
-  else
+  } else {
+    PreviewOn();
     GetPreview();
+  }
 }
 
 void ShapePage::keyPressEvent(QKeyEvent* event) {

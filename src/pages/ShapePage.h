@@ -91,8 +91,10 @@ class ShapePage : public QDialog, public ui::DialogMembers {
   bool WasCleared() const { return cleared_; }
   // The source type the shape had before the page wrapped it.
   std::int32_t StoredSourceType(const clsshape& shape) const;
-  // Empties the preview when "No preview" is ticked.
+  // Empties the preview when "No preview" is ticked; PreviewOn undoes what it hid when the box
+  // is unticked again, before the preview is computed.
   virtual void PreviewOff() {}
+  virtual void PreviewOn() {}
 
   // Buttons and, on pages with a preview, the "No preview" box and the preview frame. The page
   // puts them into its layout.

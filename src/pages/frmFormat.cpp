@@ -59,12 +59,15 @@ QString frmFormat::sFormat() const { return fields_->spec().value_or(QString());
 void frmFormat::Refresh() {
   fields_->showCategoryFields();
   if (!ready_) return;
-  // A decimals box that holds no number makes no spec: the sample keeps its text.
-  if (const auto spec = fields_->spec()) fields_->setSample(modGlobalFunctions::FormatValue(MyValue, *spec));
+  // A decimals box that holds no number makes no spec: the sample says what the box takes.
+  if (const auto spec = fields_->spec())
+    fields_->setSample(modGlobalFunctions::FormatValue(MyValue, *spec));
+  else
+    fields_->showDecimalsRange();
 }
 
 void frmFormat::cmdClose_Click() {
-  // Decimals that do not read would be lost: the box must hold 0 to 10 first.
+  // Decimals that do not read would be lost: the box must hold a count a format can show.
   if (!fields_->spec()) {
     fields_->focusDecimals();
     return;

@@ -245,16 +245,11 @@ void frmObjectFieldPropertyPage::GetPreview() {
 }
 
 QString frmObjectFieldPropertyPage::BlobPreviewPath(clsConnection& connection, const QString& column) {
-  for (const auto& s : SelectedShapes()) {
-    const auto item = s->ShapeItem();
-    const auto parent = item->Parent();
-    if (parent->Kind() != office::ContainerKind::Slide) continue;
-    BlobPlace place;
-    place.container = BlobPlace::Slide(parent->SlideIndex());
-    place.shape = item->ZOrderPosition();
-    return connection.FillBlob(fullName_, place, RowNumber(), column);
-  }
-  return QString();
+  // A file of the preview's own: the one OK writes may be a linked picture's source, which a
+  // cancelled page must leave as it was.
+  BlobPlace place;
+  place.container = QStringLiteral("preview");
+  return connection.FillBlob(fullName_, place, RowNumber(), column);
 }
 
 void frmObjectFieldPropertyPage::ShowObject(const QString& reference) {
@@ -289,6 +284,11 @@ void frmObjectFieldPropertyPage::ShowObject(const QString& reference) {
 void frmObjectFieldPropertyPage::PreviewOff() {
   olePreview->setEnabled(false);
   lblPreview->setVisible(false);
+}
+
+void frmObjectFieldPropertyPage::PreviewOn() {
+  olePreview->setEnabled(true);
+  lblPreview->setVisible(true);
 }
 
 void frmObjectFieldPropertyPage::ClearFields() {

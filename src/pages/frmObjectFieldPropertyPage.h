@@ -24,6 +24,7 @@ class frmObjectFieldPropertyPage : public ValuePage {
   void ClearFields() override;
   void UpdateCloseButton() override;
   void PreviewOff() override;
+  void PreviewOn() override;
   void cmdClose_Click() override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -36,7 +37,7 @@ class frmObjectFieldPropertyPage : public ValuePage {
   // The folder and extension the chosen option keeps with the shapes.
   QString FolderPart() const;
   QString ExtensionPart() const;
-  // Writes the picture a BLOB cell holds where OK would put it, for the first selected shape.
+  // Writes the picture a BLOB cell holds to the preview's own file.
   QString BlobPreviewPath(clsConnection& connection, const QString& column);
   void ShowObject(const QString& reference);
 

@@ -142,7 +142,10 @@ void frmTableFormat::ShowSample() {
   }
   if (MyValue.isEmpty()) return;
   const QString entry = sFormat();
-  if (entry.isEmpty()) return;
+  if (entry.isEmpty()) {
+    if (!fields_->settings()) fields_->showDecimalsRange();
+    return;
+  }
   const QString sep = GetTagSeparator();
   const qsizetype cut = entry.indexOf(sep);
   const QString spec = cut < 0 ? QString() : entry.mid(cut + sep.size());

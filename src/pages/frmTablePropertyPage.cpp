@@ -7,6 +7,7 @@
 #include "connections/ConnectionCollection.h"
 #include "connections/clsConnection.h"
 #include "filling/TableFill.h"
+#include "filling/ValueFormat.h"
 #include "model/SlideScrollSettings.h"
 #include "model/clsPresentation.h"
 #include "model/clsshape.h"
@@ -40,6 +41,25 @@
 #include <QVBoxLayout>
 
 namespace korrin::pages {
+
+namespace {
+
+// The format of a column entry as the dialog would build it again: a column without a format
+// and one formatted General compare equal, and the column name's case does not count.
+QString FormatOf(const QString& entry) {
+  const QString sep = modGlobalFunctions::GetTagSeparator();
+  const qsizetype at = entry.indexOf(sep);
+  const QString spec = at < 0 ? QString() : entry.mid(at + sep.size());
+  std::int32_t category = 0, decimals = 0, dateType = 0, timeType = 0, position = 0;
+  bool thousands = false;
+  QString symbol, custom;
+  modGlobalFunctions::ParseFormatSpec(spec, category, decimals, thousands, dateType, timeType, symbol, position,
+                                      custom);
+  return modGlobalFunctions::BuildFormatSpec(category, decimals, thousands ? 1 : 0, dateType, timeType, symbol,
+                                             position, custom);
+}
+
+}  // namespace
 
 frmTablePropertyPage::frmTablePropertyPage(QWidget* parent) : ShapePage(clsshape::kTable, false, parent) {
   setObjectName(QStringLiteral("frmTablePropertyPage"));
@@ -90,6 +110,7 @@ frmTablePropertyPage::frmTablePropertyPage(QWidget* parent) : ShapePage(clsshape
   txtStartFillingRow->setText(QStringLiteral("1"));
   txtStartFillingColumn->setText(QStringLiteral("1"));
   columnFormats_.assign(1, QString());
+  columnNames_.assign(1, QString());
 
   connect(lstConnectionList, &QListWidget::currentRowChanged, this, [this] { lstConnectionList_Click(); });
   connect(txtStartFillingRow, &QLineEdit::textChanged, this, [this] { txtStartFillingRow_Change(); });
@@ -144,12 +165,16 @@ void frmTablePropertyPage::Feed() {
       chkExpandColumns->setChecked(s->ExpandColumns());
     }
   }
+  DefaultStartCells();
+  UpdateControls();
+  feeding_ = false;
+}
+
+void frmTablePropertyPage::DefaultStartCells() {
   for (QLineEdit* box : {txtStartFillingRow, txtStartFillingColumn}) {
     const auto n = numberOf(box->text());
     if (!n || *n == 0) box->setText(QStringLiteral("1"));
   }
-  UpdateControls();
-  feeding_ = false;
 }
 
 void frmTablePropertyPage::lstConnectionList_Click() {
@@ -167,27 +192,34 @@ void frmTablePropertyPage::lstConnectionList_Click() {
   }
   chkExpandRows->setEnabled(expandRowsAllowed);
   if (connection) {
+    columnNames_.assign(1, QString());
     IgnoringErrors([&] {
       const auto keyed = ModelConnections()->Item(number);
       const std::vector<QString> columns = keyed->Columns();
-      columnFormats_.assign(static_cast<std::size_t>(std::max<double>(keyed->ColumnCount(), 0)) + 1, QString());
-      for (std::size_t i = 1; i < columns.size() && i < columnFormats_.size(); ++i) columnFormats_[i] = columns[i];
+      columnNames_.assign(static_cast<std::size_t>(std::max<double>(keyed->ColumnCount(), 0)) + 1, QString());
+      for (std::size_t i = 1; i < columns.size() && i < columnNames_.size(); ++i) columnNames_[i] = columns[i];
     });
-    if (!SelectedShapes().empty()) {
-      std::vector<QString> stored;
-      SelectedShapes().front()->GetTableformats(stored);
-      const QString sep = modGlobalFunctions::GetTagSeparator();
-      for (std::size_t k = 1; k < stored.size(); ++k) {
-        if (stored[k].isEmpty()) continue;
-        const QString key = stored[k].section(sep, 0, 0);
-        for (std::size_t i = 1; i < columnFormats_.size(); ++i) {
-          if (!columnFormats_[i].isEmpty() && columnFormats_[i].section(sep, 0, 0).toUpper() == key)
-            columnFormats_[i] = stored[k];
-        }
-      }
-    }
+    columnFormats_ = SelectedShapes().empty() ? columnNames_ : StoredFormats(*SelectedShapes().front());
+    formatChanged_.assign(columnFormats_.size(), false);
+    // A start emptied by Clear starts at the first cell again, as an opened page does.
+    DefaultStartCells();
   }
   UpdateControls();
+}
+
+std::vector<QString> frmTablePropertyPage::StoredFormats(const clsshape& shape) const {
+  std::vector<QString> formats = columnNames_;
+  std::vector<QString> stored;
+  shape.GetTableformats(stored);
+  const QString sep = modGlobalFunctions::GetTagSeparator();
+  for (std::size_t k = 1; k < stored.size(); ++k) {
+    if (stored[k].isEmpty()) continue;
+    const QString key = stored[k].section(sep, 0, 0);
+    for (std::size_t i = 1; i < formats.size(); ++i) {
+      if (!formats[i].isEmpty() && formats[i].section(sep, 0, 0).toUpper() == key) formats[i] = stored[k];
+    }
+  }
+  return formats;
 }
 
 void frmTablePropertyPage::txtStartFillingRow_Change() {
@@ -240,7 +272,13 @@ void frmTablePropertyPage::btnFormat_Click() {
   centreOnPowerPoint(dialog);
   ui::runModal(dialog);
   if (!dialog.MyCancelled) {
-    columnFormats_ = dialog.Formats();
+    const std::vector<QString> edited = dialog.Formats();
+    formatChanged_.resize(edited.size(), false);
+    for (std::size_t i = 1; i < edited.size(); ++i) {
+      const QString before = i < columnFormats_.size() ? columnFormats_[i] : QString();
+      if (FormatOf(edited[i]) != FormatOf(before)) formatChanged_[i] = true;
+    }
+    columnFormats_ = edited;
     UpdateControls();
   }
 }
@@ -269,7 +307,14 @@ void frmTablePropertyPage::StageBeforeCommit(clsshape& s) {
   s.NewExpandColumns(chkExpandColumns->isChecked() ? 1 : 0);
   s.NewStartFillingRowAt(txtStartFillingRow->text());
   s.NewStartFillingColumnAt(txtStartFillingColumn->text());
-  s.NewTableFormat(columnFormats_);
+  // Staged again: after Clear the commit would otherwise keep the old link, or none.
+  if (const auto connection = SelectedConnection()) s.NewConnectionTagNumber(connection->ConnectionTagNumber());
+  std::vector<QString> formats = StoredFormats(s);
+  for (std::size_t i = 1; i < formats.size() && i < columnFormats_.size(); ++i) {
+    if (i < formatChanged_.size() && formatChanged_[i]) formats[i] = columnFormats_[i];
+  }
+  s.NewTableFormat(formats);
+  stagedFormats_[&s] = formats;
   s.SourceType(clsshape::kTable);
 }
 
@@ -284,7 +329,8 @@ void frmTablePropertyPage::FillShape(clsshape& s, bool manual) {
       if (!startRow || !startColumn) return;
       const auto connection = ModelConnections()->Item(s.ConnectionTagNumber());
       QStringList formats;
-      for (const QString& f : columnFormats_) formats << f;
+      const auto staged = stagedFormats_.find(&s);
+      for (const QString& f : staged != stagedFormats_.end() ? staged->second : columnFormats_) formats << f;
       bool noData = false;
       const std::int32_t first = 1;
       modGlobalFunctions::FillLinkedTable(item, *connection, first, chkCopyFieldnames->isChecked(), *startRow,

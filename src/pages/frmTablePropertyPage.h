@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <map>
 #include <vector>
 
 class QCheckBox;
@@ -43,9 +44,21 @@ class frmTablePropertyPage : public ShapePage {
   void chkExpandColumns_Click();
   void btnFormat_Click();
   void UpdateControls();
+  // "1" in a start box that holds no number or 0.
+  void DefaultStartCells();
   std::shared_ptr<clsConnection> SelectedConnection() const;
+  // The column list of the picked connection with the shape's own stored formats merged in
+  // (compared by the upper-cased column name).
+  std::vector<QString> StoredFormats(const clsshape& shape) const;
 
+  // What the page shows and the format dialog edits: the first shape's formats, as changed.
   std::vector<QString> columnFormats_;
+  // The picked connection's columns, element 0 unused.
+  std::vector<QString> columnNames_;
+  // The columns whose format the user changed since the connection was picked: only those are
+  // given to every table, each table keeping its own format of the others.
+  std::vector<bool> formatChanged_;
+  std::map<const clsshape*, std::vector<QString>> stagedFormats_;
   bool feeding_ = false;
 
   QLabel* lblAvailableConnections = nullptr;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "model/OfflineRuntime.h"
+#include "runtime/ShapeSnapshot.h"
 #include "runtime/clsRTClockInfo.h"
 #include "runtime/clsRTShapeInfo.h"
 #include "runtime/clsRTSlideInfo.h"
@@ -92,14 +93,17 @@ class clsRuntime : public OfflineRuntime {
   // The slide now on screen; ignored before the model is ready and while the engine moves the
   // show itself.
   void SetSlideShowNextSlide(double Index);
-  // Every slide's advance settings and hidden flag as at the start of the show.
+  // Every slide's advance settings and hidden flag as at the start of the show, and a scrolled
+  // slide on its first page again.
   void ResetSlideInfo();
-  // Linked and embedded objects' update mode and the visibility of linked and media objects as
-  // at the start of the show.
+  // The update mode of every link, on the master and in groups too, as at the start of the
+  // show.
   void UnSetLinkedObjects();
+  // Every shape's visibility as at the start of the show.
   void ReVisibleLinkedObjects();
-  // Around a save during the show (the notice slide then stands at position 1): remember the
-  // show's transitions, write the start-of-show ones, and put the show's back after the write.
+  // Around a save during the show: remember the show's transitions and shape visibility, write
+  // the start-of-show ones, and put the show's back after the write. Slides are found by their
+  // ID, so the notice slide the save inserts shifts nothing.
   void RememberSaveSlideInfoHidden();
   void ResetSlideInfoHidden();
   void ReApplySaveSlideInfoHidden();
@@ -111,22 +115,21 @@ class clsRuntime : public OfflineRuntime {
     std::int32_t hidden = 0, advanceOnClick = 0, advanceOnTime = 0;
     double advanceTime = 0;
   };
-  struct ShowObject {
-    std::int32_t slide = 0, shape = 0, type = 0;
-    bool hasLink = false;
-    std::int32_t autoUpdate = 0, visible = 0;
-  };
+  // A slide's ID and its transition.
+  using SlideTransitions = std::vector<std::pair<std::int32_t, ShowTransition>>;
   void RememberShowStart();
+  SlideTransitions ReadTransitions() const;
+  void WriteTransitions(const SlideTransitions& transitions) const;
   void EndShowEngine();
   static ShowTransition ReadTransition(const std::shared_ptr<office::Slide>& slide);
   static void WriteTransition(const std::shared_ptr<office::Slide>& slide, const ShowTransition& t);
 
   std::shared_ptr<ShowEngine> runtimeTimer_;
   bool showStartKnown_ = false;
-  std::vector<ShowTransition> startTransitions_;  // index 0 unused
-  std::vector<ShowObject> startObjects_;
-  std::vector<bool> SaveHiddenFlags;
-  std::vector<ShowTransition> saveTransitions_;
+  SlideTransitions startTransitions_;  // in slide order at the start
+  ShapeSnapshot startShapes_;
+  SlideTransitions saveTransitions_;
+  ShapeSnapshot saveShapes_;
 
   // Model building.
   void Build();

@@ -82,40 +82,32 @@ void clsRuntime::WriteTransition(const std::shared_ptr<office::Slide>& slide, co
 }
 
 // The model build switches links to automatic update and may change transitions and hidden
-// flags; what the author had is taken first, so the end of the show can give it back.
+// flags, and the show hides and shows shapes; what the author had is taken first, so the end of
+// the show can give it back.
 void clsRuntime::RememberShowStart() {
   showStartKnown_ = false;
-  startTransitions_.clear();
-  startObjects_.clear();
-  const auto slides = presentation_->Slides();
-  const std::int32_t n = slides->Count();
-  startTransitions_.assign(static_cast<std::size_t>(n) + 1, {});
-  for (std::int32_t i = 1; i <= n; ++i) {
-    const auto slide = slides->Item(i);
-    IgnoringErrors([&] { startTransitions_[static_cast<std::size_t>(i)] = ReadTransition(slide); });
-    IgnoringErrors([&] {
-      const auto shapes = slide->Shapes();
-      for (std::int32_t k = 1; k <= shapes->Count(); ++k) {
-        IgnoringErrors([&] {
-          const auto shape = shapes->Item(k);
-          const std::int32_t type = shape->Type();
-          if (type != office::msoEmbeddedOLEObject && type != office::msoLinkedOLEObject &&
-              type != office::msoLinkedPicture && type != office::msoMedia)
-            return;
-          ShowObject o{i, k, type};
-          IgnoringErrors([&] { o.visible = shape->Visible(); });
-          IgnoringErrors([&] {
-            const auto link = shape->LinkFormat();
-            if (!link) return;
-            o.autoUpdate = link->AutoUpdate();
-            o.hasLink = true;
-          });
-          startObjects_.push_back(o);
-        });
-      }
-    });
-  }
+  startTransitions_ = ReadTransitions();
+  startShapes_ = ShapeSnapshot::Take(presentation_, ShapeSnapshot::Visibility | ShapeSnapshot::LinkUpdate);
   showStartKnown_ = true;
+}
+
+clsRuntime::SlideTransitions clsRuntime::ReadTransitions() const {
+  SlideTransitions out;
+  IgnoringErrors([&] {
+    const auto slides = presentation_->Slides();
+    const std::int32_t n = slides->Count();
+    for (std::int32_t i = 1; i <= n; ++i)
+      IgnoringErrors([&] {
+        const auto slide = slides->Item(i);
+        out.emplace_back(slide->SlideID(), ReadTransition(slide));
+      });
+  });
+  return out;
+}
+
+void clsRuntime::WriteTransitions(const SlideTransitions& transitions) const {
+  for (const auto& entry : transitions)
+    IgnoringErrors([&] { WriteTransition(presentation_->Slides()->FindBySlideID(entry.first), entry.second); });
 }
 
 void clsRuntime::StartTimers() {
@@ -205,24 +197,19 @@ void clsRuntime::ResetSlideInfo() {
       // flag taken before the build is the author's.
       IgnoringErrors([&] {
         std::int32_t hidden = record->IsHiddenAtStartUp ? office::msoTrue : office::msoFalse;
-        if (showStartKnown_ && number < static_cast<std::int32_t>(startTransitions_.size()))
-          hidden = startTransitions_[static_cast<std::size_t>(number)].hidden;
+        if (showStartKnown_ && number <= static_cast<std::int32_t>(startTransitions_.size()))
+          hidden = startTransitions_[static_cast<std::size_t>(number - 1)].second.hidden;
         t->SetHidden(hidden);
       });
     });
   }
+  // A scrolled slide shows its first page again, as before the show.
+  if (runtimeTimer_) IgnoringErrors([&] { runtimeTimer_->ShowFirstPages(); });
 }
 
 void clsRuntime::UnSetLinkedObjects() {
   if (showStartKnown_) {
-    for (const auto& o : startObjects_) {
-      if (!o.hasLink) continue;
-      IgnoringErrors([&] {
-        const auto shape = presentation_->Slides()->Item(o.slide)->Shapes()->Item(o.shape);
-        if (shape->Type() != o.type) return;
-        if (const auto link = shape->LinkFormat()) link->SetAutoUpdate(o.autoUpdate);
-      });
-    }
+    startShapes_.Restore(presentation_, ShapeSnapshot::LinkUpdate);
     return;
   }
   IgnoringErrors([&] {
@@ -247,13 +234,7 @@ void clsRuntime::UnSetLinkedObjects() {
 
 void clsRuntime::ReVisibleLinkedObjects() {
   if (showStartKnown_) {
-    for (const auto& o : startObjects_) {
-      if (o.type == office::msoEmbeddedOLEObject) continue;
-      IgnoringErrors([&] {
-        const auto shape = presentation_->Slides()->Item(o.slide)->Shapes()->Item(o.shape);
-        if (shape->Type() == o.type) shape->SetVisible(o.visible);
-      });
-    }
+    startShapes_.Restore(presentation_, ShapeSnapshot::Visibility);
     return;
   }
   IgnoringErrors([&] {
@@ -275,24 +256,18 @@ void clsRuntime::ReVisibleLinkedObjects() {
 }
 
 void clsRuntime::RememberSaveSlideInfoHidden() {
-  IgnoringErrors([&] {
-    const auto slides = presentation_->Slides();
-    const std::int32_t n = slides->Count();
-    SaveHiddenFlags.assign(static_cast<std::size_t>(n) + 1, false);
-    saveTransitions_.assign(static_cast<std::size_t>(n) + 1, {});
-    for (std::int32_t i = 1; i <= n; ++i) {
-      IgnoringErrors([&] {
-        const auto t = ReadTransition(slides->Item(i));
-        saveTransitions_[static_cast<std::size_t>(i)] = t;
-        SaveHiddenFlags[static_cast<std::size_t>(i)] = t.hidden != 0;
-      });
-    }
-  });
+  saveTransitions_ = ReadTransitions();
+  saveShapes_ = ShapeSnapshot::Take(presentation_, ShapeSnapshot::Visibility);
 }
 
-// The file keeps what the author had: every slide's hidden flag and its advance settings from
-// the start of the show, not the show's own.
+// The file keeps what the author had: every slide's hidden flag and advance settings and every
+// shape's visibility from the start of the show, not the show's own.
 void clsRuntime::ResetSlideInfoHidden() {
+  if (showStartKnown_) {
+    WriteTransitions(startTransitions_);
+    startShapes_.Restore(presentation_, ShapeSnapshot::Visibility);
+    return;
+  }
   IgnoringErrors([&] {
     const auto slides = presentation_->Slides();
     // The save inserts the notice slide at position 1; when it could not, nothing moved.
@@ -302,29 +277,16 @@ void clsRuntime::ResetSlideInfoHidden() {
       IgnoringErrors([&] {
         if (!record || record->SlideNumber <= 0) return;
         const auto number = static_cast<std::int32_t>(std::llround(record->SlideNumber));
-        const auto slide = slides->Item(number + offset);
-        if (showStartKnown_ && number < static_cast<std::int32_t>(startTransitions_.size())) {
-          WriteTransition(slide, startTransitions_[static_cast<std::size_t>(number)]);
-        } else {
-          slide->SlideShowTransition()->SetHidden(record->IsHiddenAtStartUp ? office::msoTrue : office::msoFalse);
-        }
+        slides->Item(number + offset)->SlideShowTransition()->SetHidden(record->IsHiddenAtStartUp ? office::msoTrue
+                                                                                                   : office::msoFalse);
       });
     }
   });
 }
 
 void clsRuntime::ReApplySaveSlideInfoHidden() {
-  IgnoringErrors([&] {
-    const auto slides = presentation_->Slides();
-    const std::int32_t n = slides->Count();
-    for (std::int32_t i = 1; i <= n && i < static_cast<std::int32_t>(saveTransitions_.size()); ++i) {
-      IgnoringErrors([&] {
-        auto t = saveTransitions_[static_cast<std::size_t>(i)];
-        t.hidden = SaveHiddenFlags[static_cast<std::size_t>(i)] ? office::msoTrue : office::msoFalse;
-        WriteTransition(slides->Item(i), t);
-      });
-    }
-  });
+  WriteTransitions(saveTransitions_);
+  saveShapes_.Restore(presentation_, ShapeSnapshot::Visibility);
 }
 
 void clsRuntime::EndShowEngine() {

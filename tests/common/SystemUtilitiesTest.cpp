@@ -101,7 +101,7 @@ TEST(SystemUtilities, AutoSaveInterval) {
     std::int32_t minutes;
   } cases[] = {
       {std::nullopt, 30}, {"abc", 30}, {"0", 0}, {"15", 15}, {" 45 ", 45}, {"2.5", 2}, {"3.5", 4},
-      {"99999999999", 30},
+      {"99999999999", 30}, {"-5", 0}, {"-0.4", 0},
   };
   for (const auto& c : cases) {
     if (c.setting) {

@@ -17,6 +17,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <vector>
+
 namespace korrin::test {
 
 using namespace korrin::data;
@@ -59,6 +61,19 @@ class ShortLockWaits {
 
  private:
   SqliteLockWaits saved_ = sqliteLockWaits();
+};
+
+// The clock the lock waits are measured by, moving a fixed step at each reading, so that every
+// wait lasts that step whatever the machine does meanwhile.
+class SteppingLockWaitClock {
+ public:
+  explicit SteppingLockWaitClock(qint64 stepMs) {
+    setSqliteLockWaitClock([this, stepMs] { return now_ += stepMs; });
+  }
+  ~SteppingLockWaitClock() { setSqliteLockWaitClock({}); }
+
+ private:
+  qint64 now_ = 0;
 };
 
 // What would show that a file was written: its bytes, its time and the files beside it.
@@ -148,33 +163,44 @@ TEST(SqliteFileAccess, ALockedDatabaseFailsSayingItIsLockedAndNamingIt) {
   EXPECT_EQ(after.RecordCount(), 2);
 }
 
-// The waits that end with the database still locked use up one budget per process; after that
+// The waits that end with the database still locked use up one budget per process, each
+// charged what it lasted but never more than its statement's limit or what is left; after that
 // a locked database fails at once, and one that is free again still reads.
 TEST(SqliteFileAccess, LockWaitsShareOneBudgetPerProcess) {
-  const ShortLockWaits waits(30, 100);
-  EXPECT_EQ(sqliteLockWaitLeft(), 100);
-  const QString file = sqliteDatabase(QStringLiteral("sqlite-budget"));
-  OtherWriter writer(file);
-  writer.exec(QStringLiteral("BEGIN EXCLUSIVE"));
-  int tries = 0;
-  int left = sqliteLockWaitLeft();
-  while (left > 0 && tries < 20) {
-    Connection c(connectionString(file));
-    EXPECT_TRUE(errorOf([&] { c.Open(); }).description().contains(QStringLiteral("is locked")));
-    const int now = sqliteLockWaitLeft();
-    EXPECT_LT(now, left) << "a wait that found the lock is charged";
-    left = now;
-    ++tries;
-  }
-  EXPECT_EQ(left, 0);
-  EXPECT_GE(tries, 3) << "no statement waits longer than its own limit";
+  struct Case {
+    const char* machine;
+    qint64 waitMs;
+    std::vector<int> left;  // the budget after each wait
+  };
+  const Case cases[] = {
+      {"waits that end on time", 30, {70, 40, 10, 0}},
+      {"waits that run late on a busy machine", 45, {70, 40, 10, 0}},
+      {"waits that end early", 12, {88, 76, 64, 52, 40, 28, 16, 4, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.machine);
+    const ShortLockWaits waits(30, 100);
+    const SteppingLockWaitClock clock(c.waitMs);
+    EXPECT_EQ(sqliteLockWaitLeft(), 100);
+    const QString file = sqliteDatabase(QStringLiteral("sqlite-budget"));
+    OtherWriter writer(file);
+    writer.exec(QStringLiteral("BEGIN EXCLUSIVE"));
+    std::vector<int> left;
+    while (sqliteLockWaitLeft() > 0 && left.size() < 20) {
+      Connection locked(connectionString(file));
+      EXPECT_TRUE(errorOf([&] { locked.Open(); }).description().contains(QStringLiteral("is locked")));
+      left.push_back(sqliteLockWaitLeft());
+    }
+    EXPECT_EQ(left, c.left);
 
-  Connection spent(connectionString(file));
-  EXPECT_TRUE(errorOf([&] { spent.Open(); }).description().contains(QStringLiteral("is locked")));
-  writer.exec(QStringLiteral("ROLLBACK"));
-  Connection free(connectionString(file));
-  free.Open();
-  EXPECT_EQ(free.State(), adStateOpen);
+    Connection spent(connectionString(file));
+    EXPECT_TRUE(errorOf([&] { spent.Open(); }).description().contains(QStringLiteral("is locked")));
+    EXPECT_EQ(sqliteLockWaitLeft(), 0);
+    writer.exec(QStringLiteral("ROLLBACK"));
+    Connection free(connectionString(file));
+    free.Open();
+    EXPECT_EQ(free.State(), adStateOpen);
+  }
 }
 
 }  // namespace

@@ -210,7 +210,8 @@ TEST_F(ConnectionManagerTest, AddsAConnectionOfEachKindAndOkHandsTheSameObjectsT
   EXPECT_EQ(presentationTags(connectionTag(1)).at(0).second,
             QStringLiteral("0\nNew text file connection\nprices.txt\n-1\n"));
   ASSERT_EQ(working.size(), 3u);
-  EXPECT_EQ(modelConnections(), working) << "the model keeps the dialog's objects";
+  EXPECT_EQ(modelConnections(), (std::vector<std::shared_ptr<clsConnection>>{working[2], working[0], working[1]}))
+      << "the model keeps the dialog's objects, in the order of their names";
   EXPECT_EQ(model_->Connections()->Item(QStringLiteral("001"))->RecordCount(), 3);
   EXPECT_EQ(model_->Connections()->Item(QStringLiteral("002"))->RecordCount(), 6);
   EXPECT_EQ(model_->Connections()->Item(QStringLiteral("003"))->RecordCount(), 3);
@@ -227,6 +228,33 @@ TEST_F(ConnectionManagerTest, AddsAConnectionOfEachKindAndOkHandsTheSameObjectsT
   EXPECT_EQ(reopened(2)->ConnectionFileString(), QStringLiteral("figures.xlsx"));
   EXPECT_EQ(reopened(2)->ConnectionSheet(), working[2]->ConnectionSheet());
   EXPECT_EQ(reopened(2)->RecordCount(), 3);
+}
+
+// The model keeps its connections in the order of their names, as the open road reads them,
+// also after OK: every page lists them in one order.
+TEST_F(ConnectionManagerTest, OkKeepsTheModelsConnectionsInTheOrderOfOpening) {
+  openDeck(deckWith({{1, databaseRecord(QStringLiteral("Sales"))},
+                     {2, textRecord(QStringLiteral("Prices"))},
+                     {3, databaseRecord(QStringLiteral("Budget"), QStringLiteral("SELECT * FROM Sales WHERE "
+                                                                                  "Region = '##FILTER=Prices.Item##'"))}}));
+  const auto names = [this] {
+    QStringList out;
+    for (const auto& c : modelConnections()) out << c->ConnectionDescription();
+    return out;
+  };
+  EXPECT_EQ(names(), QStringList({"Budget", "Prices", "Sales"}));
+  const bool ok = runConnectionManager([](frmSlideShowPropertyPage& d) {
+    Manager m(d);
+    expectTextEditor(QStringLiteral("New text file connection 2"), QStringLiteral("Costs"), QStringLiteral("prices.txt"));
+    click(m.add[1]);
+    click(m.ok);
+  });
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(names(), QStringList({"Budget", "Costs", "Prices", "Sales"}));
+  EXPECT_EQ(connectionTagNames(), QStringList({connectionTag(1), connectionTag(2), connectionTag(3), connectionTag(4)}))
+      << "the tags keep the order they had";
+  saveAndReopen();
+  EXPECT_EQ(names(), QStringList({"Budget", "Costs", "Prices", "Sales"}));
 }
 
 TEST_F(ConnectionManagerTest, DefaultNamesCountTheTabsRowsAndNumbersSpanEveryTab) {
@@ -305,10 +333,10 @@ TEST_F(ConnectionManagerTest, EditShowsTheStoredValuesAndChangesTheRowInPlace) {
   const auto after = modelConnections();
   ASSERT_EQ(after.size(), 4u);
   EXPECT_NE(after[0], before[0]) << "the model took the dialog's working objects";
-  EXPECT_EQ(after[1]->ConnectionDescription(), QStringLiteral("Aardvark prices"));
+  EXPECT_EQ(model_->Connections()->Item(QStringLiteral("002"))->ConnectionDescription(), QStringLiteral("Aardvark prices"));
   EXPECT_EQ(presentationTags(connectionTag(3)).at(0).second,
             databaseRecord(QStringLiteral("Sales"), QStringLiteral("SELECT * FROM Sales WHERE Amount > 30")));
-  EXPECT_EQ(after[2]->RecordCount(), 3);
+  EXPECT_EQ(model_->Connections()->Item(QStringLiteral("003"))->RecordCount(), 3);
 }
 
 TEST_F(ConnectionManagerTest, DeleteSelectsTheNextRowAndOkStripsTheLinksOfItsShapes) {

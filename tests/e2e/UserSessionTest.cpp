@@ -12,6 +12,7 @@
 #include "platform/office/Application.h"
 #include "platform/office/CommandBars.h"
 #include "platform/office/Constants.h"
+#include "platform/office/DocumentWindow.h"
 #include "platform/office/Presentation.h"
 #include "platform/office/Presentations.h"
 #include "platform/office/Shape.h"
@@ -23,6 +24,7 @@
 #include "platform/pptx/PptxApplication.h"
 #include "platform/pptx/PptxPresentation.h"
 #include "platform/registry/Registry.h"
+#include "platform/system/VirtualClock.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ScriptedUi.h"
 #include "support/InstalledHost.h"
@@ -33,6 +35,9 @@
 #include <QDialog>
 #include <QFileInfo>
 #include <QListWidget>
+#include <QKeySequence>
+#include <QLocale>
+#include <QMap>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
@@ -332,10 +337,98 @@ TEST_F(UserSession, SwitchedOffInTheAddInsDialogItsBarsGoAndSwitchedOnTheyComeBa
   ASSERT_TRUE(bars().toolBar(QStringLiteral("Korrin")));
   EXPECT_TRUE(bars().toolBar(QStringLiteral("Korrin"))->isVisible());
   EXPECT_TRUE(menuPopup());
+  // It knows the open presentation as at start: its data commands are there at once.
+  for (const char* caption : {"&Refresh data now", "&Slide show properties", "Create &off-line presentation"}) {
+    QAction* action = toolbarAction(QString::fromUtf8(caption));
+    ASSERT_TRUE(action) << caption;
+    EXPECT_TRUE(action->isEnabled()) << caption;
+  }
   // Switched on again it works on the open presentation: a selection drives its toolbar.
   gui::DocumentView* document = host().activeDocument();
   click(document, ShapeNamed(document->presentation(), 1, QStringLiteral("Author")));
   EXPECT_TRUE(toolbarAction(QStringLiteral("&Text shape properties"))->isEnabled());
+}
+
+// "Create off-line presentation" from the toolbar: the copy opens in a window of its own, which is
+// the active one in the host and for the add-in; back in the original its commands are there,
+// and leaving asks about the copy's changes.
+TEST_F(UserSession, TheToolbarsOffLineCopyOpensInAWindowOfItsOwn) {
+  install();
+  sys::VirtualClock clock;
+  start({example});
+  gui::DocumentView* original = host().activeDocument();
+  ASSERT_TRUE(original);
+  QAction* offline = toolbarAction(QStringLiteral("Create &off-line presentation"));
+  ASSERT_TRUE(offline);
+  ASSERT_TRUE(offline->isEnabled());
+
+  ui::ScriptedUi::current()->expectDialog(QStringLiteral("frmSplash"), [&](QDialog& w) {
+    clock.advance(100);  // the progress window's first tick makes the copy
+    EXPECT_FALSE(w.isVisible());
+  });
+  offline->trigger();
+  settle();
+
+  ASSERT_EQ(host().documents().size(), 2);
+  gui::DocumentView* copy = host().activeDocument();
+  ASSERT_TRUE(copy);
+  EXPECT_NE(copy, original);
+  EXPECT_EQ(app()->ActiveWindow()->Presentation(), copy->presentation());
+  EXPECT_TRUE(copy->presentation()->Path().isEmpty());
+  EXPECT_EQ(TextOf(ShapeNamed(copy->presentation(), 1, QStringLiteral("Period"))), QStringLiteral("First half of 2024"));
+  EXPECT_EQ(copy->slideList()->count(), copy->presentation()->Slides()->Count());
+  // The copy holds no data settings: nothing to refresh or copy there.
+  EXPECT_FALSE(toolbarAction(QStringLiteral("&Refresh data now"))->isEnabled());
+  EXPECT_FALSE(toolbarAction(QStringLiteral("Create &off-line presentation"))->isEnabled());
+
+  host().activateDocument(original);
+  settle();
+  EXPECT_EQ(app()->ActiveWindow()->Presentation(), original->presentation());
+  EXPECT_TRUE(toolbarAction(QStringLiteral("&Refresh data now"))->isEnabled());
+  EXPECT_TRUE(toolbarAction(QStringLiteral("Create &off-line presentation"))->isEnabled());
+
+  ui::ScriptedUi::current()->expectMessage(ui::vbNo, QStringLiteral("Presentation1"));
+  EXPECT_TRUE(host().closeAll());
+  EXPECT_TRUE(host().documents().isEmpty());
+}
+
+// In each language of the add-in, with the host in English and in German: every menu on the bar
+// has a letter of its own, and so has the add-in's "Display" menu among its neighbours.
+TEST_F(UserSession, EveryMenuHasALetterOfItsOwnInEachLanguage) {
+  install();
+  const QLocale saved;
+  for (const QLocale& hostLocale :
+       {QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::German, QLocale::Germany)}) {
+    QLocale::setDefault(hostLocale);
+    for (const char* language : {"EN", "DE", "DK", "ES", "FR", "NL"}) {
+      SCOPED_TRACE(hostLocale.name().toStdString() + " " + language);
+      SetAddInSetting(QStringLiteral("Language"), QString::fromLatin1(language));
+      start();
+      QAction* own = menuPopup();
+      ASSERT_TRUE(own);
+      QStringList bar;
+      for (QAction* a : host().menuBar()->actions())
+        if (!a->isSeparator()) bar << a->text();
+      QMap<QString, QStringList> byLetter;
+      for (const QString& text : bar) byLetter[QKeySequence::mnemonic(text).toString()] << text;
+      EXPECT_FALSE(byLetter.contains(QString())) << bar.join(u'|').toStdString();
+      for (auto it = byLetter.cbegin(); it != byLetter.cend(); ++it)
+        EXPECT_EQ(it.value().size(), 1) << it.value().join(u'|').toStdString();
+      // The "Display" sub-menu: no other entry of the add-in's menu has its letter.
+      QAction* sub = nullptr;
+      for (QAction* a : own->menu()->actions())
+        if (a->menu()) sub = a;
+      ASSERT_TRUE(sub);
+      const QString letter = QKeySequence::mnemonic(sub->text()).toString();
+      EXPECT_FALSE(letter.isEmpty()) << sub->text().toStdString();
+      for (QAction* a : own->menu()->actions())
+        if (a != sub)
+          EXPECT_NE(QKeySequence::mnemonic(a->text()).toString(), letter)
+              << a->text().toStdString() << " / " << sub->text().toStdString();
+      end();
+    }
+  }
+  QLocale::setDefault(saved);
 }
 
 }  // namespace

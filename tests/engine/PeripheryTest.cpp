@@ -120,8 +120,8 @@ TEST_F(Periphery, AutomaticSaveGoesThroughTheSaveRoadAtItsIntervalAndMovesOnAtTh
   app_->RemoveEventSink(road);
 }
 
-TEST_F(Periphery, NoAutomaticSaveForAPresentationChangedBeforeTheShowOrWithTheIntervalZero) {
-  for (const char* interval : {"1", "0"}) {
+TEST_F(Periphery, NoAutomaticSaveForAPresentationChangedBeforeTheShowOrWithTheIntervalZeroOrBelow) {
+  for (const char* interval : {"1", "0", "-1"}) {
     setSetting(QStringLiteral("AutoSave"), interval);
     const auto road = std::make_shared<SaveRoad>();
     app_->AddEventSink(road);

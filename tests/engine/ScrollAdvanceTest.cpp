@@ -9,17 +9,6 @@ namespace {
 
 class ScrollAdvance : public ShowFixture {
  protected:
-  // Slide 1 scrolls connection 1 (7 rows) two rows at a time every 3 s; `slides` slides in all.
-  PresentationBuilder scrollingDeck(const QString& db, int slides, int step = 2, int timeMs = 3000) {
-    PresentationBuilder b = dataDeck();
-    addConnection(b, 1, db, QStringLiteral("SELECT N, V FROM t ORDER BY N"));
-    SlideSpec& s = b.addSlide(QStringLiteral("Blank"));
-    s.add(textField(QStringLiteral("A"), 1, QStringLiteral("V"), 1));
-    scroll(s, 1, step, timeMs);
-    for (int i = 2; i <= slides; ++i)
-      b.addSlide(QStringLiteral("Blank")).add(ShapeSpec::textBox(QStringLiteral("T"), QStringLiteral("plain")));
-    return b;
-  }
   // The show's moves to other slides (a move to slide 1 restarts it for a new page).
   std::vector<std::int32_t> moves() const {
     std::vector<std::int32_t> out;

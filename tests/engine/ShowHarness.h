@@ -187,6 +187,7 @@ class ShowFixture : public RuntimeFixture {
     }
     e.Load();
     e.CurrentSlide(first);
+    if (beforeFirstRefresh_) beforeFirstRefresh_();
     e.RefreshRange(1, p->Slides()->Count());
     e.Ready = true;
     gSlideShowRunning = true;
@@ -211,6 +212,19 @@ class ShowFixture : public RuntimeFixture {
   void present(std::int32_t slide) {
     view_->GotoSlide(slide, -1);
     clock_->runPosted();
+  }
+
+  // Slide 1 scrolls connection 1 (the rows of db) two rows at a time every 3 s; `slides` slides
+  // in all.
+  static PresentationBuilder scrollingDeck(const QString& db, int slides, int step = 2, int timeMs = 3000) {
+    PresentationBuilder b = dataDeck();
+    addConnection(b, 1, db, QStringLiteral("SELECT N, V FROM t ORDER BY N"));
+    SlideSpec& s = b.addSlide(QStringLiteral("Blank"));
+    s.add(textField(QStringLiteral("A"), 1, QStringLiteral("V"), 1));
+    scroll(s, 1, step, timeMs);
+    for (int i = 2; i <= slides; ++i)
+      b.addSlide(QStringLiteral("Blank")).add(ShapeSpec::textBox(QStringLiteral("T"), QStringLiteral("plain")));
+    return b;
   }
 
   QString shown(std::int32_t slide, const QString& shape) { return textOf(user_, slide, shape); }
@@ -245,6 +259,8 @@ class ShowFixture : public RuntimeFixture {
   std::shared_ptr<FakeShowWindow> window_;
   std::shared_ptr<FakeShowView> view_;
   std::shared_ptr<FrmRuntimeTimer> engine_;
+  // Runs between the hand-over and the first refresh of every slide.
+  std::function<void()> beforeFirstRefresh_;
   int slideEvents_ = 0;
   int endEvents_ = 0;
 };

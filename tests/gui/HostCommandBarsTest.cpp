@@ -9,6 +9,9 @@
 #include "platform/pptx/PptxApplication.h"
 
 #include <QComboBox>
+#include <QKeySequence>
+#include <QLocale>
+#include <QMap>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
@@ -47,7 +50,7 @@ QStringList MenuBarTexts(QMenuBar* bar) {
 
 TEST_F(HostCommandBars, TheAddInsPopupStandsAtItsIndexAmongTheHostsMenus) {
   EXPECT_EQ(MenuBarTexts(host->menuBar()),
-            (QStringList{"&File", "&Edit", "&View", "&Insert", "F&ormat", "&Tools", "Sli&de Show", "K&orrin", "&Window", "&Help"}));
+            (QStringList{"&File", "&Edit", "&View", "&Insert", "Fo&rmat", "&Tools", "Sli&de Show", "K&orrin", "&Window", "&Help"}));
   QMenu* popup = host->commandBars().popupMenu(addIn.menuPopup.get());
   ASSERT_TRUE(popup);
   EXPECT_EQ(host->menuBar()->actions().at(7)->menu(), popup);
@@ -158,7 +161,7 @@ TEST_F(HostCommandBars, TheListShowsItsEntriesAndReportsTheUsersChoice) {
   ASSERT_EQ(combo->count(), 6);
   EXPECT_EQ(combo->currentText(), QStringLiteral("Value"));
   EXPECT_EQ(combo->toolTip(), QStringLiteral("Choose what is displayed in the data shapes"));
-  EXPECT_EQ(combo->width(), 140);
+  EXPECT_GE(combo->width(), 140);
 
   QTest::keyClick(combo, Qt::Key_Down);
   settle();
@@ -185,6 +188,55 @@ TEST_F(HostCommandBars, NothingOfTheAddInStaysOnceItsControlsAreGone) {
   settle();
   EXPECT_TRUE(host->commandBars().toolBar(QStringLiteral("Korrin")));
   EXPECT_EQ(MenuBarTexts(host->menuBar()).at(7), QStringLiteral("K&orrin"));
+}
+
+// The list is as wide as the add-in asks, and wider where its longest entry needs more: no entry
+// is cut short, in English or German.
+TEST_F(HostCommandBars, TheListShowsItsLongestEntryWholeInEachLanguage) {
+  addIn.OnDisconnection(office::ext_dm_UserClosed, {});
+  for (const char* language : {"en", "de"}) {
+    SCOPED_TRACE(language);
+    StandInAddIn other{QString::fromLatin1(language)};
+    other.OnConnection(app, office::ext_cm_AfterStartup, {});
+    settle();
+    QComboBox* combo = host->commandBars().comboBox(other.displayCombo.get());
+    ASSERT_TRUE(combo);
+    combo->setCurrentIndex(5);
+    EXPECT_GE(combo->width(), combo->sizeHint().width()) << combo->currentText().toStdString();
+    EXPECT_GE(combo->width(), 140);
+    other.OnDisconnection(office::ext_dm_UserClosed, {});
+    settle();
+  }
+}
+
+// Every menu on the bar, the add-in's among them, and every entry of the host's own menus has a
+// letter no neighbour has, in English and German: Alt and the letter reach it.
+TEST_F(HostCommandBars, EveryMenuAndEntryHasALetterOfItsOwnInEachLanguage) {
+  const QLocale saved;
+  for (const QLocale& locale :
+       {QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::German, QLocale::Germany)}) {
+    SCOPED_TRACE(locale.name().toStdString());
+    QLocale::setDefault(locale);
+    host = std::make_unique<gui::HostWindow>(app);
+    host->show();
+    settle();
+    std::vector<QList<QAction*>> groups{host->menuBar()->actions()};
+    for (QAction* menu : host->menuBar()->actions())
+      if (menu->menu() && menu->menu() != host->commandBars().popupMenu(addIn.menuPopup.get()))
+        groups.push_back(menu->menu()->actions());
+    for (const QList<QAction*>& group : groups) {
+      QMap<QString, QStringList> byLetter;
+      for (QAction* a : group) {
+        if (a->isSeparator() || a->text().isEmpty()) continue;
+        const QString letter = QKeySequence::mnemonic(a->text()).toString();
+        EXPECT_FALSE(letter.isEmpty()) << a->text().toStdString();
+        byLetter[letter] << a->text();
+      }
+      for (auto it = byLetter.cbegin(); it != byLetter.cend(); ++it)
+        EXPECT_EQ(it.value().size(), 1) << it.value().join(u'|').toStdString();
+    }
+  }
+  QLocale::setDefault(saved);
 }
 
 }  // namespace

@@ -18,16 +18,22 @@
 #include "platform/office/TextFrame.h"
 #include "platform/office/TextRange.h"
 #include "platform/pptx/PptxApplication.h"
+#include "platform/pptx/PptxPresentation.h"
 #include "platform/pptx/PptxWindow.h"
 #include "platform/registry/Registry.h"
+#include "platform/ui/Pickers.h"
 #include "platform/ui/ScriptedUi.h"
 #include "support/TestEnvironment.h"
 #include "support/builder/PresentationBuilder.h"
 
 #include <QFile>
 #include <QListWidget>
+#include <QMap>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QStackedWidget>
+#include <QtTest/QTest>
 
 namespace korrin::test {
 namespace {
@@ -217,6 +223,125 @@ TEST_F(HostTest, TheApplicationsBoundsFollowTheMainWindowInPoints) {
   settle();
   EXPECT_DOUBLE_EQ(app->Left(), host->frameGeometry().x() * toPoints);
   EXPECT_DOUBLE_EQ(app->Top(), host->frameGeometry().y() * toPoints);
+}
+
+// A presentation the add-in opens with a window (an off-line copy, untitled) is the user's as one
+// opened from the File menu: it gets its document window and becomes the active one there and
+// in the model, and leaving asks about its changes.
+TEST_F(HostTest, APresentationTheAddInOpensWithAWindowGetsADocumentWindowAndIsActive) {
+  gui::DocumentView* original = open(deck(TwoSlideBuilder(), QStringLiteral("original")));
+  ASSERT_TRUE(original);
+  const QString copyFile = deck(TwoSlideBuilder(), QStringLiteral("copy"));
+  sink->events.clear();
+
+  const auto copy = app->Presentations()->Open(copyFile, office::msoFalse, office::msoTrue, office::msoTrue);
+  settle();
+  ASSERT_EQ(host->documents().size(), 2);
+  gui::DocumentView* shown = host->activeDocument();
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(shown->presentation(), copy);
+  EXPECT_EQ(app->ActiveWindow()->Presentation(), copy);
+  EXPECT_EQ(sink->events, (QStringList{"NewPresentation:Presentation1", "WindowActivate:Presentation1"}));
+  EXPECT_TRUE(ActionNamed(host->hostMenu(QStringLiteral("&Window")), QStringLiteral("&2 Presentation1")));
+
+  // Back in the original, the model's active window is the original's too; so it is when the
+  // model made another window active meanwhile.
+  host->activateDocument(original);
+  settle();
+  EXPECT_EQ(app->ActiveWindow()->Presentation(), original->presentation());
+  app->activate(copy);
+  host->activateDocument(original);
+  settle();
+  EXPECT_EQ(app->ActiveWindow()->Presentation(), original->presentation());
+
+  copy->SetSaved(office::msoFalse);
+  ui::ScriptedUi::current()->expectMessage(ui::vbNo, QStringLiteral("changes you made to Presentation1"));
+  EXPECT_TRUE(host->closeAll());
+  EXPECT_TRUE(host->documents().isEmpty());
+}
+
+// A presentation the add-in closes takes its window along; the other is the active one then.
+TEST_F(HostTest, APresentationTheAddInClosesTakesItsWindowAlong) {
+  gui::DocumentView* a = open(deck(TwoSlideBuilder(), QStringLiteral("kept")));
+  gui::DocumentView* b = open(deck(TwoSlideBuilder(), QStringLiteral("closed")));
+  ASSERT_TRUE(a && b);
+  b->presentation()->Close();
+  settle();
+  EXPECT_EQ(host->documents(), QList<gui::DocumentView*>{a});
+  EXPECT_EQ(host->activeDocument(), a);
+  EXPECT_EQ(app->ActiveWindow()->Presentation(), a->presentation());
+  EXPECT_EQ(Texts(host->hostMenu(QStringLiteral("&Window"))), QStringList{"&1 kept.pptx"});
+}
+
+// Closing one of two windows leaves the other filling the area, whichever of them was active.
+TEST_F(HostTest, ClosingOneOfTwoWindowsLeavesTheOtherFillingTheArea) {
+  for (const bool closeActive : {true, false}) {
+    SCOPED_TRACE(closeActive);
+    gui::DocumentView* a = open(deck(TwoSlideBuilder(), QStringLiteral("a")));
+    gui::DocumentView* b = open(deck(TwoSlideBuilder(), QStringLiteral("b")));
+    ASSERT_TRUE(a && b);
+    ASSERT_TRUE(host->closeDocument(closeActive ? b : a));
+    settle();
+    gui::DocumentView* left = closeActive ? a : b;
+    auto* area = host->findChild<QMdiArea*>(QStringLiteral("documents"));
+    ASSERT_TRUE(area);
+    ASSERT_EQ(area->subWindowList().size(), 1);
+    QMdiSubWindow* sub = area->subWindowList().first();
+    EXPECT_EQ(sub->widget(), left);
+    EXPECT_TRUE(sub->isMaximized());
+    EXPECT_EQ(sub->geometry(), area->viewport()->rect());
+    EXPECT_EQ(host->activeDocument(), left);
+    ASSERT_TRUE(host->closeDocument(left));
+    settle();
+  }
+}
+
+// A closing window's selection goes first, so nothing of it stays enabled or named.
+TEST_F(HostTest, ClosingAWindowDropsItsSelectionBeforeTheCloseEvent) {
+  PresentationBuilder b;
+  b.addSlide().add(ShapeSpec::textBox(QStringLiteral("Title"), QStringLiteral("First")).at(72, 72, 400, 80));
+  gui::DocumentView* d = open(deck(b, QStringLiteral("selected")));
+  ASSERT_TRUE(d);
+  click(d, QPointF(100, 100));
+  ASSERT_EQ(selectedNames(), QStringList{"Title"});
+  sink->events.clear();
+  ASSERT_TRUE(host->closeDocument(d));
+  EXPECT_EQ(sink->events, (QStringList{"WindowSelectionChange:0:0", "PresentationClose:selected.pptx"}));
+}
+
+// Each key is on one command only, and does it: none is left ambiguous (and then dead).
+TEST_F(HostTest, EveryShortcutIsOnOneCommandAndDoesIt) {
+  ASSERT_TRUE(open(deck(TwoSlideBuilder(), QStringLiteral("keys-a"))));
+  ASSERT_TRUE(open(deck(TwoSlideBuilder(), QStringLiteral("keys-b"))));
+  QMap<QString, QStringList> owners;
+  for (QAction* a : host->findChildren<QAction*>())
+    for (const QKeySequence& key : a->shortcuts()) owners[key.toString()] << a->text();
+  for (auto it = owners.cbegin(); it != owners.cend(); ++it)
+    EXPECT_EQ(it.value().size(), 1) << it.key().toStdString() << ": " << it.value().join(u'|').toStdString();
+  EXPECT_EQ(owners.value(QStringLiteral("Ctrl+Shift+S")), QStringList{"Save &As..."});
+
+  host->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(host.get()));
+  const auto press = [&](int key, Qt::KeyboardModifiers modifiers) {
+    QTest::keyClick(host->activeDocument() ? static_cast<QWidget*>(host->activeDocument()) : host.get(),
+                    static_cast<Qt::Key>(key), modifiers);
+    settle();
+  };
+  press(Qt::Key_W, Qt::ControlModifier);
+  EXPECT_EQ(host->documents().size(), 1);
+  press(Qt::Key_N, Qt::ControlModifier);
+  EXPECT_EQ(host->documents().size(), 2);
+  auto& script = *ui::ScriptedUi::current();
+  script.expectPick(ui::PickKind::SaveFile, QString());
+  press(Qt::Key_S, Qt::ControlModifier);  // a new presentation is saved as
+  script.expectPick(ui::PickKind::SaveFile, QString());
+  press(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+  script.expectPick(ui::PickKind::OpenFile, QString());
+  press(Qt::Key_O, Qt::ControlModifier);
+  EXPECT_EQ(script.pending(), 0);
+  app->SetDisplayAlerts(office::ppAlertsNone);
+  press(Qt::Key_Q, Qt::ControlModifier);
+  EXPECT_TRUE(host->documents().isEmpty());
 }
 
 }  // namespace

@@ -6,6 +6,9 @@
 #include "platform/office/Application.h"
 #include "platform/office/Constants.h"
 #include "platform/pptx/PptxWindow.h"
+#include "platform/ui/ScriptedUi.h"
+
+#include <QDialog>
 
 #include <map>
 
@@ -201,6 +204,57 @@ TEST_F(CommandStateTest, ChecksThatNeedAWindowCountAsNotMetWithoutOne) {
   for (const auto& sink : app_->EventSinks()) sink->WindowSelectionChange(selection);
   EXPECT_FALSE(slideGroup());
   EXPECT_TRUE(slideShowGroup());
+}
+
+// After a dialog closes the command state reads the selected shapes' own settings, which can
+// enable what the selection change left off: a mixed selection keeps its clock commands, and
+// without connections an unlinked kind offers the clock, text and object commands.
+TEST_F(CommandStateTest, AfterADialogClosesTheSettingsOfTheSelectedShapesEnableTheirCommands) {
+  struct Case {
+    const char* name;
+    bool connections;
+    std::vector<std::int32_t> shapes;
+    bool clock, text, object, graph;
+  };
+  connect();
+  for (const Case& c : {Case{"clock and graph", true, {1, 4}, true, false, false, false},
+                        Case{"graph without connections", false, {4}, true, true, true, true}}) {
+    SCOPED_TRACE(c.name);
+    const auto p = openKinds(c.connections);
+    select(p, c.shapes);
+    const bool clockBefore = clockGroup();
+    ui::ScriptedUi::current()->expectDialog(QStringLiteral("frmSlideShowPropertyPage"), [](QDialog& d) { d.reject(); });
+    toolbar()->Controls()->Item(1)->Execute();
+    EXPECT_FALSE(clockBefore) << "the selection change turned the clock commands off";
+    EXPECT_EQ(clockGroup(), c.clock);
+    EXPECT_EQ(textGroup(), c.text);
+    EXPECT_EQ(objectGroup(), c.object);
+    EXPECT_EQ(graphGroup(), c.graph);
+    close(p);
+  }
+}
+
+// The shape commands and the toolbar's caption follow the window that becomes active: another
+// presentation's selection enables nothing, and coming back shows the selection that is there.
+TEST_F(CommandStateTest, AnActivatedWindowsSelectionSetsTheShapeCommandsAndTheCaption) {
+  connect();
+  const auto a = openDeck(dataDeck({textField(QStringLiteral("Revenue"), QStringLiteral("001"), QStringLiteral("Revenue"), 1)}),
+                          QStringLiteral("a.pptx"));
+  select(a, {1});
+  const QString caption = QStringLiteral("Sales - Revenue - 1");
+  ASSERT_TRUE(textGroup());
+  ASSERT_EQ(toolbar()->Controls()->Item(11)->Caption(), caption);
+
+  const auto b = openKinds();  // nothing selected in its window
+  activate(b);
+  EXPECT_FALSE(textGroup());
+  EXPECT_FALSE(clockGroup());
+  EXPECT_EQ(toolbar()->Controls()->Item(11)->Caption(), QString());
+
+  activate(a);
+  EXPECT_TRUE(textGroup());
+  EXPECT_EQ(toolbar()->Controls()->Item(11)->Caption(), caption);
+  EXPECT_EQ(toolbar()->Controls()->Item(11)->TooltipText(), caption);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "platform/ui/ScriptedUi.h"
 
 #include <QDialog>
+#include <functional>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QUuid>
@@ -218,6 +219,53 @@ TEST_F(CommandsTest, TheInformationCaptionNamesConnectionColumnAndRowOfTheSelect
   }
   selectNothing();
   EXPECT_EQ(info(), QString());
+}
+
+// A bar of the add-in's name that was there before it (left by an earlier run): the toolbar and
+// its eleven controls are never made. Every command that reaches one of them, the "&Display"
+// buttons reaching the list among them, has that step fail and skipped; none crashes.
+TEST_F(CommandsTest, WithALeftoverToolbarEveryCommandSkipsTheStepsOnTheMissingControls) {
+  app_->CommandBars()->Add(QStringLiteral("Korrin"));
+  connect();
+  const auto p = openRegion();
+  const auto model = addin().PresentationList->front();
+  const std::int32_t stored = model->DisplayType();
+  // No dialog opens and nothing is copied: the commands run to their steps on the controls.
+  for (const char* page : {"frmSlideShowPropertyPage", "frmSlidePropertyPage", "frmClockPropertyPage",
+                           "frmTextFieldPropertyPage", "frmObjectFieldPropertyPage", "frmGraphPropertyPage",
+                           "frmTablePropertyPage"})
+    ui::unregisterDialog(QString::fromLatin1(page));
+  int copies = 0;
+  addin().OfflineCopyMaker = [&](clsPresentation&) { ++copies; };
+
+  std::vector<std::shared_ptr<office::CommandBarControl>> clicked;
+  std::function<void(const std::shared_ptr<office::CommandBarControls>&)> collect =
+      [&](const std::shared_ptr<office::CommandBarControls>& controls) {
+        for (const auto& c : controls->All()) {
+          if (c->Type() == office::msoControlPopup) collect(c->Controls());
+          else clicked.push_back(c);
+        }
+      };
+  collect(menuPopup()->Controls());
+  for (const char* bar : {"Shapes", "Pictures Context Menu", "OLE Object"})
+    collect(contextPopup(QString::fromLatin1(bar))->Controls());
+  ASSERT_EQ(clicked.size(), 18u + 3 * 6u);
+  for (const std::vector<std::int32_t>& selection : {std::vector<std::int32_t>{1}, std::vector<std::int32_t>{2}, std::vector<std::int32_t>{}}) {
+    if (selection.empty()) selectNothing();
+    else select(p, selection);
+    for (const auto& c : clicked) {
+      SCOPED_TRACE(c->Caption().toStdString());
+      c->Execute();
+    }
+  }
+  EXPECT_EQ(copies, 3);
+  EXPECT_EQ(opened_.size(), 9u);
+  // The "&Display" buttons press themselves, but the list they set is missing: the display type
+  // stays as it was, in the model and for the filling.
+  EXPECT_EQ(displayStates(), pressed(6));
+  EXPECT_EQ(model->DisplayType(), stored);
+  EXPECT_EQ(gDisplayType, 1);
+  EXPECT_EQ(textOf(shapeOf(p, 1)), QStringLiteral("North"));
 }
 
 }  // namespace

@@ -182,7 +182,7 @@ QString HostFixture::database() {
   return path;
 }
 
-PresentationBuilder HostFixture::dataDeck(std::vector<ShapeSpec> shapes, bool withConnection) {
+PresentationBuilder HostFixture::dataDeck(std::vector<ShapeSpec> shapes, bool withConnection, double refreshRate) {
   PresentationBuilder b;
   b.presentationTags.emplace_back(QStringLiteral("MUNDARIX VERSION"), QStringLiteral("12"));
   if (withConnection) {
@@ -193,6 +193,7 @@ PresentationBuilder HostFixture::dataDeck(std::vector<ShapeSpec> shapes, bool wi
     c.ConnectionString(QStringLiteral("Provider=SQLite;Data Source=") + database());
     c.RecordsetSQL(QStringLiteral("SELECT Revenue, Region FROM t"));
     c.RecordsetColumns(QStringLiteral("*"));
+    c.RecordsetRefreshRate(refreshRate);
     b.presentationTags.emplace_back(QStringLiteral("MUNDARIX CONNECTION001"), c.TagString());
   }
   SlideSpec& slide = b.addSlide(QStringLiteral("Blank"));

@@ -64,8 +64,9 @@ class HostFixture : public PresentationFixture {
   static QStringList enabledCaptions(const std::shared_ptr<office::CommandBarControls>& controls);
 
   // A data deck whose connection "001" ("Sales") reads t(Revenue, Region): (10.5,'North'),
-  // (20,'South'); slide 1 holds the given shapes.
-  PresentationBuilder dataDeck(std::vector<ShapeSpec> shapes, bool withConnection = true);
+  // (20,'South'), again every refreshRate ms during a show (0: never); slide 1 holds the given
+  // shapes.
+  PresentationBuilder dataDeck(std::vector<ShapeSpec> shapes, bool withConnection = true, double refreshRate = 0);
   static ShapeSpec textField(const QString& name, const QString& key, const QString& column, int row);
   // A shape whose settings name a source type and an absent connection, so no fill touches it.
   static ShapeSpec kindOf(const QString& name, int sourceType);

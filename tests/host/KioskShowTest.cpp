@@ -5,15 +5,23 @@
 #include "ShowHostFixture.h"
 
 #include "common/ErrorLog.h"
+#include "support/builder/ZipTools.h"
 #include "runtime/ShowEngine.h"
 #include "runtime/clsRuntime.h"
 #include "platform/office/LinkFormat.h"
 #include "platform/office/Master.h"
 #include "platform/office/SlideShowSettings.h"
 #include "platform/office/SlideShowTransition.h"
+#include "platform/pptx/PptxPresentation.h"
 #include "platform/system/VirtualClock.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/ScriptedUi.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QUuid>
 #include <QCryptographicHash>
 #include <QFileInfo>
 
@@ -70,6 +78,37 @@ class KioskShowTest : public ShowHostFixture {
     EXPECT_TRUE(pressF5());
     clock().runPosted();
     return p;
+  }
+
+  // Every slide waits for the presenter, so the show stands where a test puts it; and the
+  // presentation counts as saved, so the show saves it by itself.
+  static void holdSlides(const std::shared_ptr<office::Presentation>& p) {
+    for (std::int32_t i = 1; i <= p->Slides()->Count(); ++i)
+      p->Slides()->Item(i)->SlideShowTransition()->SetAdvanceOnTime(office::msoFalse);
+    p->SetSaved(office::msoTrue);
+  }
+  // The slide on screen: its position and which slide it is.
+  std::pair<std::int32_t, std::int32_t> place() const {
+    return {show()->CurrentShowPosition(), show()->Slide()->SlideID()};
+  }
+  // Another program writes the text file of the cover's fields.
+  void writeRegions(const QString& period) {
+    QFile f(dir_ + QStringLiteral("/regions.csv"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(QStringLiteral("Region\tPeriod\tAuthor\nNorth\t%1\tSales Operations\n").arg(period).toUtf8());
+    f.close();
+    clock().touch(f.fileName());
+  }
+  QString period(const std::shared_ptr<office::Presentation>& p) const {
+    return text(shape(p, kCover, QStringLiteral("Period")));
+  }
+  // Waits for the next automatic save, which changes the file.
+  bool nextSave() {
+    const QByteArray before = hash(examplePath());
+    return runUntil([&] { return hash(examplePath()) != before; }, 70000);
+  }
+  static bool hasNoticeFirst(const std::shared_ptr<office::Presentation>& file) {
+    return !file->Slides()->Item(1)->Tags()->Item(QStringLiteral("MUNDARIX KORRIN VIEWER SLIDE")).isEmpty();
   }
 
   std::shared_ptr<pptx::PptxApplication> reader_;
@@ -211,10 +250,13 @@ TEST_F(KioskShowTest, AUsersSaveDuringTheShowKeepsTheStartOfShowFlagsAndTransiti
 
   // Ctrl+S in the main window while the show runs.
   host_->activateWindow();
+  const auto before = place();
   QTest::keyClick(host_.get(), Qt::Key_S, Qt::ControlModifier);
   QCoreApplication::processEvents();
   EXPECT_EQ(transitions(p), during) << "the show goes on with its own state";
-  EXPECT_TRUE(show());
+  ASSERT_TRUE(show());
+  EXPECT_EQ(place(), before) << "and on its slide";
+  EXPECT_EQ(p->Slides()->Count(), 5);
 
   const auto file = readBack(examplePath());
   const std::int32_t cover = slideWith(file, QStringLiteral("Period"));
@@ -269,6 +311,261 @@ TEST_F(KioskShowTest, AShowEndedDuringATickEndsCleanly) {
   EXPECT_FALSE(runtime());
   EXPECT_EQ(clock().armedTimers(), 0) << "an engine timer outlived the show";
   EXPECT_EQ(transitions(p), atStart);
+}
+
+// An automatic save, whatever the deck and wherever its show stands, leaves the show on its
+// slide with its values following the data, asks nothing, and writes the data presentation.
+TEST_F(KioskShowTest, AnAutomaticSaveLeavesTheShowWhereItWasWithItsValuesLive) {
+  setSetting(QStringLiteral("AutoSave"), "1");
+  using Pres = std::shared_ptr<office::Presentation>;
+  struct Case {
+    const char* what;
+    std::function<void(const Pres&)> prepare;  // before the show
+    std::function<void()> go;                  // where the show is when it saves
+    bool ask;
+    int slides;
+    int on;
+    std::function<void()> change;              // the data changes
+    std::function<bool(const Pres&)> follows;  // and the show shows it
+  };
+  const Case cases[] = {
+      {"a one-slide dashboard",
+       [](const Pres& p) {
+         for (std::int32_t i = p->Slides()->Count(); i > 1; --i) p->Slides()->Item(i)->Delete();
+       },
+       {}, false, 1, kCover, [&] { writeRegions(QStringLiteral("Second half of 2024")); },
+       [&](const Pres& p) { return period(p) == QStringLiteral("Second half of 2024"); }},
+      {"the last slide on screen",
+       [&](const Pres&) { changeData({QStringLiteral("INSERT INTO alerts VALUES ('2026-03-05 08:00', 'East', 'Late delivery')")}); },
+       [&] {
+         press(Qt::Key_End);
+         clock().runPosted();
+       },
+       false, 5, kAlerts,
+       [&] { changeData({QStringLiteral("INSERT INTO alerts VALUES ('2026-03-05 09:01', 'West', 'Stock low')")}); },
+       [&](const Pres& p) { return column(shape(p, kAlerts, QStringLiteral("Alerts Table")), 3).contains(QStringLiteral("Stock low")); }},
+      {"the refresh question switched on", {}, {}, true, 5, kCover,
+       [&] { writeRegions(QStringLiteral("Whole of 2024")); },
+       [&](const Pres& p) { return period(p) == QStringLiteral("Whole of 2024"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.ask) {
+      setSetting(QStringLiteral("AskRefreshConfirmation"), "1");
+      // At the opening and at the start of the show; never at a save.
+      ui::ScriptedUi::current()->expectMessage(ui::vbYes, QStringLiteral("refresh the content"));
+      ui::ScriptedUi::current()->expectMessage(ui::vbYes, QStringLiteral("refresh the content"));
+    }
+    const auto p = openExample();
+    ASSERT_TRUE(p);
+    if (c.prepare) c.prepare(p);
+    holdSlides(p);
+    ASSERT_TRUE(pressF5());
+    clock().runPosted();
+    if (c.go) c.go();
+    ASSERT_TRUE(show());
+    ASSERT_EQ(show()->CurrentShowPosition(), c.on);
+    const auto before = place();
+    const std::int32_t followed = engineSlide();
+
+    ASSERT_TRUE(nextSave()) << "no automatic save in a minute";
+    ASSERT_TRUE(show()) << "the show goes on";
+    EXPECT_EQ(p->Slides()->Count(), c.slides) << "the notice slide is gone again";
+    EXPECT_EQ(place(), before) << "on the same slide";
+    EXPECT_EQ(engineSlide(), followed);
+    // After the next ticks it shows new data and keeps the time.
+    c.change();
+    const QString clockBefore = clockText(p);
+    EXPECT_TRUE(runUntil([&] { return c.follows(p); }, 30000)) << "values stand still";
+    EXPECT_TRUE(runUntil([&] { return clockText(p) != clockBefore; }, 65000)) << "the clock stands still";
+    EXPECT_EQ(place(), before);
+
+    const auto file = readBack(examplePath());
+    EXPECT_EQ(file->Slides()->Count(), c.slides + 1);
+    EXPECT_TRUE(hasNoticeFirst(file));
+    EXPECT_EQ(text(shape(file, 2, QStringLiteral("Period"))).trimmed(), QString()) << "values are written blank";
+    EXPECT_EQ(errorLog(), QString());
+    EXPECT_EQ(ui::ScriptedUi::current()->pending(), 0);
+
+    press(Qt::Key_Escape);
+    clock().runPosted();
+    setSetting(QStringLiteral("AskRefreshConfirmation"), nullptr);
+    ASSERT_TRUE(host_->closeDocument(document_));
+    QCoreApplication::processEvents();
+  }
+}
+
+// A save that cannot write the file (its name now belongs to a folder, which stops root too)
+// leaves the presentation of the show exactly as it was, and the show's error log says so.
+TEST_F(KioskShowTest, AFailedAutomaticSaveLeavesTheShowAsItWasAndReachesTheErrorLog) {
+  setSetting(QStringLiteral("AutoSave"), "1");
+  const auto p = openExample();
+  ASSERT_TRUE(p);
+  holdSlides(p);
+  ASSERT_TRUE(pressF5());
+  clock().runPosted();
+  ASSERT_TRUE(runUntil([&] { return engineSlide() == kCover && period(p) == QStringLiteral("First half of 2024"); }, 5000));
+  const auto before = place();
+  const QStringList during = transitions(p);
+  const auto alerts = shape(p, kAlerts, QStringLiteral("Alerts Table"));
+  const std::int32_t alertsVisible = alerts->Visible();
+  ASSERT_TRUE(QFile::rename(examplePath(), examplePath() + QStringLiteral(".moved")));
+  ASSERT_TRUE(QDir().mkpath(examplePath() + QStringLiteral("/kept")));
+
+  ASSERT_TRUE(runUntil([&] { return !errorLog().isEmpty(); }, 70000)) << "the failure reached no error log";
+  ASSERT_TRUE(show());
+  EXPECT_EQ(p->Slides()->Count(), 5) << "no notice slide left behind";
+  EXPECT_EQ(place(), before);
+  EXPECT_EQ(transitions(p), during) << "the show's own hidden flags and transitions";
+  EXPECT_EQ(alerts->Visible(), alertsVisible);
+  EXPECT_EQ(period(p), QStringLiteral("First half of 2024")) << "the values are shown, not blanked";
+  EXPECT_EQ(clockText(p).trimmed().isEmpty(), false);
+  writeRegions(QStringLiteral("Second half of 2024"));
+  EXPECT_TRUE(runUntil([&] { return period(p) == QStringLiteral("Second half of 2024"); }, 30000));
+  EXPECT_TRUE(QFileInfo(examplePath()).isDir()) << "nothing was written in its place";
+
+  // The end offers the log.
+  ui::ScriptedUi::current()->expectMessage(ui::vbNo, QStringLiteral("errors encountered during the presentation"));
+  press(Qt::Key_Escape);
+  clock().runPosted();
+  EXPECT_EQ(ui::ScriptedUi::current()->pending(), 0);
+}
+
+// A picture whose file name comes from the data shows, after a save, the picture of the data
+// the show has read, not that of the opening.
+TEST_F(KioskShowTest, AfterAnAutomaticSaveADataPictureShowsWhatTheShowShowed) {
+  setSetting(QStringLiteral("AutoSave"), "1");
+  const QString first = dir_ + QStringLiteral("/first.png"), second = dir_ + QStringLiteral("/second.png");
+  for (const QString& f : {first, second}) writeFile(f, PresentationBuilder::pngBytes());
+  const QString db = dir_ + QStringLiteral("/pictures.db");
+  auto setPicture = [&](const QString& path) {
+    const QString name = QUuid::createUuid().toString();
+    {
+      QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+      d.setDatabaseName(db);
+      EXPECT_TRUE(d.open());
+      for (const QString& sql : {QStringLiteral("CREATE TABLE IF NOT EXISTS p (Path TEXT)"), QStringLiteral("DELETE FROM p"),
+                                 QStringLiteral("INSERT INTO p VALUES ('%1')").arg(path)}) {
+        QSqlQuery q(d);
+        EXPECT_TRUE(q.exec(sql));
+      }
+      d.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+  };
+  setPicture(first);
+  PresentationBuilder b;
+  b.presentationTags.emplace_back(QStringLiteral("MUNDARIX VERSION"), QStringLiteral("12"));
+  b.presentationTags.emplace_back(QStringLiteral("MUNDARIX CONNECTION001"),
+                                  QStringLiteral("1\nPictures\nProvider=SQLite;Data Source=%1\nSELECT Path FROM p\n*\n1000\n").arg(db));
+  auto pic = ShapeSpec::of(ShapeSpec::Kind::LinkedPicture, QStringLiteral("Pic"));
+  pic.target = first;
+  pic.tag(QStringLiteral("MUNDARIX COLUMN TYPE"), QStringLiteral("3"))
+      .tag(QStringLiteral("MUNDARIX COLUMN TAG"), QStringLiteral("001"))
+      .tag(QStringLiteral("MUNDARIX COLUMN COLUMNNAME"), QStringLiteral("Path"))
+      .tag(QStringLiteral("MUNDARIX COLUMN ROW"), QStringLiteral("1"));
+  b.addSlide(QStringLiteral("Blank")).add(pic);
+  const QString path = dir_ + QStringLiteral("/pictures.pptx");
+  b.save(path);
+  document_ = host_->openFile(path);
+  ASSERT_TRUE(document_);
+  const std::shared_ptr<office::Presentation> p(document_->presentation());
+  holdSlides(p);
+  const auto source = [&] { return shape(p, 1, QStringLiteral("Pic"))->LinkFormat()->SourceFullName(); };
+  ASSERT_TRUE(source().endsWith(QStringLiteral("/first.png")));
+  ASSERT_TRUE(pressF5());
+  clock().runPosted();
+
+  setPicture(second);
+  ASSERT_TRUE(runUntil([&] { return source().endsWith(QStringLiteral("/second.png")); }, 10000));
+  const QByteArray before = hash(path);
+  ASSERT_TRUE(runUntil([&] { return hash(path) != before; }, 70000)) << "no automatic save in a minute";
+  clock().advance(5000);
+  EXPECT_TRUE(source().endsWith(QStringLiteral("/second.png"))) << source().toStdString();
+  EXPECT_EQ(shape(p, 1, QStringLiteral("Pic"))->Visible(), office::msoTrue);
+  EXPECT_EQ(show()->CurrentShowPosition(), 1);
+  const auto file = readBack(path);
+  EXPECT_TRUE(hasNoticeFirst(file));
+  EXPECT_EQ(file->Slides()->Count(), 2);
+}
+
+// The end of the show gives every slide the page and every shape the visibility it had before
+// the show; a save after it writes none of the show's state.
+TEST_F(KioskShowTest, TheEndGivesTheSlidesTheirPageAndTheShapesTheirVisibilityBack) {
+  const auto p = openExample();
+  ASSERT_TRUE(p);
+  const auto regions = shape(p, kRegions, QStringLiteral("Region Totals"));
+  const auto alerts = shape(p, kAlerts, QStringLiteral("Alerts Table"));
+  const QStringList page = column(regions, 1);
+  const std::int32_t visible = alerts->Visible();
+  ASSERT_TRUE(pressF5());
+  clock().runPosted();
+  ASSERT_TRUE(runUntil([&] { return show()->CurrentShowPosition() == kRegions; }, 11000));
+  ASSERT_TRUE(runUntil([&] { return column(regions, 1) == QStringList{"Region", "East", "West"}; }, 8000));
+  ASSERT_NE(alerts->Visible(), visible) << "the show hid the table of no alerts";
+
+  press(Qt::Key_Escape);
+  clock().runPosted();
+  EXPECT_EQ(column(regions, 1), page);
+  EXPECT_EQ(alerts->Visible(), visible);
+
+  host_->activateWindow();
+  QTest::keyClick(host_.get(), Qt::Key_S, Qt::ControlModifier);
+  QCoreApplication::processEvents();
+  const auto file = readBack(examplePath());
+  EXPECT_EQ(shape(file, slideWith(file, QStringLiteral("Alerts Table")), QStringLiteral("Alerts Table"))->Visible(),
+            visible);
+}
+
+// The kiosk example as it comes runs on through several automatic saves: at every save the
+// show is on the slide it was on, the presentation holds its own slides, and the values go on
+// following the data.
+TEST_F(KioskShowTest, TheKioskExampleRunsThroughSeveralAutomaticSavesWithItsValuesAndPlaceIntact) {
+  setSetting(QStringLiteral("AutoSave"), "1");
+  struct Watch : office::ApplicationEvents {
+    std::function<bool()> showing;
+    std::function<std::pair<std::int32_t, std::int32_t>()> where;
+    std::pair<std::int32_t, std::int32_t> lastMove;  // the slide of the last show event
+    QStringList faults;
+    int saves = 0;
+    void SlideShowNextSlide(const std::shared_ptr<office::SlideShowWindow>& w) override {
+      lastMove = {w->View()->CurrentShowPosition(), w->View()->Slide()->SlideID()};
+    }
+    // Raised after the add-in's save road has run.
+    void PresentationSave(const std::shared_ptr<office::Presentation>& p) override {
+      ++saves;
+      if (!showing()) return;
+      if (where() != lastMove)
+        faults << QStringLiteral("save %1: on %2, was on %3").arg(saves).arg(where().first).arg(lastMove.first);
+      if (p->Slides()->Count() != 5) faults << QStringLiteral("save %1: %2 slides").arg(saves).arg(p->Slides()->Count());
+    }
+  };
+  const auto watch = std::make_shared<Watch>();
+  watch->showing = [this] { return show() != nullptr; };
+  watch->where = [this] { return place(); };
+  app_->AddEventSink(watch);
+  const auto p = startExample();
+  ASSERT_TRUE(show());
+  const auto regions = shape(p, kRegions, QStringLiteral("Region Totals"));
+  ASSERT_TRUE(runUntil([&] { return watch->saves >= 4; }, 5 * 60 * 1000)) << "fewer than four automatic saves";
+  EXPECT_EQ(watch->faults, QStringList());
+  ASSERT_TRUE(show());
+
+  // The data changes: the show follows, whichever slide it is on.
+  changeData({QStringLiteral("UPDATE monthly_sales SET Revenue = Revenue + 900000 WHERE Region = 'West'")});
+  writeRegions(QStringLiteral("Second half of 2024"));
+  EXPECT_TRUE(runUntil([&] { return period(p) == QStringLiteral("Second half of 2024"); }, 90000));
+  EXPECT_TRUE(runUntil([&] { return column(regions, 1).value(1) == QStringLiteral("West"); }, 90000));
+  const int saves = watch->saves;
+  ASSERT_TRUE(runUntil([&] { return watch->saves > saves; }, 70000));
+  EXPECT_EQ(watch->faults, QStringList());
+  EXPECT_EQ(errorLog(), QString());
+
+  const auto file = readBack(examplePath());
+  EXPECT_TRUE(hasNoticeFirst(file));
+  EXPECT_EQ(file->Slides()->Count(), 6);
+  EXPECT_EQ(text(shape(file, 2, QStringLiteral("Period"))).trimmed(), QString());
+  app_->RemoveEventSink(watch);
 }
 
 }  // namespace

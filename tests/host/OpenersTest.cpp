@@ -20,6 +20,7 @@
 #include "platform/office/Slide.h"
 #include "platform/office/Slides.h"
 #include "platform/office/Tags.h"
+#include "platform/pptx/PptxWindow.h"
 #include "platform/system/VirtualClock.h"
 #include "platform/ui/DialogRegistry.h"
 #include "platform/ui/ScriptedUi.h"
@@ -375,6 +376,33 @@ TEST_F(OpenersTest, SlidePropertiesInTheSlideMasterViewOpenTheMastersSettings) {
   menuItem(QStringLiteral("Sl&ide properties"))->Execute();
   EXPECT_EQ(tagsOf(p->Tags()).at(QStringLiteral("MUNDARIX SLIDE MASTER PROPERTIES")), QStringLiteral("0\n1\n"));
   EXPECT_TRUE(tagsStartingWith(p->Slides()->Item(1)->Tags(), QStringLiteral("MUNDARIX SLIDE")).empty());
+}
+
+// With nothing selected the slide commands act on the slide the window shows, one without shapes
+// included; a presentation without slides has none in view and opens nothing.
+TEST_F(OpenersTest, SlidePropertiesWithNothingSelectedOpenForTheSlideInView) {
+  connect();
+  PresentationBuilder deck = dataDeck({textField(QStringLiteral("Region"), QStringLiteral("001"), QStringLiteral("Region"), 1)});
+  deck.addSlide(QStringLiteral("Blank"));
+  const auto p = openDeck(deck);
+  selectNothing();
+  const auto window = std::dynamic_pointer_cast<pptx::PptxDocumentWindow>(app_->ActiveWindow());
+  ASSERT_TRUE(window);
+  window->setViewSlideId(p->Slides()->Item(2)->SlideID());  // the host shows slide 2
+  ASSERT_TRUE(menuItem(QStringLiteral("Sl&ide properties"))->Enabled());
+  ui::ScriptedUi::current()->expectDialog(QStringLiteral("frmSlidePropertyPage"), [](QDialog& d) {
+    showActive(d);
+    EXPECT_EQ(std::any_cast<double>(ui::membersOf(&d)->Member(QStringLiteral("SlideIndex"))), 2.0);
+    click(control<QCheckBox>(d, "chkRefreshLinkedObjects"));
+    click(control<QPushButton>(d, "cmdClose"));
+  });
+  menuItem(QStringLiteral("Sl&ide properties"))->Execute();
+  EXPECT_EQ(tagsStartingWith(p->Slides()->Item(2)->Tags(), QStringLiteral("MUNDARIX SLIDE PROPERTIES")).size(), 1u);
+  EXPECT_TRUE(tagsStartingWith(p->Slides()->Item(1)->Tags(), QStringLiteral("MUNDARIX SLIDE")).empty());
+
+  p->Slides()->Item(2)->Delete();
+  p->Slides()->Item(1)->Delete();
+  toolbar()->Controls()->Item(2)->Execute();  // the strict script fails the test on any window
 }
 
 // A user adds a text-file and a workbook connection, renames the database one, sets a slide's

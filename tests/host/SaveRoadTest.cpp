@@ -77,6 +77,9 @@ TEST_F(SaveRoadTest, AFailedWriteKeepsTheOldFileRaisesToTheHostAndLeavesNoSaving
   EXPECT_TRUE(raised);
   EXPECT_EQ(bytes(path), before);
   EXPECT_FALSE(gSaving);
+  // The presentation is as it was before the road: no notice slide, its values shown.
+  EXPECT_EQ(p->Slides()->Count(), 1);
+  EXPECT_EQ(textOf(shapeOf(p, 1)), QStringLiteral("North"));
   // The next presentation opened gets its model and is filled.
   const std::size_t models = addin().PresentationList->size();
   const auto next = openDeck(revenueDeck(), QStringLiteral("next.pptx"));

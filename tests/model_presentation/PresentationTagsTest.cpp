@@ -183,7 +183,8 @@ TEST_F(PresentationTagsTest, SetConnectionTagsKeepsTheGivenConnectionsAndStripsO
     value.Add(model->Connections()->Item(QStringLiteral("003")), QStringLiteral("003"));
     value.Add(model->Connections()->Item(QStringLiteral("001")), QStringLiteral("001"));
     model->SetConnectionTags(value);
-    EXPECT_EQ(keysOf(*model), (QStringList{QStringLiteral("003"), QStringLiteral("001")}));
+    // In the order of their names, as opening keeps them; the tags in the order given.
+    EXPECT_EQ(keysOf(*model), (QStringList{QStringLiteral("001"), QStringLiteral("003")}));
     p = reopen(p);
     EXPECT_EQ(namesStartingWith(p->Tags(), QStringLiteral("MUNDARIX CONNECTION")),
               (QStringList{QStringLiteral("MUNDARIX CONNECTION003"), QStringLiteral("MUNDARIX CONNECTION001")}));

@@ -17,6 +17,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <linux/capability.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace korrin::test {
@@ -27,6 +29,37 @@ using namespace office;
 std::optional<reg::Value> machineSetting(const QString& name) {
   return reg::readValue(reg::Root::LocalMachine, modGlobalFunctions::SettingsKeyPath(), name);
 }
+
+// Root writes every folder, whatever its mode. For as long as this lives the calling thread
+// (the whole copy runs on it) gives up the rights that override file modes, keeping them in
+// reserve to take back at the end, so that a folder's mode refuses root as it refuses a user.
+class FileModesBindRoot {
+ public:
+  FileModesBindRoot() {
+    if (::geteuid() != 0) {
+      bound_ = true;
+      return;
+    }
+    if (::syscall(SYS_capget, &header_, saved_) != 0) return;
+    __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
+    lowered[0].effective &= ~(CAP_TO_MASK(CAP_DAC_OVERRIDE) | CAP_TO_MASK(CAP_DAC_READ_SEARCH));
+    lowered_ = ::syscall(SYS_capset, &header_, lowered) == 0;
+    bound_ = lowered_;
+  }
+  ~FileModesBindRoot() {
+    if (lowered_) ::syscall(SYS_capset, &header_, saved_);
+  }
+  FileModesBindRoot(const FileModesBindRoot&) = delete;
+  FileModesBindRoot& operator=(const FileModesBindRoot&) = delete;
+
+  bool bound() const { return bound_; }
+
+ private:
+  __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct saved_[2] = {};
+  bool lowered_ = false;
+  bool bound_ = false;
+};
 
 class Automation : public RuntimeFixture {
  protected:
@@ -220,9 +253,13 @@ TEST_F(Automation, EveryFailureIsAnErrorWithoutAPathAndTheNextCallStillWorks) {
 }
 
 TEST_F(Automation, AFolderThatCannotBeWrittenIsAnError) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes every folder";
+  const QString deck = deckFile();
   ASSERT_TRUE(QFile::setPermissions(dest_, QFile::ReadOwner | QFile::ExeOwner));
-  EXPECT_THROW(object_->CreateOfflinePresentation(deckFile(), dest_), AppError);
+  {
+    const FileModesBindRoot modes;
+    ASSERT_TRUE(modes.bound()) << "the test cannot give up the superuser's rights over file modes";
+    EXPECT_THROW(object_->CreateOfflinePresentation(deck, dest_), AppError);
+  }
   QFile::setPermissions(dest_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   EXPECT_TRUE(QDir(dest_).isEmpty());
   expectProcessAsBefore();

@@ -49,6 +49,8 @@ QStringList shownFields(QWidget& dialog) {
   return shown;
 }
 
+const QString kDecimalsRange = QStringLiteral("Decimal places: 0 – 340");
+
 const QStringList kNumberFields = {"lblDecimalPlaces", "txtDecimalPlaces", "udDecimalPlaces", "chkUse1000Separator"};
 
 TEST_F(FormatDialogTest, EachCategoryShowsOnlyItsFieldsInBothDialogs) {
@@ -174,13 +176,10 @@ TEST_F(FormatDialogTest, DecimalsThatHoldNoNumberKeepTheDialogOpenWhereTheCatego
   auto* sample = control<QLabel>(dialog, "lblSample");
   EXPECT_EQ(sample->text(), QStringLiteral("1234.50"));
   auto* decimals = control<QLineEdit>(dialog, "txtDecimalPlaces");
-  // Typed key by key: the sample follows every text that reads, and keeps it while none does.
-  const std::vector<std::pair<QString, QString>> typings = {
-      {QStringLiteral("abc"), QStringLiteral("1234.50")}, {QString(), QStringLiteral("1234.50")},
-      {QStringLiteral("-3"), QStringLiteral("1234.50")}, {QStringLiteral("500"), QStringLiteral("1234.50000")}};
-  for (const auto& [typed, kept] : typings) {
+  // While the box holds no count a format can show, the sample says what it takes.
+  for (const QString& typed : {QStringLiteral("abc"), QString(), QStringLiteral("-3"), QStringLiteral("341")}) {
     typeInto(decimals, typed);
-    EXPECT_EQ(sample->text(), kept) << typed.toStdString();
+    EXPECT_EQ(sample->text(), kDecimalsRange) << typed.toStdString();
     pressEnter(dialog);
     EXPECT_TRUE(isOpen(dialog)) << typed.toStdString() << ": OK would lose the decimals";
     EXPECT_TRUE(dialog.MyCancelled);
@@ -192,6 +191,45 @@ TEST_F(FormatDialogTest, DecimalsThatHoldNoNumberKeepTheDialogOpenWhereTheCatego
   EXPECT_FALSE(isOpen(dialog));
   EXPECT_FALSE(dialog.MyCancelled);
   EXPECT_EQ(dialog.sFormat(), QStringLiteral("0"));
+}
+
+// A spec stored with more places than the arrows reach opens with its own sample, and OK keeps
+// it; a count typed beyond what a format can show is refused with a word where the sample was.
+TEST_F(FormatDialogTest, DecimalsBeyondTheArrowsAreTakenAsFarAsAFormatShowsThem) {
+  const QString sep = modGlobalFunctions::GetTagSeparator();
+  const QString twelve = "1" + sep + "12" + sep + "0";
+  frmFormat dialog;
+  dialog.sValue(QStringLiteral("1234.5"));
+  dialog.sFormat(twelve);
+  showActive(dialog);
+  auto* sample = control<QLabel>(dialog, "lblSample");
+  EXPECT_EQ(control<QLineEdit>(dialog, "txtDecimalPlaces")->text(), QStringLiteral("12"));
+  EXPECT_EQ(sample->text(), QStringLiteral("1234.500000000000"));
+  typeInto(control<QLineEdit>(dialog, "txtDecimalPlaces"), QStringLiteral("341"));
+  EXPECT_EQ(sample->text(), kDecimalsRange);
+  pressEnter(dialog);
+  EXPECT_TRUE(isOpen(dialog));
+  typeInto(control<QLineEdit>(dialog, "txtDecimalPlaces"), QStringLiteral("12"));
+  pressEnter(dialog);
+  EXPECT_FALSE(isOpen(dialog));
+  EXPECT_FALSE(dialog.MyCancelled);
+  EXPECT_EQ(dialog.sFormat(), twelve);
+
+  frmTableFormat table;
+  ui::fillList(*table.ComboColumn, {QStringLiteral("Amount"), QStringLiteral("Day")});
+  table.ComboColumn->setCurrentIndex(0);
+  table.Formats({QString(), "Amount" + sep + twelve, QStringLiteral("Day")});
+  showActive(table);
+  EXPECT_EQ(control<QLabel>(table, "lblSample")->text(), QStringLiteral("13427.681289200000"));
+  chooseEntry(table.ComboColumn, QStringLiteral("Day"));
+  chooseEntry(table.ComboColumn, QStringLiteral("Amount"));
+  EXPECT_EQ(control<QLineEdit>(table, "txtDecimalPlaces")->text(), QStringLiteral("12"));
+  typeInto(control<QLineEdit>(table, "txtDecimalPlaces"), QStringLiteral("x"));
+  EXPECT_EQ(control<QLabel>(table, "lblSample")->text(), kDecimalsRange);
+  typeInto(control<QLineEdit>(table, "txtDecimalPlaces"), QStringLiteral("12"));
+  pressEnter(table);
+  EXPECT_FALSE(table.MyCancelled);
+  EXPECT_EQ(table.Formats()[1], "Amount" + sep + twelve);
 }
 
 TEST_F(FormatDialogTest, TheArrowsStepTheDecimalsWithinZeroToTen) {

@@ -4,6 +4,7 @@
 // and the counting rule of OK.
 #include "pages/PageFixture.h"
 
+#include "common/Globals.h"
 #include "pages/frmObjectFieldPropertyPage.h"
 #include "platform/office/LinkFormat.h"
 
@@ -120,6 +121,75 @@ TEST_F(ObjectPageTest, APictureHeldInTheDatabaseIsPreviewedFromItsBytesNotTakenF
   const QPixmap shown = control<QLabel>(*page, "olePreview")->pixmap();
   ASSERT_FALSE(shown.isNull()) << control<QLabel>(*page, "olePreview")->text().toStdString();
   EXPECT_EQ(shown.toImage().pixelColor(shown.width() / 2, shown.height() / 2), QColor(Qt::green));
+}
+
+// A preview of another record writes a file of its own: the file OK wrote is the picture's
+// source, which a cancelled page leaves as it was.
+TEST_F(ObjectPageTest, PreviewingAPictureHeldInTheDatabaseLeavesTheLinkedSourceAlone) {
+  openDeck({linkedPicture(QStringLiteral("P"))});
+  QStringList rows;
+  for (const Qt::GlobalColor color : {Qt::green, Qt::red}) {
+    QImage image(30, 20, QImage::Format_RGB32);
+    image.fill(color);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(image.save(&buffer, "PNG"));
+    rows << QStringLiteral("INSERT INTO f VALUES(X'%1')").arg(QString::fromLatin1(png.toHex()));
+  }
+  const QString db = makeDatabase(QStringLiteral("photos.db"), QStringList{QStringLiteral("CREATE TABLE f(Photo BLOB)")} + rows);
+  addConnection(QStringLiteral("002"), db, QStringLiteral("SELECT Photo FROM f"), QStringLiteral("Photos"));
+  select({1});
+  {
+    auto page = open();
+    chooseEntry(control<QComboBox>(*page, "cmbActiveConnection"), QStringLiteral("Photos"));
+    chooseEntry(control<QComboBox>(*page, "cmbColumns"), QStringLiteral("Photo"));
+    click(control<QPushButton>(*page, "cmdClose"));
+  }
+  const QUrl url(source(1));
+  const QString file = url.isLocalFile() ? url.toLocalFile() : source(1);
+  const auto bytes = [&file] {
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  };
+  const QByteArray linked = bytes();
+  ASSERT_FALSE(linked.isEmpty()) << file.toStdString();
+
+  auto page = open();
+  auto* row = control<QLineEdit>(*page, "txtRowIndex");
+  typeInto(row, QStringLiteral("2"));
+  tabOut(row);
+  const QPixmap shown = control<QLabel>(*page, "olePreview")->pixmap();
+  ASSERT_FALSE(shown.isNull());
+  EXPECT_EQ(shown.toImage().pixelColor(shown.width() / 2, shown.height() / 2), QColor(Qt::red));
+  click(control<QPushButton>(*page, "cmdCancel"));
+  EXPECT_EQ(bytes(), linked);
+}
+
+// Unticking "No preview" shows the resolved reference again, whether the box was ticked here
+// or the page opened with it ticked.
+TEST_F(ObjectPageTest, UntickingNoPreviewShowsTheReferenceAgain) {
+  openDeck({linkedPicture(QStringLiteral("P"))});
+  select({1});
+  for (const bool openedTicked : {false, true}) {
+    SCOPED_TRACE(openedTicked ? "opened with no preview" : "ticked on the page");
+    gNoPreview = openedTicked ? 1 : 0;
+    auto page = open();
+    auto* noPreview = control<QCheckBox>(*page, "chkNoPreview");
+    auto* label = control<QLabel>(*page, "lblPreview");
+    if (!openedTicked) {
+      EXPECT_TRUE(label->isVisibleTo(page.get()));
+      click(noPreview);
+    }
+    EXPECT_FALSE(label->isVisibleTo(page.get()));
+    click(noPreview);
+    EXPECT_TRUE(label->isVisibleTo(page.get()));
+    EXPECT_TRUE(control<QLabel>(*page, "olePreview")->isEnabled());
+    chooseFilenameOnly(*page, dataDir_, QStringLiteral("png"));
+    EXPECT_EQ(label->text(), dataDir_ + QStringLiteral("/red.png"));
+    click(control<QPushButton>(*page, "cmdCancel"));
+  }
+  gNoPreview = 0;
 }
 
 TEST_F(ObjectPageTest, OkCountsOnlyShapesThatTakeALink) {

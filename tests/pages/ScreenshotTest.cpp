@@ -15,6 +15,7 @@
 #include "platform/ui/ListFill.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -118,6 +119,37 @@ TEST_P(ScreenshotTest, BothFormatDialogsInEveryCategory) {
     table.fields().lbCategory->setCurrentRow(c);
     shoot(table, QStringLiteral("table-format-") + QLatin1String(names[c]));
   }
+}
+
+// Decimals beyond the arrows' reach, and a box that holds no count: the sample, or the word
+// that takes its place.
+TEST_P(ScreenshotTest, DecimalsBeyondTheArrowsAndDecimalsThatDoNotRead) {
+  const QString sep = QStringLiteral("\n");
+  pages::frmFormat value;
+  value.sValue(QStringLiteral("1234.5"));
+  value.sFormat("1" + sep + "12" + sep + "1");
+  shoot(value, QStringLiteral("format-number-12-places"));
+  value.fields().txtDecimalPlaces->setText(QStringLiteral("x"));
+  shoot(value, QStringLiteral("format-number-unreadable"));
+  pages::frmTableFormat table;
+  ui::fillList(*table.ComboColumn, {QStringLiteral("Region"), QStringLiteral("Amount")});
+  table.ComboColumn->setCurrentIndex(0);
+  table.Formats({QString(), "Region" + sep + "2" + sep + "12" + sep + "1" + sep + "$" + sep + "1", QStringLiteral("Amount")});
+  shoot(table, QStringLiteral("table-format-currency-12-places"));
+  table.fields().txtDecimalPlaces->setText(QString());
+  shoot(table, QStringLiteral("table-format-unreadable"));
+}
+
+// The object page with "No preview" ticked, then unticked again: the reference is shown.
+TEST_P(ScreenshotTest, ObjectPageWithThePreviewOffAndOnAgain) {
+  select({4});
+  auto object = openPage<pages::frmObjectFieldPropertyPage>("frmObjectFieldPropertyPage");
+  click(control<QRadioButton>(*object, "optFilename"));
+  auto* noPreview = control<QCheckBox>(*object, "chkNoPreview");
+  click(noPreview);
+  shoot(*object, QStringLiteral("object-page-no-preview"));
+  click(noPreview);
+  shoot(*object, QStringLiteral("object-page-preview-again"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ScreenshotTest, ::testing::Values("EN", "DE"));

@@ -57,6 +57,13 @@ class TablePageTest : public PageFixture {
     list->setCurrentRow(row);
   }
   static QString sep() { return modGlobalFunctions::GetTagSeparator(); }
+  // The shape's column format tags, as "NAME=spec" in order.
+  QStringList formatTags(std::int32_t at) const {
+    QStringList formats;
+    for (const QString& t : dataTags(at))
+      if (t.startsWith(QLatin1String("MUNDARIX TABLEFORMAT"))) formats << t;
+    return formats;
+  }
 };
 
 TEST_F(TablePageTest, PickingAConnectionAndFormatsLinksAndFillsTheTable) {
@@ -142,6 +149,106 @@ TEST_F(TablePageTest, ClearEmptiesTheTableWhateverTheSetting) {
   click(control<QPushButton>(*page, "cmdClose"));
   EXPECT_EQ(dataTags(1), QStringList());
   for (int r = 1; r <= 5; ++r) EXPECT_EQ(cell(1, r, 1), QString());
+}
+
+// Clear, then a connection picked, then OK: the table is linked to what was picked, keeps the
+// column formats it stores for that connection's columns, and is filled.
+TEST_F(TablePageTest, ClearThenAPickedConnectionLinksTheTableToIt) {
+  struct Case {
+    const char* table;
+    ShapeSpec shape;
+    int picked;
+    QString number;
+    QStringList formats;
+    QString amount;  // the first row's second cell as filled
+  };
+  const QString twoPlaces = "1" + sep() + "2" + sep() + "0";
+  const Case cases[] = {
+      {"linked to the connection picked again",
+       linkedTable(QStringLiteral("T"), QStringLiteral("001"), QStringLiteral("1"), QStringLiteral("0"))
+           .tag(QStringLiteral("MUNDARIX TABLEFORMAT AMOUNT"), twoPlaces),
+       0, QStringLiteral("001"), {"MUNDARIX TABLEFORMAT AMOUNT=" + twoPlaces}, QStringLiteral("1234.50")},
+      {"linked to another connection",
+       linkedTable(QStringLiteral("T"), QStringLiteral("002"), QStringLiteral("1"), QStringLiteral("0")), 0,
+       QStringLiteral("001"), {}, QStringLiteral("1234.5")},
+      {"not linked", emptyTable(QStringLiteral("T")), 1, QStringLiteral("002"), {}, QString()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.table);
+    openDeck({c.shape});
+    select({1});
+    auto page = open();
+    click(control<QPushButton>(*page, "cmdClear"));
+    pick(*page, c.picked);
+    click(control<QPushButton>(*page, "cmdClose"));
+    EXPECT_EQ(tag(1, "MUNDARIX COLUMN TYPE"), QStringLiteral("5"));
+    EXPECT_EQ(tag(1, "MUNDARIX COLUMN TAG"), c.number);
+    EXPECT_EQ(formatTags(1), c.formats);
+    EXPECT_EQ(cell(1, 1, 1), QStringLiteral("North"));
+    EXPECT_EQ(cell(1, 1, 2), c.amount);
+  }
+}
+
+// The page shows the stored formats of the picked connection's columns, matched by name
+// without regard to case; OK writes back those of its columns only.
+TEST_F(TablePageTest, StoredColumnFormatsAreShownForTheConnectionsColumns) {
+  const QString twoPlaces = "1" + sep() + "2" + sep() + "0";
+  openDeck({linkedTable(QStringLiteral("T"), QStringLiteral("001"), QStringLiteral("1"), QStringLiteral("0"))
+                .tag(QStringLiteral("MUNDARIX TABLEFORMAT AMOUNT"), twoPlaces)
+                .tag(QStringLiteral("MUNDARIX TABLEFORMAT GONE"), QStringLiteral("5") + sep() + "0" + sep() + "0")});
+  select({1});
+  auto page = open();
+  EXPECT_EQ(page->ColumnFormats(), (std::vector<QString>{QString(), QStringLiteral("Region"),
+                                                         "AMOUNT" + sep() + twoPlaces, QStringLiteral("Day")}));
+  script().expectDialog<frmTableFormat>([](frmTableFormat& d) {
+    showActive(d);
+    EXPECT_EQ(control<QListWidget>(d, "lbCategory")->currentRow(), 0) << "Region has no format";
+    chooseEntry(d.ComboColumn, QStringLiteral("Amount"));
+    EXPECT_EQ(control<QListWidget>(d, "lbCategory")->currentRow(), 1);
+    EXPECT_EQ(control<QLineEdit>(d, "txtDecimalPlaces")->text(), QStringLiteral("2"));
+    click(control<QPushButton>(d, "cmdCancel"));
+  });
+  click(control<QPushButton>(*page, "btnFormat"));
+  click(control<QPushButton>(*page, "cmdClose"));
+  EXPECT_EQ(tag(1, "MUNDARIX TABLEFORMAT AMOUNT"), twoPlaces);
+  EXPECT_FALSE(dataTags(1).join(u' ').contains(QLatin1String("GONE"))) << "a column the connection lacks";
+  EXPECT_EQ(cell(1, 1, 2), QStringLiteral("1234.50"));
+}
+
+// Several tables of one connection keep their own column formats through OK; a column whose
+// format the user changes takes that format in every table.
+TEST_F(TablePageTest, EachTableKeepsItsOwnColumnFormatsUnlessTheUserChangesThem) {
+  const QString twoPlaces = "1" + sep() + "2" + sep() + "0";
+  const QString shortDate = "3" + sep() + "2";
+  const QString percent = "5" + sep() + "0" + sep() + "0";
+  openDeck({linkedTable(QStringLiteral("A"), QStringLiteral("001"), QStringLiteral("1"), QStringLiteral("0"))
+                .tag(QStringLiteral("MUNDARIX TABLEFORMAT AMOUNT"), twoPlaces),
+            linkedTable(QStringLiteral("B"), QStringLiteral("001"), QStringLiteral("1"), QStringLiteral("0"))
+                .tag(QStringLiteral("MUNDARIX TABLEFORMAT DAY"), shortDate)});
+  select({1, 2});
+  {
+    auto page = open();
+    EXPECT_EQ(control<QListWidget>(*page, "lstConnectionList")->currentRow(), 0);
+    pressEnter(*page);
+  }
+  EXPECT_EQ(formatTags(1), QStringList{"MUNDARIX TABLEFORMAT AMOUNT=" + twoPlaces});
+  EXPECT_EQ(formatTags(2), QStringList{"MUNDARIX TABLEFORMAT DAY=" + shortDate});
+  EXPECT_EQ(cell(1, 1, 2), QStringLiteral("1234.50"));
+  EXPECT_EQ(cell(2, 1, 2), QStringLiteral("1234.5")) << "filled with its own formats";
+
+  auto page = open();
+  script().expectDialog<frmTableFormat>([](frmTableFormat& d) {
+    showActive(d);
+    chooseEntry(d.ComboColumn, QStringLiteral("Day"));
+    chooseEntry(d.ComboColumn, QStringLiteral("Amount"));
+    control<QListWidget>(d, "lbCategory")->setCurrentRow(5);
+    typeInto(control<QLineEdit>(d, "txtDecimalPlaces"), QStringLiteral("0"));
+    click(control<QPushButton>(d, "cmdClose"));
+  });
+  click(control<QPushButton>(*page, "btnFormat"));
+  click(control<QPushButton>(*page, "cmdClose"));
+  EXPECT_EQ(formatTags(1), QStringList{"MUNDARIX TABLEFORMAT AMOUNT=" + percent});
+  EXPECT_EQ(formatTags(2), (QStringList{"MUNDARIX TABLEFORMAT AMOUNT=" + percent, "MUNDARIX TABLEFORMAT DAY=" + shortDate}));
 }
 
 TEST_F(TablePageTest, ManualUpdateDesignTagsWithoutFilling) {

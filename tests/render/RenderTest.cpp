@@ -605,7 +605,7 @@ TEST(ChartPictureTest, ValueAxisLabelsFollowTheNumberFormatOfThePartOrItsCache) 
       {"the axis's own format when not linked", barChart(revenue, "#,##0", "<c:numFmt formatCode=\"0.0\" sourceLinked=\"0\"/>"),
        {"0.0", "10000.0", "20000.0", "30000.0", "40000.0", "50000.0", "60000.0"}},
       {"General shows plain numbers", barChart({0.2, 0.9}, "General", "<c:numFmt formatCode=\"General\" sourceLinked=\"0\"/>"),
-       {"0", "0.2", "0.4", "0.6", "0.8", "1"}},
+       {"0", "0.1", "0.2", "0.3", "0.4", "0.5", "0.6", "0.7", "0.8", "0.9", "1"}},
       {"percent", barChart({0.25, 0.5}, "General", "<c:numFmt formatCode=\"0%\" sourceLinked=\"0\"/>"),
        {"0%", "10%", "20%", "30%", "40%", "50%", "60%"}},
       {"colour, locale tag and padding are dropped",
@@ -618,7 +618,7 @@ TEST(ChartPictureTest, ValueAxisLabelsFollowTheNumberFormatOfThePartOrItsCache) 
       {"data far from zero keep their own lower end", barChart({1000, 1010, 1020}, "0", ""),
        {"990", "995", "1000", "1005", "1010", "1015", "1020", "1025"}},
       {"a stacked-to-100 chart counts in per cent", barChart({3, 1}, "General", "", "percentStacked"),
-       {"0%", "20%", "40%", "60%", "80%", "100%"}},
+       {"0%", "10%", "20%", "30%", "40%", "50%", "60%", "70%", "80%", "90%", "100%"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -91,7 +91,9 @@ int main(int argc, char** argv) {
     against = plain[at + 1];
     plain.remove(at, 2);
   }
-  const int width = plain.size() > 3 ? plain[3].toInt() : 1280;
+  // 0 (as render-compare passes it) or nothing: the default width.
+  const int asked = plain.size() > 3 ? plain[3].toInt() : 0;
+  const int width = asked > 0 ? asked : 1280;
   QDir().mkpath(args[2]);
   std::vector<double> figures;
   QTextStream out(stdout);
@@ -104,7 +106,9 @@ int main(int argc, char** argv) {
       const QSizeF s = r.slideSize();
       const QDir dir(args[2]);
       QImage theirs;
-      if (!against.isEmpty()) theirs.load(QDir(against).filePath(QStringLiteral("page-%1.png").arg(i)));
+      // pdftoppm pads page numbers to the width of the largest (page-01.png of eleven).
+      for (int pad = 1; pad <= 4 && !against.isEmpty() && theirs.isNull(); ++pad)
+        theirs.load(QDir(against).filePath(QStringLiteral("page-%1.png").arg(i, pad, 10, QLatin1Char('0'))));
       const QSize size = !theirs.isNull() ? theirs.size() : QSize(width, static_cast<int>(width * s.height() / s.width() + 0.5));
       const QImage img = r.image(size).convertToFormat(QImage::Format_RGB32);
       const QString file = dir.filePath(QStringLiteral("slide-%1.png").arg(i));

@@ -101,5 +101,48 @@ TEST_F(ShowEndTest, ASaveDuringTheShowWritesTheStartOfShowTransitions) {
   EXPECT_EQ(T(p, 3).AdvanceOnTime(), office::msoFalse);
 }
 
+// What a show changes in the shapes goes back at its end: a table the show hid because its data
+// went empty is shown, and links on the master and in groups are on the update mode the author
+// left them on.
+TEST_F(ShowEndTest, TheEndGivesEveryShapeItsVisibilityAndLinkBack) {
+  const QString db = numbers(QStringLiteral("n.db"), 3);
+  PresentationBuilder b = dataDeck();
+  addConnection(b, 1, db, QStringLiteral("SELECT * FROM t"));
+  auto linked = [&](const QString& name) {
+    auto ole = ShapeSpec::of(ShapeSpec::Kind::LinkedOle, name);
+    ole.target = dataDir_ + QStringLiteral("/book.xlsx");
+    ole.progId = QStringLiteral("Excel.Sheet.12");
+    return ole;
+  };
+  b.master().shapes.push_back(linked(QStringLiteral("MasterSheet")));
+  SlideSpec& s = b.addSlide();
+  s.add(textField(QStringLiteral("F"), 1, QStringLiteral("V"), 1));
+  s.add(ShapeSpec::table(QStringLiteral("Tbl"), {{"V"}, {"r1"}}));
+  s.add(ShapeSpec::group(QStringLiteral("G"), {linked(QStringLiteral("GroupSheet")), ShapeSpec::textBox(QStringLiteral("L"), QStringLiteral("x"))}));
+  auto p = open(b);
+  const auto shapes = p->Slides()->Item(1)->Shapes();
+  const auto masterLink = p->SlideMaster()->Shapes()->Item(QStringLiteral("MasterSheet"))->LinkFormat();
+  const auto groupLink = shapes->Item(QStringLiteral("G"))->GroupItems()->Item(1)->LinkFormat();
+  masterLink->SetAutoUpdate(office::ppUpdateOptionManual);
+  groupLink->SetAutoUpdate(office::ppUpdateOptionManual);
+
+  runtime_ = std::make_unique<clsRuntime>();
+  runtime_->ActivePresentation(p);
+  ASSERT_TRUE(runtime_->ModelReady());
+  ASSERT_EQ(masterLink->AutoUpdate(), office::ppUpdateOptionAutomatic) << "the show's links update by themselves";
+  ASSERT_EQ(groupLink->AutoUpdate(), office::ppUpdateOptionAutomatic);
+  // What the show did: the table hidden for lack of data.
+  shapes->Item(QStringLiteral("Tbl"))->SetVisible(office::msoFalse);
+
+  runtime_->StopTimers();
+  runtime_->ResetSlideInfo();
+  runtime_->UnSetLinkedObjects();
+  runtime_->ReVisibleLinkedObjects();
+
+  EXPECT_EQ(shapes->Item(QStringLiteral("Tbl"))->Visible(), office::msoTrue);
+  EXPECT_EQ(masterLink->AutoUpdate(), office::ppUpdateOptionManual);
+  EXPECT_EQ(groupLink->AutoUpdate(), office::ppUpdateOptionManual);
+}
+
 }  // namespace
 }  // namespace korrin::test

@@ -471,5 +471,45 @@ TEST_F(ShowMediaTest, Screenshots) {
   QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
 }
 
+// A paused show pauses its players and stays on its slide: neither a medium that ends nor one
+// that cannot play moves it on; running again, they go on.
+TEST_F(ShowMediaTest, APausedShowPausesItsMediaAndAMediumsEndLeavesItWhereItIs) {
+  sys::VirtualClock clock;
+  // Long enough not to end by itself while the test looks at it.
+  const QString wav = medium(QStringLiteral("long.wav"), Wav(30000));
+  PresentationBuilder b = dataDeck();
+  b.addSlide().add(player(dataDir_ + QStringLiteral("/gone.wav")));
+  b.addSlide().add(player(wav));
+  b.addSlide().add(ShapeSpec::textBox(QStringLiteral("T"), QStringLiteral("end")));
+  startShow(open(b));
+  startEngine({1});
+
+  // A medium that cannot play counts as ended after a pause; not while the show is paused.
+  show_->SetState(office::ppSlideShowPaused);
+  clock.advance(20000);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(show_->CurrentShowPosition(), 1);
+  show_->SetState(office::ppSlideShowRunning);
+  clock.advance(5000);
+  QCoreApplication::processEvents();
+  ASSERT_EQ(show_->CurrentShowPosition(), 2);
+
+  // A playing medium pauses with the show and plays on with it.
+  engine_->MediaPlayer(control(2));
+  ASSERT_EQ(live().size(), 1u);
+  QMediaPlayer* media = live()[0].media;
+  ASSERT_TRUE(media);
+  ASSERT_TRUE(WaitFor([&] { return media->playbackState() == QMediaPlayer::PlayingState; }));
+  show_->SetState(office::ppSlideShowPaused);
+  EXPECT_TRUE(WaitFor([&] { return media->playbackState() == QMediaPlayer::PausedState; }));
+  // The end of the engine's medium, however it arrives, leaves a paused show where it is.
+  control(2)->RaiseEvent(QStringLiteral("PlayStateChange"), {8});
+  EXPECT_EQ(show_->CurrentShowPosition(), 2);
+  show_->SetState(office::ppSlideShowRunning);
+  EXPECT_TRUE(WaitFor([&] { return media->playbackState() == QMediaPlayer::PlayingState; }));
+  control(2)->RaiseEvent(QStringLiteral("PlayStateChange"), {8});
+  EXPECT_EQ(show_->CurrentShowPosition(), 3);
+}
+
 }  // namespace
 }  // namespace korrin::test

@@ -3,12 +3,14 @@
 
 #include "SlideShowWindow.h"
 
+#include "common/NoticeSlide.h"
 #include "platform/office/ApplicationEvents.h"
 #include "platform/office/SlideShowSettings.h"
 #include "platform/office/SlideShowWindows.h"
 #include "platform/pptx/PptxPresentation.h"
 #include "platform/render/SlideView.h"
 
+#include <QFile>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QCoreApplication>
@@ -189,6 +191,68 @@ TEST_F(ShowTest, KeysMoveTheShowAndEscEndsIt) {
   press(Qt::Key_Escape);
   EXPECT_TRUE(show->ended());
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A save puts the notice slide first while it writes and takes it out again; a show of the
+// presentation stays on its slide through both, whatever slide that is.
+TEST_F(ShowTest, TheNoticeSlideOfASaveLeavesTheShowOnItsSlide) {
+  const QByteArray savedAddinDir = qgetenv("KORRIN_ADDIN_DIR");
+  const QString addinDir = freshDir(QStringLiteral("addin"));
+  qputenv("KORRIN_ADDIN_DIR", QFile::encodeName(addinDir));
+  PresentationBuilder notice;
+  notice.addSlide(QStringLiteral("Blank")).add(ShapeSpec::textBox(QStringLiteral("T"), QStringLiteral("notice")));
+  notice.save(addinDir + QStringLiteral("/KRVNeeded.pptx"));
+  struct Case {
+    const char* what;
+    int slides;
+    int on;
+  } cases[] = {
+      {"the only slide", 1, 1}, {"the last slide", 4, 4}, {"a middle slide", 4, 2}, {"the first slide", 4, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PresentationBuilder b = dataDeck();
+    for (int i = 1; i <= c.slides; ++i)
+      b.addSlide().add(ShapeSpec::textBox(QStringLiteral("T"), QStringLiteral("slide %1").arg(i)));
+    auto pres = std::dynamic_pointer_cast<pptx::PptxPresentation>(open(b));
+    auto r = record();
+    auto show = gui::SlideShow::start(app_, pres, c.on);
+    clock_->runPosted();
+    const auto before = r->events;
+    const std::int32_t id = show->Slide()->SlideID();
+
+    modGlobalFunctions::InsertKorrinViewerSlide(pres);
+    ASSERT_EQ(pres->Slides()->Count(), c.slides + 1);
+    EXPECT_EQ(show->CurrentShowPosition(), c.on + 1) << "the same slide, one further on";
+    EXPECT_EQ(show->Slide()->SlideID(), id);
+    modGlobalFunctions::RemoveKorrinViewerSlide(pres);
+    clock_->runPosted();
+    EXPECT_EQ(pres->Slides()->Count(), c.slides);
+    EXPECT_EQ(show->CurrentShowPosition(), c.on);
+    EXPECT_EQ(show->Slide()->SlideID(), id);
+    EXPECT_EQ(r->events, before) << "the show did not move";
+    EXPECT_FALSE(show->ended());
+    show->Exit();
+    clock_->runPosted();
+  }
+
+  // A show that stands on the notice slide itself moves on to the slide after it.
+  PresentationBuilder b = dataDeck();
+  for (int i = 1; i <= 3; ++i) b.addSlide().add(ShapeSpec::textBox(QStringLiteral("T"), QStringLiteral("slide %1").arg(i)));
+  auto pres = std::dynamic_pointer_cast<pptx::PptxPresentation>(open(b));
+  const std::int32_t first = pres->Slides()->Item(1)->SlideID();
+  modGlobalFunctions::InsertKorrinViewerSlide(pres);
+  auto show = gui::SlideShow::start(app_, pres, 1);
+  modGlobalFunctions::RemoveKorrinViewerSlide(pres);
+  EXPECT_EQ(show->CurrentShowPosition(), 1);
+  EXPECT_EQ(show->Slide()->SlideID(), first);
+  show->Exit();
+  clock_->runPosted();
+  if (savedAddinDir.isNull()) {
+    qunsetenv("KORRIN_ADDIN_DIR");
+  } else {
+    qputenv("KORRIN_ADDIN_DIR", savedAddinDir);
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "AddInsDialog.h"
 
+#include "HostTexts.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
 
@@ -22,9 +23,9 @@ void ManagerSwitch::unload(const QString& progId) { manager_.Unload(progId); }
 AddInsDialog::AddInsDialog(std::vector<addins::AddInEntry> entries, QWidget* parent)
     : QDialog(parent), entries_(std::move(entries)) {
   setObjectName(QStringLiteral("AddInsDialog"));
-  setWindowTitle(tr("Add-ins"));
+  setWindowTitle(hostText(QStringLiteral("Add-ins")));
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(new QLabel(tr("Add-ins available:"), this));
+  layout->addWidget(new QLabel(hostText(QStringLiteral("Add-ins available:")), this));
   list_ = new QListWidget(this);
   list_->setObjectName(QStringLiteral("addInList"));
   for (const auto& entry : entries_) {
@@ -57,8 +58,9 @@ void AddInsDialog::showDetails(int row) {
   const auto& e = entries_[static_cast<std::size_t>(row)];
   QStringList lines;
   if (!e.description.isEmpty()) lines << e.description;
-  lines << tr("Location: %1").arg(e.libraryPath.isEmpty() ? tr("(no class record)") : e.libraryPath);
-  if (!e.error.isEmpty()) lines << tr("Load failed: %1").arg(e.error);
+  const QString library = e.libraryPath.isEmpty() ? hostText(QStringLiteral("(no class record)")) : e.libraryPath;
+  lines << hostText(QStringLiteral("Location: %1")).arg(library);
+  if (!e.error.isEmpty()) lines << hostText(QStringLiteral("Load failed: %1")).arg(e.error);
   details_->setText(lines.join(u'\n'));
 }
 

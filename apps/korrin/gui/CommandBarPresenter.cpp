@@ -14,6 +14,7 @@
 #include <QToolButton>
 #include <QWidgetAction>
 
+#include <algorithm>
 #include <functional>
 
 namespace korrin::gui {
@@ -288,7 +289,9 @@ void CommandBarPresenter::apply(const Binding& b, CommandBarControl& c) const {
       b.combo->setCurrentIndex(c.ListIndex() - 1);
       b.combo->setToolTip(tip);
       b.combo->setAccessibleName(WithoutMnemonic(c.Caption()));
-      if (c.Width() > 0) b.combo->setFixedWidth(c.Width());
+      // The width asked for, but never narrower than the longest entry needs in this font
+      // and language ("Connection - Column").
+      if (c.Width() > 0) b.combo->setFixedWidth(std::max(c.Width(), b.combo->sizeHint().width()));
       b.action->setEnabled(c.Enabled());
       b.combo->setEnabled(c.Enabled());
       break;

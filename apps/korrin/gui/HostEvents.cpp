@@ -9,8 +9,10 @@
 
 namespace korrin::gui {
 
-void raiseEvent(office::Application& app, const EventCall& call) {
-  for (const auto& sink : app.EventSinks()) {
+void raiseEvent(office::Application& app, const EventCall& call) { raiseEventOn(app.EventSinks(), call); }
+
+void raiseEventOn(const std::vector<std::shared_ptr<office::ApplicationEvents>>& sinks, const EventCall& call) {
+  for (const auto& sink : sinks) {
     try {
       call(*sink);
     } catch (const std::exception& e) {

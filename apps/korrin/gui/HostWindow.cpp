@@ -26,6 +26,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScopedValueRollback>
 #include <QTabBar>
 
 #include <sys/stat.h>
@@ -37,10 +38,11 @@ namespace korrin::gui {
 namespace {
 
 const QString kTitle = QStringLiteral("Korrin");
-const char* const kMenus[] = {"&File", "&Edit", "&View", "&Insert", "F&ormat", "&Tools", "Sli&de Show", "&Window", "&Help"};
-const QString kPresentationFilter = QStringLiteral("Presentations (*.pptx);;All files (*)");
+const char* const kMenus[] = {"&File", "&Edit", "&View", "&Insert", "Fo&rmat", "&Tools", "Sli&de Show", "&Window", "&Help"};
 
 QString Describe(const std::exception& e) { return QString::fromUtf8(e.what()); }
+
+QString PresentationFilter() { return hostText(QStringLiteral("Presentations (*.pptx);;All files (*)")); }
 
 // Which file a path names now: a save that writes it (beside, then renamed over it) changes this.
 struct FileStamp {
@@ -84,13 +86,17 @@ HostWindow::HostWindow(std::shared_ptr<pptx::PptxApplication> app, QWidget* pare
     if (sub && !adding_) activated(qobject_cast<DocumentView*>(sub->widget()));
   });
   commandBars_ = new CommandBarPresenter(*this, app_->CommandBars());
+  windowListener_ = app_->addWindowListener([this](const std::shared_ptr<pptx::PptxPresentation>& p, bool opened) {
+    if (opened) windowOpened(p);
+    else windowClosed(p);
+  });
   buildMenus();
   commandBars_->sync();
   resize(1024, 720);
   updateActions();
 }
 
-HostWindow::~HostWindow() = default;
+HostWindow::~HostWindow() { app_->removeWindowListener(windowListener_); }
 
 void HostWindow::buildMenus() {
   for (const char* caption : kMenus) {
@@ -108,23 +114,25 @@ void HostWindow::buildMenus() {
     connect(a, &QAction::triggered, this, slot);
     return a;
   };
-  add(file, "&New", QKeySequence::New, [this] { newPresentation(); });
-  add(file, "&Open...", QKeySequence::Open, [this] { openAsked(); });
-  documentActions_ << add(file, "&Close", QKeySequence::Close, [this] {
+  // The keys are named, not taken from the desktop's standard ones: those differ between
+  // desktops, and some give Save As none.
+  add(file, "&New", QKeySequence(Qt::CTRL | Qt::Key_N), [this] { newPresentation(); });
+  add(file, "&Open...", QKeySequence(Qt::CTRL | Qt::Key_O), [this] { openAsked(); });
+  documentActions_ << add(file, "&Close", QKeySequence(Qt::CTRL | Qt::Key_W), [this] {
     if (auto* d = activeDocument()) closeDocument(d);
   });
   file->addSeparator();
-  documentActions_ << add(file, "&Save", QKeySequence::Save, [this] {
+  documentActions_ << add(file, "&Save", QKeySequence(Qt::CTRL | Qt::Key_S), [this] {
     if (auto* d = activeDocument()) save(d);
   });
-  documentActions_ << add(file, "Save &As...", QKeySequence::SaveAs, [this] {
+  documentActions_ << add(file, "Save &As...", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), [this] {
     if (auto* d = activeDocument()) saveAs(d);
   });
   file->addSeparator();
   recentMenu_ = file->addMenu(hostText(QStringLiteral("&Recent Files")));
   recentMenu_->setObjectName(QStringLiteral("menuRecentFiles"));
   file->addSeparator();
-  add(file, "E&xit", QKeySequence::Quit, [this] { close(); });
+  add(file, "E&xit", QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { close(); });
 
   QMenu* view = hostMenus_.value(QStringLiteral("&View"));
   views_ = new QActionGroup(this);
@@ -183,7 +191,15 @@ void HostWindow::activateDocument(DocumentView* document) {
 }
 
 void HostWindow::activated(DocumentView* document) {
-  if (!document || document == lastActivated_) return;
+  if (!document) return;
+  // The model's active window is the one the user works in: a click into the window shown
+  // makes it active there too, whatever else became active meanwhile.
+  bool modelActive = false;
+  try {
+    modelActive = app_->ActiveWindow() == document->window();
+  } catch (const std::exception&) {
+  }
+  if (document == lastActivated_ && modelActive) return;
   lastActivated_ = document;
   const auto presentation = document->presentation();
   app_->activate(presentation);
@@ -204,6 +220,10 @@ DocumentView* HostWindow::addDocument(const std::shared_ptr<pptx::PptxPresentati
   connect(document, &DocumentView::contextMenuWanted, this, &HostWindow::showContextMenu);
   adding_ = true;
   QMdiSubWindow* sub = mdi_->addSubWindow(document);
+  // The tabs have no window menu to open; its keys (Ctrl+W for its Close among them) would make
+  // the File menu's keys ambiguous, and then neither works.
+  if (QMenu* system = sub->systemMenu())
+    for (QAction* a : system->actions()) a->setShortcuts({});
   sub->setWindowTitle(document->title());
   sub->setAttribute(Qt::WA_DeleteOnClose, false);
   sub->installEventFilter(this);
@@ -215,12 +235,36 @@ DocumentView* HostWindow::addDocument(const std::shared_ptr<pptx::PptxPresentati
   return document;
 }
 
+void HostWindow::windowOpened(const std::shared_ptr<pptx::PptxPresentation>& presentation) {
+  // The host's own New and Open draw their windows themselves.
+  if (ownWindowChange_ || !presentation) return;
+  // A presentation the add-in opened with a window (an off-line copy) is the user's like one
+  // opened from the File menu: its window, its event, and it is the active one.
+  DocumentView* document = addDocument(presentation);
+  const bool untitled = presentation->document()->path.isEmpty();
+  if (untitled)
+    raiseEvent(*app_, [&](office::ApplicationEvents& e) { e.NewPresentation(presentation); });
+  else
+    raiseEvent(*app_, [&](office::ApplicationEvents& e) { e.PresentationOpen(presentation); });
+  activated(document);
+}
+
+void HostWindow::windowClosed(const std::shared_ptr<pptx::PptxPresentation>& presentation) {
+  // The host's own Close takes its window away itself.
+  if (ownWindowChange_) return;
+  // Closed by the add-in: the window goes, as it went with the presentation in the model.
+  for (DocumentView* document : documents())
+    if (document->presentation() == presentation) dropDocument(document);
+}
+
 DocumentView* HostWindow::newPresentation() {
   std::shared_ptr<pptx::PptxPresentation> presentation;
   try {
+    const QScopedValueRollback<bool> own(ownWindowChange_, true);
     presentation = app_->add(true);
   } catch (const std::exception& e) {
-    ui::MsgBox(tr("A new presentation cannot be created.\n\n%1").arg(Describe(e)), ui::vbExclamation, kTitle);
+    ui::MsgBox(hostText(QStringLiteral("A new presentation cannot be created.\n\n%1")).arg(Describe(e)),
+               ui::vbExclamation, kTitle);
     return nullptr;
   }
   DocumentView* document = addDocument(presentation);
@@ -232,7 +276,7 @@ DocumentView* HostWindow::newPresentation() {
 void HostWindow::openAsked() {
   QString start;
   if (auto* d = activeDocument()) start = d->presentation()->Path();
-  const QString path = ui::pickOpenFile(this, tr("Open"), start, kPresentationFilter);
+  const QString path = ui::pickOpenFile(this, hostText(QStringLiteral("Open")), start, PresentationFilter());
   if (!path.isEmpty()) openFile(path);
 }
 
@@ -246,9 +290,11 @@ DocumentView* HostWindow::openFile(const QString& path) {
   }
   std::shared_ptr<pptx::PptxPresentation> presentation;
   try {
+    const QScopedValueRollback<bool> own(ownWindowChange_, true);
     presentation = app_->open(full, false, false, true);
   } catch (const std::exception& e) {
-    ui::MsgBox(tr("%1 cannot be opened.\n\n%2").arg(full, Describe(e)), ui::vbExclamation, kTitle);
+    ui::MsgBox(hostText(QStringLiteral("%1 cannot be opened.\n\n%2")).arg(full, Describe(e)), ui::vbExclamation,
+               kTitle);
     return nullptr;
   }
   updateRecentMenu(rememberRecentFile(full));
@@ -271,7 +317,7 @@ bool HostWindow::saveAs(DocumentView* document, const QString& path) {
   if (target.isEmpty()) {
     const auto presentation = document->presentation();
     const QString start = presentation->Path().isEmpty() ? presentation->Name() : presentation->FullName();
-    target = ui::pickSaveFile(this, tr("Save As"), start, kPresentationFilter);
+    target = ui::pickSaveFile(this, hostText(QStringLiteral("Save As")), start, PresentationFilter());
     if (target.isEmpty()) return false;
     if (QFileInfo(target).suffix().isEmpty()) target += QStringLiteral(".pptx");
   }
@@ -294,7 +340,8 @@ bool HostWindow::writeThroughSaveEvent(DocumentView* document, const QString& ne
     if (FileStamp::of(target) == before) presentation->Save();
   } catch (const std::exception& e) {
     if (renaming) presentation->setFileName(oldPath, oldReadOnly);
-    ui::MsgBox(tr("%1 could not be saved.\n\n%2").arg(target, Describe(e)), ui::vbExclamation, kTitle);
+    ui::MsgBox(hostText(QStringLiteral("%1 could not be saved.\n\n%2")).arg(target, Describe(e)), ui::vbExclamation,
+               kTitle);
     return false;
   }
   updateRecentMenu(rememberRecentFile(target));
@@ -308,19 +355,27 @@ bool HostWindow::closeDocument(DocumentView* document) {
   const auto presentation = document->presentation();
   try {
     if (presentation->Saved() == office::msoFalse && app_->DisplayAlerts() != office::ppAlertsNone) {
+      const QString question = hostText(QStringLiteral("Do you want to save the changes you made to %1?"));
       const std::int32_t answer =
-          ui::MsgBox(tr("Do you want to save the changes you made to %1?").arg(presentation->Name()),
-                     ui::vbYesNoCancel | ui::vbExclamation, kTitle);
+          ui::MsgBox(question.arg(presentation->Name()), ui::vbYesNoCancel | ui::vbExclamation, kTitle);
       if (answer == ui::vbCancel) return false;
       if (answer == ui::vbYes && !save(document)) return false;
     }
   } catch (const std::exception&) {
   }
+  // The selection goes with the window: nothing of it stays enabled or named on the toolbar.
+  document->clearSelection();
   raiseEvent(*app_, [&](office::ApplicationEvents& e) { e.PresentationClose(presentation); });
   try {
+    const QScopedValueRollback<bool> own(ownWindowChange_, true);
     presentation->Close();
   } catch (const std::exception&) {
   }
+  dropDocument(document);
+  return true;
+}
+
+void HostWindow::dropDocument(DocumentView* document) {
   if (lastActivated_ == document) lastActivated_ = nullptr;
   if (QMdiSubWindow* sub = subWindowOf(document)) {
     closing_ = true;
@@ -329,6 +384,10 @@ bool HostWindow::closeDocument(DocumentView* document) {
     sub->deleteLater();
     document->hide();
     document->deleteLater();
+    // The area lets the next window come up in its normal size when the active one is taken
+    // out; every document window fills the area, as one opened does.
+    for (QMdiSubWindow* other : mdi_->subWindowList())
+      if (!other->isMaximized()) other->showMaximized();
   }
   if (DocumentView* next = activeDocument()) {
     activated(next);
@@ -337,7 +396,6 @@ bool HostWindow::closeDocument(DocumentView* document) {
   }
   updateWindowMenu();
   updateActions();
-  return true;
 }
 
 bool HostWindow::closeAll() {
@@ -355,13 +413,70 @@ void HostWindow::setViewType(std::int32_t viewType) {
   updateActions();
 }
 
+namespace {
+
+// Forwards to the host's switch and notes the event sinks each add-in switched on adds.
+class SinkNoting : public AddInSwitch {
+ public:
+  SinkNoting(AddInSwitch& inner, office::Application& app) : inner_(inner), app_(app) {}
+  std::vector<addins::AddInEntry> entries() override { return inner_.entries(); }
+  void unload(const QString& progId) override { inner_.unload(progId); }
+  bool load(const QString& progId, QString* error) override {
+    // A sink is added at the end and stays while its add-in is connected.
+    const std::size_t before = app_.EventSinks().size();
+    const bool loaded = inner_.load(progId, error);
+    const auto sinks = app_.EventSinks();
+    for (std::size_t i = before; i < sinks.size(); ++i) added.push_back(sinks[i]);
+    return loaded;
+  }
+  std::vector<std::shared_ptr<office::ApplicationEvents>> added;
+
+ private:
+  AddInSwitch& inner_;
+  office::Application& app_;
+};
+
+}  // namespace
+
 void HostWindow::showAddInsDialog() {
   if (!addIns_) {
-    ui::MsgBox(tr("No add-ins are registered."), ui::vbInformation, kTitle);
+    ui::MsgBox(hostText(QStringLiteral("No add-ins are registered.")), ui::vbInformation, kTitle);
     return;
   }
-  runAddInsDialog(*addIns_, this);
+  SinkNoting noting(*addIns_, *app_);
+  runAddInsDialog(noting, this);
   commandBars_->sync();
+  if (!noting.added.empty()) introduce(noting.added);
+}
+
+void HostWindow::introduce(const std::vector<std::shared_ptr<office::ApplicationEvents>>& sinks) {
+  // An add-in switched on meets the open presentations as one loaded at start meets the files
+  // opened after it: each opened (or new, untitled), then the active window. Filling them does
+  // not count as a change the user made, nor does it hide one.
+  for (DocumentView* document : documents()) {
+    const auto presentation = document->presentation();
+    if (presentation->document()->closed) continue;
+    std::int32_t saved = office::msoTrue;
+    try {
+      saved = presentation->Saved();
+    } catch (const std::exception&) {
+    }
+    if (presentation->document()->path.isEmpty())
+      raiseEventOn(sinks, [&](office::ApplicationEvents& e) { e.NewPresentation(presentation); });
+    else
+      raiseEventOn(sinks, [&](office::ApplicationEvents& e) { e.PresentationOpen(presentation); });
+    if (saved == office::msoFalse) {
+      try {
+        presentation->SetSaved(office::msoFalse);
+      } catch (const std::exception&) {
+      }
+    }
+  }
+  if (DocumentView* active = activeDocument()) {
+    const auto presentation = active->presentation();
+    const std::shared_ptr<office::DocumentWindow> window = active->window();
+    raiseEventOn(sinks, [&](office::ApplicationEvents& e) { e.WindowActivate(presentation, window); });
+  }
 }
 
 void HostWindow::showContextMenu(const QString& barName, const QPoint& globalPos) {
@@ -404,7 +519,7 @@ void HostWindow::updateRecentMenu(const QStringList& files) {
     a->setData(path);
     connect(a, &QAction::triggered, this, [this, path] {
       if (!QFileInfo::exists(path)) {
-        ui::MsgBox(tr("%1 is no longer there.").arg(path), ui::vbExclamation, kTitle);
+        ui::MsgBox(hostText(QStringLiteral("%1 is no longer there.")).arg(path), ui::vbExclamation, kTitle);
         updateRecentMenu(forgetRecentFile(path));
         return;
       }
@@ -479,6 +594,7 @@ HostSession::~HostSession() {
 }
 
 int RunHost(QApplication& qapp, const QStringList& files) {
+  installQtTranslations(QLocale());
   HostSession session(files);
   return qapp.exec();
 }
@@ -500,6 +616,7 @@ SlideShowScreen* HostSession::startShow(const QString& file) {
 }
 
 int RunShow(QApplication& qapp, const QString& file) {
+  installQtTranslations(QLocale());
   HostSession session({});
   QPointer<SlideShowScreen> screen = session.startShow(file);
   if (!screen) return 1;

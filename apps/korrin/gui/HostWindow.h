@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class QApplication;
 class QActionGroup;
@@ -18,6 +19,10 @@ class QMdiSubWindow;
 
 namespace korrin::addins {
 class AddInManager;
+}
+
+namespace korrin::office {
+class ApplicationEvents;
 }
 
 namespace korrin::pptx {
@@ -89,6 +94,11 @@ class HostWindow : public QMainWindow {
   void buildMenus();
   void openAsked();
   DocumentView* addDocument(const std::shared_ptr<pptx::PptxPresentation>& presentation);
+  void windowOpened(const std::shared_ptr<pptx::PptxPresentation>& presentation);
+  void windowClosed(const std::shared_ptr<pptx::PptxPresentation>& presentation);
+  // Takes a closed presentation's window out and activates the next.
+  void dropDocument(DocumentView* document);
+  void introduce(const std::vector<std::shared_ptr<office::ApplicationEvents>>& sinks);
   QMdiSubWindow* subWindowOf(DocumentView* document) const;
   void activated(DocumentView* document);
   bool writeThroughSaveEvent(DocumentView* document, const QString& newPath);
@@ -111,6 +121,9 @@ class HostWindow : public QMainWindow {
   QPointer<QMenu> contextMenu_;
   bool adding_ = false;
   bool closing_ = false;
+  // The host itself opens or closes a presentation with a window (it draws that window itself).
+  bool ownWindowChange_ = false;
+  std::int32_t windowListener_ = 0;
 };
 
 // The host as it runs between start and quit: the registered add-ins loaded (a library that does

@@ -72,6 +72,7 @@ struct ShowControls::Live : std::enable_shared_from_this<Live> {
   QGraphicsVideoItem* video = nullptr;
   QPointer<QLabel> label;
   std::unique_ptr<sys::Timer> unplayable;  // ends a medium that cannot play
+  bool unplayableEnded = false;
 };
 
 ShowControls::ShowControls(render::SlideView* view) : QObject(view), view_(view) {}
@@ -167,6 +168,7 @@ void ShowControls::sync(Live& c) {
 void ShowControls::stop(Live& c) {
   ++c.generation;
   c.unplayable.reset();
+  c.unplayableEnded = false;
   if (c.media) {
     c.media->disconnect(this);
     c.media->stop();
@@ -267,7 +269,7 @@ void ShowControls::startPlayer(Live& c) {
   });
   media->setSource(QUrl::fromLocalFile(path));
   view->show();
-  media->play();
+  if (!paused_) media->play();
 }
 
 void ShowControls::endUnplayable(Live& c) {
@@ -281,9 +283,24 @@ void ShowControls::endUnplayable(Live& c) {
     auto live = weak.lock();
     if (!self || !live || live->generation != generation) return;
     live->unplayable->setEnabled(false);
+    live->unplayableEnded = true;
     self->reportState(*live, kMediaEnded);
   });
-  c.unplayable->setEnabled(true);
+  c.unplayable->setEnabled(!paused_);
+}
+
+void ShowControls::setPaused(bool paused) {
+  if (paused == paused_) return;
+  paused_ = paused;
+  for (auto& c : live_) {
+    if (c->unplayable && !c->unplayableEnded) c->unplayable->setEnabled(!paused);
+    if (!c->media) continue;
+    if (paused) {
+      c->media->pause();
+    } else {
+      c->media->play();
+    }
+  }
 }
 
 void ShowControls::startBrowser(Live& c) {

@@ -40,6 +40,9 @@ class ShowControls : public QObject {
   void setSlide(const std::shared_ptr<office::Slide>& slide);
   // Places the controls again after the view changed its size.
   void relayout();
+  // A paused show pauses its players (and the end of a medium that cannot play) until it runs
+  // again.
+  void setPaused(bool paused);
 
   // What is live now, for tests.
   struct Info {
@@ -69,6 +72,7 @@ class ShowControls : public QObject {
   std::shared_ptr<office::Presentation> presentation_;
   std::int32_t slideIndex_ = 0;
   std::int32_t listener_ = 0;
+  bool paused_ = false;
   std::vector<std::shared_ptr<Live>> live_;
 };
 

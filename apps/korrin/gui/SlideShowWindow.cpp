@@ -49,8 +49,9 @@ std::shared_ptr<SlideShow> SlideShow::start(const std::shared_ptr<pptx::PptxAppl
     show->loop_ = show->kiosk_ || settings->LoopUntilStopped() != office::msoFalse;
     show->useTimings_ = settings->AdvanceMode() != office::ppSlideShowManualAdvance;
   });
-  show->current_ = show->nextShown(std::max(from, 1) - 1);
-  if (show->current_ == 0) show->current_ = std::min(std::max(from, 1), std::max(show->slideCount(), 1));
+  std::int32_t first = show->nextShown(std::max(from, 1) - 1);
+  if (first == 0) first = std::min(std::max(from, 1), std::max(show->slideCount(), 1));
+  show->setCurrent(first);
   app->addShowWindow(show);
   // Events already posted arrive even when the show ends meanwhile, in the order of the moves.
   sys::post([s = show, app] {
@@ -70,7 +71,28 @@ void SlideShow::Activate() {
   }
 }
 
-std::shared_ptr<office::Slide> SlideShow::Slide() { return presentation_->Slides()->Item(current_); }
+std::shared_ptr<office::Slide> SlideShow::Slide() { return presentation_->Slides()->Item(current()); }
+
+void SlideShow::setCurrent(std::int32_t index) {
+  currentIndex_ = index;
+  currentId_ = 0;
+  Try([&] { currentId_ = presentation_->Slides()->Item(index)->SlideID(); });
+}
+
+std::int32_t SlideShow::current() {
+  if (currentId_ == 0) return currentIndex_;
+  std::int32_t index = 0;
+  Try([&] { index = presentation_->Slides()->FindBySlideID(currentId_)->SlideIndex(); });
+  if (index > 0) return currentIndex_ = index;
+  const std::int32_t count = slideCount();
+  if (count == 0) return currentIndex_;
+  setCurrent(std::min(std::max(currentIndex_, 1), count));
+  if (ended_) return currentIndex_;
+  armAdvance();
+  if (screen_) screen_->slideChanged();
+  postNextSlideEvent();
+  return currentIndex_;
+}
 
 std::int32_t SlideShow::slideCount() {
   std::int32_t n = 0;
@@ -105,7 +127,7 @@ void SlideShow::postNextSlideEvent() {
 
 void SlideShow::moveTo(std::int32_t index) {
   if (ended_) return;
-  current_ = index;
+  setCurrent(index);
   armAdvance();
   if (screen_) screen_->slideChanged();
   postNextSlideEvent();
@@ -120,7 +142,7 @@ void SlideShow::GotoSlide(std::int32_t index, std::int32_t) {
 
 void SlideShow::next() {
   if (ended_) return;
-  std::int32_t to = nextShown(current_);
+  std::int32_t to = nextShown(current());
   if (to == 0 && loop_) to = nextShown(0);
   if (to == 0) {
     Exit();
@@ -130,7 +152,7 @@ void SlideShow::next() {
 }
 
 void SlideShow::previous() {
-  if (const std::int32_t to = previousShown(current_)) moveTo(to);
+  if (const std::int32_t to = previousShown(current())) moveTo(to);
 }
 
 void SlideShow::first() {
@@ -169,6 +191,7 @@ void SlideShow::SetState(std::int32_t state) {
   state_ = state;
   // A resumed slide gets its whole time again.
   armAdvance();
+  if (screen_) screen_->stateChanged();
 }
 
 void SlideShow::SetPointerType(std::int32_t type) {
@@ -179,7 +202,7 @@ void SlideShow::SetPointerType(std::int32_t type) {
 void SlideShow::armAdvance() {
   advance_.setEnabled(false);
   advanceDue_ = 0;
-  if (ended_ || state_ != office::ppSlideShowRunning || !useTimings_ || current_ < 1) return;
+  if (ended_ || state_ != office::ppSlideShowRunning || !useTimings_ || current() < 1) return;
   double seconds = -1;
   Try([&] {
     const auto t = Slide()->SlideShowTransition();
@@ -233,8 +256,11 @@ void SlideShowScreen::slideChanged() {
   std::shared_ptr<office::Slide> slide;
   Try([&] { slide = show_->Slide(); });
   view_->setSlide(slide);
+  controls_->setPaused(show_->State() == office::ppSlideShowPaused);
   controls_->setSlide(slide);
 }
+
+void SlideShowScreen::stateChanged() { controls_->setPaused(show_->State() == office::ppSlideShowPaused); }
 
 void SlideShowScreen::pointerChanged() {
   if (show_->PointerType() == office::ppSlideShowPointerAlwaysHidden) {

@@ -49,7 +49,7 @@ class SlideShow : public office::SlideShowWindow,
   void Activate() override;
 
   // SlideShowView. A whole presentation is shown, so the position is the slide index.
-  std::int32_t CurrentShowPosition() override { return current_; }
+  std::int32_t CurrentShowPosition() override { return current(); }
   std::shared_ptr<office::Slide> Slide() override;
   void GotoSlide(std::int32_t index, std::int32_t resetSlide = -1) override;
   void Exit() override;
@@ -83,10 +83,16 @@ class SlideShow : public office::SlideShowWindow,
   void armAdvance();
   void advanceTick();
   void postNextSlideEvent();
+  // The index of the slide on screen now. The show holds that slide by its ID, so slides
+  // inserted or removed elsewhere (the notice slide of a save) leave it where it is; when the
+  // slide itself goes, the show stands on the one that took its place.
+  std::int32_t current();
+  void setCurrent(std::int32_t index);
 
   std::shared_ptr<pptx::PptxApplication> app_;
   std::shared_ptr<pptx::PptxPresentation> presentation_;
-  std::int32_t current_ = 0;
+  std::int32_t currentId_ = 0;
+  std::int32_t currentIndex_ = 0;  // where the slide was when last seen
   std::int32_t state_ = office::ppSlideShowRunning;
   std::int32_t pointerType_ = 1;
   bool kiosk_ = false;
@@ -115,6 +121,8 @@ class SlideShowScreen : public QWidget {
   // Called by the show when the slide, pointer or end changes.
   void slideChanged();
   void pointerChanged();
+  // Paused or running again: the slide's media pause and play with the show.
+  void stateChanged();
   void showEnded();
   // The number typed before Enter.
   QString typedNumber() const { return typed_; }

@@ -7,7 +7,6 @@
 #include "platform/data/FieldTypes.h"
 
 #include <QAtomicInt>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlDriver>
@@ -21,6 +20,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 
 namespace korrin::data {
 
@@ -31,6 +31,13 @@ QAtomicInt connectionCounter;
 std::atomic<int> lockWaitPerStatement{SqliteLockWaits{}.perStatementMs};
 std::atomic<int> lockWaitTotal{SqliteLockWaits{}.totalMs};
 std::atomic<qint64> lockWaitSpent{0};
+std::function<qint64()> lockWaitClock;
+
+qint64 lockWaitNow() {
+  if (lockWaitClock) return lockWaitClock();
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
 
 // How long the next statement may wait for a lock.
 int lockWaitAllowance() {
@@ -49,13 +56,14 @@ bool isLockedError(const QSqlError& error) {
 // allows; a wait that ended with the database still locked is charged to the budget.
 bool execWithinLockBudget(const QSqlDatabase& db, QSqlQuery& query, const QString& sql, bool& locked) {
   locked = false;
-  QSqlQuery(db).exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(lockWaitAllowance()));
-  QElapsedTimer waited;
-  waited.start();
+  const int allowance = lockWaitAllowance();
+  QSqlQuery(db).exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(allowance));
+  const qint64 started = lockWaitNow();
   if (query.exec(sql)) return true;
   if (isLockedError(query.lastError())) {
     locked = true;
-    lockWaitSpent += waited.elapsed();
+    // A busy machine's lateness is no wait for the lock: no statement costs more than it may wait.
+    lockWaitSpent += std::clamp<qint64>(lockWaitNow() - started, 0, allowance);
   }
   return false;
 }
@@ -189,6 +197,8 @@ void setSqliteLockWaits(const SqliteLockWaits& limits) {
 }
 
 SqliteLockWaits sqliteLockWaits() { return {lockWaitPerStatement.load(), lockWaitTotal.load()}; }
+
+void setSqliteLockWaitClock(std::function<qint64()> clock) { lockWaitClock = std::move(clock); }
 
 int sqliteLockWaitLeft() {
   return static_cast<int>(std::max<qint64>(0, lockWaitTotal.load() - lockWaitSpent.load()));

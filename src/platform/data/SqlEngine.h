@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace korrin::data {
 
 struct SqlEngineConfig {
@@ -36,6 +38,9 @@ void setSqliteLockWaits(const SqliteLockWaits& limits);
 SqliteLockWaits sqliteLockWaits();
 // What is left of the process's budget, in milliseconds.
 int sqliteLockWaitLeft();
+// The clock the waits are measured by (milliseconds of a steady clock); a test installs its
+// own, an empty function gives the steady clock back.
+void setSqliteLockWaitClock(std::function<qint64()> clock);
 
 class SqlEngine : public Engine {
  public:

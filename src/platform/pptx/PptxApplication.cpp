@@ -104,6 +104,7 @@ std::shared_ptr<PptxPresentation> PptxApplication::adopt(std::shared_ptr<Documen
     auto w = std::make_shared<PptxDocumentWindow>(p);
     p->setWindow(w);
     windows_.push_back(w);
+    tellWindowListeners(p, true);
   }
   return p;
 }
@@ -128,6 +129,21 @@ std::shared_ptr<PptxPresentation> PptxApplication::add(bool withWindow) {
   return adopt(doc, withWindow);
 }
 
+void PptxApplication::tellWindowListeners(const std::shared_ptr<PptxPresentation>& presentation, bool opened) {
+  // A listener may add or remove listeners.
+  const auto listeners = windowListeners_;
+  for (const auto& [token, listener] : listeners) listener(presentation, opened);
+}
+
+std::int32_t PptxApplication::addWindowListener(WindowChange listener) {
+  windowListeners_.emplace_back(++nextListener_, std::move(listener));
+  return nextListener_;
+}
+
+void PptxApplication::removeWindowListener(std::int32_t token) {
+  std::erase_if(windowListeners_, [&](const auto& entry) { return entry.first == token; });
+}
+
 void PptxApplication::activate(const std::shared_ptr<office::Presentation>& presentation) {
   for (auto it = windows_.begin(); it != windows_.end(); ++it) {
     if ((*it)->Presentation() == presentation) {
@@ -140,11 +156,16 @@ void PptxApplication::activate(const std::shared_ptr<office::Presentation>& pres
 }
 
 void PptxApplication::presentationClosed(const PptxPresentation* presentation) {
+  const auto windows = windows_.size();
   std::erase_if(windows_, [&](const std::shared_ptr<PptxDocumentWindow>& w) {
     auto p = w->Presentation();
     return p.get() == presentation;
   });
+  std::shared_ptr<PptxPresentation> closed;
+  for (const auto& p : presentations_)
+    if (p.get() == presentation) closed = p;
   std::erase_if(presentations_, [&](const auto& p) { return p.get() == presentation; });
+  if (closed && windows_.size() != windows) tellWindowListeners(closed, false);
 }
 
 std::shared_ptr<office::Presentation> PptxPresentations::Item(std::int32_t index) { return app_->item(index); }

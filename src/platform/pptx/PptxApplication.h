@@ -7,7 +7,9 @@
 #include "platform/office/Presentations.h"
 #include "platform/office/SlideShowWindows.h"
 
+#include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace korrin::pptx {
@@ -48,6 +50,13 @@ class PptxApplication : public office::Application,
   std::shared_ptr<office::DocumentWindow> window(std::int32_t index);
   // Makes the window of this presentation the active one (the host, on focus).
   void activate(const std::shared_ptr<office::Presentation>& presentation);
+  // Listeners told of every presentation that gets a window (opened or added with one: opened
+  // true, once it is in the collection and its window is the active one) and of every one with a
+  // window that closes (opened false, once it and its window are gone): the host draws the
+  // windows.
+  using WindowChange = std::function<void(const std::shared_ptr<PptxPresentation>&, bool opened)>;
+  std::int32_t addWindowListener(WindowChange listener);
+  void removeWindowListener(std::int32_t token);
   void presentationClosed(const PptxPresentation* presentation);
   // The running slide shows, which the host starts and ends; while one runs its presentation is
   // the active one.
@@ -70,6 +79,9 @@ class PptxApplication : public office::Application,
   int untitled_ = 0;
   std::shared_ptr<office::CommandBars> commandBars_ = office::CommandBars::CreateWithBuiltIns();
   std::int32_t displayAlerts_ = 2;  // ppAlertsAll
+  void tellWindowListeners(const std::shared_ptr<PptxPresentation>& presentation, bool opened);
+  std::vector<std::pair<std::int32_t, WindowChange>> windowListeners_;
+  std::int32_t nextListener_ = 0;
 };
 
 class PptxDocumentWindows : public office::DocumentWindows {

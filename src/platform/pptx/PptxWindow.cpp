@@ -3,7 +3,9 @@
 
 #include "platform/office/Constants.h"
 #include "platform/office/OfficeErrors.h"
+#include "platform/office/Presentation.h"
 #include "platform/office/Slide.h"
+#include "platform/office/Slides.h"
 #include "platform/office/SlideRange.h"
 #include "platform/office/SlideShowTransition.h"
 #include "platform/pptx/PptxShapes.h"
@@ -31,6 +33,22 @@ class SelectedSlides : public office::SlideRange {
 
  private:
   std::vector<std::shared_ptr<office::Slide>> slides_;
+};
+
+// The view of one window, read when asked: the slide follows what the window shows then.
+class WindowView : public office::View {
+ public:
+  explicit WindowView(std::shared_ptr<PptxDocumentWindow> window) : window_(std::move(window)) {}
+  std::shared_ptr<office::Slide> Slide() override {
+    const auto slides = window_->Presentation()->Slides();
+    if (const std::int32_t id = window_->viewSlideId(); id != 0) return slides->FindBySlideID(id);
+    if (slides->Count() == 0)
+      office::throwInvalidRequest(QStringLiteral("View.Slide"), QStringLiteral("No slide is in view."));
+    return slides->Item(1);
+  }
+
+ private:
+  std::shared_ptr<PptxDocumentWindow> window_;
 };
 
 }  // namespace
@@ -78,6 +96,10 @@ std::shared_ptr<office::Presentation> PptxDocumentWindow::Presentation() {
   auto p = presentation_.lock();
   if (!p) office::throwObjectGone(QStringLiteral("DocumentWindow.Presentation"));
   return p;
+}
+
+std::shared_ptr<office::View> PptxDocumentWindow::View() {
+  return std::make_shared<WindowView>(shared_from_this());
 }
 
 }  // namespace korrin::pptx

@@ -3,6 +3,7 @@
 
 #include "platform/office/DocumentWindow.h"
 #include "platform/office/Selection.h"
+#include "platform/office/View.h"
 
 #include <memory>
 #include <vector>
@@ -25,12 +26,15 @@ class PptxSelection : public office::Selection {
   std::vector<std::shared_ptr<office::Slide>> slides_;
 };
 
-class PptxDocumentWindow : public office::DocumentWindow {
+class PptxDocumentWindow : public office::DocumentWindow,
+                           public std::enable_shared_from_this<PptxDocumentWindow> {
  public:
   explicit PptxDocumentWindow(std::weak_ptr<office::Presentation> presentation)
       : presentation_(std::move(presentation)), selection_(std::make_shared<PptxSelection>()) {}
   std::shared_ptr<office::Selection> Selection() override { return selection_; }
   std::shared_ptr<office::Presentation> Presentation() override;
+  // The slide of viewSlideId; a window the host never showed shows the first slide.
+  std::shared_ptr<office::View> View() override;
   std::int32_t ViewType() override { return viewType_; }
   void SetViewType(std::int32_t viewType) override { viewType_ = viewType; }
 

@@ -1,10 +1,14 @@
-// A chart drawn from the caches of its part (c:strCache, c:numCache): column and bar
-// (clustered, stacked, 100 %), line, pie and doughnut, area; with title, axes and their
-// titles, gridlines, data labels and legend, through Qt Charts into any painter.
+// A chart drawn from the caches of its part with our own painter code: column and bar,
+// line, area (each clustered, stacked or stacked to 100 %), pie, doughnut, bar and pie of
+// pie, scatter, bubble, radar, stock and surface, the 3-D kinds flat, several kinds in one
+// plot area and a secondary axis; with title, legend, axes and their titles, gridlines,
+// markers and data labels placed as the part's layout (manual or automatic) says.
 #pragma once
 
+#include "platform/render/ChartPart.h"
 #include "platform/render/Theme.h"
 
+#include <QPointF>
 #include <QRectF>
 #include <QString>
 #include <QStringList>
@@ -12,27 +16,35 @@
 #include <pugixml.hpp>
 
 #include <memory>
+#include <vector>
 
 class QPainter;
 
 namespace korrin::render {
 
-// Caps on what one chart may make us build.
-inline constexpr int kMaxChartSeries = 255;
-inline constexpr int kMaxChartPoints = 4000;
+// What the last paint put where, in points from the chart's top left; for tests.
+struct ChartDrawn {
+  QRectF plot;
+  std::vector<std::vector<QPointF>> points;  // per series, its data points (bar ends, line points...)
+  std::vector<int> markers;                  // per series, markers drawn
+  double categoryAngle = 0;                  // the category labels' turn, degrees
+  QStringList categoryLabels;                // those shown
+  QStringList valueLabels, dataLabels;
+};
 
 class ChartPicture {
  public:
   ChartPicture();
   ~ChartPicture();
-  // False, with the reason, for a chart whose kind is not drawn (paint then draws nothing).
+  // False, with the reason, for a chart that is not drawn (paint then draws nothing).
   bool build(pugi::xml_node chartSpace, const Theme& theme, QString* problem);
   // False when there is nothing to draw.
   bool paint(QPainter& painter, const QRectF& target);
   // The value axis's tick labels as the last paint laid them out, bottom to top; for tests.
   QStringList valueAxisLabels() const;
-  // The data labels of bars, lines and areas as the last paint placed them; for tests.
+  // The data labels as the last paint placed them; for tests.
   QStringList dataLabels() const;
+  const ChartDrawn& drawn() const;
 
   struct Impl;
 

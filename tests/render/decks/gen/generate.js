@@ -1,11 +1,12 @@
 // Writes the decks of tests/render/decks through pptxgenjs, so that scripts/render-compare
 // measures the renderer on files another program wrote: shapes, text styles, tables,
-// pictures and charts. Run by hand (the registry is not reached in CI):
+// pictures and charts of every kind. Run by hand (the registry is not reached in CI):
 //   cd tests/render/decks/gen && npm ci && node generate.js
 "use strict";
 const fs = require("fs");
 const path = require("path");
 const PptxGenJS = require("pptxgenjs");
+const { chartDecks } = require("./chart-decks");
 
 const out = path.resolve(__dirname, "..");
 const media = (file, type) => `${type};base64,` + fs.readFileSync(path.join(__dirname, file)).toString("base64");
@@ -194,12 +195,22 @@ async function charts() {
   await write(p, "charts.pptx");
 }
 
+// `node generate.js [NAME...]` writes only the decks named (shapes, text, tables, pictures,
+// charts, chart-kinds); without names, all of them.
 (async () => {
-  await shapes();
-  await text();
-  await tables();
-  await pictures();
-  await charts();
+  const only = process.argv.slice(2);
+  const wanted = (name) => only.length === 0 || only.includes(name);
+  if (wanted("shapes")) await shapes();
+  if (wanted("text")) await text();
+  if (wanted("tables")) await tables();
+  if (wanted("pictures")) await pictures();
+  if (wanted("charts")) await charts();
+  if (wanted("chart-kinds"))
+    await chartDecks(PptxGenJS, (name, bytes) => {
+      const file = path.join(out, name);
+      fs.writeFileSync(file, bytes);
+      console.log(`${file}: ${bytes.length} bytes`);
+    });
 })().catch((e) => {
   console.error(e);
   process.exit(1);

@@ -1,0 +1,608 @@
+// Chart parts read into their drawable model. What the part leaves unsaid takes the look of
+// the chart's style number (c:style, 2 when absent): its series colours, the theme's intense
+// fill (a gradient in most themes) for the styles that use it, grey grid and axis lines.
+#include "platform/render/ChartPart.h"
+
+#include "platform/pptx/XmlNames.h"
+
+#include <QLinearGradient>
+#include <QRadialGradient>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+namespace korrin::render {
+namespace {
+
+namespace xml = pptx::xml;
+namespace ns = pptx::ns;
+using Node = pugi::xml_node;
+
+Node c(Node parent, const char* name) { return xml::child(parent, ns::kC, name); }
+Node a(Node parent, const char* name) { return xml::child(parent, ns::kA, name); }
+const char* val(Node parent, const char* name) { return c(parent, name).attribute("val").value(); }
+bool flag(Node parent, const char* name, bool fallback) {
+  Node n = c(parent, name);
+  return n ? xml::toBool(n.attribute("val").value(), true) : fallback;
+}
+
+std::optional<double> number(Node parent, const char* name) {
+  Node n = c(parent, name);
+  if (!n) return std::nullopt;
+  bool ok = false;
+  const double d = QString::fromUtf8(n.attribute("val").value()).toDouble(&ok);
+  if (!ok || !std::isfinite(d)) return std::nullopt;
+  return d;
+}
+
+// The points of a c:strCache or c:numCache below a reference (or a literal), by index; the
+// first level of a multi-level cache.
+std::map<long long, QString> cachePoints(Node ref, QString* formatCode = nullptr) {
+  std::map<long long, QString> out;
+  Node cache;
+  for (const char* refName : {"strRef", "numRef", "multiLvlStrRef"}) {
+    if (Node r = c(ref, refName)) {
+      for (const char* cacheName : {"strCache", "numCache", "multiLvlStrCache"})
+        if ((cache = c(r, cacheName))) break;
+      if (cache) break;
+    }
+  }
+  if (!cache)
+    for (const char* lit : {"strLit", "numLit"})
+      if ((cache = c(ref, lit))) break;
+  if (formatCode) *formatCode = QString::fromUtf8(c(cache, "formatCode").text().get());
+  if (Node lvl = c(cache, "lvl")) cache = lvl;
+  int n = 0;
+  for (Node pt : xml::children(cache, ns::kC, "pt")) {
+    if (++n > kMaxChartPoints) break;
+    const long long idx = xml::toInt64(pt.attribute("idx").value(), -1);
+    if (idx < 0 || idx >= kMaxChartPoints) continue;
+    out[idx] = QString::fromUtf8(c(pt, "v").text().get());
+  }
+  return out;
+}
+
+QColor mix(const QColor& from, const QColor& to, double t) {
+  t = std::clamp(t, 0.0, 1.0);
+  return QColor::fromRgbF(from.redF() + (to.redF() - from.redF()) * t, from.greenF() + (to.greenF() - from.greenF()) * t,
+                          from.blueF() + (to.blueF() - from.blueF()) * t, from.alphaF());
+}
+
+ChartFill fillIn(Node spPr, const Theme& theme, const QColor& phClr = QColor()) {
+  ChartFill f;
+  for (Node n : xml::elements(spPr)) {
+    const std::string_view l = xml::localName(n);
+    if (l == "noFill") {
+      f.kind = ChartFill::Kind::None;
+    } else if (l == "solidFill") {
+      f.kind = ChartFill::Kind::Solid;
+      f.color = theme.colorIn(n, phClr);
+      if (!f.color.isValid()) f.color = phClr.isValid() ? phClr : QColor(Qt::black);
+    } else if (l == "pattFill") {
+      // A pattern is drawn as the mix of its two colours.
+      QColor fg = theme.colorIn(a(n, "fgClr"), phClr), bg = theme.colorIn(a(n, "bgClr"), phClr);
+      f.kind = ChartFill::Kind::Solid;
+      f.color = mix(fg.isValid() ? fg : QColor(Qt::black), bg.isValid() ? bg : QColor(Qt::white), 0.5);
+    } else if (l == "gradFill") {
+      for (Node gs : xml::children(a(n, "gsLst"), ns::kA, "gs")) {
+        const QColor col = theme.colorIn(gs, phClr);
+        if (col.isValid())
+          f.stops.append({std::clamp(static_cast<double>(xml::toInt64(gs.attribute("pos").value(), 0)) / 100000.0, 0.0, 1.0), col});
+      }
+      std::sort(f.stops.begin(), f.stops.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+      if (f.stops.isEmpty()) continue;
+      f.kind = ChartFill::Kind::Gradient;
+      f.color = f.stops[f.stops.size() / 2].second;
+      f.radial = static_cast<bool>(a(n, "path"));
+      f.angle = static_cast<double>(xml::toInt64(a(n, "lin").attribute("ang").value(), 5400000)) / 60000.0;
+    } else {
+      continue;
+    }
+    break;
+  }
+  return f;
+}
+
+ChartStroke strokeIn(Node spPr, const Theme& theme, const QColor& phClr = QColor()) {
+  ChartStroke s;
+  Node ln = a(spPr, "ln");
+  if (!ln) return s;
+  if (ln.attribute("w")) s.width = std::clamp(static_cast<double>(xml::toInt64(ln.attribute("w").value(), 9525)) / 12700.0, 0.0, 20.0);
+  if (a(ln, "noFill")) {
+    s.kind = ChartStroke::Kind::None;
+  } else if (Node f = a(ln, "solidFill")) {
+    s.kind = ChartStroke::Kind::Solid;
+    s.color = theme.colorIn(f, phClr);
+    if (!s.color.isValid()) s.color = phClr.isValid() ? phClr : QColor(Qt::black);
+  } else if (Node g = a(ln, "gradFill")) {
+    s.kind = ChartStroke::Kind::Solid;
+    s.color = theme.colorIn(a(g, "gsLst"), phClr);
+  }
+  if (Node d = a(ln, "prstDash")) {
+    const std::string_view v = d.attribute("val").value();
+    if (v == "dash" || v == "lgDash" || v == "sysDash") s.dash = Qt::DashLine;
+    else if (v == "dot" || v == "sysDot") s.dash = Qt::DotLine;
+    else if (v == "dashDot" || v == "lgDashDot" || v == "sysDashDot") s.dash = Qt::DashDotLine;
+    else if (v == "lgDashDotDot" || v == "sysDashDotDot") s.dash = Qt::DashDotDotLine;
+  }
+  return s;
+}
+
+ChartText runText(Node rPr, const Theme& theme) {
+  ChartText t;
+  if (rPr.attribute("sz")) t.pt = std::clamp(static_cast<double>(xml::toInt64(rPr.attribute("sz").value(), 1000)) / 100.0, 1.0, 400.0);
+  if (Node f = a(rPr, "solidFill")) t.color = theme.colorIn(f);
+  if (Node latin = a(rPr, "latin"); latin.attribute("typeface"))
+    t.family = theme.font(QString::fromUtf8(latin.attribute("typeface").value()));
+  if (rPr.attribute("b")) t.bold = xml::toBool(rPr.attribute("b").value(), false);
+  if (rPr.attribute("i")) t.italic = xml::toBool(rPr.attribute("i").value(), false);
+  return t;
+}
+
+// A c:txPr's look: its first paragraph's defaults, and its body's rotation.
+ChartText textOf(Node txPr, const Theme& theme) {
+  ChartText t = runText(a(a(a(txPr, "p"), "pPr"), "defRPr"), theme);
+  if (Node body = a(txPr, "bodyPr"); body.attribute("rot"))
+    t.rotation = static_cast<double>(xml::toInt64(body.attribute("rot").value(), 0)) / 60000.0;
+  return t;
+}
+
+// A title's text and look: its first run over its paragraph's defaults, else its txPr.
+QString titleText(Node title, const Theme& theme, ChartText* look) {
+  Node rich = c(c(title, "tx"), "rich");
+  Node p = a(rich, "p");
+  const ChartText para = runText(a(a(p, "pPr"), "defRPr"), theme);
+  *look = runText(a(a(p, "r"), "rPr"), theme).over(para).over(textOf(c(title, "txPr"), theme));
+  if (Node body = a(rich, "bodyPr"); body.attribute("rot"))
+    look->rotation = static_cast<double>(xml::toInt64(body.attribute("rot").value(), 0)) / 60000.0;
+  QString out;
+  for (Node para2 : xml::children(rich, ns::kA, "p")) {
+    if (!out.isEmpty()) out += QLatin1Char('\n');
+    for (Node r : xml::elements(para2)) {
+      const std::string_view l = xml::localName(r);
+      if (l == "r" || l == "fld") out += QString::fromUtf8(a(r, "t").text().get());
+    }
+  }
+  if (out.isEmpty()) {
+    const auto pts = cachePoints(c(title, "tx"));
+    if (!pts.empty()) out = pts.begin()->second;
+  }
+  return out;
+}
+
+std::optional<ChartLayout> layoutOf(Node layout) {
+  Node m = c(layout, "manualLayout");
+  if (!m) return std::nullopt;
+  ChartLayout l;
+  auto get = [&](const char* name, double& out) {
+    if (auto v = number(m, name)) {
+      out = *v;
+      return true;
+    }
+    return false;
+  };
+  const bool x = get("x", l.x), y = get("y", l.y);
+  const bool w = get("w", l.w), h = get("h", l.h);
+  if (!x && !y && !w && !h) return std::nullopt;
+  l.xEdge = std::string_view(val(m, "xMode")) != "factor";
+  l.yEdge = std::string_view(val(m, "yMode")) != "factor";
+  l.inner = std::string_view(val(m, "layoutTarget")) == "inner";
+  l.sized = w && h;
+  return l;
+}
+
+ChartLabels labelsOf(Node dLbls, ChartLabels base, const Theme& theme) {
+  if (!dLbls) return base;
+  if (flag(dLbls, "delete", false)) return {};
+  auto set = [&](const char* name, bool& out) {
+    if (Node n = c(dLbls, name)) out = xml::toBool(n.attribute("val").value(), true);
+  };
+  set("showVal", base.value);
+  set("showCatName", base.category);
+  set("showSerName", base.seriesName);
+  set("showPercent", base.percent);
+  set("showBubbleSize", base.bubbleSize);
+  if (Node f = c(dLbls, "numFmt"))
+    base.formatCode = xml::toBool(f.attribute("sourceLinked").value(), false) ? QString() : QString::fromUtf8(f.attribute("formatCode").value());
+  if (Node pos = c(dLbls, "dLblPos")) base.position = QString::fromUtf8(pos.attribute("val").value());
+  if (Node sep = c(dLbls, "separator")) base.separator = QString::fromUtf8(sep.text().get());
+  base.text = textOf(c(dLbls, "txPr"), theme).over(base.text);
+  return base;
+}
+
+ChartMarker markerOf(Node m, const Theme& theme) {
+  ChartMarker out;
+  if (!m) return out;
+  out.symbol = QString::fromUtf8(val(m, "symbol"));
+  if (auto s = number(m, "size")) out.size = std::clamp(*s, 2.0, 72.0);
+  out.fill = fillIn(c(m, "spPr"), theme);
+  out.line = strokeIn(c(m, "spPr"), theme);
+  return out;
+}
+
+// The chart style's colour for series `i` of `n`: the six accents in turn (later rounds
+// darker, then lighter), greys of the dark colour, or one accent from dark to light.
+QColor styleColor(const Theme& theme, int style, int i, int n) {
+  const int column = (style - 1) % 8;
+  if (column == 1 || style == 42) {
+    QColor col = theme.scheme("accent" + std::to_string(i % 6 + 1));
+    const int round = i / 6;
+    if (round > 0) col = round % 2 ? mix(col, Qt::black, 0.4 / ((round + 1) / 2)) : mix(col, Qt::white, 0.4 / (round / 2));
+    return col;
+  }
+  if (column == 0) {
+    static constexpr double kTints[] = {0.885, 0.55, 0.78, 0.925, 0.70, 0.30};
+    return mix(theme.scheme("dk1"), Qt::white, 1 - kTints[i % 6]);
+  }
+  const QColor accent = theme.scheme("accent" + std::to_string((column - 2) % 6 + 1));
+  if (n <= 1) return accent;
+  const double t = static_cast<double>(i) / (n - 1) * 1.4 - 0.7;
+  return t < 0 ? mix(accent, Qt::black, -t) : mix(accent, Qt::white, t);
+}
+
+// The intense fill of the theme (a gradient in most) for the styles that fill with it.
+ChartFill styleFill(const Theme& theme, int style, const QColor& color, bool threeD) {
+  ChartFill f;
+  f.kind = ChartFill::Kind::Solid;
+  f.color = color;
+  const bool intense = threeD ? (style == 18 || style == 26 || style == 42) : ((style >= 17 && style <= 32) || style >= 41);
+  if (!intense) return f;
+  Node fill = theme.fillStyle(3);
+  if (xml::localName(fill) != "gradFill") return f;
+  pugi::xml_document doc;
+  Node sp = doc.append_child("spPr");
+  // The copy keeps the prefixes the theme declares.
+  for (Node up = fill.parent(); up; up = up.parent())
+    for (pugi::xml_attribute at : up.attributes())
+      if (std::string_view(at.name()).starts_with("xmlns") && !sp.attribute(at.name())) sp.append_attribute(at.name()) = at.value();
+  sp.append_copy(fill);
+  ChartFill g = fillIn(doc.first_child(), theme, color);
+  return g.kind == ChartFill::Kind::Gradient ? g : f;
+}
+
+ChartKind kindOf(std::string_view l, bool& threeD, bool& known) {
+  known = true;
+  threeD = l.find("3D") != std::string_view::npos;
+  if (l == "barChart" || l == "bar3DChart") return ChartKind::Bar;
+  if (l == "lineChart" || l == "line3DChart") return ChartKind::Line;
+  if (l == "areaChart" || l == "area3DChart") return ChartKind::Area;
+  if (l == "pieChart" || l == "pie3DChart") return ChartKind::Pie;
+  if (l == "doughnutChart") return ChartKind::Doughnut;
+  if (l == "ofPieChart") return ChartKind::OfPie;
+  if (l == "scatterChart") return ChartKind::Scatter;
+  if (l == "bubbleChart") return ChartKind::Bubble;
+  if (l == "radarChart") return ChartKind::Radar;
+  if (l == "stockChart") return ChartKind::Stock;
+  if (l == "surfaceChart" || l == "surface3DChart") return ChartKind::Surface;
+  known = false;
+  return ChartKind::Bar;
+}
+
+ChartAxis axisOf(Node ax, const Theme& theme) {
+  ChartAxis x;
+  const std::string_view l = xml::localName(ax);
+  x.type = l == "catAx" ? ChartAxis::Type::Category : l == "dateAx" ? ChartAxis::Type::Date
+           : l == "serAx" ? ChartAxis::Type::Series : ChartAxis::Type::Value;
+  x.id = xml::toInt64(val(ax, "axId"), 0);
+  x.crossId = xml::toInt64(val(ax, "crossAx"), 0);
+  if (const char* p = val(ax, "axPos"); *p) x.position = QLatin1Char(p[0]);
+  x.deleted = flag(ax, "delete", false);
+  Node scaling = c(ax, "scaling");
+  x.reversed = std::string_view(val(scaling, "orientation")) == "maxMin";
+  x.logarithmic = static_cast<bool>(c(scaling, "logBase"));
+  x.min = number(scaling, "min");
+  x.max = number(scaling, "max");
+  x.majorUnit = number(ax, "majorUnit");
+  if (x.majorUnit && *x.majorUnit <= 0) x.majorUnit.reset();
+  if (Node cr = c(ax, "crosses")) x.crosses = QString::fromUtf8(cr.attribute("val").value());
+  x.crossesAt = number(ax, "crossesAt");
+  if (Node cb = c(ax, "crossBetween")) x.crossBetween = QString::fromUtf8(cb.attribute("val").value());
+  if (Node f = c(ax, "numFmt")) {
+    x.formatCode = QString::fromUtf8(f.attribute("formatCode").value());
+    x.sourceLinked = xml::toBool(f.attribute("sourceLinked").value(), false);
+  }
+  if (Node t = c(ax, "tickLblPos")) x.tickLabels = QString::fromUtf8(t.attribute("val").value());
+  if (Node t = c(ax, "majorTickMark")) x.majorTicks = QString::fromUtf8(t.attribute("val").value());
+  if (Node t = c(ax, "minorTickMark")) x.minorTicks = QString::fromUtf8(t.attribute("val").value());
+  // Grid and axis lines: the chart style's grey where the part says nothing.
+  const QColor grey = mix(theme.scheme("tx1"), Qt::white, 0.25 * 3);
+  if (Node g = c(ax, "majorGridlines")) {
+    x.gridlines = true;
+    x.gridLine = strokeIn(c(g, "spPr"), theme);
+  }
+  if (Node g = c(ax, "minorGridlines")) {
+    x.minorGridlines = true;
+    x.minorGridLine = strokeIn(c(g, "spPr"), theme);
+  }
+  x.line = strokeIn(c(ax, "spPr"), theme);
+  for (ChartStroke* s : {&x.gridLine, &x.minorGridLine, &x.line}) {
+    if (s->kind == ChartStroke::Kind::Auto) s->kind = ChartStroke::Kind::Solid, s->color = grey;
+    if (s->width < 0) s->width = 0.75;
+  }
+  x.text = textOf(c(ax, "txPr"), theme);
+  if (Node t = c(ax, "title")) {
+    x.title = titleText(t, theme, &x.titleText);
+    if (!x.titleText.bold) x.titleText.bold = true;
+  }
+  x.labelSkip = static_cast<int>(std::clamp<long long>(xml::toInt64(val(ax, "tickLblSkip"), 0), 0, kMaxChartPoints));
+  x.markSkip = static_cast<int>(std::clamp<long long>(xml::toInt64(val(ax, "tickMarkSkip"), 0), 0, kMaxChartPoints));
+  return x;
+}
+
+}  // namespace
+
+QBrush ChartFill::brush(const QRectF& r) const {
+  if (kind == Kind::Solid) return QBrush(color);
+  if (kind != Kind::Gradient) return Qt::NoBrush;
+  if (radial) {
+    QRadialGradient g(r.center(), std::hypot(r.width(), r.height()) / 2);
+    g.setStops(stops);
+    return QBrush(g);
+  }
+  const double ang = angle * std::numbers::pi / 180.0;
+  const double half = (std::fabs(r.width() * std::cos(ang)) + std::fabs(r.height() * std::sin(ang))) / 2;
+  const QPointF d(std::cos(ang) * half, std::sin(ang) * half);
+  QLinearGradient g(r.center() - d, r.center() + d);
+  g.setStops(stops);
+  return QBrush(g);
+}
+
+ChartText ChartText::over(const ChartText& base) const {
+  ChartText t = *this;
+  if (t.pt <= 0) t.pt = base.pt;
+  if (!t.color.isValid()) t.color = base.color;
+  if (t.family.isEmpty()) t.family = base.family;
+  if (!t.bold) t.bold = base.bold;
+  if (!t.italic) t.italic = base.italic;
+  if (!t.rotation) t.rotation = base.rotation;
+  return t;
+}
+
+QFont ChartText::font(const QString& fallbackFamily, double fallbackPt) const {
+  QFont f(family.isEmpty() ? fallbackFamily : family);
+  f.setPixelSize(std::max(1, static_cast<int>(std::lround(pt > 0 ? pt : fallbackPt))));
+  f.setBold(bold.value_or(false));
+  f.setItalic(italic.value_or(false));
+  return f;
+}
+
+QColor ChartSeries::color() const {
+  if (line.kind == ChartStroke::Kind::Solid && fill.kind != ChartFill::Kind::Solid && fill.kind != ChartFill::Kind::Gradient)
+    return line.color;
+  if (fill.visible()) return fill.color;
+  if (line.kind == ChartStroke::Kind::Solid) return line.color;
+  return marker.fill.visible() ? marker.fill.color : QColor(Qt::gray);
+}
+
+ChartPart readChartPart(Node chartSpace, const Theme& theme) {
+  ChartPart part;
+  Node chart = c(chartSpace, "chart");
+  Node plot = c(chart, "plotArea");
+  if (auto s = number(chartSpace, "style")) part.style = std::clamp(static_cast<int>(*s), 1, 48);
+  // The style of a part written by newer programs sits in a compatibility branch.
+  for (Node alt : xml::elements(chartSpace))
+    if (xml::localName(alt) == "AlternateContent")
+      for (Node branch : xml::elements(alt))
+        for (Node s : xml::elements(branch))
+          if (xml::localName(s) == "style")
+            if (const long long v = xml::toInt64(s.attribute("val").value(), 0); v > 100 && v <= 148) part.style = static_cast<int>(v - 100);
+  part.text = textOf(c(chartSpace, "txPr"), theme);
+  part.family = part.text.family.isEmpty() ? theme.font(QStringLiteral("+mn-lt")) : part.text.family;
+  if (part.text.pt > 0) part.fontPt = part.text.pt;
+  // The last row of styles is light text on a dark chart area.
+  const bool dark = part.style >= 41;
+  if (!part.text.color.isValid()) part.text.color = theme.scheme(dark ? "lt1" : "tx1");
+  part.blanksAsZero = std::string_view(val(chart, "dispBlanksAs")) == "zero";
+  for (int k = 1; k <= 6; ++k) part.accents.push_back(theme.scheme("accent" + std::to_string(k)));
+
+  // Chart and plot areas: neither fill nor border where the part is silent.
+  Node chartSpPr = c(chartSpace, "spPr");
+  part.chartFill = fillIn(chartSpPr, theme);
+  part.chartLine = strokeIn(chartSpPr, theme);
+
+  if (part.chartLine.width < 0) part.chartLine.width = 0.75;
+  if (dark && part.chartFill.kind == ChartFill::Kind::Auto) part.chartFill = ChartFill::solid(theme.scheme("dk1"));
+  Node plotSpPr = c(plot, "spPr");
+  part.plotFill = fillIn(plotSpPr, theme);
+  part.plotLine = strokeIn(plotSpPr, theme);
+  if (part.plotLine.width < 0) part.plotLine.width = 0.75;
+  part.plotLayout = layoutOf(c(plot, "layout"));
+
+  for (Node ax : xml::elements(plot)) {
+    const std::string_view l = xml::localName(ax);
+    if (l == "catAx" || l == "valAx" || l == "dateAx" || l == "serAx") part.axes.push_back(axisOf(ax, theme));
+  }
+
+  int total = 0;
+  for (Node g : xml::elements(plot)) {
+    const std::string_view l = xml::localName(g);
+    bool threeD = false, known = false;
+    const ChartKind kind = kindOf(l, threeD, known);
+    if (!known) {
+      if (l.size() > 5 && l.substr(l.size() - 5) == "Chart") {
+        part.problem = QStringLiteral("chart type %1 is drawn as its frame").arg(QString::fromUtf8(g.name()));
+        part.groups.clear();
+        return part;
+      }
+      continue;
+    }
+    ChartGroup group;
+    group.kind = kind;
+    group.threeD = threeD;
+    group.horizontal = std::string_view(val(g, "barDir")) == "bar";
+    if (Node gr = c(g, "grouping")) group.grouping = QString::fromUtf8(gr.attribute("val").value());
+    else if (kind == ChartKind::Bar) group.grouping = QStringLiteral("clustered");
+    group.varyColors = flag(g, "varyColors", kind == ChartKind::Pie || kind == ChartKind::Doughnut || kind == ChartKind::OfPie);
+    if (auto v = number(g, "gapWidth")) group.gapWidth = std::clamp(*v, 0.0, 500.0);
+    if (auto v = number(g, "overlap")) group.overlap = std::clamp(*v, -100.0, 100.0);
+    else if (group.stacked()) group.overlap = 100;
+    if (auto v = number(g, "holeSize")) group.hole = std::clamp(*v / 100.0, 0.1, 0.9);
+    if (auto v = number(g, "firstSliceAng")) group.firstSliceAngle = *v;
+    if (Node s = c(g, "radarStyle")) group.style = QString::fromUtf8(s.attribute("val").value());
+    if (Node s = c(g, "scatterStyle")) group.style = QString::fromUtf8(s.attribute("val").value());
+    if (kind == ChartKind::Line) group.markers = flag(g, "marker", true);
+    if (auto v = number(g, "bubbleScale")) group.bubbleScale = std::clamp(*v, 0.0, 300.0);
+    group.ofBar = std::string_view(val(g, "ofPieType")) == "bar";
+    if (auto v = number(g, "secondPieSize")) group.secondSize = std::clamp(*v, 5.0, 200.0);
+    if (auto v = number(g, "splitPos")) group.splitCount = std::clamp(static_cast<int>(*v), 0, kMaxChartPoints);
+    else if (kind == ChartKind::OfPie) group.splitCount = 2;
+    group.seriesLines = strokeIn(c(c(g, "serLines"), "spPr"), theme);
+    const QColor dark = theme.scheme("tx1");
+    if (Node hl = c(g, "hiLowLines")) {
+      ChartStroke s = strokeIn(c(hl, "spPr"), theme);
+      if (s.kind == ChartStroke::Kind::Auto) s.kind = ChartStroke::Kind::Solid, s.color = dark;
+      if (s.width < 0) s.width = 0.75;
+      group.hiLowLines = s;
+    }
+    if (Node ud = c(g, "upDownBars")) {
+      group.upDownBars = true;
+      if (auto v = number(ud, "gapWidth")) group.gapWidth = std::clamp(*v, 0.0, 500.0);
+      group.upFill = fillIn(c(c(ud, "upBars"), "spPr"), theme);
+      group.downFill = fillIn(c(c(ud, "downBars"), "spPr"), theme);
+      group.upLine = strokeIn(c(c(ud, "upBars"), "spPr"), theme);
+      group.downLine = strokeIn(c(c(ud, "downBars"), "spPr"), theme);
+      if (group.upFill.kind == ChartFill::Kind::Auto) group.upFill = ChartFill::solid(Qt::white);
+      if (group.downFill.kind == ChartFill::Kind::Auto) group.downFill = ChartFill::solid(mix(dark, Qt::white, 0.2));
+      for (ChartStroke* s : {&group.upLine, &group.downLine}) {
+        if (s->kind == ChartStroke::Kind::Auto) s->kind = ChartStroke::Kind::Solid, s->color = dark;
+        if (s->width < 0) s->width = 0.75;
+      }
+    }
+    group.wireframe = flag(g, "wireframe", false);
+    for (Node b : xml::children(c(g, "bandFmts"), ns::kC, "bandFmt"))
+      group.bands[static_cast<int>(xml::toInt64(val(b, "idx"), 0))] = fillIn(c(b, "spPr"), theme);
+    for (Node id : xml::children(g, ns::kC, "axId")) {
+      const long long want = xml::toInt64(id.attribute("val").value(), -1);
+      for (std::size_t i = 0; i < part.axes.size(); ++i)
+        if (part.axes[i].id == want) group.axes.push_back(static_cast<int>(i));
+    }
+    const ChartLabels groupLabels = labelsOf(c(g, "dLbls"), ChartLabels(), theme);
+    for (Node ser : xml::children(g, ns::kC, "ser")) {
+      if (total >= kMaxChartSeries) break;
+      ChartSeries s;
+      s.index = static_cast<int>(std::clamp<long long>(xml::toInt64(val(ser, "idx"), total), 0, kMaxChartSeries * 4));
+      const auto names = cachePoints(c(ser, "tx"));
+      s.name = names.empty() ? (c(c(ser, "tx"), "v") ? QString::fromUtf8(c(c(ser, "tx"), "v").text().get())
+                                                      : QStringLiteral("Series %1").arg(s.index + 1))
+                             : names.begin()->second;
+      const bool xy = kind == ChartKind::Scatter || kind == ChartKind::Bubble;
+      const auto cats = cachePoints(c(ser, xy ? "xVal" : "cat"));
+      QString format;
+      const auto vals = cachePoints(c(ser, xy ? "yVal" : "val"), &format);
+      s.cacheFormat = format;
+      const auto sizes = cachePoints(c(ser, "bubbleSize"));
+      long long count = 0;
+      if (!vals.empty()) count = vals.rbegin()->first + 1;
+      if (!cats.empty()) count = std::max(count, cats.rbegin()->first + 1);
+      s.numericX = xy && !cats.empty();
+      for (long long i = 0; i < count; ++i) {
+        auto ci = cats.find(i);
+        s.categories << (ci == cats.end() ? QString() : ci->second);
+        auto vi = vals.find(i);
+        bool ok = false;
+        const double d = vi == vals.end() ? 0.0 : vi->second.toDouble(&ok);
+        s.values.push_back(ok && std::isfinite(d) ? d : std::numeric_limits<double>::quiet_NaN());
+        s.texts << (vi == vals.end() ? QString() : vi->second);
+        if (xy) {
+          bool xok = false;
+          const double xv = ci == cats.end() ? 0.0 : ci->second.toDouble(&xok);
+          if (!xok) s.numericX = false;
+          s.xs.push_back(xok && std::isfinite(xv) ? xv : static_cast<double>(i + 1));
+          auto si = sizes.find(i);
+          bool sok = false;
+          const double sv = si == sizes.end() ? 1.0 : si->second.toDouble(&sok);
+          s.sizes.push_back(sok && std::isfinite(sv) ? sv : 1.0);
+        }
+      }
+      if (xy && !s.numericX)
+        for (std::size_t i = 0; i < s.xs.size(); ++i) s.xs[i] = static_cast<double>(i + 1);
+      Node spPr = c(ser, "spPr");
+      s.fill = fillIn(spPr, theme);
+      s.line = strokeIn(spPr, theme);
+      s.marker = markerOf(c(ser, "marker"), theme);
+      s.smooth = flag(ser, "smooth", false);
+      s.invertIfNegative = flag(ser, "invertIfNegative", false);
+      if (auto e = number(ser, "explosion")) s.explosion = std::clamp(*e, 0.0, 400.0);
+      s.labels = labelsOf(c(ser, "dLbls"), groupLabels, theme);
+      for (Node one : xml::children(c(ser, "dLbls"), ns::kC, "dLbl")) {
+        const long long idx = xml::toInt64(val(one, "idx"), -1);
+        if (idx >= 0 && idx < kMaxChartPoints) s.pointLabels[static_cast<int>(idx)] = labelsOf(one, s.labels, theme);
+      }
+      for (Node dPt : xml::children(ser, ns::kC, "dPt")) {
+        const int idx = static_cast<int>(xml::toInt64(val(dPt, "idx"), -1));
+        if (idx < 0 || idx >= kMaxChartPoints) continue;
+        ChartFill f = fillIn(c(dPt, "spPr"), theme);
+        if (f.kind != ChartFill::Kind::Auto) s.pointFills[idx] = f;
+        ChartStroke st = strokeIn(c(dPt, "spPr"), theme);
+        if (st.kind != ChartStroke::Kind::Auto) s.pointLines[idx] = st;
+      }
+      group.series.push_back(std::move(s));
+      ++total;
+    }
+    part.groups.push_back(std::move(group));
+  }
+  if (part.groups.empty()) {
+    part.problem = QStringLiteral("no chart type the renderer draws");
+    return part;
+  }
+
+  // Automatic colours, in the order of the series over all groups.
+  int n = 0;
+  for (const auto& g : part.groups) n += static_cast<int>(g.series.size());
+  int i = 0;
+  for (auto& g : part.groups) {
+    const bool lines = g.kind == ChartKind::Line || g.kind == ChartKind::Scatter || g.kind == ChartKind::Stock ||
+                       (g.kind == ChartKind::Radar && g.style != QLatin1String("filled"));
+    for (auto& s : g.series) {
+      const QColor auto_ = styleColor(theme, part.style, s.index, std::max(n, 1));
+      if (s.fill.kind == ChartFill::Kind::Auto) s.fill = lines ? ChartFill::none() : styleFill(theme, part.style, auto_, g.threeD);
+      if (s.line.kind == ChartStroke::Kind::Auto) {
+        if (lines) s.line.kind = ChartStroke::Kind::Solid, s.line.color = auto_;
+        else s.line.kind = ChartStroke::Kind::None;
+      }
+      if (s.line.width < 0) s.line.width = lines ? 2.25 : 0.75;
+      if (s.marker.fill.kind == ChartFill::Kind::Auto) s.marker.fill = ChartFill::solid(auto_);
+      if (s.marker.line.kind == ChartStroke::Kind::Auto) s.marker.line.kind = ChartStroke::Kind::Solid, s.marker.line.color = auto_;
+      if (s.marker.line.width < 0) s.marker.line.width = 0.75;
+      if (g.varyColors && (g.kind == ChartKind::Pie || g.kind == ChartKind::Doughnut || g.kind == ChartKind::OfPie ||
+                           g.series.size() == 1)) {
+        const int points = static_cast<int>(s.values.size());
+        for (int p = 0; p < points; ++p)
+          if (!s.pointFills.count(p)) s.pointFills[p] = styleFill(theme, part.style, styleColor(theme, part.style, p, points), g.threeD);
+      }
+      ++i;
+    }
+  }
+
+  if (Node t = c(chart, "title")) {
+    part.hasTitle = true;
+    part.title = titleText(t, theme, &part.titleText);
+    part.titleOverlay = flag(t, "overlay", false);
+    part.titleLayout = layoutOf(c(t, "layout"));
+    if (part.title.isEmpty()) {
+      std::size_t series = 0;
+      for (const auto& g : part.groups) series += g.series.size();
+      if (series == 1) part.title = part.groups.front().series.front().name;
+      else if (series > 1) part.title = QStringLiteral("Chart Title");
+    }
+  }
+  if (flag(chart, "autoTitleDeleted", false) && !c(chart, "title")) part.hasTitle = false;
+  // An untouched title is bold at 1.2 times the chart's text.
+  if (!part.titleText.bold) part.titleText.bold = true;
+  if (part.titleText.pt <= 0) part.titleText.pt = part.text.pt > 0 ? part.text.pt * 1.2 : 18;
+
+  if (Node legend = c(chart, "legend")) {
+    part.legend = true;
+    if (Node pos = c(legend, "legendPos")) part.legendPos = QString::fromUtf8(pos.attribute("val").value());
+    part.legendOverlay = flag(legend, "overlay", false);
+    part.legendLayout = layoutOf(c(legend, "layout"));
+    part.legendText = textOf(c(legend, "txPr"), theme);
+    for (Node e : xml::children(legend, ns::kC, "legendEntry"))
+      if (flag(e, "delete", false)) part.legendDeleted.push_back(static_cast<int>(xml::toInt64(val(e, "idx"), -1)));
+  }
+  return part;
+}
+
+}  // namespace korrin::render

@@ -1,0 +1,207 @@
+// A chart part (c:chartSpace) read for drawing: its chart groups with their series and the
+// caches of their values, the axes, title, legend, chart and plot areas with their shape and
+// text properties, and the automatic colours of the chart's style where the part gives none.
+#pragma once
+
+#include "platform/render/Theme.h"
+
+#include <QColor>
+#include <QFont>
+#include <QGradient>
+#include <QRectF>
+#include <QString>
+#include <QStringList>
+
+#include <pugixml.hpp>
+
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace korrin::render {
+
+// Caps on what one chart may make us build.
+inline constexpr int kMaxChartSeries = 255;
+inline constexpr int kMaxChartPoints = 4000;
+
+// A fill of the part's shape properties; Auto where the part says nothing.
+struct ChartFill {
+  enum class Kind { Auto, None, Solid, Gradient } kind = Kind::Auto;
+  QColor color;           // solid, or the gradient's middle for what needs one colour
+  QGradientStops stops;   // gradient
+  double angle = 90;      // linear gradient, degrees clockwise from left to right
+  bool radial = false;
+  bool visible() const { return kind == Kind::Solid || kind == Kind::Gradient; }
+  QBrush brush(const QRectF& r) const;
+  static ChartFill solid(const QColor& c) {
+    ChartFill f;
+    f.kind = Kind::Solid;
+    f.color = c;
+    return f;
+  }
+  static ChartFill none() {
+    ChartFill f;
+    f.kind = Kind::None;
+    return f;
+  }
+};
+
+struct ChartStroke {
+  enum class Kind { Auto, None, Solid } kind = Kind::Auto;
+  QColor color;
+  double width = -1;  // points; below zero: automatic
+  Qt::PenStyle dash = Qt::SolidLine;
+  static ChartStroke solid(const QColor& c, double w) {
+    ChartStroke s;
+    s.kind = Kind::Solid;
+    s.color = c;
+    s.width = w;
+    return s;
+  }
+};
+
+// The size, colour, face and weight a text's run properties give it (0, invalid, empty,
+// unset when they say nothing), and the rotation of its body.
+struct ChartText {
+  double pt = 0;
+  QColor color;
+  QString family;
+  std::optional<bool> bold, italic;
+  std::optional<double> rotation;  // degrees, from a:bodyPr rot
+
+  ChartText over(const ChartText& base) const;
+  QFont font(const QString& family, double pt) const;
+};
+
+// c:manualLayout: fractions of the chart; the edges of the inner plot area or the whole.
+struct ChartLayout {
+  double x = 0, y = 0, w = 0, h = 0;
+  bool xEdge = true, yEdge = true, inner = false, sized = false;
+};
+
+struct ChartLabels {
+  bool value = false, category = false, seriesName = false, percent = false, bubbleSize = false;
+  QString position;  // c:dLblPos: outEnd, inEnd, ctr, inBase, t, b, l, r, bestFit
+  QString separator;
+  ChartText text;
+  QString formatCode;  // its own number format, when not linked to the values'
+  bool any() const { return value || category || seriesName || percent || bubbleSize; }
+};
+
+struct ChartMarker {
+  QString symbol;  // empty: as the chart kind has it; "none", "circle", "square"...
+  double size = 0;  // points; 0: automatic
+  ChartFill fill;
+  ChartStroke line;
+};
+
+struct ChartSeries {
+  int index = 0;
+  QString name;
+  QStringList categories;
+  std::vector<double> values;  // NaN where the cache has no point
+  std::vector<double> xs, sizes;  // scatter x, bubble sizes
+  bool numericX = false;
+  QStringList texts;      // the values as the cache holds them
+  QString cacheFormat;    // the values' own number format
+  ChartFill fill;         // resolved: the part's, else the chart style's
+  ChartStroke line;       // resolved the same way
+  ChartMarker marker;
+  bool smooth = false;
+  bool invertIfNegative = false;
+  double explosion = 0;  // pie slices, per cent of the radius
+  ChartLabels labels;
+  std::map<int, ChartLabels> pointLabels;  // a point's own c:dLbl
+  std::map<int, ChartFill> pointFills;
+  std::map<int, ChartStroke> pointLines;
+  QColor color() const;  // the one colour that stands for the series (legend, line)
+  const ChartLabels& labelsAt(std::size_t i) const {
+    auto it = pointLabels.find(static_cast<int>(i));
+    return it == pointLabels.end() ? labels : it->second;
+  }
+  bool anyLabels() const {
+    if (labels.any()) return true;
+    for (const auto& [i, l] : pointLabels)
+      if (l.any()) return true;
+    return false;
+  }
+};
+
+enum class ChartKind { Bar, Line, Area, Pie, Doughnut, OfPie, Scatter, Bubble, Radar, Stock, Surface };
+
+struct ChartGroup {
+  ChartKind kind = ChartKind::Bar;
+  bool threeD = false, horizontal = false, varyColors = false;
+  QString grouping = QStringLiteral("standard");  // clustered, standard, stacked, percentStacked
+  double gapWidth = 150, overlap = 0;
+  double hole = 0.5, firstSliceAngle = 0;
+  QString style;   // radarStyle or scatterStyle
+  bool markers = true;  // c:marker of a line chart
+  double bubbleScale = 100;
+  // Of-pie: the kind of the second plot and how many last points go there.
+  bool ofBar = false;
+  int splitCount = 0;
+  double secondSize = 75;
+  ChartStroke seriesLines;
+  // Stock.
+  std::optional<ChartStroke> hiLowLines;
+  bool upDownBars = false;
+  ChartFill upFill, downFill;
+  ChartStroke upLine, downLine;
+  // Surface.
+  bool wireframe = false;
+  std::map<int, ChartFill> bands;
+  std::vector<int> axes;  // indexes into ChartPart::axes
+  std::vector<ChartSeries> series;
+  bool stacked() const { return grouping == QLatin1String("stacked") || grouping == QLatin1String("percentStacked"); }
+  bool percent() const { return grouping == QLatin1String("percentStacked"); }
+};
+
+struct ChartAxis {
+  enum class Type { Category, Value, Date, Series } type = Type::Value;
+  long long id = 0, crossId = 0;
+  QChar position = QLatin1Char('b');  // b, l, r, t
+  bool deleted = false, reversed = false, logarithmic = false;
+  QString crosses = QStringLiteral("autoZero");  // autoZero, min, max
+  std::optional<double> crossesAt;
+  QString crossBetween;  // between, midCat; empty: as the chart kind has it
+  std::optional<double> min, max, majorUnit;
+  QString formatCode = QStringLiteral("General");
+  bool sourceLinked = true;
+  QString tickLabels = QStringLiteral("nextTo");  // nextTo, low, high, none
+  QString majorTicks = QStringLiteral("cross"), minorTicks = QStringLiteral("cross");  // as absent elements mean
+  bool gridlines = false, minorGridlines = false;
+  ChartStroke gridLine, minorGridLine, line;
+  ChartText text;
+  QString title;
+  ChartText titleText;
+  int labelSkip = 0, markSkip = 0;
+  bool vertical() const { return position == QLatin1Char('l') || position == QLatin1Char('r'); }
+};
+
+struct ChartPart {
+  std::vector<ChartGroup> groups;
+  std::vector<ChartAxis> axes;
+  QString title;
+  bool hasTitle = false, titleOverlay = false;
+  ChartText titleText;
+  std::optional<ChartLayout> titleLayout, plotLayout, legendLayout;
+  bool legend = false, legendOverlay = false;
+  QString legendPos = QStringLiteral("r");
+  ChartText legendText;
+  std::vector<int> legendDeleted;
+  ChartFill chartFill, plotFill;
+  ChartStroke chartLine, plotLine;
+  ChartText text;  // the chart's own defaults (c:chartSpace/c:txPr)
+  QString family;  // the face text falls back to
+  double fontPt = 10;
+  int style = 2;
+  std::vector<QColor> accents;  // the theme's six
+  bool blanksAsZero = false;
+  QString problem;  // why nothing is drawn; empty when the chart draws
+};
+
+// Reads a chart part; `problem` tells what of it cannot be drawn.
+ChartPart readChartPart(pugi::xml_node chartSpace, const Theme& theme);
+
+}  // namespace korrin::render

@@ -1,0 +1,323 @@
+// Every chart kind a presentation program writes, drawn from a small chart part at 600 x 400
+// points and checked by its geometry: where the points of stacked series stand, which series
+// carry markers, the value axis's range and steps, how category labels turn or thin out.
+#include "platform/render/ChartPainter.h"
+#include "platform/render/Theme.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace korrin::test {
+namespace {
+
+std::string num(double v) { return QString::number(v, 'g', 15).toStdString(); }
+
+// One series with values over categories c1..cN (or x values for scatter and bubble).
+std::string ser(int i, const std::vector<double>& values, const std::string& inner = {}, bool xy = false,
+                const std::vector<std::string>& categories = {}, const std::vector<double>& sizes = {}) {
+  std::string cats, vals, bubbles;
+  for (std::size_t k = 0; k < values.size(); ++k) {
+    const std::string name = k < categories.size() ? categories[k] : xy ? num(static_cast<double>(k + 1)) : "c" + std::to_string(k + 1);
+    cats += "<c:pt idx=\"" + std::to_string(k) + "\"><c:v>" + name + "</c:v></c:pt>";
+    vals += "<c:pt idx=\"" + std::to_string(k) + "\"><c:v>" + num(values[k]) + "</c:v></c:pt>";
+    if (k < sizes.size()) bubbles += "<c:pt idx=\"" + std::to_string(k) + "\"><c:v>" + num(sizes[k]) + "</c:v></c:pt>";
+  }
+  const std::string catTag = xy ? "c:xVal" : "c:cat", valTag = xy ? "c:yVal" : "c:val";
+  return "<c:ser><c:idx val=\"" + std::to_string(i) + "\"/><c:order val=\"" + std::to_string(i) + "\"/><c:tx><c:v>S" +
+         std::to_string(i + 1) + "</c:v></c:tx>" + inner + "<" + catTag + "><c:strRef><c:strCache>" + cats + "</c:strCache></c:strRef></" +
+         catTag + "><" + valTag + "><c:numRef><c:numCache><c:formatCode>General</c:formatCode>" + vals + "</c:numCache></c:numRef></" +
+         valTag + ">" + (sizes.empty() ? "" : "<c:bubbleSize><c:numRef><c:numCache>" + bubbles + "</c:numCache></c:numRef></c:bubbleSize>") +
+         "</c:ser>";
+}
+
+std::string axes(const std::string& catExtra = {}, bool scatter = false) {
+  const std::string first = scatter ? "c:valAx" : "c:catAx";
+  return "<" + first + "><c:axId val=\"1\"/><c:scaling><c:orientation val=\"minMax\"/></c:scaling><c:delete val=\"0\"/>"
+         "<c:axPos val=\"b\"/>" + catExtra + "<c:crossAx val=\"2\"/></" + first + "><c:valAx><c:axId val=\"2\"/><c:scaling>"
+         "<c:orientation val=\"minMax\"/></c:scaling><c:delete val=\"0\"/><c:axPos val=\"l\"/><c:majorGridlines/>"
+         "<c:numFmt formatCode=\"General\" sourceLinked=\"1\"/><c:crossAx val=\"1\"/></c:valAx>";
+}
+
+std::string part(const std::string& plot, const std::string& space = {}) {
+  return "<c:chartSpace xmlns:c=\"http://schemas.openxmlformats.org/drawingml/2006/chart\" "
+         "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\">" + space + "<c:chart><c:plotArea><c:layout/>" + plot +
+         "</c:plotArea><c:legend><c:legendPos val=\"b\"/></c:legend></c:chart></c:chartSpace>";
+}
+
+struct Drawn {
+  render::ChartDrawn geometry;
+  QImage image;
+  bool built = false;
+  QString problem;
+};
+
+Drawn draw(const std::string& xml, QSize points = QSize(600, 400)) {
+  Drawn out;
+  pugi::xml_document doc;
+  EXPECT_TRUE(doc.load_string(xml.c_str()));
+  render::Theme theme;
+  theme.load(pugi::xml_node(), pugi::xml_node(), pugi::xml_node());  // the stock colours
+  render::ChartPicture chart;
+  out.built = chart.build(doc.first_child(), theme, &out.problem);
+  out.image = QImage(points, QImage::Format_ARGB32_Premultiplied);
+  out.image.fill(Qt::white);
+  QPainter p(&out.image);
+  p.scale(1.0 / 20, 1.0 / 20);  // units of a twentieth of a point
+  chart.paint(p, QRectF(0, 0, points.width() * 20.0, points.height() * 20.0));
+  p.end();
+  out.geometry = chart.drawn();
+  return out;
+}
+
+// The height of value v on the value axis as drawn (its labels name its ends).
+double yOf(const render::ChartDrawn& d, double v) {
+  const double lo = d.valueLabels.front().toDouble(), hi = d.valueLabels.back().toDouble();
+  return d.plot.bottom() - (v - lo) / (hi - lo) * d.plot.height();
+}
+
+TEST(ChartKindsTest, StackedSeriesStandOnTheOnesBelow) {
+  const std::vector<double> a = {1, 2, 3}, b = {2, 2, 2}, c = {1, 1, 1};
+  struct StackCase {
+    const char* name;
+    std::string tag, grouping;
+  } cases[] = {
+      {"stacked lines", "c:lineChart", "stacked"},
+      {"lines stacked to 100", "c:lineChart", "percentStacked"},
+      {"stacked areas", "c:areaChart", "stacked"},
+      {"areas stacked to 100", "c:areaChart", "percentStacked"},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    const Drawn d = draw(part("<" + k.tag + "><c:grouping val=\"" + k.grouping + "\"/>" + ser(0, a) + ser(1, b) + ser(2, c) +
+                              "<c:axId val=\"1\"/><c:axId val=\"2\"/></" + k.tag + ">" + axes()));
+    ASSERT_TRUE(d.built);
+    const auto& pts = d.geometry.points;
+    ASSERT_EQ(pts.size(), 3u);
+    const bool percent = k.grouping == "percentStacked";
+    for (std::size_t i = 0; i < 3; ++i) {
+      ASSERT_EQ(pts[1].size(), 3u);
+      const double total = a[i] + b[i] + c[i];
+      auto share = [&](double v) { return percent ? v / total : v; };
+      // Percent labels read 0% to 100%: compare in shares there.
+      const double lo = QString(d.geometry.valueLabels.front()).remove('%').toDouble(), hi = QString(d.geometry.valueLabels.back()).remove('%').toDouble();
+      const double scale = percent ? 100 : 1;
+      auto y = [&](double v) { return d.geometry.plot.bottom() - (v * scale - lo) / (hi - lo) * d.geometry.plot.height(); };
+      EXPECT_NEAR(pts[0][i].y(), y(share(a[i])), 0.5) << i;
+      EXPECT_NEAR(pts[1][i].y(), y(share(a[i] + b[i])), 0.5) << i;
+      EXPECT_NEAR(pts[2][i].y(), y(share(total)), 0.5) << i;
+    }
+    if (percent) EXPECT_EQ(d.geometry.valueLabels.back(), QStringLiteral("100%"));
+  }
+}
+
+TEST(ChartKindsTest, MarkersAreAsTheFileSays) {
+  const std::vector<double> v = {3, 1, 4, 1, 5};
+  const std::string none = "<c:marker><c:symbol val=\"none\"/></c:marker>";
+  const std::string diamond = "<c:marker><c:symbol val=\"diamond\"/><c:size val=\"11\"/></c:marker>";
+  const std::string noLine = "<c:spPr><a:ln><a:noFill/></a:ln></c:spPr>";
+  struct MarkerCase {
+    const char* name;
+    std::string plot;
+    std::vector<int> markers;
+  } cases[] = {
+      {"a line chart's series: none, automatic, a diamond",
+       "<c:lineChart><c:grouping val=\"standard\"/>" + ser(0, v, none) + ser(1, v) + ser(2, v, diamond) +
+           "<c:marker val=\"1\"/><c:axId val=\"1\"/><c:axId val=\"2\"/></c:lineChart>" + axes(),
+       {0, 5, 5}},
+      {"a line chart without markers, one series naming its own",
+       "<c:lineChart><c:grouping val=\"standard\"/>" + ser(0, v) + ser(1, v, diamond) +
+           "<c:marker val=\"0\"/><c:axId val=\"1\"/><c:axId val=\"2\"/></c:lineChart>" + axes(),
+       {0, 5}},
+      {"scatter: markers only, and a smooth line without them",
+       "<c:scatterChart><c:scatterStyle val=\"lineMarker\"/>" + ser(0, v, noLine + diamond, true) +
+           ser(1, v, none + "<c:smooth val=\"1\"/>", true) + "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:scatterChart>" + axes({}, true),
+       {5, 0}},
+      {"a 3-D line has none", "<c:line3DChart><c:grouping val=\"standard\"/>" + ser(0, v) +
+                                  "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:line3DChart>" + axes(),
+       {0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Drawn d = draw(part(c.plot));
+    ASSERT_TRUE(d.built) << d.problem.toStdString();
+    EXPECT_EQ(d.geometry.markers, c.markers);
+  }
+}
+
+TEST(ChartKindsTest, ValueAxesScaleToRoundStepsAroundTheData) {
+  struct ScaleCase {
+    const char* name;
+    std::vector<double> values;
+    QStringList labels;
+  } cases[] = {
+      {"small values: 0 to 6 by 1", {4.1, 5.1, 3.0, 1.2}, {"0", "1", "2", "3", "4", "5", "6"}},
+      {"a value on a step gets one more above it", {2, 4, 10}, {"0", "2", "4", "6", "8", "10", "12"}},
+      {"columns take zero in", {41200, 51200}, {"0", "10000", "20000", "30000", "40000", "50000", "60000"}},
+      {"gains and losses", {12, -8, 5, -14}, {"-20", "-15", "-10", "-5", "0", "5", "10", "15"}},
+      {"all below zero", {-3, -5}, {"-6", "-5", "-4", "-3", "-2", "-1", "0"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Drawn d = draw(part("<c:barChart><c:barDir val=\"col\"/><c:grouping val=\"clustered\"/>" + ser(0, c.values) +
+                              "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart>" + axes()));
+    EXPECT_EQ(d.geometry.valueLabels, c.labels) << d.geometry.valueLabels.join('|').toStdString();
+    // A column reaches its value on that axis.
+    const auto& pts = d.geometry.points.at(0);
+    ASSERT_EQ(pts.size(), c.values.size());
+    for (std::size_t i = 0; i < pts.size(); ++i) EXPECT_NEAR(pts[i].y(), yOf(d.geometry, c.values[i]), 0.5);
+  }
+}
+
+TEST(ChartKindsTest, CategoryLabelsTurnOrThinOutRatherThanBeingCut) {
+  auto names = [](int n, const std::string& stem) {
+    std::vector<std::string> out;
+    for (int i = 0; i < n; ++i) out.push_back(stem + std::to_string(i + 1));
+    return out;
+  };
+  struct LabelCase {
+    const char* name;
+    std::vector<std::string> categories;
+    double angle;
+    bool allShown;
+  } cases[] = {
+      {"short labels stand level", names(6, "Q"), 0, true},
+      {"long labels turn", names(8, "Northwesternregion"), -45, true},
+      {"many labels turn and thin out", names(60, "Week"), -45, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<double> values(c.categories.size(), 5);
+    const Drawn d = draw(part("<c:barChart><c:barDir val=\"col\"/><c:grouping val=\"clustered\"/>" + ser(0, values, {}, false, c.categories) +
+                              "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart>" + axes()),
+                         QSize(400, 300));
+    EXPECT_DOUBLE_EQ(d.geometry.categoryAngle, c.angle);
+    const auto shown = d.geometry.categoryLabels.size();
+    if (c.allShown) EXPECT_EQ(shown, static_cast<qsizetype>(c.categories.size()));
+    else EXPECT_LT(shown, static_cast<qsizetype>(c.categories.size()));
+    for (const QString& l : d.geometry.categoryLabels) EXPECT_FALSE(l.contains(QChar(0x2026)) || l.endsWith("...")) << l.toStdString();
+  }
+  // The part's own turn wins.
+  const Drawn d = draw(part("<c:barChart><c:barDir val=\"col\"/>" + ser(0, {1, 2}) + "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart>" +
+                            axes("<c:txPr><a:bodyPr rot=\"-5400000\"/><a:p><a:pPr><a:defRPr/></a:pPr></a:p></c:txPr>")));
+  EXPECT_DOUBLE_EQ(d.geometry.categoryAngle, -90);
+}
+
+// Coloured ink inside the plot (or any ink but white, with `anyInk`).
+int inkIn(const Drawn& d, bool anyInk = false) {
+  int n = 0;
+  const QRect r = d.geometry.plot.toAlignedRect() & d.image.rect();
+  for (int y = r.top(); y <= r.bottom(); ++y)
+    for (int x = r.left(); x <= r.right(); ++x) {
+      const QColor c = d.image.pixelColor(x, y);
+      n += (anyInk ? c != QColor(Qt::white) : c.saturation() > 60) ? 1 : 0;
+    }
+  return n;
+}
+
+TEST(ChartKindsTest, EveryKindDrawsItsSeries) {
+  const std::vector<double> v = {3, 5, 2, 4}, w = {2, 1, 4, 3};
+  const std::string ax = "<c:axId val=\"1\"/><c:axId val=\"2\"/>";
+  struct KindCase {
+    const char* name;
+    std::string plot;
+    std::size_t points;  // of the first series
+  } cases[] = {
+      {"scatter", "<c:scatterChart><c:scatterStyle val=\"lineMarker\"/>" + ser(0, v, {}, true) + ax + "</c:scatterChart>" + axes({}, true), 4},
+      {"bubble", "<c:bubbleChart>" + ser(0, v, {}, true, {}, {1, 4, 2, 8}) + ax + "</c:bubbleChart>" + axes({}, true), 4},
+      {"radar", "<c:radarChart><c:radarStyle val=\"marker\"/>" + ser(0, v) + ser(1, w) + ax + "</c:radarChart>" + axes(), 4},
+      {"filled radar", "<c:radarChart><c:radarStyle val=\"filled\"/>" + ser(0, v) + ax + "</c:radarChart>" + axes(), 4},
+      {"3-D columns", "<c:bar3DChart><c:barDir val=\"col\"/><c:grouping val=\"clustered\"/>" + ser(0, v) + ax + "</c:bar3DChart>" + axes(), 4},
+      {"3-D line", "<c:line3DChart>" + ser(0, v) + ax + "</c:line3DChart>" + axes(), 4},
+      {"3-D area", "<c:area3DChart><c:grouping val=\"stacked\"/>" + ser(0, v) + ser(1, w) + ax + "</c:area3DChart>" + axes(), 4},
+      {"3-D pie", "<c:pie3DChart><c:varyColors val=\"1\"/>" + ser(0, v) + "</c:pie3DChart>", 4},
+      {"doughnut", "<c:doughnutChart><c:varyColors val=\"1\"/>" + ser(0, v) + "<c:holeSize val=\"50\"/></c:doughnutChart>", 4},
+      {"bar of pie", "<c:ofPieChart><c:ofPieType val=\"bar\"/><c:varyColors val=\"1\"/>" + ser(0, v) +
+                         "<c:splitType val=\"pos\"/><c:splitPos val=\"2\"/></c:ofPieChart>", 5},
+      {"pie of pie", "<c:ofPieChart><c:ofPieType val=\"pie\"/><c:varyColors val=\"1\"/>" + ser(0, v) + "</c:ofPieChart>", 5},
+      {"stock", "<c:stockChart>" + ser(0, {5, 6, 7, 8}) + ser(1, {1, 2, 3, 4}) + ser(2, {3, 4, 5, 6}) +
+                    "<c:hiLowLines/>" + ax + "</c:stockChart>" + axes(), 4},
+      {"columns and a line on a second axis",
+       "<c:barChart><c:barDir val=\"col\"/>" + ser(0, {100, 400, 200, 300}) + ax + "</c:barChart><c:lineChart>" +
+           ser(1, {0.1, 0.3, 0.2, 0.25}) + "<c:axId val=\"3\"/><c:axId val=\"4\"/></c:lineChart>" + axes() +
+           "<c:catAx><c:axId val=\"3\"/><c:delete val=\"1\"/><c:axPos val=\"b\"/><c:crossAx val=\"4\"/></c:catAx><c:valAx><c:axId val=\"4\"/>"
+           "<c:delete val=\"0\"/><c:axPos val=\"r\"/><c:crossAx val=\"3\"/><c:crosses val=\"max\"/></c:valAx>",
+       4},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Drawn d = draw(part(c.plot));
+    ASSERT_TRUE(d.built) << d.problem.toStdString();
+    ASSERT_FALSE(d.geometry.points.empty());
+    EXPECT_EQ(d.geometry.points.front().size(), c.points);
+    EXPECT_GT(inkIn(d), 500);
+  }
+  // The line on the second axis spans the plot by its own scale: its highest point nears the top.
+  const Drawn combo = draw(part(cases[12].plot));
+  ASSERT_EQ(combo.geometry.points.size(), 2u);
+  const auto& line = combo.geometry.points[1];
+  const auto top = std::min_element(line.begin(), line.end(), [](QPointF a, QPointF b) { return a.y() < b.y(); });
+  EXPECT_LT(top->y(), combo.geometry.plot.top() + combo.geometry.plot.height() * 0.2);
+  // Bars run up the side: in each category the first series is the lowest.
+  const Drawn bars = draw(part("<c:barChart><c:barDir val=\"bar\"/><c:grouping val=\"clustered\"/>" + ser(0, v) + ser(1, w) + ax +
+                               "</c:barChart>" + axes()));
+  ASSERT_EQ(bars.geometry.points.size(), 2u);
+  for (std::size_t i = 0; i < v.size(); ++i) EXPECT_GT(bars.geometry.points[0][i].y(), bars.geometry.points[1][i].y()) << i;
+  // A surface seen from above fills its plot with bands.
+  const Drawn surface = draw(part("<c:surfaceChart><c:wireframe val=\"0\"/>" + ser(0, v) + ser(1, w) + ser(2, v) +
+                                  "<c:axId val=\"1\"/><c:axId val=\"2\"/><c:axId val=\"3\"/></c:surfaceChart>" + axes()));
+  ASSERT_TRUE(surface.built);
+  EXPECT_GT(inkIn(surface, true), static_cast<int>(surface.geometry.plot.width() * surface.geometry.plot.height() * 0.8));
+  // A kind the part's schema does not know is a frame with the reason.
+  const Drawn unknown = draw(part("<c:sunburstChart>" + ser(0, v) + "</c:sunburstChart>"));
+  EXPECT_FALSE(unknown.built);
+  EXPECT_TRUE(unknown.problem.contains("sunburstChart")) << unknown.problem.toStdString();
+}
+
+TEST(ChartKindsTest, CrackedPartsDrawInBoundedWork) {
+  // A surface of 60 series by 1500 points, values at the ends of the number range, a step
+  // far too fine for its limits: each draws, in a bounded number of strokes.
+  std::vector<double> wide(1500);
+  for (std::size_t i = 0; i < wide.size(); ++i) wide[i] = static_cast<double>(i % 17);
+  std::string surface = "<c:surfaceChart>";
+  for (int j = 0; j < 60; ++j) surface += ser(j, wide);
+  surface += "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:surfaceChart>" + axes();
+  const std::string fine = "<c:valAx><c:axId val=\"2\"/><c:scaling><c:orientation val=\"minMax\"/><c:max val=\"1\"/><c:min val=\"0\"/>"
+                           "</c:scaling><c:axPos val=\"l\"/><c:majorUnit val=\"1e-300\"/><c:crossAx val=\"1\"/></c:valAx>";
+  const std::string parts[] = {
+      part(surface),
+      part("<c:barChart><c:barDir val=\"col\"/>" + ser(0, {1e308, -1e308, 5}) + "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart>" + axes()),
+      part("<c:lineChart>" + ser(0, {0.2, 0.7}) + "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:lineChart><c:catAx><c:axId val=\"1\"/>"
+           "<c:axPos val=\"b\"/><c:crossAx val=\"2\"/></c:catAx>" + fine),
+  };
+  for (const auto& xml : parts) {
+    const Drawn d = draw(xml);
+    ASSERT_TRUE(d.built);
+    EXPECT_LE(d.geometry.valueLabels.size(), 1001);
+  }
+}
+
+TEST(ChartKindsTest, ChartAndPlotAreasTakeTheirFillsAndBorders) {
+  const std::string space = "<c:spPr><a:solidFill><a:srgbClr val=\"F2F2F2\"/></a:solidFill><a:ln w=\"38100\"><a:solidFill>"
+                            "<a:srgbClr val=\"7F7F7F\"/></a:solidFill></a:ln></c:spPr>";
+  const std::string plotSp = "<c:spPr><a:solidFill><a:srgbClr val=\"FFF2CC\"/></a:solidFill><a:ln w=\"38100\"><a:solidFill>"
+                             "<a:srgbClr val=\"BF9000\"/></a:solidFill></a:ln></c:spPr>";
+  std::string xml = part("<c:barChart><c:barDir val=\"col\"/>" + ser(0, {1, 2}) + "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart>" + axes() + plotSp);
+  xml.insert(xml.find("<c:externalData") == std::string::npos ? xml.rfind("</c:chartSpace>") : xml.find("<c:externalData"), space);
+  const Drawn d = draw(xml);
+  ASSERT_TRUE(d.built);
+  const QRectF plot = d.geometry.plot;
+  EXPECT_EQ(d.image.pixelColor(1, 1), QColor(0x7F, 0x7F, 0x7F));  // the chart's border
+  EXPECT_EQ(d.image.pixelColor(8, 8), QColor(0xF2, 0xF2, 0xF2));  // its fill
+  EXPECT_EQ(d.image.pixelColor(static_cast<int>(plot.right()), static_cast<int>(plot.center().y())), QColor(0xBF, 0x90, 0x00));
+  // Inside the plot, left of the first column and between gridlines.
+  EXPECT_EQ(d.image.pixelColor(static_cast<int>(plot.left() + 6), static_cast<int>(plot.bottom() - 3)), QColor(0xFF, 0xF2, 0xCC));
+}
+
+}  // namespace
+}  // namespace korrin::test
