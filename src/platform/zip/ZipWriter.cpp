@@ -139,20 +139,15 @@ void ZipWriter::failWith(const std::string& name, const QString& what) {
 void ZipWriter::addData(const std::string& name, std::string data, std::time_t mtime) {
   buffers_.push_back(std::make_unique<std::string>(std::move(data)));
   const std::string& buf = *buffers_.back();
-  zip_source_t* src = zip_source_buffer(zip_, buf.data(), buf.size(), 0);
-  if (!src) failWith(name, QStringLiteral("cannot add"));
-  const zip_int64_t idx = zip_file_add(zip_, name.c_str(), src, ZIP_FL_ENC_UTF_8);
-  if (idx < 0) {
-    zip_source_free(src);
-    failWith(name, QStringLiteral("cannot add"));
-  }
-  zip_set_file_compression(zip_, static_cast<zip_uint64_t>(idx), ZIP_CM_DEFLATE, kLevel);
-  if (mtime > 0) zip_file_set_mtime(zip_, static_cast<zip_uint64_t>(idx), mtime, 0);
+  addDeflating(name, zip_source_buffer(zip_, buf.data(), buf.size(), 0), mtime);
 }
 
 void ZipWriter::addDeflated(const std::string& name, std::shared_ptr<const Deflated> data, std::time_t mtime) {
   deflated_.push_back(std::make_unique<DeflatedSource>(DeflatedSource{std::move(data), mtime, 0}));
-  zip_source_t* src = zip_source_function(zip_, &readDeflated, deflated_.back().get());
+  addDeflating(name, zip_source_function(zip_, &readDeflated, deflated_.back().get()), mtime);
+}
+
+void ZipWriter::addDeflating(const std::string& name, zip_source* src, std::time_t mtime) {
   if (!src) failWith(name, QStringLiteral("cannot add"));
   const zip_int64_t idx = zip_file_add(zip_, name.c_str(), src, ZIP_FL_ENC_UTF_8);
   if (idx < 0) {

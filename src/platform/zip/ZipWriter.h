@@ -14,6 +14,7 @@
 #include <vector>
 
 struct zip;
+struct zip_source;
 
 namespace korrin::zip {
 
@@ -45,6 +46,8 @@ class ZipWriter {
   void close();
 
  private:
+  // Adds src (owned from here on) as an entry the archive deflates, or raises.
+  void addDeflating(const std::string& name, zip_source* src, std::time_t mtime);
   [[noreturn]] void failWith(const std::string& name, const QString& what);
 
   QString path_;
