@@ -27,7 +27,11 @@ def entries(source):
             name_len, extra_len = struct.unpack("<HH", header[26:30])
             raw.seek(info.header_offset + 30 + name_len + extra_len)
             packed = raw.read(info.compress_size)
-            out.append((info.filename, info.compress_type, info.CRC, info.file_size, packed, z.read(info)))
+            try:
+                plain = z.read(info)
+            except Exception:  # a damaged entry copied as it was: its compressed bytes tell
+                plain = b""
+            out.append((info.filename, info.compress_type, info.CRC, info.file_size, packed, plain))
     return out
 
 
@@ -38,10 +42,11 @@ def difference(a, b, where=""):
         only = sorted(set(e[0] for e in ea) ^ set(e[0] for e in eb))
         return "%sentries differ (%s)" % (where, ", ".join(only[:5]) if only else "same names, another order")
     for x, y in zip(ea, eb):
-        if x[5][:4] == ZIP and y[5][:4] == ZIP:
-            if x[1] != y[1]:
-                return "%s%s: method differs" % (where, x[0])
-            inner = difference(x[5], y[5], "%s%s: " % (where, x[0]))
+        if x[5][:4] == ZIP and y[5][:4] == ZIP and x[1] == y[1]:
+            try:
+                inner = difference(x[5], y[5], "%s%s: " % (where, x[0]))
+            except zipfile.BadZipFile:  # not a package after all: its bytes are compared
+                inner = None if x[5] == y[5] else "%s%s: bytes differ" % (where, x[0])
             if inner:
                 return inner
             continue
