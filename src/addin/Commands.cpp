@@ -17,7 +17,9 @@
 #include "addin/Registration.h"
 #include "common/ErrorHandling.h"
 #include "common/Globals.h"
+#include "common/NoticeSlide.h"
 #include "common/Settings.h"
+#include "common/TemporaryLinks.h"
 #include "connections/ConnectionCollection.h"
 #include "connections/clsConnection.h"
 #include "model/SplashFactory.h"
@@ -217,6 +219,9 @@ int Refresh(const QString& in, const QString& out) {
     PrintError(QStringLiteral("refresh: cannot open %1: %2").arg(in, Describe(e)));
     return kExitFailed;
   }
+  // Opened as the host opens a presentation: the notice slide a save put first goes before
+  // the model reads the deck.
+  modGlobalFunctions::RemoveKorrinViewerSlide(presentation);
 
   // The road's progress window is the console: it prints the errors of loading and filling as
   // they come, and on a terminal the status line and the bar.
@@ -236,6 +241,8 @@ int Refresh(const QString& in, const QString& out) {
   }
   SetSplashFactory({});
 
+  // The temporary files of BLOB values go when this process ends; their links must not stay.
+  modGlobalFunctions::ForgetTemporaryLinks(presentation);
   int status = kExitOk;
   try {
     presentation->SaveCopyAs(sys::absoluteFileName(out));

@@ -2,8 +2,10 @@
 #include "common/SystemUtilities.h"
 
 #include "common/ErrorHandling.h"
+#include "common/Globals.h"
 #include "common/Settings.h"
 #include "platform/AppError.h"
+#include "platform/system/Clock.h"
 #include "platform/system/ComputerName.h"
 #include "platform/system/DesktopOpener.h"
 #include "platform/system/Folders.h"
@@ -96,6 +98,10 @@ void OpenURL(const QString& address) {
   IgnoringErrors([&] {
     sys::openUrl(QUrl(CompleteURL(address), QUrl::TolerantMode));
   });
+}
+
+void YieldForWindow() {
+  if (!gAutomationRunning) sys::yield();
 }
 
 }  // namespace modGlobalFunctions

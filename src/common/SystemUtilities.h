@@ -54,6 +54,10 @@ void OpenURL(const QString& address);
 // The address OpenURL hands to the browser.
 QString CompleteURL(const QString& address);
 
+// Yields to the message loop between the steps of a long operation, so that a window shows its
+// progress and its buttons work. An automation run has no window: its steps go on at once.
+void YieldForWindow();
+
 }  // namespace modGlobalFunctions
 
 }  // namespace korrin

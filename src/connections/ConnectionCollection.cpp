@@ -28,11 +28,12 @@ void ConnectionCollection::Add(Item_t item, const QString& key) {
 
 void ConnectionCollection::Add(Item_t item, const QString& key, std::int32_t before) {
   if (key.isEmpty()) invalidArgument();
-  if (find(key) != items_.end())
+  if (Contains(key))
     throw AppError(457, kSource,
                    QStringLiteral("This key is already associated with an element of this collection"));
   if (before < 1 || before > Count() + 1)
     throw AppError(kErrSubscriptOutOfRange, kSource, QStringLiteral("Subscript out of range"));
+  byKey_.insert(key.toCaseFolded(), item);
   items_.insert(items_.begin() + (before - 1), Entry{key, std::move(item)});
 }
 
@@ -47,9 +48,9 @@ void ConnectionCollection::AddInDescriptionOrder(Item_t item, const QString& key
 }
 
 ConnectionCollection::Item_t ConnectionCollection::Item(const QString& key) const {
-  const auto it = find(key);
-  if (it == items_.end()) invalidArgument();
-  return it->item;
+  const auto it = byKey_.constFind(key.toCaseFolded());
+  if (it == byKey_.cend()) invalidArgument();
+  return it.value();
 }
 
 ConnectionCollection::Item_t ConnectionCollection::Item(std::int32_t index) const {
@@ -58,17 +59,19 @@ ConnectionCollection::Item_t ConnectionCollection::Item(std::int32_t index) cons
   return items_[static_cast<std::size_t>(index - 1)].item;
 }
 
-bool ConnectionCollection::Contains(const QString& key) const { return find(key) != items_.end(); }
+bool ConnectionCollection::Contains(const QString& key) const { return byKey_.contains(key.toCaseFolded()); }
 
 void ConnectionCollection::Remove(const QString& key) {
   const auto it = find(key);
   if (it == items_.end()) invalidArgument();
+  byKey_.remove(it->key.toCaseFolded());
   items_.erase(it);
 }
 
 void ConnectionCollection::Remove(std::int32_t index) {
   if (index < 1 || index > Count())
     throw AppError(kErrSubscriptOutOfRange, kSource, QStringLiteral("Subscript out of range"));
+  byKey_.remove(items_[static_cast<std::size_t>(index - 1)].key.toCaseFolded());
   items_.erase(items_.begin() + (index - 1));
 }
 

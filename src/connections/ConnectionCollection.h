@@ -2,6 +2,7 @@
 // connection under its three-digit number ("001"), in the order they were added.
 #pragma once
 
+#include <QHash>
 #include <QString>
 
 #include <cstdint>
@@ -35,7 +36,10 @@ class ConnectionCollection {
 
   void Remove(const QString& key);
   void Remove(std::int32_t index);
-  void Clear() { items_.clear(); }
+  void Clear() {
+    items_.clear();
+    byKey_.clear();
+  }
 
   // The key an item was added under, 1-based.
   QString Key(std::int32_t index) const;
@@ -52,6 +56,8 @@ class ConnectionCollection {
   std::vector<Entry>::const_iterator find(const QString& key) const;
 
   std::vector<Entry> items_;
+  // By case-folded key: a show or a copy looks a connection up for every shape it fills.
+  QHash<QString, Item_t> byKey_;
 };
 
 }  // namespace korrin

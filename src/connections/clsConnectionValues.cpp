@@ -159,8 +159,19 @@ bool clsConnection::ColumnExists(const QString& Name) const {
 }
 
 bool clsConnection::IsSubQuery() const {
-  return connectionType_ == kDatabase &&
-         recordsetSQL_.toUpper().contains(QLatin1String("##FILTER="));
+  if (connectionType_ != kDatabase) return false;
+  // Asked for every connection on every slide of an off-line copy: ASCII text is searched
+  // without a copy; other text upper-cased as it always was (some letters upper-case to ASCII).
+  static const QLatin1String marker("##FILTER=");
+  const QString& sql = recordsetSQL_;
+  bool ascii = true;
+  for (const QChar c : sql)
+    if (c.unicode() > 0x7f) {
+      ascii = false;
+      break;
+    }
+  if (!ascii) return sql.toUpper().contains(marker);
+  return sql.contains(marker, Qt::CaseInsensitive);
 }
 
 std::int32_t clsConnection::LogicalRecordCount() const {

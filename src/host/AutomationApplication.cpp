@@ -5,6 +5,7 @@
 #include "common/DebugLog.h"
 #include "common/ErrorHandling.h"
 #include "common/Globals.h"
+#include "common/NoticeSlide.h"
 #include "common/ProductPresentation.h"
 #include "common/Settings.h"
 #include "common/SplashSink.h"
@@ -257,6 +258,9 @@ QString AutomationApplication::CreateOfflinePresentation(const QString& Presenta
     Fail(kErrFileNotFound, QStringLiteral("cannot open %1: %2").arg(Presentation, Described(e)));
   }
   call.opened.push_back(presentation);
+  // Opened as the host's open handler opens a presentation: the copy is made of the deck the
+  // user sees, without the notice slide a save put first.
+  modGlobalFunctions::RemoveKorrinViewerSlide(presentation);
   model.ActivePresentation(presentation);
   Log(QStringLiteral("7"));
 
@@ -271,7 +275,7 @@ QString AutomationApplication::CreateOfflinePresentation(const QString& Presenta
          QStringLiteral("the off-line copy of %1 could not be made: %2").arg(Presentation, Described(e)));
   }
   const std::shared_ptr<office::Presentation> copy = model.OfflineCopy();
-  if (copy) call.opened.push_back(copy);
+  if (copy && copy != presentation) call.opened.push_back(copy);
   Log(QStringLiteral("8"));
   // A copy with a value missing is no copy of current values.
   const QStringList errors = collected->errors + ui.errors;

@@ -10,6 +10,7 @@
 
 namespace korrin {
 
+class ConnectionCollection;
 class SplashSink;
 
 namespace office {
@@ -19,6 +20,9 @@ class Presentation;
 class OfflineRuntime {
  public:
   virtual ~OfflineRuntime() = default;
+  // Connections already loaded from the presentation's own records, taken instead of loading
+  // them again when the model is built. Set before ActivePresentation.
+  virtual void UseLoadedConnections(std::shared_ptr<ConnectionCollection> loaded) = 0;
   // Builds the model of the presentation, leaving its slides' advance settings alone.
   virtual void ActivePresentation(const std::shared_ptr<office::Presentation>& value) = 0;
   // The slides the off-line copy will have (scroll pages included with IncludeScrollSteps).

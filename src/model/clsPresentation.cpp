@@ -10,6 +10,7 @@
 #include "common/ProductPresentation.h"
 #include "common/Settings.h"
 #include "common/SplashSink.h"
+#include "common/SystemUtilities.h"
 #include "common/TagSeparator.h"
 #include "common/modOEM.h"
 #include "connections/ConnectionCollection.h"
@@ -22,7 +23,6 @@
 #include "platform/office/Presentation.h"
 #include "platform/office/Slides.h"
 #include "platform/office/Tags.h"
-#include "platform/system/Clock.h"
 #include "platform/ui/MessageBox.h"
 
 #include <utility>
@@ -338,7 +338,7 @@ void clsPresentation::LoadConnectionTag(const QString& Name, const QString& Valu
   RoadStep([&] {
     if (gSplash) gSplash->ProgressValue(gSplash->ProgressValue() + 1);
   });
-  RoadStep([] { sys::yield(); });
+  RoadStep([] { modGlobalFunctions::YieldForWindow(); });
 }
 
 office::Presentation& clsPresentation::Bound() const {

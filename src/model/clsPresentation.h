@@ -123,7 +123,8 @@ class clsPresentation {
 
   // Makes an off-line copy of a data presentation and leaves it open beside it; a failure is
   // reported (in an automation run: raised). Nothing for any other presentation. In an
-  // automation run the presentation is filled first, so the copy shows current values.
+  // automation run the presentation is filled first, so the copy shows current values, and
+  // the copy is that presentation itself (the run opened it for this alone).
   void CreateOfflinePPT();
   // The copy the last CreateOfflinePPT left open; null when it made none.
   std::shared_ptr<office::Presentation> OfflineCopy() const { return offlineCopy_; }
@@ -134,6 +135,9 @@ class clsPresentation {
   void SendPresentation();
 
  private:
+  // The connections the fill loaded, for a copy made in place; null when the copy must load
+  // its own.
+  std::shared_ptr<ConnectionCollection> LoadedForTheCopy() const;
   void ReadPresentationTags(bool FilteredPass);
   // Asks the refresh question when the setting wants it (once per open road); true to go on.
   bool RefreshConfirmed();

@@ -10,6 +10,7 @@
 #include "common/Placeholders.h"
 #include "common/PowerPointVersion.h"
 #include "common/SplashSink.h"
+#include "common/SystemUtilities.h"
 #include "common/TagSeparator.h"
 #include "connections/ConnectionCollection.h"
 #include "connections/clsConnection.h"
@@ -47,7 +48,6 @@
 #include "platform/office/Slides.h"
 #include "platform/office/TextFrame.h"
 #include "platform/office/TextRange.h"
-#include "platform/system/Clock.h"
 #include "platform/ui/Hourglass.h"
 
 
@@ -110,7 +110,7 @@ void clsPresentation::FillValues(bool Requery) {
     Attempt(memory, [&] { count = Required(Connections())->Count(); });
     for (std::int32_t i = 1; i <= count; ++i) {
       Attempt(memory, [&] { Required(Required(Connections())->Item(i))->Requery(true); });
-      Attempt(memory, [] { sys::yield(); });
+      Attempt(memory, [] { modGlobalFunctions::YieldForWindow(); });
     }
   }
 
@@ -155,7 +155,7 @@ void clsPresentation::FillValues(bool Requery) {
       splash->Message(FillPlaceholder(txtPopulatingSlide, u"%i", QString::number(slideIndex)));
     });
     filling.FillSlide(slideIndex);
-    Attempt(memory, [] { sys::yield(); });
+    Attempt(memory, [] { modGlobalFunctions::YieldForWindow(); });
     Attempt(memory, [&] { splash->ProgressValue(splash->ProgressValue() + 1); });
   }
 

@@ -11,6 +11,7 @@
 #include "common/ProductPresentation.h"
 #include "connections/ConnectionCollection.h"
 #include "connections/clsConnection.h"
+#include "model/OfflineGeneration.h"
 #include "model/frmDistribution.h"
 #include "model/frmSplash.h"
 #include "platform/office/Constants.h"
@@ -42,6 +43,15 @@ void clsPresentation::CreateOfflinePPT() {
       ReadPresentationTags(true);
       FillValues(false);
     }
+    if (gAutomationRunning) {
+      // No window shows an automation run's progress or waits for its user: the presentation the
+      // run opened for itself becomes the copy.
+      modDebug::WriteLog(0, kObject, QStringLiteral("creatoffppt2"));
+      GenerateOfflineInPlace(myActivePresentation, gSplash.get(), LoadedForTheCopy());
+      offlineCopy_ = myActivePresentation;
+      modDebug::WriteLog(0, kObject, QStringLiteral("creatoffppt3"));
+      return;
+    }
     sys::yield();
     modDebug::WriteLog(0, kObject, QStringLiteral("creatoffppt2"));
     window = std::make_unique<frmSplash>();
@@ -60,6 +70,16 @@ void clsPresentation::CreateOfflinePPT() {
     if (gAutomationRunning) RaiseKeptError();
     ReportCaughtError(reporter::CreateOfflinePPT);
   }
+}
+
+// The connections as the fill loaded them serve the copy, unless one failed (the copy tries
+// it again) or the copy reads sub-queries on rows of its own (their results depend on which
+// record each filter's connection stands on, which differs after the fill).
+std::shared_ptr<ConnectionCollection> clsPresentation::LoadedForTheCopy() const {
+  if (!connections_ || HasSubQueries()) return nullptr;
+  for (const auto& entry : *connections_)
+    if (!entry.item || !entry.item->ConnectionReady()) return nullptr;
+  return connections_;
 }
 
 void clsPresentation::SetDistributionList() {

@@ -134,8 +134,27 @@ void clsSlide::AddScrollInfo(const QString& Tag, const QString& info) {
   });
 }
 
+namespace {
+
+// The connection number of a key: plain digits directly (the runtime asks for every number up
+// to 999 on every slide), anything else as the language's conversion reads it.
+std::int32_t KeyNumber(const QString& key) {
+  if (!key.isEmpty() && key.size() <= 4) {
+    std::int32_t number = 0;
+    bool digits = true;
+    for (const QChar c : key) {
+      digits = digits && c.unicode() >= '0' && c.unicode() <= '9';
+      number = number * 10 + (c.unicode() - '0');
+    }
+    if (digits) return number;
+  }
+  return fmt::CLng(fmt::Value(key));
+}
+
+}  // namespace
+
 const clsSlide::Scroll& clsSlide::entry(const QString& TagNumber) const {
-  const std::int32_t number = fmt::CLng(fmt::Value(TagNumber));
+  const std::int32_t number = KeyNumber(TagNumber);
   if (number < 0 || number >= kEntries) {
     throw AppError(kErrSubscriptOutOfRange, Source(), QStringLiteral("Subscript out of range"));
   }
@@ -144,6 +163,14 @@ const clsSlide::Scroll& clsSlide::entry(const QString& TagNumber) const {
 
 clsSlide::Scroll& clsSlide::entry(const QString& TagNumber) {
   return const_cast<Scroll&>(static_cast<const clsSlide*>(this)->entry(TagNumber));
+}
+
+bool clsSlide::HasScrollSettings(std::int32_t number) const {
+  if (number < 0 || number >= kEntries) return false;
+  const Scroll& s = scroll_[static_cast<std::size_t>(number)];
+  const Scroll none;
+  return s.enabled != none.enabled || s.step != none.step || s.time != none.time || s.master != none.master ||
+         s.pages != none.pages;
 }
 
 bool clsSlide::ScrollEnabled(const QString& TagNumber) const { return entry(TagNumber).enabled; }

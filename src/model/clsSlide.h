@@ -30,6 +30,9 @@ class clsSlide {
 
   // TagNumber "7" and "007" name the same connection; a TagNumber that is not a whole number
   // from 0 to 999 raises (type mismatch or subscript out of range).
+  // Whether the connection number has scroll settings other than none (every getter then
+  // answers the default).
+  bool HasScrollSettings(std::int32_t number) const;
   bool ScrollEnabled(const QString& TagNumber) const;
   std::int32_t ScrollStep(const QString& TagNumber) const;
   std::int32_t ScrollTime(const QString& TagNumber) const;

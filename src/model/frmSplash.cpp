@@ -11,6 +11,7 @@
 #include "common/InterfaceTexts.h"
 #include "common/modOEM.h"
 #include "connections/BlockingPause.h"
+#include "model/OfflineGeneration.h"
 #include "model/OfflineRuntime.h"
 #include "model/SplashFactory.h"
 #include "model/frmErrorList.h"
@@ -429,53 +430,13 @@ void frmSplash::tmrAction_Timer() {
 }
 
 void frmSplash::Generate() {
-  std::unique_ptr<OfflineRuntime> runtime;
   try {
-    QString prefix;
-    const QString reserved = modGlobalFunctions::CreateTempFileName(prefix);
-    if (reserved.isEmpty())
-      throw AppError(kErrPathNotFound, AddInErrorSource(u"frmSplash"),
-                     QStringLiteral("No temporary file could be made for the copy."));
-    const QString base = reserved.left(reserved.size() - 4);
-    // This platform writes the name it is given; the extension of the default format is added
-    // here.
-    presentation_->SaveCopyAs(base + QStringLiteral(".pptx"));
-    ProgressValue(ProgressValue() + 1);
-    sys::yield();
-
-    QString extension = modDeclares::GetFileExtension(presentation_->FullName());
-    DriverLog(QStringLiteral("CreateOfflinePresentation filename ") + base + QStringLiteral(" ") + extension);
-    for (const QString& candidate : {extension, QStringLiteral(".ppt"), QStringLiteral(".pptx")}) {
-      DriverLog(QStringLiteral("Trying for ") + base + candidate);
-      if (modGlobalFunctions::GetFileState(base + candidate) == 1) {
-        DriverLog(QStringLiteral("Presentation exists ") + base + candidate);
-        extension = candidate;
-        break;
-      }
-      DriverLog(QStringLiteral("Presentation does not exist ") + base + candidate);
-    }
-    DriverLog(QStringLiteral("Opening ") + base + extension);
-    copy_ = presentation_->Application()->Presentations()->Open(base + extension, office::msoFalse, office::msoTrue,
-                                                                 office::msoTrue);
-    sys::yield();
-    ProgressValue(ProgressValue() + 1);
-
-    runtime = OfflineRuntimeFactoryHook()();
-    runtime->ActivePresentation(copy_);
-    const int done = ProgressValue();
-    ProgressMaxValue(static_cast<int>(runtime->SlideCount(true)) + 2);
-    ProgressValue(done);
-    sys::yield();
-    ProgressValue(ProgressValue() + 1);
-    Message(txtProcessingSlides);
-    runtime->CreateOfflinePPT(this);
-    sys::yield();
+    copy_ = GenerateOfflineCopy(presentation_, *this);
 
     EndGenerationFlags();
     ProgressValue(ProgressMaxValue());
     copy_->SetSaved(office::msoFalse);
     hide();
-    runtime.reset();
     if (!gAutomationRunning &&
         modGlobalFunctions::GetSettingValue(QStringLiteral("ShowMsgBoxOfflineGeneration"), QString()) ==
             QLatin1String("1"))
@@ -487,7 +448,6 @@ void frmSplash::Generate() {
               gErrDescription);
     tmrAction.setEnabled(false);
     EndGenerationFlags();
-    runtime.reset();
     hide();
     // An automation run gets the error from ActivePresentation instead of a box nobody answers.
     if (!gAutomationRunning)

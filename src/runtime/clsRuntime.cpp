@@ -230,18 +230,24 @@ void clsRuntime::LoadConnections(bool IncludeFiltered, bool& HasFileConnections)
       const QString number = name.mid(kConnectionPrefix.size());
       if (!slideInfoConnections_[static_cast<std::size_t>(ConnectionIndex(number))]) continue;
 
-      auto connection = std::make_shared<clsConnection>();
-      connection->ActivePresentationName(presentation_->FullName());
-      connection->ConnectionTagNumber(number);
-      connection->TagString(tags->Value(i));
+      std::shared_ptr<clsConnection> connection = LoadedConnection(number);
+      const bool loaded = connection != nullptr;
+      if (!loaded) {
+        connection = std::make_shared<clsConnection>();
+        connection->ActivePresentationName(presentation_->FullName());
+        connection->ConnectionTagNumber(number);
+        connection->TagString(tags->Value(i));
+      }
       const bool filtered = connection->RecordsetSQL().toUpper().contains(QLatin1String("##FILTER="));
       if (filtered != IncludeFiltered) continue;
 
-      if (gSplash)
-        gSplash->Message(QString(txtOpeningConnection).replace(QLatin1String("%s"), connection->ConnectionDescription()));
-      connection->OpenConnection();
-      connection->OpenRecordset();
-      connection->CloseConnection();
+      if (!loaded) {
+        if (gSplash)
+          gSplash->Message(QString(txtOpeningConnection).replace(QLatin1String("%s"), connection->ConnectionDescription()));
+        connection->OpenConnection();
+        connection->OpenRecordset();
+        connection->CloseConnection();
+      }
       connections_->Add(connection, connection->ConnectionTagNumber());
       const std::int32_t type = connection->ConnectionType();
       if (type == clsConnection::kTextFile || type == clsConnection::kWorkbook) HasFileConnections = true;
@@ -266,7 +272,8 @@ void clsRuntime::LoadSlideScrollSettings(std::int32_t SlideIndex) {
   // The user's presentation keeps the scroll settings by its own slide numbers while its copy
   // gains and loses slides.
   const std::shared_ptr<office::Presentation> source = gOfflinePresentation ? gOfflinePresentation : presentation_;
-  const auto tags = SlideIndex == 0 ? source->Tags() : source->Slides()->Item(SlideIndex)->Tags();
+  const std::int32_t at = source == presentation_ ? SlideIndex + scrollTagsShift_ : SlideIndex;
+  const auto tags = SlideIndex == 0 ? source->Tags() : source->Slides()->Item(at)->Tags();
   for (std::int32_t i = 1; i <= tags->Count(); ++i) {
     const QString name = tags->Name(i);
     if (name.startsWith(kScrollPrefix)) slide.AddScrollInfo(name.mid(kScrollPrefix.size()), tags->Value(i));
@@ -275,6 +282,7 @@ void clsRuntime::LoadSlideScrollSettings(std::int32_t SlideIndex) {
   bool someEnabled = false;
   std::int32_t lastUsed = 0;
   for (std::int32_t i = 1; i < kConnectionSlots; ++i) {
+    if (!slide.HasScrollSettings(i)) continue;  // the defaults the arrays were filled with
     const QString key = QString::number(i);
     const auto at = static_cast<std::size_t>(i);
     scrollEnabled_[at] = slide.ScrollEnabled(key);

@@ -58,6 +58,7 @@ class clsRuntime : public OfflineRuntime {
 
   // Builds the model (nothing for a presentation without the version tag). Application errors
   // pass through; any other failure is raised as application error 14.
+  void UseLoadedConnections(std::shared_ptr<ConnectionCollection> loaded) override;
   void ActivePresentation(const std::shared_ptr<office::Presentation>& value) override;
   std::shared_ptr<office::Presentation> ActivePresentation() const { return presentation_; }
 
@@ -151,6 +152,15 @@ class clsRuntime : public OfflineRuntime {
     std::int32_t scrollingConnection = 0;  // 0: none
   };
   PageCount CountPages(std::int32_t SlideIndex) const;
+  // The connections in collection order with their numbers and whether they are sub-queries,
+  // read once: a copy asks for them on every slide.
+  struct CountedConnection {
+    std::shared_ptr<clsConnection> item;
+    std::int32_t index = 0;
+    bool subQuery = false;
+  };
+  const std::vector<CountedConnection>& CountedConnections() const;
+  mutable std::vector<CountedConnection> countedConnections_;
   void ReinsertLinkedPicture(const std::shared_ptr<office::Slide>& Slide,
                              const std::shared_ptr<office::Shape>& Shape);
   void FillSlideValues(double Page, const std::shared_ptr<office::Slide>& Slide,
@@ -160,6 +170,8 @@ class clsRuntime : public OfflineRuntime {
   void FillNotes(clsConnection& connection, const std::shared_ptr<office::Slide>& Slide);
 
   std::shared_ptr<clsConnection> ConnectionOf(const QString& tagNumber) const;
+  // The handed-over connection of that number, nullptr when there is none.
+  std::shared_ptr<clsConnection> LoadedConnection(const QString& number) const;
   std::vector<bool>& UsedRow(std::int32_t slide);
 
   std::shared_ptr<office::Presentation> presentation_;
@@ -179,8 +191,13 @@ class clsRuntime : public OfflineRuntime {
   std::array<std::int32_t, kConnectionSlots> scrollOverPages_{};
   QString masterScrollingConnection_;
   std::array<std::int32_t, kConnectionSlots> maxScrollRow_{};
+  // Slides an off-line copy made in place has inserted before the slide whose scroll settings
+  // are read (its own tags then stand that many positions later).
+  std::int32_t scrollTagsShift_ = 0;
 
   std::shared_ptr<ConnectionCollection> connections_;
+  // Handed over by an off-line copy made in place: the fill has just loaded them.
+  std::shared_ptr<ConnectionCollection> loadedConnections_;
   double refreshInterval_ = kNoRefreshInterval;
   double minScrollTime_ = 0;
   bool hasClockShapes_ = false;

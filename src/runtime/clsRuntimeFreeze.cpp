@@ -5,6 +5,7 @@
 
 #include "common/DebugLog.h"
 #include "common/Globals.h"
+#include "common/SystemUtilities.h"
 #include "connections/clsConnection.h"
 #include "filling/GraphFill.h"
 #include "filling/HyperlinkValue.h"
@@ -23,7 +24,6 @@
 #include "platform/office/Slide.h"
 #include "platform/office/TextFrame.h"
 #include "platform/office/TextRange.h"
-#include "platform/system/Clock.h"
 #include "runtime/RuntimeSupport_p.h"
 
 #include <cmath>
@@ -119,7 +119,7 @@ void clsRuntime::FillSlideShapes(int Pass, double Page, const std::shared_ptr<of
                                             S->ExpandColumns, S->TableFormats, noData, S->ScrollStep);
       }
     }
-    sys::yield();
+    modGlobalFunctions::YieldForWindow();
   }
 }
 

@@ -6,14 +6,23 @@
 #include "common/DebugLog.h"
 #include "common/ErrorHandling.h"
 #include "common/Globals.h"
+#include "common/SystemUtilities.h"
 #include "common/InterfaceTexts.h"
 #include "common/PowerPointVersion.h"
 #include "common/SplashSink.h"
+#include "common/TagNumber.h"
+#include "common/TemporaryLinks.h"
 #include "connections/ConnectionCollection.h"
 #include "connections/clsConnection.h"
 #include "platform/office/Constants.h"
+#include "platform/office/CustomLayout.h"
+#include "platform/office/CustomLayouts.h"
+#include "platform/office/Design.h"
+#include "platform/office/Designs.h"
 #include "platform/office/Effect.h"
+#include "platform/office/GroupItems.h"
 #include "platform/office/LinkFormat.h"
+#include "platform/office/Master.h"
 #include "platform/office/Presentation.h"
 #include "platform/office/Sequence.h"
 #include "platform/office/Shape.h"
@@ -25,7 +34,6 @@
 #include "platform/office/Slides.h"
 #include "platform/office/Tags.h"
 #include "platform/office/TimeLine.h"
-#include "platform/system/Clock.h"
 #include "runtime/RuntimeSupport_p.h"
 
 #include <algorithm>
@@ -56,11 +64,35 @@ void Report(const QString& text) {
   });
 }
 
+// Read from the last down, then deleted: the list is read once, not again after every deletion.
 void DeleteDataTags(const std::shared_ptr<office::Tags>& tags) {
+  QStringList doomed;
   for (std::int32_t i = tags->Count(); i >= 1; --i) {
-    if (tags->Name(i).startsWith(kDataTagPrefix)) tags->Delete(tags->Name(i));
-    sys::yield();
+    const QString name = tags->Name(i);
+    if (name.startsWith(kDataTagPrefix)) doomed.append(name);
   }
+  for (const QString& name : doomed) {
+    tags->Delete(name);
+    modGlobalFunctions::YieldForWindow();
+  }
+}
+
+// A group's members carry settings of their own.
+void DeleteShapeDataTags(const std::shared_ptr<office::Shape>& shape) {
+  DeleteDataTags(shape->Tags());
+  if (shape->Type() != office::msoGroup) return;
+  const auto items = shape->GroupItems();
+  for (std::int32_t k = 1; k <= items->Count(); ++k) DeleteShapeDataTags(items->Item(k));
+}
+
+void DeleteContainerDataTags(const std::shared_ptr<office::ShapeContainer>& container) {
+  DeleteDataTags(container->Tags());
+  const auto shapes = container->Shapes();
+  for (std::int32_t j = 1; j <= shapes->Count(); ++j) {
+    DeleteShapeDataTags(shapes->Item(j));
+    modGlobalFunctions::YieldForWindow();
+  }
+  modGlobalFunctions::YieldForWindow();
 }
 
 }  // namespace
@@ -69,15 +101,36 @@ void DeleteDataTags(const std::shared_ptr<office::Tags>& tags) {
 // no connection's rows are cut off by another's and the order of the connections does not
 // matter. With a step of 1 the last page shows the last record in the shape with the highest
 // start row; with a larger step the pages are blocks of that many rows.
+void clsRuntime::UseLoadedConnections(std::shared_ptr<ConnectionCollection> loaded) {
+  loadedConnections_ = std::move(loaded);
+}
+
+std::shared_ptr<clsConnection> clsRuntime::LoadedConnection(const QString& number) const {
+  if (!loadedConnections_) return nullptr;
+  const QString key = modGlobalFunctions::FormatTagNumber(number);
+  return loadedConnections_->Contains(key) ? loadedConnections_->Item(key) : nullptr;
+}
+
+const std::vector<clsRuntime::CountedConnection>& clsRuntime::CountedConnections() const {
+  if (countedConnections_.size() != static_cast<std::size_t>(connections_->Count())) {
+    countedConnections_.clear();
+    for (const auto& entry : *connections_)
+      countedConnections_.push_back(
+          {entry.item, ConnectionIndex(entry.item->ConnectionTagNumber()), entry.item->IsSubQuery()});
+  }
+  return countedConnections_;
+}
+
 clsRuntime::PageCount clsRuntime::CountPages(std::int32_t SlideIndex) const {
   PageCount result;
-  for (const auto& entry : *connections_) {
-    const std::int32_t i = ConnectionIndex(entry.item->ConnectionTagNumber());
+  for (const CountedConnection& counted : CountedConnections()) {
+    const std::int32_t i = counted.index;
     const auto at = static_cast<std::size_t>(i);
-    const double n = entry.item->RecordCount();
+    if (!SlideInfoUsedConnections(SlideIndex, i) || !scrollEnabled_[at]) continue;
+    const double n = counted.item->RecordCount();
     const std::int32_t step = scrollStep_[at];
     const std::int32_t top = maxScrollRow_[at];
-    if (!SlideInfoUsedConnections(SlideIndex, i) || !scrollEnabled_[at] || n <= 0 || step <= 0) continue;
+    if (n <= 0 || step <= 0) continue;
     std::int32_t pages = 0;
     if (step == 1)
       pages = n > top ? static_cast<std::int32_t>(n) - top + 1 : 1;
@@ -100,10 +153,8 @@ std::int32_t clsRuntime::SlideCount(bool IncludeScrollSteps) {
       const auto s = static_cast<std::int32_t>(record->SlideNumber);
       if (record->HideWhenNoData) {
         bool data = false;
-        for (const auto& entry : *connections_)
-          if (SlideInfoUsedConnections(s, ConnectionIndex(entry.item->ConnectionTagNumber())) &&
-              entry.item->RecordCount() > 0)
-            data = true;
+        for (const CountedConnection& counted : CountedConnections())
+          if (SlideInfoUsedConnections(s, counted.index) && counted.item->RecordCount() > 0) data = true;
         if (!data) --count;
       }
       if (IncludeScrollSteps) {
@@ -133,13 +184,13 @@ void clsRuntime::CreateOfflinePPT(SplashSink* ProgressMeter) {
 
     record->AllDataEOF = true;
     std::int32_t used = 0;
-    for (const auto& entry : *connections_) {
-      if (SlideInfoUsedConnections(s, ConnectionIndex(entry.item->ConnectionTagNumber()))) {
+    for (const CountedConnection& counted : CountedConnections()) {
+      if (SlideInfoUsedConnections(s, counted.index)) {
         ++used;
-        if (entry.item->RecordCount() > 0) record->AllDataEOF = false;
+        if (counted.item->RecordCount() > 0) record->AllDataEOF = false;
       }
-      if (entry.item->IsSubQuery()) entry.item->Requery(true);
-      sys::yield();
+      if (counted.subQuery) counted.item->Requery(true);
+      modGlobalFunctions::YieldForWindow();
     }
     if (record->AllDataEOF) {
       if (record->HideWhenNoData && used > 0) deletions.push_back(s + offset);
@@ -147,6 +198,7 @@ void clsRuntime::CreateOfflinePPT(SplashSink* ProgressMeter) {
     }
 
     modDebug::WriteLog(0, kObjectName, QStringLiteral("creatoffppt11"));
+    scrollTagsShift_ = offset;
     LoadSlideScrollSettings(s);
     const PageCount count = CountPages(s);
     modDebug::WriteLog(0, kObjectName, QStringLiteral("creatoffppt12") + QStringLiteral(":") + QString::number(count.pages));
@@ -185,7 +237,7 @@ void clsRuntime::CreateOfflinePPT(SplashSink* ProgressMeter) {
       for (std::int32_t j = 0; j < b; ++j) {
         FillSlideValues(k, slides->Item(p + (k - 1) * b + j), *slideInfo_[static_cast<std::size_t>(s + j)]);
         if (ProgressMeter) ProgressMeter->ProgressValue(ProgressMeter->ProgressValue() + 1);
-        sys::yield();
+        modGlobalFunctions::YieldForWindow();
       }
     }
     d += static_cast<std::size_t>(b - 1);
@@ -209,18 +261,21 @@ void clsRuntime::CreateOfflinePPT(SplashSink* ProgressMeter) {
     }
   }
 
+  // The copy carries nothing that points at this process's temporary files.
+  modGlobalFunctions::ForgetTemporaryLinks(presentation_);
+
   if (ProgressMeter) ProgressMeter->Message(txtPublishingSlides);
 
+  // The copy is an ordinary presentation: no data setting is left anywhere, on masters, layouts
+  // and group members neither.
   DeleteDataTags(presentation_->Tags());
-  for (std::int32_t i = 1; i <= slides->Count(); ++i) {
-    const auto slide = slides->Item(i);
-    DeleteDataTags(slide->Tags());
-    const auto shapes = slide->Shapes();
-    for (std::int32_t j = 1; j <= shapes->Count(); ++j) {
-      DeleteDataTags(shapes->Item(j)->Tags());
-      sys::yield();
-    }
-    sys::yield();
+  for (std::int32_t i = 1; i <= slides->Count(); ++i) DeleteContainerDataTags(slides->Item(i));
+  const auto designs = presentation_->Designs();
+  for (std::int32_t d = 1; d <= designs->Count(); ++d) {
+    const auto master = designs->Item(d)->SlideMaster();
+    DeleteContainerDataTags(master);
+    const auto layouts = master->CustomLayouts();
+    for (std::int32_t l = 1; l <= layouts->Count(); ++l) DeleteContainerDataTags(layouts->Item(l));
   }
 
   if (ProgressMeter) ProgressMeter->ProgressValue(ProgressMeter->ProgressMaxValue());

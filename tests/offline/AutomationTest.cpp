@@ -107,11 +107,9 @@ class Automation : public RuntimeFixture {
     EXPECT_EQ(ui::ScriptedUi::current()->messages().size(), 0u);
   }
 
-  // The presentation, its slides and their shapes lose every data setting; the master and the
-  // layouts keep theirs.
+  // Every data setting goes, from the master and the layouts too.
   static void expectNoDataSettings(const std::shared_ptr<office::Presentation>& p) {
-    for (const QString& tag : allTags(p))
-      if (!tag.startsWith(QLatin1String("design"))) EXPECT_FALSE(tag.contains(QLatin1String("MUNDARIX"))) << tag.toStdString();
+    for (const QString& tag : allTags(p)) EXPECT_FALSE(tag.contains(QLatin1String("MUNDARIX"))) << tag.toStdString();
   }
 
   std::unique_ptr<host::IAutomation> object_;
@@ -148,6 +146,25 @@ TEST_F(Automation, TheCopyHoldsCurrentValuesAndNoDataSettingsUnderTheDeckNameInT
   EXPECT_EQ(texts(copy.presentation, QStringLiteral("V")), (QStringList{"r1", "r2", "r3", "-"}));
   EXPECT_EQ(textOf(copy.presentation, 4, QStringLiteral("Plain")), "r1");
   expectNoDataSettings(copy.presentation);
+}
+
+// The notice slide a save left first is for readers without Korrin: the copy is made of the deck
+// as the user sees it.
+TEST_F(Automation, ADeckSavedWithTheNoticeSlideIsCopiedWithoutIt) {
+  const QString db = numbers(QStringLiteral("notice.db"), 1);
+  PresentationBuilder b = dataDeck();
+  addConnection(b, 1, db, QStringLiteral("SELECT V FROM t ORDER BY N"));
+  b.addSlide(QStringLiteral("Blank"))
+      .tag(QStringLiteral("MUNDARIX KORRIN VIEWER SLIDE"), QStringLiteral("True"))
+      .add(ShapeSpec::textBox(QStringLiteral("Notice"), QStringLiteral("This presentation shows live data")));
+  b.addSlide(QStringLiteral("Blank")).add(textField(QStringLiteral("Plain"), 1, QStringLiteral("V"), 1));
+  const QString deck = freshDir(QStringLiteral("deck")) + QStringLiteral("/saved.pptx");
+  b.save(deck);
+
+  const OpenedPresentation copy = openPresentation(object_->CreateOfflinePresentation(deck, dest_));
+  ASSERT_EQ(copy.presentation->Slides()->Count(), 1);
+  EXPECT_EQ(textOf(copy.presentation, 1, QStringLiteral("Plain")), "r1");
+  expectProcessAsBefore();
 }
 
 TEST_F(Automation, WithoutAFolderTheCopyGetsATemporaryName) {

@@ -80,6 +80,21 @@ class MidCopyFailure : public RuntimeFixture {
     return save(b);
   }
 
+  // The text deck with a sub-query beside: its filter reads rows of their own, so the copy loads
+  // the connections again instead of taking those the fill loaded.
+  QString subQueryDeck() {
+    database_ = numbers(QStringLiteral("figures.db"), 3);
+    PresentationBuilder b = dataDeck();
+    addConnection(b, 1, database_, QStringLiteral("SELECT N, V FROM t ORDER BY N"), QStringLiteral("Figures"));
+    addConnection(b, 2, database_, QStringLiteral("SELECT Notes FROM t WHERE N = ##FILTER=Figures.N##"),
+                  QStringLiteral("Detail"));
+    SlideSpec& scrolling = b.addSlide(QStringLiteral("Blank"));
+    scrolling.add(textField(QStringLiteral("V"), 1, QStringLiteral("V"), 1));
+    scrolling.add(textField(QStringLiteral("Note"), 2, QStringLiteral("Notes"), 1));
+    scroll(scrolling, 1, 1);
+    return save(b);
+  }
+
   // A slide scrolling a linked picture over two rows: the fill shows the first, which is
   // fine; only the copy's second page reads `second`.
   QString pictureDeck(const QString& second) {
@@ -133,7 +148,7 @@ TEST_F(MidCopyFailure, ThroughAutomationEachIsAnErrorNamingTheDeckAndWhatFailed)
   };
   const QString blocked = QDir(dest_).filePath(QStringLiteral("figures.pptx"));
   const std::vector<Case> cases = {
-      {"a connection that can no longer be read", [&] { return textDeck(); },
+      {"a connection the copy reads again that can no longer be read", [&] { return subQueryDeck(); },
        [&] {
          QFile::remove(database_);
          writeFile(database_, "no database any more");
@@ -171,6 +186,24 @@ TEST_F(MidCopyFailure, ThroughAutomationEachIsAnErrorNamingTheDeckAndWhatFailed)
     EXPECT_EQ(fileBytes(deck), before);
     expectProcessAsBefore();
   }
+}
+
+// Without sub-queries the copy is made of the rows the fill read: each connection is read once,
+// so a database that goes away after the fill costs the copy nothing.
+TEST_F(MidCopyFailure, WithoutSubQueriesTheCopyShowsTheRowsTheFillRead) {
+  const QString deck = textDeck();
+  const auto object = automation();
+  ASSERT_NE(object, nullptr);
+  QString path;
+  {
+    MidCopy gone([&] { ASSERT_TRUE(QFile::remove(database_)); });
+    path = object->CreateOfflinePresentation(deck, dest_);
+    EXPECT_TRUE(gone.ran());
+  }
+  const OpenedPresentation copy = openPresentation(path);
+  EXPECT_EQ(texts(copy.presentation, QStringLiteral("V")), (QStringList{"r1", "r2", "r3", "-"}));
+  EXPECT_EQ(textOf(copy.presentation, 4, QStringLiteral("Plain")), "r1");
+  expectProcessAsBefore();
 }
 
 TEST_F(MidCopyFailure, ThroughTheCommandEachIsOneLineOnStandardErrorAndAnExitCode) {

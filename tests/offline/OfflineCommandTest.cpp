@@ -81,9 +81,9 @@ TEST_F(OfflineCommand, TheCopyOfTheExampleHoldsItsValuesAndItsPathIsPrinted) {
   QStringList regions;
   for (const SalesRegion& region : salesRegions()) regions << region.name;
   EXPECT_EQ(rows, regions);
-  // The master and the layout keep theirs; nothing reads them in a copy.
+  // No data setting is left anywhere, on the master and the layout neither.
   for (const QString& tag : allTags(result.presentation))
-    if (!tag.startsWith(QLatin1String("design"))) EXPECT_FALSE(tag.contains(QLatin1String("MUNDARIX"))) << tag.toStdString();
+    EXPECT_FALSE(tag.contains(QLatin1String("MUNDARIX"))) << tag.toStdString();
 }
 
 TEST_F(OfflineCommand, EachFailureIsOneLineAndAnExitCode) {

@@ -10,6 +10,7 @@
 #include "platform/office/SlideRange.h"
 #include "platform/office/SlideShowTransition.h"
 #include "platform/pptx/Package.h"
+#include "support/builder/PackageLinks.h"
 #include "support/builder/ZipTools.h"
 
 #include <QFileInfo>
@@ -163,6 +164,45 @@ TEST(PptxSlideOps, DeleteRemovesTheSlideAndWhatOnlyItUsed) {
   EXPECT_EQ(p->Slides()->Count(), 0);
   p->Save();
   EXPECT_TRUE(partsResolve(o.path));
+}
+
+// A deleted shape takes with it the relationships only it named (its tags, its picture, its
+// link) and the parts only those kept; what another shape still uses stays.
+TEST(PptxSlideOps, DeletingAShapeTakesWhatOnlyItUsed) {
+  PresentationBuilder b;
+  auto& s = b.addSlide("Title and Content");
+  s.add(ShapeSpec::textBox("Box", "text").tag("SHAPE TAG", "1"));
+  s.add(ShapeSpec::of(ShapeSpec::Kind::Picture, "Pic"));
+  auto link = ShapeSpec::of(ShapeSpec::Kind::LinkedPicture, "Link");
+  link.target = "file:///data/pic.png";
+  s.add(link.tag("SHAPE TAG", "2"));
+  auto o = korrin::test::openFixture(b, "shape-delete");
+  // The duplicate shares the pictures of slide 1.
+  o.pres->Slides()->Item(1)->Duplicate();
+  o.pres->Save();
+  const auto before = korrin::test::zipNames(o.path);
+
+  auto p = korrin::test::reopen(o);
+  p->Slides()->Item(2)->Shapes()->Item("Pic")->Delete();
+  for (const char* name : {"Box", "Pic", "Link"}) p->Slides()->Item(1)->Shapes()->Item(name)->Delete();
+  p->Save();
+
+  EXPECT_TRUE(partsResolve(o.path));
+  EXPECT_EQ(korrin::test::unreferencedParts(o.path), std::vector<std::string>());
+  std::vector<std::string> slide1;
+  for (const auto& l : korrin::test::packageLinks(o.path))
+    if (l.source == "ppt/slides/slide1.xml") slide1.push_back(l.type);
+  EXPECT_EQ(slide1, std::vector<std::string>{"slideLayout"});
+  // Slide 2 keeps its link, its tags and the pictures it shares with the linked one's copy.
+  auto again = korrin::test::reopen(o);
+  auto shapes = again->Slides()->Item(2)->Shapes();
+  EXPECT_EQ(shapes->Item("Link")->LinkFormat()->SourceFullName(), "/data/pic.png");
+  EXPECT_EQ(shapes->Item("Box")->Tags()->Item("SHAPE TAG"), "1");
+  const auto after = korrin::test::zipNames(o.path);
+  std::set<std::string> gone(before.begin(), before.end());
+  for (const auto& n : after) gone.erase(n);
+  // Slide 1's two tags parts and its picture (slide 2's copy of it was deleted too).
+  EXPECT_EQ(gone.size(), 3u) << ::testing::PrintToString(gone);
 }
 
 // The slide list is kept between reads: every change to the list, and a save, must show at

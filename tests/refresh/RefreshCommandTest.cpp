@@ -55,6 +55,23 @@ TEST(RefreshCommand, FillsTheValuesKeepsTheTagsAndLeavesTheInputAlone) {
   EXPECT_EQ(allTags(result.presentation), allTags(in.presentation));
 }
 
+// The notice slide a save left first is for readers without Korrin: the refresh opens the deck
+// as the host does, without it, and writes the deck the user sees with its values.
+TEST(RefreshCommand, ADeckSavedWithTheNoticeSlideComesOutWithoutIt) {
+  const ShopFixture f = writeShopFixture(freshDir(QStringLiteral("notice")), kItems);
+  addNoticeSlide(f.presentation);
+  ASSERT_EQ(openPresentation(f.presentation).presentation->Slides()->Count(), 2);
+  const QString out = f.folder + QStringLiteral("/out.pptx");
+
+  const KorrinRun run = runKorrin({QStringLiteral("refresh"), f.presentation, out});
+  ASSERT_EQ(run.exitCode, 0) << run.standardError.toStdString();
+  const auto result = openPresentation(out);
+  ASSERT_EQ(result.presentation->Slides()->Count(), 1);
+  EXPECT_EQ(shapeText(shape(result, QStringLiteral("Top"))), QStringLiteral("Plums"));
+  for (const QString& tag : allTags(result.presentation))
+    EXPECT_FALSE(tag.contains(QLatin1String("VIEWER SLIDE"))) << tag.toStdString();
+}
+
 TEST(RefreshCommand, ARefreshedCopyRefreshesAgainWithNewData) {
   const ShopFixture f = writeShopFixture(freshDir(QStringLiteral("again")), kItems);
   const QString first = f.folder + QStringLiteral("/first.pptx");

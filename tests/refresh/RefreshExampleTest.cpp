@@ -5,7 +5,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
+#include <QUrl>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
@@ -26,6 +28,7 @@
 #include "support/KorrinProcess.h"
 #include "refresh/RefreshFixture.h"
 #include "support/TestEnvironment.h"
+#include "support/builder/PackageLinks.h"
 #include "support/builder/ZipTools.h"
 
 namespace korrin::test {
@@ -158,6 +161,14 @@ TEST_P(RefreshExample, ThePictureIsTheManagersPhotoFromTheDatabase) {
   }
   EXPECT_TRUE(found) << "the refreshed file holds no copy of the photo";
   EXPECT_EQ(on(result_, 3, "Manager Photo")->Visible(), -1);
+  // The photo's file lived in the run's temporary folder, which went with the run: no link of
+  // the result may name it.
+  for (const PackageLink& link : packageLinks(out_)) {
+    if (!link.external || link.target.empty()) continue;
+    const QUrl url(QString::fromStdString(link.target));
+    const QString file = url.isLocalFile() ? url.toLocalFile() : QDir(dir_).filePath(url.toString());
+    EXPECT_TRUE(QFileInfo::exists(file)) << link.source << " -> " << link.target;
+  }
 }
 
 TEST_P(RefreshExample, TheInputIsUnchangedAndTheResultRefreshesAgain) {

@@ -10,6 +10,7 @@
 
 #include <stdexcept>
 
+#include "common/NoticeSlide.h"
 #include "common/ProductPresentation.h"
 #include "connections/clsConnection.h"
 #include "examples/SalesExample.h"
@@ -44,6 +45,22 @@ void writeShopItems(const QString& database, const std::vector<std::pair<QString
     db.close();
   }
   QSqlDatabase::removeDatabase(name);
+}
+
+void addNoticeSlide(const QString& presentation) {
+  const QByteArray saved = qgetenv("KORRIN_ADDIN_DIR");
+  qputenv("KORRIN_ADDIN_DIR", KORRIN_RESOURCES_DIR);
+  const auto app = pptx::PptxApplication::create();
+  const auto pres = app->Presentations()->Open(presentation, 0, 0, 0);
+  const std::int32_t before = pres->Slides()->Count();
+  modGlobalFunctions::InsertKorrinViewerSlide(pres);
+  if (saved.isNull())
+    qunsetenv("KORRIN_ADDIN_DIR");
+  else
+    qputenv("KORRIN_ADDIN_DIR", saved);
+  if (pres->Slides()->Count() != before + 1) throw std::runtime_error("the notice slide was not inserted");
+  pres->Save();
+  pres->Close();
 }
 
 QString copyOfExample(const QString& hint) {

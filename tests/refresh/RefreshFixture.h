@@ -20,6 +20,8 @@ struct ShopFixture {
 ShopFixture writeShopFixture(const QString& folder, const std::vector<std::pair<QString, int>>& items);
 // Replaces the items of the database.
 void writeShopItems(const QString& database, const std::vector<std::pair<QString, int>>& items);
+// Puts the shipped notice slide first, as the host's save road leaves it in the file.
+void addNoticeSlide(const QString& presentation);
 
 // The bundled sales example's files copied into a fresh folder of the test's own, so that a
 // result sits beside its data and can be refreshed again; "" when a copy failed.

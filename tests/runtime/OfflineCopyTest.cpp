@@ -9,6 +9,7 @@
 #include "platform/office/Sequence.h"
 #include "platform/office/SlideShowSettings.h"
 #include "platform/office/TimeLine.h"
+#include "support/builder/PackageLinks.h"
 
 #include <string>
 
@@ -139,27 +140,39 @@ TEST_F(OfflineCopy, SlidesWithoutDataGoFromTheHighestPositionDown) {
   EXPECT_EQ(texts(copy, QStringLiteral("V")), (QStringList{"r1", "r2", "r3", "saved", "-"}));
 }
 
-TEST_F(OfflineCopy, DataTagsGoFromThePresentationSlidesAndTopLevelShapesOnly) {
+// The copy is an ordinary presentation: no data setting is left, on the master, the layouts and
+// the members of groups neither; other tags stay.
+TEST_F(OfflineCopy, DataTagsGoFromEverywhereAndOtherTagsStay) {
   const QString db = numbers(QStringLiteral("tags.db"), 1);
   PresentationBuilder b = dataDeck();
   addConnection(b, 1, db, QStringLiteral("SELECT V FROM t"));
   b.presentationTags.emplace_back(QStringLiteral("OTHER"), QStringLiteral("kept"));
-  b.master().shapes.push_back(textField(QStringLiteral("OnMaster"), 1, QStringLiteral("V"), 1));
+  b.master().shapes.push_back(textField(QStringLiteral("OnMaster"), 1, QStringLiteral("V"), 1).tag(QStringLiteral("MINE"), QStringLiteral("m")));
+  for (LayoutSpec& layout : b.master().layouts)
+    if (layout.name == QLatin1String("Blank")) {
+      layout.shapes.push_back(textField(QStringLiteral("OnLayout"), 1, QStringLiteral("V"), 1));
+      layout.tags.emplace_back(QStringLiteral("MUNDARIX LAYOUT NOTE"), QStringLiteral("x"));
+    }
+  b.master().tags.emplace_back(QStringLiteral("MUNDARIX MASTER NOTE"), QStringLiteral("x"));
   SlideSpec& s = b.addSlide(QStringLiteral("Blank"));
   s.tag(QStringLiteral("MUNDARIX SLIDE PROPERTIES"), QStringLiteral("0\n0\n"));
   s.tag(QStringLiteral("MINE"), QStringLiteral("1"));
   s.add(textField(QStringLiteral("Top"), 1, QStringLiteral("V"), 1).tag(QStringLiteral("MINE"), QStringLiteral("2")));
-  s.add(ShapeSpec::group(QStringLiteral("G"), {textField(QStringLiteral("Inner"), 1, QStringLiteral("V"), 1)}));
+  s.add(ShapeSpec::group(QStringLiteral("G"), {textField(QStringLiteral("Inner"), 1, QStringLiteral("V"), 1),
+                                                ShapeSpec::group(QStringLiteral("H"), {textField(QStringLiteral("Deep"), 1,
+                                                                                                 QStringLiteral("V"), 1)})}));
 
   auto copy = offlineCopy(b);
   EXPECT_EQ(tagsOf(copy->Tags()), (std::map<QString, QString>{{"OTHER", "kept"}}));
   auto slide = copy->Slides()->Item(1);
   EXPECT_EQ(tagsOf(slide->Tags()), (std::map<QString, QString>{{"MINE", "1"}}));
   EXPECT_EQ(tagsOf(slide->Shapes()->Item("Top")->Tags()), (std::map<QString, QString>{{"MINE", "2"}}));
-  EXPECT_EQ(tagsOf(slide->Shapes()->Item("G")->GroupItems()->Item(1)->Tags()).count("MUNDARIX COLUMN TAG"), 1u);
-  EXPECT_EQ(tagsOf(copy->SlideMaster()->Shapes()->Item("OnMaster")->Tags()).count("MUNDARIX COLUMN TAG"), 1u);
+  EXPECT_EQ(tagsOf(copy->SlideMaster()->Shapes()->Item("OnMaster")->Tags()), (std::map<QString, QString>{{"MINE", "m"}}));
+  for (const auto& [name, bytes] : readZip(outPath_))
+    EXPECT_EQ(bytes.find("MUNDARIX"), std::string::npos) << name;
   // The user's presentation keeps everything.
   EXPECT_EQ(tagsOf(user_->Tags()).count("MUNDARIX VERSION"), 1u);
+  EXPECT_EQ(tagsOf(user_->SlideMaster()->Shapes()->Item("OnMaster")->Tags()).count("MUNDARIX COLUMN TAG"), 1u);
 }
 
 // Shapes get ids 2, 3, 4 in order: "Title", "Pic", "Other".
@@ -213,6 +226,30 @@ TEST_F(OfflineCopy, AVisibleLinkedPictureIsEmbeddedInItsPlaceAndKeepsItsAnimatio
   EXPECT_EQ(shapes->Item(3)->Name(), "Hidden");
   // The user's picture is still linked where it was.
   EXPECT_EQ(user_->Slides()->Item(1)->Shapes()->Item(2)->Type(), msoLinkedPicture);
+}
+
+// The embedded picture takes the linked one's place, and the linked one takes with it what only
+// it used: its tags part, its cached copy and its link to the value's temporary file.
+TEST_F(OfflineCopy, AnEmbeddedPictureLeavesNothingOfTheLinkedOneBehind) {
+  const std::string png = PresentationBuilder::pngBytes();
+  const QString hex = QString::fromLatin1(QByteArray::fromStdString(png).toHex());
+  const QString db = makeDatabase(QStringLiteral("blob.db"), {QStringLiteral("CREATE TABLE p (PHOTO BLOB)"),
+                                                              QStringLiteral("INSERT INTO p VALUES (X'%1')").arg(hex)});
+  PresentationBuilder b = dataDeck();
+  addConnection(b, 1, db, QStringLiteral("SELECT PHOTO FROM p"));
+  SlideSpec& s = b.addSlide(QStringLiteral("Blank"));
+  ShapeSpec pic = ShapeSpec::of(ShapeSpec::Kind::LinkedPicture, QStringLiteral("Photo")).at(100, 120, 80, 60);
+  pic.target = picture(QStringLiteral("saved.png"));
+  s.add(objectField(pic, 1, QStringLiteral("PHOTO")));
+
+  auto copy = offlineCopy(b);
+  ASSERT_EQ(copy->Slides()->Item(1)->Shapes()->Count(), 1);
+  EXPECT_EQ(copy->Slides()->Item(1)->Shapes()->Item(1)->Type(), msoPicture);
+  for (const PackageLink& link : packageLinks(outPath_))
+    EXPECT_FALSE(link.external) << link.source << " -> " << link.target;
+  EXPECT_EQ(unreferencedParts(outPath_), std::vector<std::string>());
+  for (const auto& [name, bytes] : readZip(outPath_))
+    EXPECT_EQ(bytes.find("MUNDARIX"), std::string::npos) << name;
 }
 
 TEST_F(OfflineCopy, APictureThatCannotBeEmbeddedStaysLinkedOnTheOldestObjectModelToo) {

@@ -1,6 +1,7 @@
 // The road to an off-line copy from the presentation model: the progress window drives it from
 // its timer, the copy is left open untitled and unsaved, the user's presentation stays as it
-// was, and an automation run gets current values and its failures as errors, never a box.
+// was; an automation run, without a window, gets current values and its failures as errors,
+// never a box.
 #include "RuntimeFixture.h"
 
 #include "connections/ConnectionCollection.h"
@@ -101,11 +102,13 @@ TEST_F(OfflineDriver, AnAutomationRunFillsThePresentationFirstSoTheCopyShowsCurr
   // The open road of an automation run reads and fills nothing.
   EXPECT_EQ(textOf(user_, 3, QStringLiteral("Plain")), "saved");
 
-  expectGeneration();
+  // No window: the strict scripted interface fails the test on any dialog.
   model.CreateOfflinePPT();
   const auto copy = model.OfflineCopy();
   ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(texts(copy, QStringLiteral("V")), (QStringList{"r1", "r2", "r3", "-", "-"}));
   EXPECT_EQ(textOf(copy, copy->Slides()->Count(), QStringLiteral("Plain")), "r1");
+  EXPECT_EQ(tagsOf(copy->Tags()).count("MUNDARIX VERSION"), 0u);
   EXPECT_EQ(ui::ScriptedUi::current()->messages().size(), 0u);
 }
 
@@ -119,7 +122,6 @@ TEST_F(OfflineDriver, AnAutomationRunGetsAFailureAsAnErrorAndNoBox) {
   gAutomationRunning = true;
   clsPresentation& model = openModel(b);
 
-  expectGeneration();
   EXPECT_THROW(model.CreateOfflinePPT(), AppError);
   EXPECT_EQ(model.OfflineCopy(), nullptr);
   EXPECT_FALSE(gOfflineGenerationRunning);

@@ -35,6 +35,33 @@ TEST(ZipWriter, CopiesKeepTheirPackedBytesAndNewDataIsReadable) {
   EXPECT_EQ(written->read(*written->find("new.xml")).toString(), "<new/>");
 }
 
+// Data deflated beforehand is written byte for byte as the writer writes data it deflates
+// itself, so a package saved either way is the same file; one deflated entry may serve several.
+TEST(ZipWriter, DataDeflatedBeforehandGivesTheSameArchive) {
+  const QString dir = freshDir(QStringLiteral("zip-deflated"));
+  std::string big;
+  for (int i = 0; big.size() < 300000; ++i) big += "<a:t>" + std::to_string(i * 7919 % 10007) + "</a:t>";
+  const std::vector<std::pair<std::string, std::string>> entries = {
+      {"empty.xml", ""}, {"one.xml", "x"}, {"tags1.xml", "<p:tagLst/>"}, {"tags2.xml", "<p:tagLst/>"}, {"big.xml", big}};
+  const std::time_t when = 1700000000;
+  const QString byWriter = dir + QStringLiteral("/writer.zip");
+  const QString beforehand = dir + QStringLiteral("/beforehand.zip");
+  {
+    zip::ZipWriter w(byWriter, &throwZipFailure);
+    for (const auto& [name, data] : entries) w.addData(name, data, when);
+    w.close();
+  }
+  {
+    zip::ZipWriter w(beforehand, &throwZipFailure);
+    const auto shared = std::make_shared<const zip::Deflated>(zip::deflateEntry("<p:tagLst/>"));
+    for (const auto& [name, data] : entries)
+      w.addDeflated(name, data == "<p:tagLst/>" ? shared : std::make_shared<const zip::Deflated>(zip::deflateEntry(data)),
+                    when);
+    w.close();
+  }
+  EXPECT_EQ(readFile(beforehand), readFile(byWriter));
+}
+
 TEST(ZipWriter, AnUnwritableTargetIsReportedNamingIt) {
   const QString target = freshDir(QStringLiteral("zip-writer-bad")) + QStringLiteral("/no/such/dir/x.zip");
   try {

@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <string>
 
 namespace korrin::fmt {
@@ -62,7 +63,32 @@ QString decimalSeparator(const QLocale& locale) { return locale.decimalPoint(); 
 
 QString groupSeparator(const QLocale& locale) { return locale.groupSeparator(); }
 
+namespace {
+
+// Plain digits (connection and row numbers, most values) read the same under every locale: no
+// sign, separator or symbol of the locale's is needed, and asking the locale for them costs
+// more than the reading. Nullopt for anything else.
+std::optional<ParsedNumber> parsePlainDigits(const QString& input) {
+  qsizetype b = 0, e = input.size();
+  while (b < e && isBlank(input[b])) ++b;
+  while (e > b && isBlank(input[e - 1])) --e;
+  if (b == e || e - b > 18) return std::nullopt;
+  char ascii[18];
+  for (qsizetype i = b; i < e; ++i) {
+    const char16_t u = input[i].unicode();
+    if (u < '0' || u > '9') return std::nullopt;
+    ascii[i - b] = static_cast<char>(u);
+  }
+  ParsedNumber result;
+  std::from_chars(ascii, ascii + (e - b), result.value);
+  result.status = ParsedNumber::Status::Ok;
+  return result;
+}
+
+}  // namespace
+
 ParsedNumber parseNumber(const QString& input, const QLocale& locale) {
+  if (const auto plain = parsePlainDigits(input)) return *plain;
   ParsedNumber result;
   QString t = input;
   // Trim blanks of every kind.

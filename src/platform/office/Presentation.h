@@ -37,6 +37,10 @@ class Presentation {
   virtual void SaveCopyAs(const QString& FileName, std::int32_t FileFormat = 11,
                           std::int32_t EmbedTrueTypeFonts = -2) = 0;
   virtual void Close() = 0;
+  // Not a member of the presentation program's model: frees the names of the parts removed
+  // since the file was read, as they are free in a copy written and read back. A copy made in
+  // place of that round trip names the parts it adds as such a copy names them.
+  virtual void ReleaseRemovedPartNames() {}
   virtual std::shared_ptr<office::Tags> Tags() = 0;
   virtual std::shared_ptr<office::Slides> Slides() = 0;
   virtual std::shared_ptr<office::Master> SlideMaster() = 0;

@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <unordered_map>
 
 namespace korrin::pptx {
 namespace {
@@ -151,6 +152,11 @@ void Package::remove(const std::string& name) {
   p->removed_ = true;
   rels_.erase(key(name));
   if (auto r = find(zip::relsPartName(name))) r->removed_ = true;
+}
+
+void Package::releaseRemovedNames() {
+  std::erase_if(order_, [](const auto& p) { return p->removed_; });
+  std::erase_if(byKey_, [](const auto& entry) { return entry.second->removed_; });
 }
 
 std::vector<std::shared_ptr<Part>> Package::parts() const {
@@ -330,12 +336,23 @@ void Package::save(const QString& path, bool rebase) {
       // [Content_Types].xml first, as writers put it.
       std::stable_partition(ordered.begin(), ordered.end(),
                             [](const auto& p) { return p->name_ == "[Content_Types].xml"; });
+      // Small parts alike (the tag lists an off-line copy empties) are deflated once.
+      constexpr std::size_t kSharedBytes = 16 * 1024;
+      std::unordered_map<std::string, std::shared_ptr<const zip::Deflated>> alike;
       for (const auto& p : ordered) {
         const bool changed = p->dirty_ || p->bytes_ || !p->archive_;
-        if (changed)
-          w.addData(p->name_, bytes(*p), now);
-        else
+        if (!changed) {
           w.addCopy(p->name_, p->archive_, p->entry_);
+          continue;
+        }
+        std::string data = bytes(*p);
+        if (data.size() > kSharedBytes) {
+          w.addDeflated(p->name_, std::make_shared<const zip::Deflated>(zip::deflateEntry(data)), now);
+          continue;
+        }
+        auto& deflated = alike[data];
+        if (!deflated) deflated = std::make_shared<const zip::Deflated>(zip::deflateEntry(data));
+        w.addDeflated(p->name_, deflated, now);
       }
       w.close();
     }

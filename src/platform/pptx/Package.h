@@ -34,8 +34,10 @@ class Package {
   std::shared_ptr<Part> create(const std::string& name, std::string bytes);
   // Adds a part whose bytes stay in another archive until they are written.
   std::shared_ptr<Part> createCopyOf(const std::string& name, const Package& from, const Part& part);
-  // Removes the part and its relationships part.
+  // Removes the part and its relationships part. Its name stays taken for uniqueName until
+  // releaseRemovedNames or a save that reads the package anew.
   void remove(const std::string& name);
+  void releaseRemovedNames();
   std::vector<std::shared_ptr<Part>> parts() const;
 
   // The part's bytes (serialised when its tree changed).

@@ -2,6 +2,7 @@
 #include "platform/pptx/PictureCache.h"
 
 #include "platform/AppError.h"
+#include "platform/pptx/PartRelease.h"
 #include "platform/pptx/XmlNames.h"
 
 #include <QFile>
@@ -15,38 +16,9 @@ bool reportFailure(bool raise, const QString& source, std::int32_t number, const
   return false;
 }
 
-bool usesRelId(pugi::xml_node root, const std::string& id) {
-  for (pugi::xml_node n = root; n;) {
-    for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
-      const std::string_view name = a.name();
-      if (id == a.value() && name.find(':') != std::string_view::npos && !name.starts_with("xmlns")) return true;
-    }
-    if (n.first_child()) {
-      n = n.first_child();
-      continue;
-    }
-    while (n && !n.next_sibling()) n = n.parent();
-    if (n) n = n.next_sibling();
-  }
-  return false;
-}
-
 // The old copy goes once nothing in the package points at it any more.
 void dropUnused(const ContainerRef& ref, const std::string& relId) {
-  Package& pkg = ref.doc->package();
-  Relationships& rels = pkg.rels(ref.part->name());
-  const Relationship* r = rels.byId(relId);
-  if (!r || r->external || usesRelId(ref.root(), relId)) return;
-  const std::string target = rels.resolve(*r);
-  rels.remove(relId);
-  if (target.empty() || !target.starts_with("ppt/media/")) return;
-  for (const auto& part : pkg.parts()) {
-    if (part->name().ends_with(".rels") || part->name() == "[Content_Types].xml") continue;
-    for (const Relationship& other : pkg.rels(part->name()).all())
-      if (!other.external && pkg.rels(part->name()).resolve(other) == target) return;
-  }
-  pkg.remove(target);
-  pkg.contentTypes().removeOverride(target);
+  partRelease::release(ref.doc->package(), ref.part->name(), ref.root(), {relId});
 }
 
 }  // namespace

@@ -86,6 +86,11 @@ void PptxPresentation::SaveCopyAs(const QString& FileName, std::int32_t, std::in
   doc_->package().save(target.absoluteFilePath(), false);
 }
 
+void PptxPresentation::ReleaseRemovedPartNames() {
+  check("ReleaseRemovedPartNames");
+  doc_->package().releaseRemovedNames();
+}
+
 void PptxPresentation::Close() {
   check("Close");
   doc_->closed = true;

@@ -25,6 +25,7 @@ class PptxPresentation : public office::Presentation,
   void Save() override;
   void SaveCopyAs(const QString& FileName, std::int32_t FileFormat, std::int32_t EmbedTrueTypeFonts) override;
   void Close() override;
+  void ReleaseRemovedPartNames() override;
   std::shared_ptr<office::Tags> Tags() override;
   std::shared_ptr<office::Slides> Slides() override;
   std::shared_ptr<office::Master> SlideMaster() override;

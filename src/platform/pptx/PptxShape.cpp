@@ -3,6 +3,7 @@
 
 #include "platform/office/Constants.h"
 #include "platform/office/OfficeErrors.h"
+#include "platform/pptx/PartRelease.h"
 #include "platform/pptx/PictureCache.h"
 #include "platform/pptx/PptxChart.h"
 #include "platform/pptx/PlaceholderLookup.h"
@@ -107,11 +108,14 @@ void PptxShape::Delete() {
     if (xml::localName(p) == "spTree" || xml::localName(p) == "grpSp" || xml::localName(p) == "controls") break;
   }
   pugi::xml_node parent = n.parent();
+  const std::set<std::string> ids = partRelease::relIdsIn(n);
   parent.remove_child(n);
   // An empty list of controls is not kept.
   if (xml::localName(parent) == "controls" && !xml::child(parent, ns::kP, "control") &&
       !xml::child(parent, ns::kMc, "AlternateContent"))
     parent.parent().remove_child(parent);
+  // What only the shape used goes with it: its tags, its pictures, its links.
+  partRelease::release(ref_.doc->package(), ref_.part->name(), ref_.root(), ids);
   ref_.doc->touch(*ref_.part);
   ref_.changed(0, ChangeKind::Slides);
 }

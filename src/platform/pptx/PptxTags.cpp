@@ -27,9 +27,10 @@ void PptxTags::check() {
 
 bool PptxTags::foundCurrent() const {
   const Found& f = found_;
+  // An edit of the tags part keeps it the part found, as long as it is still a tag list.
   return f.valid && f.partListGeneration == doc_->package().partListGeneration() &&
          f.ownerChanges == owner_->changes() && (!f.rels || f.relsChanges == f.rels->changes()) &&
-         (!f.part || f.partChanges == f.part->changes());
+         (!f.part || f.partChanges == f.part->changes() || doc_->tagList(f.part).isTagList);
 }
 
 std::shared_ptr<Part> PptxTags::findTagPart(bool create) {

@@ -81,7 +81,9 @@ std::vector<Relationship> Relationships::ofType(std::string_view lastSegment) {
 
 std::string Relationships::resolve(const Relationship& r) const {
   if (r.external) return {};
-  return zip::resolvePartTarget(source_, r.target);
+  auto it = resolved_.find(r.target);
+  if (it == resolved_.end()) it = resolved_.emplace(r.target, zip::resolvePartTarget(source_, r.target)).first;
+  return it->second;
 }
 
 std::string Relationships::targetPart(const std::string& id) {

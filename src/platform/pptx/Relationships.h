@@ -61,6 +61,9 @@ class Relationships {
   bool loaded_ = false;
   std::vector<Relationship> rels_;
   std::unordered_map<std::string, std::size_t> byId_;  // id -> position in rels_
+  // Target as written -> part name: every shape's tags and every slide's layout are looked up
+  // through it.
+  mutable std::unordered_map<std::string, std::string> resolved_;
 };
 
 }  // namespace korrin::pptx

@@ -68,7 +68,14 @@ void XmlDepthScan::feed(std::string_view bytes) {
         break;
       }
       case State::Tag: {
-        const char c = data[i++];
+        // Names and blanks go by in a tight loop: only a quote and the end of the tag matter.
+        char c = 0;
+        while (i < n) {
+          c = data[i++];
+          if (c == '"' || c == '\'' || c == '>') break;
+          last_ = c;
+          c = 0;
+        }
         if (c == '"' || c == '\'') {
           quote_ = c;
           state_ = State::Quoted;
@@ -76,6 +83,8 @@ void XmlDepthScan::feed(std::string_view bytes) {
           if (last_ != '/' && ++depth_ > kMaxXmlDepth)
             throwPackageError(file_, part_, QStringLiteral("XML nested deeper than %1 levels").arg(kMaxXmlDepth));
           state_ = State::Text;
+        } else {
+          break;  // the chunk ended inside the tag
         }
         last_ = c;
         break;
@@ -89,9 +98,15 @@ void XmlDepthScan::feed(std::string_view bytes) {
         break;
       }
       case State::Skip: {
-        markup_ += data[i++];
-        if (markup_.size() > until_.size()) markup_.erase(0, 1);
-        if (markup_ == until_) state_ = State::Text;
+        // Up to the terminator's last character, then a look at what came before it (in this
+        // chunk, or at the end of the one before).
+        const char* hit = static_cast<const char*>(std::memchr(data + i, until_.back(), n - i));
+        const std::size_t end = hit ? static_cast<std::size_t>(hit - data) + 1 : n;
+        const std::size_t from = end - i > until_.size() ? end - until_.size() : i;
+        markup_.append(data + from, end - from);
+        if (markup_.size() > until_.size()) markup_.erase(0, markup_.size() - until_.size());
+        i = end;
+        if (hit && markup_ == until_) state_ = State::Text;
         break;
       }
     }

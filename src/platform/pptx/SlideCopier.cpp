@@ -4,6 +4,7 @@
 #include "platform/AppError.h"
 #include "platform/office/OfficeErrors.h"
 #include "platform/pptx/PackageError.h"
+#include "platform/pptx/PartRelease.h"
 #include "platform/pptx/ShapeTree.h"
 #include "platform/pptx/XmlCharMapping.h"
 #include "platform/pptx/XmlNames.h"
@@ -40,20 +41,8 @@ std::pair<std::string, std::string> stemOf(const std::string& name) {
 
 // Blanks every relationship reference to `id` in a part (a link that could not be kept).
 void blankReferences(pugi::xml_node root, const std::string& id) {
-  pugi::xml_node n = root;
-  while (n) {
-    for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute())
-      if (id == a.value() && std::string_view(a.name()).find(':') != std::string_view::npos &&
-          xml::uriOfPrefix(n, std::string_view(a.name()).substr(0, std::string_view(a.name()).find(':'))) == ns::kR)
-        a.set_value("");
-    if (n.first_child()) {
-      n = n.first_child();
-      continue;
-    }
-    while (n && n != root && !n.next_sibling()) n = n.parent();
-    if (!n || n == root) break;
-    n = n.next_sibling();
-  }
+  for (pugi::xml_attribute a : partRelease::relAttributes(root))
+    if (id == a.value()) a.set_value("");
 }
 
 std::uint32_t nextLayoutId(Document& doc) {
@@ -319,55 +308,10 @@ void deleteSlide(Document& doc, Part& slide) {
   doc.touch(*doc.presentationPart());
 
   // The parts only this slide used go with it.
-  std::set<std::string> candidates;
-  std::vector<std::string> queue{slide.name()};
-  while (!queue.empty()) {
-    const std::string current = queue.back();
-    queue.pop_back();
-    Relationships& rels = pkg.rels(current);
-    for (const auto& r : rels.all()) {
-      const std::string seg = segmentOf(r.type);
-      if (r.external || (shared(seg) && seg != "image" && seg != "media" &&
-                         seg != "video" && seg != "audio"))
-        continue;
-      const std::string target = rels.resolve(r);
-      if (target.empty() || !pkg.find(target) || !candidates.insert(target).second) continue;
-      queue.push_back(target);
-    }
-  }
-  const std::string slideName = slide.name();
-  pkg.contentTypes().removeOverride(slideName);
-  pkg.remove(slideName);
-  bool changed = true;
-  while (changed && !candidates.empty()) {
-    changed = false;
-    std::set<std::string> referenced;
-    try {
-      for (const auto& p : pkg.parts()) {
-        const std::string& n = p->name();
-        if (n.size() < 5 || n.compare(n.size() - 5, 5, ".rels") != 0) continue;
-        // The source of a relationships part: "a/_rels/b.xml.rels" -> "a/b.xml".
-        const std::size_t r = n.rfind("_rels/");
-        if (r == std::string::npos) continue;
-        const std::string source = n.substr(0, r) + n.substr(r + 6, n.size() - r - 11);
-        Relationships& rels = pkg.rels(n == "_rels/.rels" ? std::string() : source);
-        for (const auto& rel : rels.all())
-          if (!rel.external) referenced.insert(QString::fromStdString(rels.resolve(rel)).toLower().toStdString());
-      }
-    } catch (const AppError&) {
-      return;  // a damaged relationships part elsewhere: keep everything rather than guess
-    }
-    for (auto it = candidates.begin(); it != candidates.end();) {
-      if (!referenced.count(QString::fromStdString(*it).toLower().toStdString())) {
-        pkg.contentTypes().removeOverride(*it);
-        pkg.remove(*it);
-        it = candidates.erase(it);
-        changed = true;
-      } else {
-        ++it;
-      }
-    }
-  }
+  std::set<std::string> candidates = partRelease::ownedParts(pkg, slide.name());
+  pkg.contentTypes().removeOverride(slide.name());
+  pkg.remove(slide.name());
+  partRelease::dropUnreferenced(pkg, std::move(candidates));
   doc.pendingAdvanceTime.erase(&slide);
   doc.changedPresentation(office::ChangeKind::Slides);
 }

@@ -5,10 +5,113 @@
 
 
 #include <zip.h>
+#include <zlib.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <new>
 
 namespace korrin::zip {
+
+namespace {
+
+// Level and settings of the library's own deflate, which entries added with addData get.
+constexpr int kLevel = 6;
+constexpr int kMemLevel = 9;
+
+// One deflate state per thread, reset for every entry: its set-up is most of the cost of a
+// small entry.
+class DeflateState {
+ public:
+  DeflateState() {
+    ok_ = deflateInit2(&zs_, kLevel, Z_DEFLATED, -MAX_WBITS, kMemLevel, Z_DEFAULT_STRATEGY) == Z_OK;
+  }
+  ~DeflateState() {
+    if (ok_) deflateEnd(&zs_);
+  }
+  DeflateState(const DeflateState&) = delete;
+  DeflateState& operator=(const DeflateState&) = delete;
+  z_stream* stream() {
+    if (!ok_ || deflateReset(&zs_) != Z_OK) return nullptr;
+    return &zs_;
+  }
+
+ private:
+  z_stream zs_{};
+  bool ok_ = false;
+};
+
+}  // namespace
+
+Deflated deflateEntry(std::string_view data) {
+  thread_local DeflateState state;
+  Deflated out;
+  out.size = data.size();
+  out.crc = static_cast<std::uint32_t>(
+      crc32_z(crc32_z(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(data.data()), data.size()));
+  z_stream* zs = state.stream();
+  if (!zs) throw std::bad_alloc();
+  out.bytes.resize(deflateBound(zs, static_cast<uLong>(data.size())) + 16);
+  zs->next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+  zs->avail_in = static_cast<uInt>(data.size());
+  zs->next_out = reinterpret_cast<Bytef*>(out.bytes.data());
+  zs->avail_out = static_cast<uInt>(out.bytes.size());
+  if (deflate(zs, Z_FINISH) != Z_STREAM_END) throw std::bad_alloc();
+  out.bytes.resize(zs->total_out);
+  return out;
+}
+
+// The data of one pre-deflated entry, read by the library when the archive is written.
+struct DeflatedSource {
+  std::shared_ptr<const Deflated> data;
+  std::time_t mtime = 0;
+  std::size_t position = 0;
+};
+
+namespace {
+
+zip_int64_t readDeflated(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command) {
+  auto* source = static_cast<DeflatedSource*>(state);
+  switch (command) {
+    case ZIP_SOURCE_OPEN:
+      source->position = 0;
+      return 0;
+    case ZIP_SOURCE_READ: {
+      const std::string& bytes = source->data->bytes;
+      const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(length), bytes.size() - source->position);
+      std::memcpy(data, bytes.data() + source->position, n);
+      source->position += n;
+      return static_cast<zip_int64_t>(n);
+    }
+    case ZIP_SOURCE_CLOSE:
+    case ZIP_SOURCE_FREE:
+      return 0;
+    case ZIP_SOURCE_STAT: {
+      auto* st = static_cast<zip_stat_t*>(data);
+      zip_stat_init(st);
+      st->valid = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC;
+      st->size = source->data->size;
+      st->comp_size = source->data->bytes.size();
+      st->comp_method = ZIP_CM_DEFLATE;
+      st->crc = source->data->crc;
+      if (source->mtime > 0) {
+        st->valid |= ZIP_STAT_MTIME;
+        st->mtime = source->mtime;
+      }
+      return sizeof(*st);
+    }
+    case ZIP_SOURCE_ERROR:
+      return 2 * sizeof(int);
+    case ZIP_SOURCE_SUPPORTS:
+      return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                            ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+    default:
+      return -1;
+  }
+}
+
+}  // namespace
 
 ZipWriter::ZipWriter(const QString& path, FailFn fail, const QString& displayName)
     : path_(path), displayName_(displayName.isEmpty() ? path : displayName), fail_(fail) {
@@ -37,14 +140,22 @@ void ZipWriter::failWith(const std::string& name, const QString& what) {
 void ZipWriter::addData(const std::string& name, std::string data, std::time_t mtime) {
   buffers_.push_back(std::make_unique<std::string>(std::move(data)));
   const std::string& buf = *buffers_.back();
-  zip_source_t* src = zip_source_buffer(zip_, buf.data(), buf.size(), 0);
+  addDeflating(name, zip_source_buffer(zip_, buf.data(), buf.size(), 0), mtime);
+}
+
+void ZipWriter::addDeflated(const std::string& name, std::shared_ptr<const Deflated> data, std::time_t mtime) {
+  deflated_.push_back(std::make_unique<DeflatedSource>(DeflatedSource{std::move(data), mtime, 0}));
+  addDeflating(name, zip_source_function(zip_, &readDeflated, deflated_.back().get()), mtime);
+}
+
+void ZipWriter::addDeflating(const std::string& name, zip_source* src, std::time_t mtime) {
   if (!src) failWith(name, QStringLiteral("cannot add"));
   const zip_int64_t idx = zip_file_add(zip_, name.c_str(), src, ZIP_FL_ENC_UTF_8);
   if (idx < 0) {
     zip_source_free(src);
     failWith(name, QStringLiteral("cannot add"));
   }
-  zip_set_file_compression(zip_, static_cast<zip_uint64_t>(idx), ZIP_CM_DEFLATE, 6);
+  zip_set_file_compression(zip_, static_cast<zip_uint64_t>(idx), ZIP_CM_DEFLATE, kLevel);
   if (mtime > 0) zip_file_set_mtime(zip_, static_cast<zip_uint64_t>(idx), mtime, 0);
 }
 
@@ -75,6 +186,7 @@ void ZipWriter::close() {
   zip_ = nullptr;
   buffers_.clear();
   sources_.clear();
+  deflated_.clear();
 }
 
 }  // namespace korrin::zip
