@@ -1,19 +1,23 @@
 # Include paths per library. Sources include across layers as "platform/registry/Registry.h" or
-# "common/Globals.h". Each library publishes only its own folder under that prefix, through a link
-# in the build tree, so a layer that includes a header of a library it does not link fails to build.
+# "common/Globals.h". Each library publishes only its own headers under that prefix, through links
+# in the build tree, so a layer that includes a header of a library it does not link fails to
+# build, also where one folder holds two libraries (its headless part and its windows).
 
-# korrin_publish_headers(<target> <prefix>): <prefix>/X.h names a header of this folder.
+# korrin_publish_headers(<target> <prefix>): <prefix>/X.h names the header X.h of this target.
 function(korrin_publish_headers target prefix)
   set(root ${CMAKE_BINARY_DIR}/include/${target})
-  get_filename_component(parent ${root}/${prefix} DIRECTORY)
-  file(MAKE_DIRECTORY ${parent})
-  file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${root}/${prefix} SYMBOLIC)
-  get_target_property(kind ${target} TYPE)
-  if(kind STREQUAL "INTERFACE_LIBRARY")
-    target_include_directories(${target} INTERFACE ${root})
-  else()
-    target_include_directories(${target} PUBLIC ${root})
-  endif()
+  # Afresh at every configure: a header the library no longer holds is no longer published.
+  file(REMOVE_RECURSE ${root})
+  file(MAKE_DIRECTORY ${root}/${prefix})
+  get_target_property(sources ${target} SOURCES)
+  foreach(source IN LISTS sources)
+    if(source MATCHES "\\.h$")
+      get_filename_component(header ${source} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+      get_filename_component(name ${header} NAME)
+      file(CREATE_LINK ${header} ${root}/${prefix}/${name} SYMBOLIC)
+    endif()
+  endforeach()
+  target_include_directories(${target} PUBLIC ${root})
   korrin_check_headers(${target})
   # Joins its shared bundle once the folder has declared every link (KorrinShared.cmake).
   cmake_language(EVAL CODE "cmake_language(DEFER CALL korrin_join_bundle [[${target}]])")

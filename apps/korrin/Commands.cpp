@@ -22,13 +22,13 @@ void PrintError(const QString& text) {
   std::fflush(stderr);
 }
 
-// The program's folder, asked of the system: a command runs before any application object,
-// which is what would otherwise answer it.
+}  // namespace
+
+// Asked of the system: a command runs before any application object, which is what would
+// otherwise answer it.
 QString ProgramFolder() {
   return QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).absolutePath();
 }
-
-}  // namespace
 
 QString CommandLibraryPath() {
   try {
@@ -41,7 +41,14 @@ QString CommandLibraryPath() {
 }
 
 int RunCommand(const QStringList& args) {
-  const QString path = CommandLibraryPath();
+  const QString addin = CommandLibraryPath();
+  // The commands run in its headless half, which loads no library that draws; the add-in itself
+  // must still be there.
+  if (!QFileInfo(addin).isFile()) {
+    PrintError(QStringLiteral("cannot load the add-in library %1: no such file").arg(addin));
+    return kExitFailed;
+  }
+  const QString path = QFileInfo(addin).absolutePath() + QStringLiteral("/libKR11ENT_headless.so");
   // Kept loaded until the process ends: the command's objects may outlive this call.
   void* library = ::dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
   if (!library) {

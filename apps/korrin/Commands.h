@@ -1,5 +1,5 @@
-// The host program's headless commands. They run inside the add-in library, loaded at run time:
-// the program itself holds none of the add-in.
+// The host program's headless commands. They run inside the add-in's headless library, loaded at
+// run time: the program itself holds none of the add-in.
 #pragma once
 
 #include <QStringList>
@@ -8,12 +8,16 @@ namespace korrin::app {
 
 inline constexpr int kExitFailed = 1;  // also when the add-in library cannot be loaded
 
-// The library the commands run in: the one the class record of "KR11ENT.Connect" names, or,
-// where there is none, libKR11ENT.so beside the program.
+// The program's own folder.
+QString ProgramFolder();
+
+// The add-in library whose commands run: the one the class record of "KR11ENT.Connect" names,
+// or, where there is none, libKR11ENT.so beside the program.
 QString CommandLibraryPath();
 
-// Loads that library and runs the command through its entry point; answers the exit status. A
-// library that cannot be loaded is reported on standard error, naming it.
+// Loads the add-in's headless library, libKR11ENT_headless.so beside that library (which must
+// be there), and runs the command through its entry point; answers the exit status. A library
+// that cannot be loaded is reported on standard error, naming it.
 int RunCommand(const QStringList& args);
 
 }  // namespace korrin::app

@@ -1,8 +1,13 @@
 // The host program's entry: the subcommand the arguments name, which makes the Qt application
-// its road needs, or else a Qt application and the main window with the files named.
-#include <QApplication>
+// its road needs, or else the window road, a Qt application and the main window with the files
+// named. The program links Qt Core and the platform library only: the commands run in the
+// add-in's headless library and the windows in libkorrin_window.so, each loaded when its road
+// is taken.
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <dlfcn.h>
 
 #include <csignal>
 #include <cstdio>
@@ -11,7 +16,7 @@
 #include <unistd.h>
 
 #include "Commands.h"
-#include "HostWindow.h"
+#include "ShowArgument.h"
 
 namespace {
 
@@ -28,18 +33,29 @@ void EnsureRuntimeFolder() {
   qputenv("XDG_RUNTIME_DIR", dir);
 }
 
-// "--show DECK": the deck opens in the main window and its show starts.
-bool IsShow(const QStringList& args) { return args.size() == 2 && args.at(0) == QLatin1String("--show"); }
-
 // The headless commands take the arguments: a subcommand, help, or anything that looks like an
 // option or a misspelt subcommand (a word that is no file), which they answer with the usage.
 bool ForCommands(const QStringList& args) {
   if (args.isEmpty()) return false;
-  if (IsShow(args)) return false;
+  if (korrin::app::IsShow(args)) return false;
   const QString& first = args.at(0);
   static const QStringList kCommands = {QStringLiteral("refresh"), QStringLiteral("offline"), QStringLiteral("help")};
   if (kCommands.contains(first) || first.startsWith(u'-')) return true;
   return !QFileInfo::exists(first) && !first.contains(u'.') && !first.contains(u'/');
+}
+
+// Loads the window library beside the program and runs the window road in it.
+int RunWindows(int argc, char** argv) {
+  const QString path = korrin::app::ProgramFolder() + QStringLiteral("/libkorrin_window.so");
+  // Kept loaded until the process ends, as the windows' objects are.
+  void* library = ::dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
+  const auto run = library ? reinterpret_cast<int (*)(int*, char**)>(::dlsym(library, "KorrinRunWindows")) : nullptr;
+  if (!run) {
+    std::fprintf(stderr, "korrin: cannot load the window library %s: %s\n", QFile::encodeName(path).constData(),
+                 ::dlerror());
+    return korrin::app::kExitFailed;
+  }
+  return run(&argc, argv);
 }
 
 }  // namespace
@@ -62,9 +78,5 @@ int main(int argc, char** argv) {
                stderr);
     return 2;  // as for arguments the commands do not understand
   }
-  QApplication app(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("korrin"));
-  const QStringList rest = QApplication::arguments().mid(1);
-  if (IsShow(rest)) return korrin::gui::RunShow(app, rest.at(1));
-  return korrin::gui::RunHost(app, rest);
+  return RunWindows(argc, argv);
 }

@@ -1,7 +1,9 @@
 // The floor of the open-fill-save road: reads (inflates) every entry of a package, parses
 // every XML part with pugixml, serialises the parts a refresh changes (the slides) and writes
 // the package: the changed parts deflated anew, the others copied with their compressed bytes.
-// Usage: refresh_floor IN.pptx OUT.pptx
+// Usage: refresh_floor IN.pptx OUT.pptx (floor_main.cpp; the start-up floor runs the same road).
+#include "Floor.h"
+
 #include <pugixml.hpp>
 #include <zip.h>
 
@@ -30,9 +32,9 @@ struct StringWriter : pugi::xml_writer {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int RunFloor(int argc, char** argv) {
   if (argc != 3) {
-    std::fprintf(stderr, "usage: refresh_floor IN.pptx OUT.pptx\n");
+    std::fprintf(stderr, "usage: %s IN.pptx OUT.pptx\n", argv[0]);
     return 2;
   }
   {

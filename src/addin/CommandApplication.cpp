@@ -1,10 +1,15 @@
 // The application object a headless command starts for its road.
 #include "addin/CommandApplication.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 
 namespace korrin::addin {
+
+namespace {
+CommandApplication::WidgetMaker gWidgetMaker = nullptr;
+}  // namespace
+
+void CommandApplication::SetWidgetMaker(WidgetMaker maker) { gWidgetMaker = maker; }
 
 CommandApplication::CommandApplication() = default;
 
@@ -15,8 +20,11 @@ void CommandApplication::RequireCore() {
 }
 
 bool CommandApplication::RequireWidgets() {
-  if (!QCoreApplication::instance()) Start(true);
-  return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+  if (!QCoreApplication::instance()) {
+    if (!gWidgetMaker) return false;
+    Start(true);
+  }
+  return QCoreApplication::instance()->inherits("QApplication");
 }
 
 void CommandApplication::Start(bool widgets) {
@@ -29,7 +37,7 @@ void CommandApplication::Start(bool widgets) {
   argv_.push_back(nullptr);
   argc_ = static_cast<int>(arguments_.size());
   if (widgets) {
-    application_ = std::make_unique<QApplication>(argc_, argv_.data());
+    application_ = gWidgetMaker(argc_, argv_.data());
   } else {
     application_ = std::make_unique<QCoreApplication>(argc_, argv_.data());
   }

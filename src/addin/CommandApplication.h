@@ -17,6 +17,11 @@ namespace korrin::addin {
 
 class CommandApplication {
  public:
+  // Makes a widget application. This library links no widgets: the add-in library that makes
+  // the off-line copy's progress window installs it (WidgetApplication.h).
+  using WidgetMaker = std::unique_ptr<QCoreApplication> (*)(int& argc, char** argv);
+  static void SetWidgetMaker(WidgetMaker maker);
+
   CommandApplication();
   // Ends the application object this one started, if any.
   ~CommandApplication();
@@ -27,7 +32,7 @@ class CommandApplication {
   void RequireCore();
   // One that can build widgets: the process's own, or one started here on the offscreen platform
   // (a headless command shows no window, whatever display there is). False when the process
-  // already holds a core one.
+  // already holds a core one, or when no widget maker is installed.
   bool RequireWidgets();
 
  private:

@@ -21,11 +21,11 @@
 #include "common/Settings.h"
 #include "connections/ConnectionCollection.h"
 #include "connections/clsConnection.h"
-#include "host/AutomationApplication.h"
 #include "model/SplashFactory.h"
 #include "model/clsPresentation.h"
 #include "model/clsshape.h"
 #include "platform/AppError.h"
+#include "platform/addins/Automation.h"
 #include "platform/addins/ClassRecords.h"
 #include "platform/addins/EntryPoints.h"
 #include "platform/office/Constants.h"
@@ -141,8 +141,9 @@ QString UsageText() {
       "            go to standard error, with a progress line when it is a terminal; the\n"
       "            exit code is 0 on success, 1 when something failed, 2 for wrong arguments.\n"
       "\n"
-      "The commands run in the add-in library libKR11ENT.so: the one Install registered, or,\n"
-      "where nothing is registered, the one beside the korrin program.\n");
+      "The commands run in the add-in's headless library libKR11ENT_headless.so, the one\n"
+      "beside the add-in library libKR11ENT.so that Install registered, or, where nothing\n"
+      "is registered, the one beside the korrin program.\n");
 }
 
 int RunCommand(const QStringList& args) {
@@ -280,29 +281,30 @@ int Offline(const QString& deck, const QString& destinationFolder) {
                    .arg(progId));
     return kExitFailed;
   }
-  // The registered library; this very one when Install registered it. Kept loaded: the object's
-  // code lives there.
+  // The registered library: the add-in beside this headless half when Install registered it.
+  // Kept loaded: the object's code lives there.
   void* library = ::dlopen(QFile::encodeName(record->libraryPath).constData(), RTLD_NOW | RTLD_LOCAL);
   if (!library) {
     PrintError(QStringLiteral("offline: cannot load %1, registered for %2: %3")
                    .arg(record->libraryPath, progId, QString::fromLocal8Bit(::dlerror())));
     return kExitFailed;
   }
-  // The copy is made by the progress window's driver, a dialog that lays out and draws its texts.
-  if (!application.RequireWidgets()) {
-    PrintError(QStringLiteral("offline: the copy needs a widget application, and this process holds another kind"));
-    return kExitFailed;
-  }
   const auto create = reinterpret_cast<addins::CreateFunction>(::dlsym(library, addins::kCreateEntry));
   void* object = nullptr;
-  const int created = create ? create(kApplicationProgId, host::kAutomationInterface, &object) : addins::kNoInterface;
+  const int created = create ? create(kApplicationProgId, addins::kAutomationInterface, &object) : addins::kNoInterface;
   if (created != addins::kOk || !object) {
     PrintError(QStringLiteral("offline: %1 does not create %2 (result 0x%3)")
                    .arg(record->libraryPath, progId)
                    .arg(static_cast<unsigned>(created), 8, 16, QLatin1Char('0')));
     return kExitFailed;
   }
-  const std::unique_ptr<host::IAutomation> automation(static_cast<host::IAutomation*>(object));
+  const std::unique_ptr<addins::IAutomation> automation(static_cast<addins::IAutomation*>(object));
+  // The copy is made by the progress window's driver, a dialog that lays out and draws its texts;
+  // the library that made the object installed what makes a widget application.
+  if (!application.RequireWidgets()) {
+    PrintError(QStringLiteral("offline: the copy needs a widget application, and this process holds another kind"));
+    return kExitFailed;
+  }
   QString copy;
   try {
     copy = automation->CreateOfflinePresentation(deck, destinationFolder);

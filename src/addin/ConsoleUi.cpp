@@ -1,7 +1,6 @@
 // Headless answers to the ui services, with the texts on standard error.
 #include "addin/ConsoleUi.h"
 
-#include <QDialog>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -72,19 +71,9 @@ void PrintError(const QString& text) {
   WriteStandardError(bytes);
 }
 
-ConsoleUi::ConsoleUi() {
-  prevMessage_ = ui::setMessageService(this);
-  prevModal_ = ui::setModalService(this);
-  prevPicker_ = ui::setPickerService(this);
-  prevInput_ = ui::setInputService(this);
-}
+ConsoleUi::ConsoleUi() { prevMessage_ = ui::setMessageService(this); }
 
-ConsoleUi::~ConsoleUi() {
-  ui::setMessageService(prevMessage_);
-  ui::setModalService(prevModal_);
-  ui::setPickerService(prevPicker_);
-  ui::setInputService(prevInput_);
-}
+ConsoleUi::~ConsoleUi() { ui::setMessageService(prevMessage_); }
 
 std::int32_t ConsoleUi::showMessage(const ui::MessageRequest& request) {
   const std::int32_t set = request.buttonSet();
@@ -96,25 +85,6 @@ std::int32_t ConsoleUi::showMessage(const ui::MessageRequest& request) {
   if (set == ui::vbOKOnly || set == ui::vbOKCancel) return ui::vbOK;
   if (set == ui::vbRetryCancel) return ui::vbCancel;
   return ui::vbAbort;
-}
-
-int ConsoleUi::runModal(QDialog& dialog) {
-  PrintError(QStringLiteral("a dialog (") + QString::fromLatin1(dialog.metaObject()->className()) +
-             QStringLiteral(") cannot be shown in a headless run; cancelled"));
-  ++errors_;
-  return QDialog::Rejected;
-}
-
-QString ConsoleUi::pick(QWidget*, const ui::PickRequest& request) {
-  PrintError(QStringLiteral("a file picker (") + request.title + QStringLiteral(") cannot be shown in a headless run; cancelled"));
-  ++errors_;
-  return QString();
-}
-
-std::optional<QString> ConsoleUi::ask(QWidget*, const ui::InputRequest& request) {
-  PrintError(QStringLiteral("an input box (") + request.label + QStringLiteral(") cannot be shown in a headless run; cancelled"));
-  ++errors_;
-  return std::nullopt;
 }
 
 }  // namespace korrin::addin

@@ -1,20 +1,15 @@
-// The user interface of a headless run: message boxes, dialogs, pickers and input boxes are
-// answered at once and their texts go to standard error, so nothing ever waits for a person.
+// The user interface of a headless run: message boxes are answered at once and their texts go
+// to standard error, so nothing ever waits for a person. Dialogs, pickers and input boxes are
+// widgets, which the headless library does not link: nothing it runs can open one.
 #pragma once
 
-#include "platform/ui/InputBox.h"
 #include "platform/ui/MessageBox.h"
-#include "platform/ui/ModalRunner.h"
-#include "platform/ui/Pickers.h"
 
 namespace korrin::addin {
 
-class ConsoleUi : public ui::MessageService,
-                  public ui::ModalService,
-                  public ui::PickerService,
-                  public ui::InputService {
+class ConsoleUi : public ui::MessageService {
  public:
-  // Installs itself for the four services; the destructor restores the previous ones.
+  // Installs itself as the message service; the destructor restores the previous one.
   ConsoleUi();
   ~ConsoleUi() override;
   ConsoleUi(const ConsoleUi&) = delete;
@@ -26,16 +21,10 @@ class ConsoleUi : public ui::MessageService,
   // Questions are answered Yes (the run was asked to do what they ask about), everything
   // else with OK, or with Cancel when the box has no OK.
   std::int32_t showMessage(const ui::MessageRequest& request) override;
-  int runModal(QDialog& dialog) override;
-  QString pick(QWidget* owner, const ui::PickRequest& request) override;
-  std::optional<QString> ask(QWidget* owner, const ui::InputRequest& request) override;
 
  private:
   int errors_ = 0;
   ui::MessageService* prevMessage_ = nullptr;
-  ui::ModalService* prevModal_ = nullptr;
-  ui::PickerService* prevPicker_ = nullptr;
-  ui::InputService* prevInput_ = nullptr;
 };
 
 // Writes one line to standard error: "korrin: " and the text, its line breaks turned into

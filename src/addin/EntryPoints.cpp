@@ -1,62 +1,48 @@
-// The library's exported C entry points (exports.map lists them; nothing else is visible). No
+// The add-in library's exported C entry points (exports.map lists them; nothing else is
+// visible): registration and creation by ProgID. The headless commands and the last error are
+// the headless library's (CommandEntryPoints.cpp), found through this one as its dependency. No
 // exception crosses them.
 #include <QByteArray>
 #include <QString>
-#include <QStringList>
 
 #include <exception>
 
-#include "addin/Commands.h"
-#include "addin/ConsoleUi.h"
+#include "addin/EntryErrors.h"
 #include "addin/Objects.h"
 #include "addin/Registration.h"
 #include "platform/AppError.h"
 #include "platform/addins/EntryPoints.h"
 
-namespace {
-
-thread_local QByteArray gLastError;
-
-int Fail(const std::exception& e, int result) {
-  if (const auto* error = dynamic_cast<const korrin::AppError*>(&e)) {
-    gLastError = error->description().toUtf8();
-  } else {
-    gLastError = QByteArray(e.what());
-  }
-  return result;
-}
-
-}  // namespace
-
 extern "C" {
 
 int DllRegisterServer() {
-  gLastError.clear();
+  korrin::addin::ClearLastError();
   try {
-    const QString path = korrin::addin::LibraryPath();
+    // This library, whose classes are the ones registered; not the headless one beside it.
+    const QString path = korrin::addin::LibraryPath(reinterpret_cast<const void*>(&DllRegisterServer));
     if (path.isEmpty()) {
-      gLastError = "the library cannot find its own path";
+      korrin::addin::RecordFailure(QByteArrayLiteral("the library cannot find its own path"));
       return korrin::addins::kRegistrationFailed;
     }
     korrin::addin::RegisterClasses(path);
     return korrin::addins::kOk;
   } catch (const std::exception& e) {
-    return Fail(e, korrin::addins::kRegistrationFailed);
+    return korrin::addin::RecordFailure(e, korrin::addins::kRegistrationFailed);
   }
 }
 
 int DllUnregisterServer() {
-  gLastError.clear();
+  korrin::addin::ClearLastError();
   try {
     korrin::addin::UnregisterClasses();
     return korrin::addins::kOk;
   } catch (const std::exception& e) {
-    return Fail(e, korrin::addins::kRegistrationFailed);
+    return korrin::addin::RecordFailure(e, korrin::addins::kRegistrationFailed);
   }
 }
 
 int DllGetObject(const char* progId, const char* interfaceName, void** object) {
-  gLastError.clear();
+  korrin::addin::ClearLastError();
   if (!object) return korrin::addins::kInvalidPointer;
   *object = nullptr;
   if (!progId || !interfaceName) return korrin::addins::kInvalidPointer;
@@ -65,23 +51,8 @@ int DllGetObject(const char* progId, const char* interfaceName, void** object) {
     *object = korrin::addin::CreateObject(QString::fromUtf8(progId), QString::fromUtf8(interfaceName), &result);
     return result;
   } catch (const std::exception& e) {
-    return Fail(e, korrin::kErrUnspecified);
+    return korrin::addin::RecordFailure(e, korrin::kErrUnspecified);
   }
 }
-
-int KorrinRunCommand(int argc, const char* const* argv) {
-  gLastError.clear();
-  QStringList args;
-  for (int i = 0; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
-  try {
-    return korrin::addin::RunCommand(args);
-  } catch (const std::exception& e) {
-    Fail(e, 0);
-    korrin::addin::PrintError(QString::fromUtf8(gLastError));
-    return korrin::addin::kExitFailed;
-  }
-}
-
-const char* KorrinLastError() { return gLastError.constData(); }
 
 }  // extern "C"

@@ -25,7 +25,7 @@ void StartHeadless(const std::shared_ptr<office::Application>& app) {
     modDebug::WriteLog(0, object, QStringLiteral("OnConnection"));
     modDebug::WriteLog(2, object, gProductLongName);
     modDebug::WriteLog(2, object, QStringLiteral("KR11ENT"));
-    modDebug::WriteLog(2, object, QFileInfo(LibraryPath()).absolutePath());
+    modDebug::WriteLog(2, object, QFileInfo(LibraryPath(reinterpret_cast<const void*>(&StartHeadless))).absolutePath());
     modDebug::WriteLog(2, object, QStringLiteral(KORRIN_VERSION));
   });
   // English first, so that a language without a text falls back to it.

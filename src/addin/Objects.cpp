@@ -2,6 +2,7 @@
 #include "addin/Objects.h"
 
 #include "addin/Registration.h"
+#include "addin/WidgetApplication.h"
 #include "host/AutomationApplication.h"
 #include "host/Connect.h"
 #include "platform/addins/EntryPoints.h"
@@ -32,8 +33,10 @@ void* CreateObject(const QString& progId, const QString& interfaceName, int* res
       *result = addins::kNoInterface;
       return nullptr;
     }
-    // The off-line driver asks for runtime models; an instance never has a window of its own.
+    // The off-line driver asks for runtime models; an instance never has a window of its own,
+    // but its driver is a dialog, which a client without a user interface makes one for.
     InstallOfflineRuntime();
+    InstallWidgetApplication();
     *result = addins::kOk;
     return static_cast<host::IAutomation*>(new host::AutomationApplication(
         []() -> std::shared_ptr<office::Application> { return pptx::PptxApplication::create(); }));

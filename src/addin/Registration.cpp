@@ -33,9 +33,9 @@ void ForUserThenMachine(Write&& write) {
 
 }  // namespace
 
-QString LibraryPath() {
+QString LibraryPath(const void* code) {
   Dl_info info{};
-  if (::dladdr(reinterpret_cast<const void*>(&LibraryPath), &info) == 0 || !info.dli_fname) return QString();
+  if (::dladdr(code, &info) == 0 || !info.dli_fname) return QString();
   const QFileInfo file(QFile::decodeName(info.dli_fname));
   const QString canonical = file.canonicalFilePath();
   return canonical.isEmpty() ? file.absoluteFilePath() : canonical;

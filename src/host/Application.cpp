@@ -11,6 +11,7 @@
 #include "dialogs/Dialogs.h"
 #include "pages/PropertyPages.h"
 #include "model/clsPresentation.h"
+#include "model/frmSplash.h"
 #include "platform/office/Application.h"
 #include "platform/office/ApplicationEvents.h"
 #include "platform/office/CommandBars.h"
@@ -98,11 +99,12 @@ void Application::Bind(const Control& control, void (Application::*handler)(cons
 }
 
 void Application::InitHandler(const std::shared_ptr<office::Application>& App) {
-  // What the dialog openers and the off-line command need, before anything can call them and in
-  // an automation start too.
+  // What the dialog openers, the roads' progress window and the off-line command need, before
+  // anything can call them and in an automation start too.
   IgnoringErrors([] { dialogs::RegisterDialogs(); });
   IgnoringErrors([] { pages::RegisterPropertyPages(); });
   IgnoringErrors([] { InstallOfflineRuntime(); });
+  IgnoringErrors([] { InstallSplashWindow(); });
   if (!OfflineCopyMaker) OfflineCopyMaker = [](clsPresentation& model) { model.CreateOfflinePPT(); };
   IgnoringErrors([&] { modDebug::WriteLog(2, kObject, QStringLiteral("InitHandler")); });
   IgnoringErrors([&] { modOEM::LoadProductSettings(QString(modGlobalFunctions::kAddInBaseName)); });

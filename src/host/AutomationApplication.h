@@ -7,28 +7,18 @@
 #include <functional>
 #include <memory>
 
+#include "platform/addins/Automation.h"
+
 namespace korrin::office {
 class Application;
 }
 
 namespace korrin::host {
 
-// The interface name an automation client asks DllGetObject for; *object is then an
-// IAutomation*, deleted by the client through that interface.
-inline constexpr char kAutomationInterface[] = "Automation";
-
-class IAutomation {
- public:
-  virtual ~IAutomation() = default;
-  // Opens Presentation (a file path) in an instance of its own, fills it from its connections,
-  // makes its off-line copy and writes it, replacing any file of that name, as
-  // DestinationFolder/<the presentation's file name>; with an empty DestinationFolder under a
-  // new temporary name. Answers the copy's full path. Never shows a window or a box and never
-  // waits for a user: every failure raises AppError, and no path is answered then.
-  virtual QString CreateOfflinePresentation(const QString& Presentation, const QString& DestinationFolder) = 0;
-  // Does nothing; answers "".
-  virtual QString CreateOfflinePresentation2(const QString& Presentation, const QString& DestinationFolder) = 0;
-};
+// The automation interface lives with the add-in loader's names, where a client that does not
+// link the host (the headless commands) reaches it.
+using addins::IAutomation;
+using addins::kAutomationInterface;
 
 class AutomationApplication : public IAutomation {
  public:

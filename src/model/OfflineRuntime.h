@@ -29,10 +29,9 @@ class OfflineRuntime {
 
 using OfflineRuntimeFactory = std::function<std::unique_ptr<OfflineRuntime>()>;
 
-inline OfflineRuntimeFactory& OfflineRuntimeFactoryHook() {
-  static OfflineRuntimeFactory factory;
-  return factory;
-}
+// Defined once in the model's library (OfflineRuntime.cpp): an inline function's static would be
+// one copy per shared library that hides its symbols (libKR11ENT.so does).
+OfflineRuntimeFactory& OfflineRuntimeFactoryHook();
 
 // An empty function removes the factory; the driver then fails with a clear error.
 inline void SetOfflineRuntimeFactory(OfflineRuntimeFactory factory) {

@@ -103,6 +103,9 @@ class clsPresentation {
   void PrepareSave();
   void PrepareSaveSlide(std::int32_t SlideIndex);
 
+  // Defined with the model's windows (korrin_model_gui), as are CreateOfflinePPT,
+  // SetDistributionList and SendPresentation below: the open, fill and save roads link none.
+  //
   // The dialog openers the command handlers call by these names. Each shows its dialog modally,
   // centred on the application's window; none reports or raises an error, and a dialog that
   // cannot be created leaves the opener showing nothing. True unless the connection manager was

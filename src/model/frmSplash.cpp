@@ -12,6 +12,7 @@
 #include "common/modOEM.h"
 #include "connections/BlockingPause.h"
 #include "model/OfflineRuntime.h"
+#include "model/SplashFactory.h"
 #include "model/frmErrorList.h"
 #include "platform/office/Application.h"
 #include "platform/office/Constants.h"
@@ -496,5 +497,7 @@ void frmSplash::Generate() {
 }
 
 std::shared_ptr<SplashSink> CreateSplashWindow() { return std::make_shared<frmSplash>(); }
+
+void InstallSplashWindow() { SplashWindowHook() = CreateSplashWindow; }
 
 }  // namespace korrin

@@ -101,7 +101,9 @@ class frmSplash : public QDialog, public SplashSink {
   QPushButton* cmdClose = nullptr;
 };
 
-// A new, hidden progress window (also declared by the model's splash factory).
+// A new, hidden progress window.
 std::shared_ptr<SplashSink> CreateSplashWindow();
+// Makes it the window of the open road and the show start (SplashFactory.h).
+void InstallSplashWindow();
 
 }  // namespace korrin

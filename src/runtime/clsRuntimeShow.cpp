@@ -106,8 +106,8 @@ clsRuntime::SlideTransitions clsRuntime::ReadTransitions() const {
 }
 
 void clsRuntime::WriteTransitions(const SlideTransitions& transitions) const {
-  for (const auto& [id, transition] : transitions)
-    IgnoringErrors([&] { WriteTransition(presentation_->Slides()->FindBySlideID(id), transition); });
+  for (const auto& entry : transitions)
+    IgnoringErrors([&] { WriteTransition(presentation_->Slides()->FindBySlideID(entry.first), entry.second); });
 }
 
 void clsRuntime::HandOver(ShowEngine& engine, const std::shared_ptr<office::SlideShowWindow>& window) const {

@@ -265,7 +265,8 @@ TEST_F(InstallTest, KorrinRefreshRunsInTheLibraryTheRecordNames) {
   // the commands in the copy's library.
   const QString copy = folder_ + QStringLiteral("/copy");
   ASSERT_TRUE(QDir().mkpath(copy));
-  for (const char* file : {KORRIN_INSTALL, KORRIN_ADDIN_LIBRARY, KORRIN_PLATFORM_LIBRARY}) {
+  for (const char* file : {KORRIN_INSTALL, KORRIN_ADDIN_LIBRARY, KORRIN_ADDIN_HEADLESS_LIBRARY, KORRIN_PLATFORM_LIBRARY,
+                           KORRIN_PLATFORM_GUI_LIBRARY}) {
     const QString from = QLatin1String(file);
     ASSERT_TRUE(QFile::copy(from, copy + QLatin1Char('/') + QFileInfo(from).fileName()));
   }

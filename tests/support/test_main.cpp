@@ -9,6 +9,7 @@
 
 #include "platform/ui/ScriptedUi.h"
 #include "platform/ui/UiFailure.h"
+#include "platform/ui/WidgetDefaults.h"
 #include "support/TestEnvironment.h"
 
 namespace {
@@ -31,6 +32,8 @@ int main(int argc, char** argv) {
   QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
   ::testing::InitGoogleTest(&argc, argv);
 
+  // Qt's box behind the script, as in the program with windows.
+  korrin::ui::InstallWidgetDefaults();
   korrin::ui::setFailureHandler([](const QString& what) { ADD_FAILURE() << what.toStdString(); });
   korrin::ui::ScriptedUi strictScript;
   // The checker runs before the result printer, so its failures show under the right test.

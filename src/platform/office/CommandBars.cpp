@@ -1,9 +1,5 @@
 #include "platform/office/CommandBars.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
-#include <QMimeData>
-
 #include <algorithm>
 
 #include "platform/office/OfficeErrors.h"
@@ -94,46 +90,6 @@ void CommandBarControl::State(std::int32_t value) {
     throwInvalidRequest(Source("State"), QStringLiteral("A button's state is up or down."));
   if (state_ == value) return;
   state_ = value;
-  Changed();
-}
-
-void CommandBarControl::PasteFace() {
-  Check("PasteFace");
-  if (type_ != msoControlButton) throwInvalidRequest(Source("PasteFace"), QStringLiteral("Only a button has a face."));
-  const QMimeData* data = QGuiApplication::clipboard() ? QGuiApplication::clipboard()->mimeData() : nullptr;
-  QImage face;
-  if (data && data->hasFormat(QLatin1String(kButtonFaceFormat)))
-    face.loadFromData(data->data(QLatin1String(kButtonFaceFormat)));
-  if (face.isNull())
-    throwInvalidRequest(Source("PasteFace"), QStringLiteral("The clipboard holds no button face."));
-  QImage mask;
-  if (data->hasFormat(QLatin1String(kButtonMaskFormat))) mask.loadFromData(data->data(QLatin1String(kButtonMaskFormat)));
-  picture_ = face;
-  mask_ = mask;
-  Changed();
-}
-
-QImage CommandBarControl::Picture() const {
-  Check("Picture");
-  return picture_;
-}
-
-void CommandBarControl::Picture(const QImage& value) {
-  Check("Picture");
-  if (type_ != msoControlButton) throwInvalidRequest(Source("Picture"), QStringLiteral("Only a button has a picture."));
-  picture_ = value;
-  Changed();
-}
-
-QImage CommandBarControl::Mask() const {
-  Check("Mask");
-  return mask_;
-}
-
-void CommandBarControl::Mask(const QImage& value) {
-  Check("Mask");
-  if (type_ != msoControlButton) throwInvalidRequest(Source("Mask"), QStringLiteral("Only a button has a mask."));
-  mask_ = value;
   Changed();
 }
 

@@ -3,7 +3,6 @@
 // the add-in holds controls and is called through their Click and Change handlers.
 #pragma once
 
-#include <QImage>
 #include <QString>
 #include <QStringList>
 
@@ -11,6 +10,8 @@
 #include <functional>
 #include <memory>
 #include <vector>
+
+class QImage;
 
 namespace korrin::office {
 
@@ -74,8 +75,9 @@ class CommandBarControl : public std::enable_shared_from_this<CommandBarControl>
   // A built-in face by number (0: none).
   std::int32_t FaceId() const;
   void FaceId(std::int32_t value);
-  // Takes the face, and the mask when there is one, from the clipboard formats above. Raises
-  // when the clipboard holds no face.
+  // The face: defined with Qt Gui apart from the rest (korrin_office_gui), which runs without
+  // it. Takes the face, and the mask when there is one, from the clipboard formats above.
+  // Raises when the clipboard holds no face.
   void PasteFace();
   QImage Picture() const;
   void Picture(const QImage& value);
@@ -137,8 +139,9 @@ class CommandBarControl : public std::enable_shared_from_this<CommandBarControl>
   std::int32_t style_ = msoButtonAutomatic;
   std::int32_t state_ = msoButtonUp;
   std::int32_t faceId_ = 0;
-  QImage picture_;
-  QImage mask_;
+  // Null for none. Held through a pointer so that making and ending controls needs no Qt Gui.
+  std::shared_ptr<const QImage> picture_;
+  std::shared_ptr<const QImage> mask_;
   QStringList items_;
   std::int32_t listIndex_ = 0;
   std::shared_ptr<CommandBarControls> controls_;

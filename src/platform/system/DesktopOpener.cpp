@@ -1,12 +1,14 @@
-// Desktop opener through QDesktopServices, replaceable for tests.
+// The opener of files and addresses, replaceable for tests.
 #include "platform/system/DesktopOpener.h"
-
-#include <QDesktopServices>
-#include <QGuiApplication>
 
 namespace korrin::sys {
 namespace {
 UrlOpener& current() {
+  static UrlOpener opener;
+  return opener;
+}
+
+UrlOpener& desktop() {
   static UrlOpener opener;
   return opener;
 }
@@ -15,9 +17,8 @@ UrlOpener& current() {
 bool openUrl(const QUrl& url) {
   if (!url.isValid() || url.isEmpty()) return false;
   if (const UrlOpener& o = current()) return o(url);
-  // QDesktopServices needs a GUI application (the host always is one).
-  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return false;
-  return QDesktopServices::openUrl(url);
+  if (const UrlOpener& o = desktop()) return o(url);
+  return false;
 }
 
 bool openFile(const QString& path) {
@@ -30,5 +31,7 @@ UrlOpener setUrlOpener(UrlOpener opener) {
   current() = std::move(opener);
   return previous;
 }
+
+void setDesktopOpener(UrlOpener opener) { desktop() = std::move(opener); }
 
 }  // namespace korrin::sys

@@ -1,31 +1,44 @@
 // The hourglass pointer while slow work runs.
 #include "platform/ui/Hourglass.h"
 
-#include <QApplication>
+#include <utility>
 
 namespace korrin::ui {
 
 namespace {
 bool gBusySet = false;
-bool haveGui() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }
+
+PointerService*& installed() {
+  static PointerService* s = nullptr;
+  return s;
+}
+
+// The pointer when there is one to change now; null otherwise.
+PointerService* available() {
+  PointerService* s = installed();
+  return s && s->available() ? s : nullptr;
+}
 }  // namespace
 
+PointerService* setPointerService(PointerService* service) { return std::exchange(installed(), service); }
+
 void SetBusyPointer(bool busy) {
-  if (busy == gBusySet || !haveGui()) return;
+  PointerService* pointer = available();
+  if (busy == gBusySet || !pointer) return;
   gBusySet = busy;
   if (busy) {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    pointer->showBusy();
   } else {
-    QApplication::restoreOverrideCursor();
+    pointer->restore();
   }
 }
 
-Hourglass::Hourglass() : active_(haveGui()) {
-  if (active_) QApplication::setOverrideCursor(Qt::WaitCursor);
+Hourglass::Hourglass() : pointer_(available()) {
+  if (pointer_) pointer_->showBusy();
 }
 
 Hourglass::~Hourglass() {
-  if (active_) QApplication::restoreOverrideCursor();
+  if (pointer_) pointer_->restore();
 }
 
 }  // namespace korrin::ui

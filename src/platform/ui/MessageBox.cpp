@@ -1,81 +1,20 @@
-// The Qt message box behind MsgBox.
+// MsgBox through the installed service, or the default box.
 #include "platform/ui/MessageBox.h"
 
-#include <QApplication>
-#include <QMessageBox>
-#include <QPushButton>
+#include "platform/ui/UiFailure.h"
 
+#include <algorithm>
 #include <utility>
-#include <vector>
 
 namespace korrin::ui {
 namespace {
 
-struct ButtonDef {
-  QMessageBox::StandardButton qt;
-  std::int32_t code;
-};
-
-std::vector<ButtonDef> buttonsOf(std::int32_t set) {
-  switch (set) {
-    case vbOKCancel:
-      return {{QMessageBox::Ok, vbOK}, {QMessageBox::Cancel, vbCancel}};
-    case vbAbortRetryIgnore:
-      return {{QMessageBox::Abort, vbAbort}, {QMessageBox::Retry, vbRetry}, {QMessageBox::Ignore, vbIgnore}};
-    case vbYesNoCancel:
-      return {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}, {QMessageBox::Cancel, vbCancel}};
-    case vbYesNo:
-      return {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}};
-    case vbRetryCancel:
-      return {{QMessageBox::Retry, vbRetry}, {QMessageBox::Cancel, vbCancel}};
-    default:
-      return {{QMessageBox::Ok, vbOK}};
-  }
-}
-
-QMessageBox::Icon iconOf(std::int32_t icon) {
-  switch (icon) {
-    case vbCritical: return QMessageBox::Critical;
-    case vbQuestion: return QMessageBox::Question;
-    case vbExclamation: return QMessageBox::Warning;
-    case vbInformation: return QMessageBox::Information;
-    default: return QMessageBox::NoIcon;
-  }
-}
-
-class QtMessageService : public MessageService {
- public:
-  std::int32_t showMessage(const MessageRequest& r) override {
-    QMessageBox box(QApplication::activeWindow());
-    box.setIcon(iconOf(r.icon()));
-    box.setWindowTitle(r.title.isEmpty() ? QCoreApplication::applicationName() : r.title);
-    box.setText(r.prompt);
-    const std::vector<ButtonDef> defs = buttonsOf(r.buttonSet());
-    std::vector<std::pair<QAbstractButton*, std::int32_t>> made;
-    for (const ButtonDef& d : defs) made.emplace_back(box.addButton(d.qt), d.code);
-    const std::size_t def = static_cast<std::size_t>(r.defaultButton() >> 8);
-    if (def < made.size()) box.setDefaultButton(static_cast<QPushButton*>(made[def].first));
-    // Escape answers Cancel where there is one, OK on a lone OK, and nothing otherwise.
-    std::int32_t escapeCode = 0;
-    for (const auto& m : made) {
-      if (m.second == vbCancel) {
-        box.setEscapeButton(m.first);
-        escapeCode = vbCancel;
-      }
-    }
-    if (!escapeCode && made.size() == 1) {
-      box.setEscapeButton(made.front().first);
-      escapeCode = made.front().second;
-    }
-    box.exec();
-    for (const auto& m : made) {
-      if (box.clickedButton() == m.first) return m.second;
-    }
-    return escapeCode ? escapeCode : made.back().second;
-  }
-};
-
 MessageService*& installed() {
+  static MessageService* s = nullptr;
+  return s;
+}
+
+MessageService*& fallback() {
   static MessageService* s = nullptr;
   return s;
 }
@@ -83,20 +22,40 @@ MessageService*& installed() {
 }  // namespace
 
 std::int32_t MsgBox(const QString& prompt, std::int32_t buttons, const QString& title) {
-  static QtMessageService qtService;
-  MessageService* s = installed();
-  return (s ? s : &qtService)->showMessage(MessageRequest{prompt, buttons, title});
+  MessageService* s = installed() ? installed() : fallback();
+  if (!s) {
+    reportUnexpected(QStringLiteral("a message box with nothing to show it: ") + prompt);
+    return closedAnswer(buttons);
+  }
+  return s->showMessage(MessageRequest{prompt, buttons, title});
 }
 
 MessageService* setMessageService(MessageService* service) {
   return std::exchange(installed(), service);
 }
 
-bool isPossibleAnswer(std::int32_t buttons, std::int32_t answer) {
-  for (const ButtonDef& d : buttonsOf(buttons & 0x0F)) {
-    if (d.code == answer) return true;
+void setDefaultMessageService(MessageService* service) { fallback() = service; }
+
+std::vector<std::int32_t> answersOf(std::int32_t buttons) {
+  switch (buttons & 0x0F) {
+    case vbOKCancel: return {vbOK, vbCancel};
+    case vbAbortRetryIgnore: return {vbAbort, vbRetry, vbIgnore};
+    case vbYesNoCancel: return {vbYes, vbNo, vbCancel};
+    case vbYesNo: return {vbYes, vbNo};
+    case vbRetryCancel: return {vbRetry, vbCancel};
+    default: return {vbOK};
   }
-  return false;
+}
+
+std::int32_t closedAnswer(std::int32_t buttons) {
+  const std::vector<std::int32_t> answers = answersOf(buttons);
+  if (std::find(answers.begin(), answers.end(), vbCancel) != answers.end()) return vbCancel;
+  return answers.back();
+}
+
+bool isPossibleAnswer(std::int32_t buttons, std::int32_t answer) {
+  const std::vector<std::int32_t> answers = answersOf(buttons);
+  return std::find(answers.begin(), answers.end(), answer) != answers.end();
 }
 
 }  // namespace korrin::ui

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <vector>
 
 namespace korrin::ui {
 
@@ -50,12 +51,22 @@ class MessageService {
   virtual std::int32_t showMessage(const MessageRequest& request) = 0;
 };
 
-// The macro language's MsgBox, through the installed service (the Qt box when none is).
+// The macro language's MsgBox, through the installed service (the default box when none is).
 std::int32_t MsgBox(const QString& prompt, std::int32_t buttons = vbOKOnly, const QString& title = {});
 
-// Installs a service (nullptr restores the Qt box); returns the previous one. Not owned.
+// Installs a service (nullptr restores the default box); returns the previous one. Not owned.
 MessageService* setMessageService(MessageService* service);
 
+// The box MsgBox shows when no service is installed: a program with windows installs Qt's
+// (WidgetDefaults.h). Without one, a box is reported (UiFailure.h) and answered as if it had
+// been closed. Not owned.
+void setDefaultMessageService(MessageService* service);
+
+// The answers of a box's buttons, in the order the box shows them.
+std::vector<std::int32_t> answersOf(std::int32_t buttons);
+// The answer of a box closed without a button pressed (Esc): Cancel where it has one, its last
+// button otherwise.
+std::int32_t closedAnswer(std::int32_t buttons);
 // True when a box of this style has a button that gives this answer.
 bool isPossibleAnswer(std::int32_t buttons, std::int32_t answer);
 
