@@ -15,6 +15,7 @@
 #include "common/Globals.h"
 #include "common/Settings.h"
 #include "engine/FrmRuntimeTimer.h"
+#include "engine/ShowEngineAdapter.h"
 #include "host/AutomationApplication.h"
 #include "host/Connect.h"
 #include "model/SplashFactory.h"
