@@ -12,7 +12,6 @@ std::shared_ptr<office::Presentation> gOfflinePresentation;
 bool gAutomationRunning = false;
 bool gSlideShowRunning = false;
 bool gSlideJumpInProgress = false;
-double gSavedAtShowStart = 0;
 bool gAutoSaving = false;
 bool gSaving = false;
 std::int32_t gErrorsLogged = 0;
@@ -32,7 +31,6 @@ void ResetGlobals() {
   gAutomationRunning = false;
   gSlideShowRunning = false;
   gSlideJumpInProgress = false;
-  gSavedAtShowStart = 0;
   gAutoSaving = false;
   gSaving = false;
   gErrorsLogged = 0;

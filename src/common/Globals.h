@@ -29,7 +29,6 @@ extern std::shared_ptr<office::Presentation> gOfflinePresentation;
 extern bool gAutomationRunning;
 extern bool gSlideShowRunning;
 extern bool gSlideJumpInProgress;
-extern double gSavedAtShowStart;  // -1 saved when the show began, 0 not
 extern bool gAutoSaving;
 extern bool gSaving;
 extern std::int32_t gErrorsLogged;  // -1 true, 0 false

@@ -118,7 +118,7 @@ void FrmRuntimeTimer::tmrClock_Timer() {
       const int minute = sys::Now().time().minute();
       if (minute != LastClockMinute_) {
         LastClockMinute_ = minute;
-        if (gSavedAtShowStart == -1) AutoSave();
+        if (SavedAtShowStart == -1) AutoSave();
       }
     }
     Log(2, QStringLiteral("Tmrclock done") + QString::number(windows));
@@ -136,7 +136,7 @@ void FrmRuntimeTimer::tmrClock_Timer() {
 // Automatic save.
 
 void FrmRuntimeTimer::AutoSave() {
-  if (gSavedAtShowStart != -1) return;
+  if (SavedAtShowStart != -1) return;
   if (!(sys::Now() > NextAutoSave_)) return;
   Log(0, QStringLiteral("AutoSave 1"));
   std::int32_t minutes = 30;
@@ -187,7 +187,7 @@ void FrmRuntimeTimer::SaveThroughSaveRoad() {
 
 void FrmRuntimeTimer::ResetAutoSaveAtDayChange() {
   IgnoringErrors([&] {
-    if (!(sys::Now() > QDateTime(NextDayDate_, QTime(0, 0)) && gSavedAtShowStart == -1)) return;
+    if (!(sys::Now() > QDateTime(NextDayDate_, QTime(0, 0)) && SavedAtShowStart == -1)) return;
     NextDayDate_ = sys::Date().addDays(1);
     NextAutoSave_ = sys::Now().addSecs(60LL * modDeclares::GetAutoSaveInterval());
   });

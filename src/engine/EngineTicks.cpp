@@ -193,7 +193,7 @@ void FrmRuntimeTimer::tmrData_Timer() {
       // shown slides marks it.
       if (outsideRefresh) Ready = true;
       Log(0, QStringLiteral("tmrdata_timer 11"));
-      if (gSavedAtShowStart == -1) AutoSave();
+      if (SavedAtShowStart == -1) AutoSave();
       yieldChecked();
       if (!Alive()) return;
       Log(0, QStringLiteral("tmrdata_timer 12"));

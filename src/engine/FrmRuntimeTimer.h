@@ -56,6 +56,8 @@ class FrmRuntimeTimer : public std::enable_shared_from_this<FrmRuntimeTimer> {
   bool Ready = false;
   // The presentation has slide-master settings: the data tick refreshes the master too.
   bool HasDynamicMaster = false;
+  // The presentation's saved state when its show began: -1 (saved) lets it save automatically.
+  double SavedAtShowStart = 0;
 
   // Initialises the engine for the running show's window.
   void ActivePresentation(const std::shared_ptr<office::SlideShowWindow>& W);

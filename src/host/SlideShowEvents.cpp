@@ -13,6 +13,7 @@
 #include "common/NoticeSlide.h"
 #include "common/ProductPresentation.h"
 #include "common/Settings.h"
+#include "engine/ShowEngineAdapter.h"
 #include "host/ShowOfPresentation_p.h"
 #include "model/SplashFactory.h"
 #include "platform/office/Constants.h"
@@ -29,8 +30,6 @@
 #include <cmath>
 
 namespace korrin::host {
-
-std::shared_ptr<ShowEngine> MakeShowEngine();
 
 namespace {
 
@@ -61,7 +60,8 @@ void Application::gppApp_SlideShowBegin(const std::shared_ptr<office::SlideShowW
     gDisplayType = 1;
     gErrorsLogged = 0;
     const auto pres = Wn->Presentation();
-    gSavedAtShowStart = pres->Saved();
+    // Kept with the show's runtime: another show begun meanwhile has its own.
+    const double savedAtShowStart = pres->Saved();
     gSlideShowRunning = true;
     if (!modGlobalFunctions::IsProductPresentation(pres)) {
       Log(1, QStringLiteral("PresentationKorrinEnabled:0"));
@@ -83,12 +83,14 @@ void Application::gppApp_SlideShowBegin(const std::shared_ptr<office::SlideShowW
       if (answer != ui::vbYes) return;
     }
     Log(0, QStringLiteral("SlideShowBegin 3"));
-    if (!GetShowEngineFactory()) SetShowEngineFactory(&MakeShowEngine);
+    if (!GetShowEngineFactory())
+      SetShowEngineFactory([]() -> std::shared_ptr<ShowEngine> { return std::make_shared<ShowEngineAdapter>(); });
     if (!RuntimeList) RuntimeList = std::make_shared<RuntimeCollection>();
     CurrentRuntime = std::make_shared<clsRuntime>();
     RuntimeList->push_back(CurrentRuntime);
     Log(0, QStringLiteral("SlideShowBegin 4"));
     if (!SettingOn("HideProgressMeterOpen")) CurrentRuntime->ShowProgressMeter = true;
+    CurrentRuntime->SavedAtShowStart = savedAtShowStart;
     Log(0, QStringLiteral("SlideShowBegin 5"));
     CurrentRuntime->ActivePresentation(pres);
     CurrentRuntime->StartTimers();
@@ -145,7 +147,9 @@ void Application::gppApp_SlideShowEnd(const Pres& Pres) {
         IgnoringErrors([&] { runtime->UnSetLinkedObjects(); });
         IgnoringErrors([&] { runtime->ReVisibleLinkedObjects(); });
       }
-      IgnoringErrors([&] { Pres->SetSaved(static_cast<std::int32_t>(std::lround(gSavedAtShowStart))); });
+      // The earliest runtime saw the presentation as the author left it.
+      const double saved = runtimes.back()->SavedAtShowStart;
+      IgnoringErrors([&] { Pres->SetSaved(static_cast<std::int32_t>(std::lround(saved))); });
       IgnoringErrors([&] { Log(0, QStringLiteral("Pres.saved: ") + QString::number(Pres->Saved())); });
     }
   }

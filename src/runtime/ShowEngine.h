@@ -44,6 +44,7 @@ class ShowEngine {
   virtual void SetSlideInfoClocks(const ClockRecords& records) = 0;
   virtual void SetSlideInfoUsedConnections(const std::vector<std::vector<bool>>& used) = 0;
   virtual void SetHasDynamicMaster(bool value) = 0;
+  virtual void SetSavedAtShowStart(double value) = 0;
   virtual void SetActivePresentation(const std::shared_ptr<office::SlideShowWindow>& window) = 0;
   virtual void SetScrolling(bool value) = 0;
   virtual void SetLinkedOLEObjects(const QStringList& sources) = 0;

@@ -30,6 +30,7 @@ namespace office {
 class Presentation;
 class Shape;
 class Slide;
+class SlideShowWindow;
 }  // namespace office
 
 class clsRuntime : public OfflineRuntime {
@@ -51,6 +52,9 @@ class clsRuntime : public OfflineRuntime {
   // Set before ActivePresentation.
   bool ShowProgressMeter = false;
   bool ForOfflineGeneration = false;
+  // The presentation's saved state when its show began (-1 saved, 0 not); set before
+  // StartTimers. The show's end gives it back, and its engine saves automatically only when -1.
+  double SavedAtShowStart = 0;
 
   // The stored tag-format version (the last "MUNDARIX VERSION..." tag); 0 when none or not a
   // number. Never raises.
@@ -89,6 +93,9 @@ class clsRuntime : public OfflineRuntime {
   // Makes the engine, hands it the model, sets its timers and refreshes every slide once.
   // Application errors pass through; any other failure is raised as application error 25.
   void StartTimers();
+  // What StartTimers does before it loads the engine: the model handed over and the timers set
+  // for the deck, the show in `window`.
+  void HandOver(ShowEngine& engine, const std::shared_ptr<office::SlideShowWindow>& window) const;
   void StopTimers();
   // The slide now on screen; ignored before the model is ready and while the engine moves the
   // show itself.

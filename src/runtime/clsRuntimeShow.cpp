@@ -110,6 +110,40 @@ void clsRuntime::WriteTransitions(const SlideTransitions& transitions) const {
     IgnoringErrors([&] { WriteTransition(presentation_->Slides()->FindBySlideID(entry.first), entry.second); });
 }
 
+void clsRuntime::HandOver(ShowEngine& engine, const std::shared_ptr<office::SlideShowWindow>& window) const {
+  engine.SetConnections(connections_);
+  engine.SetSlideInfo(slideInfo_);
+  engine.SetSlideInfoConnections(slideInfoConnections_);
+  engine.SetSlideInfoShapes(slideInfoShapes_);
+  engine.SetSlideInfoClocks(slideInfoClocks_);
+  engine.SetSlideInfoUsedConnections(slideInfoUsedConnections_);
+  engine.SetHasDynamicMaster(hasDynamicMaster_);
+  engine.SetSavedAtShowStart(SavedAtShowStart);
+  engine.SetActivePresentation(window);
+  if (minScrollTime_ != -1) {
+    engine.SetScrolling(true);
+    engine.tmrConnections().setInterval(RoundedInterval(refreshInterval_));
+    engine.tmrConnections().setEnabled(true);
+    engine.tmrData().setInterval(1000);
+  } else {
+    engine.SetScrolling(false);
+    engine.tmrData().setInterval(RoundedInterval(refreshInterval_));
+    engine.tmrConnections().setEnabled(false);
+  }
+  Log(0, QStringLiteral("StartTimers 2"));
+  if (engine.tmrData().Interval() == 0) engine.tmrData().setInterval(1000);
+  if (hasClockShapes_) {
+    engine.tmrClock().setInterval(hasFastClock_ ? 50 : 2000);
+    engine.tmrClock().setEnabled(true);
+  }
+  Log(0, QStringLiteral("StartTimers 2a"));
+  if (hasLinkedObjectRefresh_) {
+    Log(0, QStringLiteral("StartTimers 2b"));
+    engine.tmrRefreshLinkedObjects().setEnabled(true);
+    engine.SetLinkedOLEObjects(linkedOLEObjects_);
+  }
+}
+
 void clsRuntime::StartTimers() {
   try {
     Log(0, QStringLiteral("StartTimers 1"));
@@ -117,36 +151,7 @@ void clsRuntime::StartTimers() {
     runtimeTimer_ = Factory()();
     if (!runtimeTimer_) throw AppError(kErrObjectRequired, AddInErrorSource(kObjectName), QStringLiteral("Object required"));
     auto& engine = *runtimeTimer_;
-    engine.SetConnections(connections_);
-    engine.SetSlideInfo(slideInfo_);
-    engine.SetSlideInfoConnections(slideInfoConnections_);
-    engine.SetSlideInfoShapes(slideInfoShapes_);
-    engine.SetSlideInfoClocks(slideInfoClocks_);
-    engine.SetSlideInfoUsedConnections(slideInfoUsedConnections_);
-    engine.SetHasDynamicMaster(hasDynamicMaster_);
-    engine.SetActivePresentation(presentation_->SlideShowWindow());
-    if (minScrollTime_ != -1) {
-      engine.SetScrolling(true);
-      engine.tmrConnections().setInterval(RoundedInterval(refreshInterval_));
-      engine.tmrConnections().setEnabled(true);
-      engine.tmrData().setInterval(1000);
-    } else {
-      engine.SetScrolling(false);
-      engine.tmrData().setInterval(RoundedInterval(refreshInterval_));
-      engine.tmrConnections().setEnabled(false);
-    }
-    Log(0, QStringLiteral("StartTimers 2"));
-    if (engine.tmrData().Interval() == 0) engine.tmrData().setInterval(1000);
-    if (hasClockShapes_) {
-      engine.tmrClock().setInterval(hasFastClock_ ? 50 : 2000);
-      engine.tmrClock().setEnabled(true);
-    }
-    Log(0, QStringLiteral("StartTimers 2a"));
-    if (hasLinkedObjectRefresh_) {
-      Log(0, QStringLiteral("StartTimers 2b"));
-      engine.tmrRefreshLinkedObjects().setEnabled(true);
-      engine.SetLinkedOLEObjects(linkedOLEObjects_);
-    }
+    HandOver(engine, presentation_->SlideShowWindow());
     engine.Load();
     Log(0, QStringLiteral("StartTimers 3"));
     engine.SetCurrentSlide(presentation_->SlideShowWindow()->View()->Slide()->SlideIndex());

@@ -102,7 +102,7 @@ TEST_F(Periphery, AutomaticSaveGoesThroughTheSaveRoadAtItsIntervalAndMovesOnAtTh
   app_->AddEventSink(road);
   PresentationBuilder b = dataDeck();
   b.addSlide(QStringLiteral("Blank")).add(clock(QStringLiteral("C"), QStringLiteral("Short Time")));
-  gSavedAtShowStart = -1;
+  savedAtShowStart_ = -1;
   startShow(b);
   clock_->advance(5 * 60 * 1000 + 2000);
   ASSERT_EQ(road->saves.size(), 1u);
@@ -127,7 +127,7 @@ TEST_F(Periphery, NoAutomaticSaveForAPresentationChangedBeforeTheShowOrWithTheIn
     app_->AddEventSink(road);
     PresentationBuilder b = dataDeck();
     b.addSlide(QStringLiteral("Blank"));
-    gSavedAtShowStart = *interval == '1' ? 0 : -1;
+    savedAtShowStart_ = *interval == '1' ? 0 : -1;
     startShow(b);
     clock_->advance(3 * 60 * 1000);
     EXPECT_TRUE(road->saves.empty()) << interval;
@@ -141,7 +141,7 @@ TEST_F(Periphery, WithoutASaveRoadTheEngineWritesTheFileItself) {
   setSetting(QStringLiteral("AutoSave"), "1");
   PresentationBuilder b = dataDeck();
   b.addSlide(QStringLiteral("Blank"));
-  gSavedAtShowStart = -1;
+  savedAtShowStart_ = -1;
   startShow(b);
   user_->SetSaved(office::msoFalse);
   clock_->advance(2 * 60 * 1000);

@@ -9,6 +9,7 @@
 #include "common/Settings.h"
 #include "connections/ConnectionCollection.h"
 #include "engine/FrmRuntimeTimer.h"
+#include "engine/ShowEngineAdapter.h"
 #include "platform/office/ApplicationEvents.h"
 #include "platform/office/SlideShowSettings.h"
 #include "platform/office/SlideShowView.h"
@@ -106,21 +107,6 @@ class ShowApplication : public office::Application {
   std::shared_ptr<pptx::PptxApplication> base_;
 };
 
-// What the runtime read of the presentation, handed to the engine as a show's start does.
-inline void HandOverModel(const clsRuntime& r, FrmRuntimeTimer& e) {
-  e.Connections(r.Connections());
-  e.SlideInfo(r.SlideInfo());
-  std::vector<bool> used(1000, false);
-  for (int n = 1; n < 1000; ++n) used[n] = r.SlideInfoConnections(n);
-  e.SlideInfoConnections(used);
-  e.SlideInfoShapes(r.SlideInfoShapes());
-  e.SlideInfoClocks(r.SlideInfoClocks());
-  std::vector<std::vector<bool>> perSlide(r.SlideInfo().size(), std::vector<bool>(1000, false));
-  for (std::size_t s = 0; s < perSlide.size(); ++s)
-    for (int n = 1; n < 1000; ++n) perSlide[s][n] = r.SlideInfoUsedConnections(static_cast<std::int32_t>(s), n);
-  e.SlideInfoUsedConnections(perSlide);
-}
-
 class ShowFixture : public RuntimeFixture {
  protected:
   void SetUp() override {
@@ -143,8 +129,8 @@ class ShowFixture : public RuntimeFixture {
       reg::writeValue(reg::Root::LocalMachine, key, name, reg::Value::string(QString::fromUtf8(value)));
   }
 
-  // Builds the model of the deck and starts its show on slide `first`, as the runtime's start
-  // does: the model handed over in its order, the timers set, every slide filled once.
+  // Builds the model of the deck and starts its show on slide `first` through the runtime's own
+  // hand-over (the model and the timers it chooses), then fills every slide once.
   FrmRuntimeTimer& startShow(const PresentationBuilder& b, std::int32_t first = 1) {
     user_ = open(b);
     return startShowOn(user_, first);
@@ -159,32 +145,11 @@ class ShowFixture : public RuntimeFixture {
     view_->onMove = [this] { slideChanged(); };
     view_->onExit = [this] { showEnded(); };
 
-    engine_ = std::make_shared<FrmRuntimeTimer>();
+    runtime_->SavedAtShowStart = savedAtShowStart_;
+    ShowEngineAdapter adapter;
+    runtime_->HandOver(adapter, window_);
+    engine_ = adapter.engine();
     FrmRuntimeTimer& e = *engine_;
-    const clsRuntime& r = *runtime_;
-    HandOverModel(r, e);
-    e.HasDynamicMaster = r.HasDynamicMaster();
-    e.ActivePresentation(window_);
-    bool scrolling = false;
-    for (const auto& shapes : r.SlideInfoShapes())
-      for (const auto& rec : shapes) scrolling = scrolling || rec->IsScrolling;
-    e.Scrolling(scrolling);
-    const int interval = static_cast<int>(std::min(r.RefreshInterval(), 60000.0));
-    if (scrolling) {
-      e.tmrConnections().setInterval(interval);
-      e.tmrConnections().setEnabled(true);
-      e.tmrData().setInterval(1000);
-    } else {
-      e.tmrData().setInterval(interval);
-    }
-    if (r.HasClockShapes()) {
-      e.tmrClock().setInterval(r.HasFastClock() ? 50 : 2000);
-      e.tmrClock().setEnabled(true);
-    }
-    if (r.HasLinkedObjectRefresh()) {
-      e.LinkedOLEObjects(r.LinkedOLEObjects());
-      e.tmrRefreshLinkedObjects().setEnabled(true);
-    }
     e.Load();
     e.CurrentSlide(first);
     if (beforeFirstRefresh_) beforeFirstRefresh_();
@@ -259,6 +224,8 @@ class ShowFixture : public RuntimeFixture {
   std::shared_ptr<FakeShowWindow> window_;
   std::shared_ptr<FakeShowView> view_;
   std::shared_ptr<FrmRuntimeTimer> engine_;
+  // The deck's saved state at the show's start (-1 lets the engine save automatically).
+  double savedAtShowStart_ = 0;
   // Runs between the hand-over and the first refresh of every slide.
   std::function<void()> beforeFirstRefresh_;
   int slideEvents_ = 0;

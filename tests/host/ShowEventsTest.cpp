@@ -233,5 +233,37 @@ TEST_F(ShowEventsTest, TwoShowsAtOnceEachEndsWithItsOwnRuntime) {
   EXPECT_FALSE(gSlideShowRunning);
 }
 
+TEST_F(ShowEventsTest, TwoShowsAtOnceEachEndGivesBackItsOwnSavedState) {
+  struct Case {
+    const char* what;
+    bool aSaved;
+    bool bSaved;
+  };
+  const Case cases[] = {
+      {"a saved, b changed before its show", true, false},
+      {"a changed before its show, b saved", false, true},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto a = openDeck(deck({}, 1000), QStringLiteral("saved-a%1.pptx").arg(++n));
+    const auto b = openDeck(deck({}, 1000), QStringLiteral("saved-b%1.pptx").arg(n));
+    a->SetSaved(c.aSaved ? office::msoTrue : office::msoFalse);
+    b->SetSaved(c.bSaved ? office::msoTrue : office::msoFalse);
+    const auto showA = start(a);
+    const auto showB = start(b);
+    ASSERT_TRUE(runtimeOf(a));
+    ASSERT_TRUE(runtimeOf(b));
+
+    end(showA);
+    EXPECT_EQ(a->Saved() == office::msoTrue, c.aSaved) << "a's end";
+    end(showB);
+    EXPECT_EQ(b->Saved() == office::msoTrue, c.bSaved) << "b's end";
+    EXPECT_EQ(a->Saved() == office::msoTrue, c.aSaved) << "b's end leaves a";
+    close(a);
+    close(b);
+  }
+}
+
 }  // namespace
 }  // namespace korrin::test

@@ -15,6 +15,7 @@
 #include "common/Globals.h"
 #include "common/Settings.h"
 #include "engine/FrmRuntimeTimer.h"
+#include "engine/ShowEngineAdapter.h"
 #include "host/AutomationApplication.h"
 #include "host/Connect.h"
 #include "model/SplashFactory.h"
@@ -199,18 +200,16 @@ Road autoSaveRoad() {
   runtime->ActivePresentation(p);
   static auto window = std::make_shared<test::FakeShowWindow>(p);
   showApp->windows->window = window;
-  static auto engine = std::make_shared<FrmRuntimeTimer>();
-  FrmRuntimeTimer& e = *engine;
-  const clsRuntime& r = *runtime;
-  test::HandOverModel(r, e);
-  e.ActivePresentation(window);
-  e.tmrData().setInterval(static_cast<int>(std::min(r.RefreshInterval(), 60000.0)));
+  // The deck was saved when its show began, so the engine saves automatically.
+  runtime->SavedAtShowStart = -1;
+  static ShowEngineAdapter adapter;
+  runtime->HandOver(adapter, window);
+  FrmRuntimeTimer& e = *adapter.engine();
   e.Load();
   e.CurrentSlide(1);
   e.RefreshRange(1, p->Slides()->Count());
   e.Ready = true;
   gSlideShowRunning = true;
-  gSavedAtShowStart = -1;
   return {deck, [](int n) {
             p->Tags()->Add(QStringLiteral("KILL ROUND"), versionName(n));
             const int before = committed;
