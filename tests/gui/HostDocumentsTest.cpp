@@ -26,6 +26,7 @@
 #include "support/TestEnvironment.h"
 #include "support/builder/PresentationBuilder.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QListWidget>
 #include <QMap>
@@ -320,8 +321,10 @@ TEST_F(HostTest, EveryShortcutIsOnOneCommandAndDoesIt) {
     EXPECT_EQ(it.value().size(), 1) << it.key().toStdString() << ": " << it.value().join(u'|').toStdString();
   EXPECT_EQ(owners.value(QStringLiteral("Ctrl+Shift+S")), QStringList{"Save &As..."});
 
-  host->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(host.get()));
+  // Made active at once: shortcuts reach only the active window, and waiting for a window
+  // manager would put real time into the test.
+  QApplication::setActiveWindow(host.get());
+  ASSERT_TRUE(host->isActiveWindow());
   const auto press = [&](int key, Qt::KeyboardModifiers modifiers) {
     QTest::keyClick(host->activeDocument() ? static_cast<QWidget*>(host->activeDocument()) : host.get(),
                     static_cast<Qt::Key>(key), modifiers);
