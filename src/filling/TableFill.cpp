@@ -42,6 +42,13 @@ constexpr std::int64_t kMaxTableSpan = 32767;
 
 void trace(const QString& message) { modDebug::WriteLog(2, kObject, message); }
 
+// Lines with values are built only while the debug log is on: a large table would otherwise
+// format a line per row and per cell that nobody writes.
+template <typename Make>
+void traceWith(Make make) {
+  if (gDebug) trace(make());
+}
+
 QString number(double value) { return QString::number(value, 'g', 15); }
 
 std::shared_ptr<office::TextRange> cellText(office::Table& table, std::int64_t row,
@@ -166,7 +173,7 @@ bool FillLinkedTable(const std::shared_ptr<office::Shape>& shape, clsConnection&
       bool eof = false;
       QString value;
       for (std::int64_t r = firstRow; r <= lastRow; ++r) {
-        trace(QStringLiteral("Filllinkedtable dbr %1").arg(r - firstRow + 1));
+        traceWith([&] { return QStringLiteral("Filllinkedtable dbr %1").arg(r - firstRow + 1); });
         for (std::int64_t c = firstColumn; c <= lastColumn; ++c) {
           const std::int64_t d = c - firstColumn + 1;
           if (d > columnCount) {
@@ -190,7 +197,9 @@ bool FillLinkedTable(const std::shared_ptr<office::Shape>& shape, clsConnection&
             const QString address = GetHyperlinkAddress(value);
             const std::shared_ptr<office::Hyperlink> link = click->Hyperlink();
             if (link->Address() != address || link->TextToDisplay() != display) result = true;
-            trace(QStringLiteral("Filllinkedtable set value B %1 %2 %3").arg(r).arg(c).arg(display));
+            traceWith([&] {
+              return QStringLiteral("Filllinkedtable set value B %1 %2 %3").arg(r).arg(c).arg(display);
+            });
             click->SetAction(office::ppActionHyperlink);
             text->SetText(display);
             link->SetAddress(address);
@@ -202,7 +211,9 @@ bool FillLinkedTable(const std::shared_ptr<office::Shape>& shape, clsConnection&
               result = true;
             }
             if (text->Text() != value) {
-              trace(QStringLiteral("Filllinkedtable set value A %1 %2 %3").arg(r).arg(c).arg(value));
+              traceWith([&] {
+                return QStringLiteral("Filllinkedtable set value A %1 %2 %3").arg(r).arg(c).arg(value);
+              });
               text->SetText(value);
               result = true;
             }
@@ -230,7 +241,9 @@ bool FillLinkedTable(const std::shared_ptr<office::Shape>& shape, clsConnection&
         const std::int64_t clearToColumn = columns->Count();
         for (std::int64_t r = firstRowWithoutData; r <= clearToRow; ++r)
           for (std::int64_t c = firstColumn; c <= clearToColumn; ++c) {
-            trace(QStringLiteral("Filllinkedtable set value C %1 %2 %3").arg(r).arg(c).arg(value));
+            traceWith([&] {
+              return QStringLiteral("Filllinkedtable set value C %1 %2 %3").arg(r).arg(c).arg(value);
+            });
             cellText(*table, r, c)->SetText(QString());
           }
       }

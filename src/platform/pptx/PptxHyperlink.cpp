@@ -20,7 +20,7 @@ const char* elementFor(std::int32_t which) {
 // The first link element on the host's runs.
 pugi::xml_node firstLink(const TextHost& host, std::int32_t which) {
   if (host.owners.empty()) return {};
-  for (pugi::xml_node rPr : text::characterProperties(text::body(host.owners.front()), false))
+  for (pugi::xml_node rPr : text::ownerCharacterProperties(host.owners.front()))
     if (pugi::xml_node l = xml::child(rPr, ns::kA, elementFor(which))) return l;
   return {};
 }

@@ -10,7 +10,7 @@ namespace korrin::pptx {
 
 QString readText(const TextHost& host) {
   host.ref.check("TextRange.Text");
-  return host.owners.empty() ? QString() : text::read(text::body(host.owners.front()));
+  return host.owners.empty() ? QString() : text::readOwner(host.owners.front());
 }
 
 void writeText(const TextHost& host, const QString& value) {
