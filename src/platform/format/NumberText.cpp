@@ -214,6 +214,10 @@ ParsedNumber parseNumber(const QString& input, const QLocale& locale) {
 QString numberToText(double value, const QLocale& locale) {
   if (std::isnan(value)) return QStringLiteral("NaN");
   if (std::isinf(value)) return value < 0 ? QStringLiteral("-Infinity") : QStringLiteral("Infinity");
+  // A whole number of up to 15 digits is its own 15-digit form: no rounding, no point, no
+  // exponent (a table column of counts takes this road for every cell).
+  if (std::fabs(value) < 1e15 && value == std::trunc(value))
+    return QString::number(static_cast<qint64>(value));
   const auto d = DecimalDigits::fromDouble(value, 15);
   if (d.isZero()) return QStringLiteral("0");
   const std::string& digits = d.digits();
