@@ -141,11 +141,14 @@ void PptxTags::Add(const QString& name, const QString& value) {
   }
 }
 
-void PptxTags::Delete(const QString& name) {
+void PptxTags::Delete(const QString& name) { DeleteAll(QStringList{name}); }
+
+void PptxTags::DeleteAll(const QStringList& names) {
   check();
+  if (names.isEmpty()) return;
   auto part = tagPart(false);
   if (!part) return;
-  if (TagPart(doc_->root(*part)).remove(name)) {
+  if (TagPart(doc_->root(*part)).remove(names)) {
     doc_->touch(*part);
     if (changed_) changed_();
   }
