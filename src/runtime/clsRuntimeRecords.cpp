@@ -57,6 +57,7 @@ struct clsRuntime::ScannedShape {
   std::shared_ptr<office::Shape> shape;
   std::int32_t number = 0;
   std::int32_t groupItem = 0;
+  std::optional<std::int32_t> type;
   std::optional<clsshape> settings;
 };
 
@@ -109,8 +110,8 @@ void clsRuntime::BuildSlideInfo(std::int32_t SlideIndex) {
   }
 }
 
-// The passes change no shape list and no tags, so one walk and one read of each shape's
-// settings serve all three.
+// The passes change no shape list, no shape's type and no tags, so one walk and one read of
+// each shape's type and settings serve all three.
 std::vector<clsRuntime::ScannedShape> clsRuntime::ScanSlideShapes(std::int32_t SlideIndex) const {
   std::vector<ScannedShape> out;
   const auto shapes = SlideIndex == 0 ? presentation_->SlideMaster()->Shapes()
@@ -119,9 +120,9 @@ std::vector<clsRuntime::ScannedShape> clsRuntime::ScanSlideShapes(std::int32_t S
     const auto shape = shapes->Item(i);
     if (shape->Type() == office::msoGroup) {
       const auto items = shape->GroupItems();
-      for (std::int32_t k = 1; k <= items->Count(); ++k) out.push_back({items->Item(k), i, k, std::nullopt});
+      for (std::int32_t k = 1; k <= items->Count(); ++k) out.push_back({items->Item(k), i, k, std::nullopt, std::nullopt});
     } else {
-      out.push_back({shape, i, 0, std::nullopt});
+      out.push_back({shape, i, 0, std::nullopt, std::nullopt});
     }
   }
   return out;
@@ -131,7 +132,8 @@ void clsRuntime::BuildShapeInfo(ScannedShape& Scanned, std::int32_t SlideIndex, 
   const std::shared_ptr<office::Shape>& Shp = Scanned.shape;
   const std::int32_t ShapeNumber = Scanned.number;
   const std::int32_t GroupShapeNumber = Scanned.groupItem;
-  const std::int32_t type = Shp->Type();
+  if (!Scanned.type) Scanned.type = Shp->Type();
+  const std::int32_t type = *Scanned.type;
   if (IsLinkable(type)) IgnoringErrors([&] { Shp->LinkFormat()->SetAutoUpdate(office::ppUpdateOptionAutomatic); });
 
   clsRTSlideInfo& slide = *slideInfo_[static_cast<std::size_t>(SlideIndex)];
