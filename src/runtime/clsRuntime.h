@@ -147,9 +147,10 @@ class clsRuntime : public OfflineRuntime {
   void ConvertTableFormats(clsRTShapeInfo& record);
   void ChangeScrollingSlideAdvance(std::int32_t SlideIndex);
   void BuildSlideInfo(std::int32_t SlideIndex);
-  void ScanSlideShapes(std::int32_t SlideIndex, int Pass);
-  void BuildShapeInfo(const std::shared_ptr<office::Shape>& Shp, std::int32_t ShapeNumber,
-                      std::int32_t SlideIndex, int Pass, std::int32_t GroupShapeNumber);
+  // A shape of a slide as the passes meet it, its settings read at the first.
+  struct ScannedShape;
+  std::vector<ScannedShape> ScanSlideShapes(std::int32_t SlideIndex) const;
+  void BuildShapeInfo(ScannedShape& Shp, std::int32_t SlideIndex, int Pass);
   void AddLinkedSource(const QString& source);
   std::int32_t CountSlideConnections(std::int32_t SlideIndex) const;
 

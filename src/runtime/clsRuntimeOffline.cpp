@@ -64,17 +64,16 @@ void Report(const QString& text) {
   });
 }
 
-// Read from the last down, then deleted: the list is read once, not again after every deletion.
+// The list is read once and the data tags go in one edit of it.
 void DeleteDataTags(const std::shared_ptr<office::Tags>& tags) {
   QStringList doomed;
   for (std::int32_t i = tags->Count(); i >= 1; --i) {
     const QString name = tags->Name(i);
     if (name.startsWith(kDataTagPrefix)) doomed.append(name);
   }
-  for (const QString& name : doomed) {
-    tags->Delete(name);
-    modGlobalFunctions::YieldForWindow();
-  }
+  if (doomed.isEmpty()) return;
+  tags->DeleteAll(doomed);
+  modGlobalFunctions::YieldForWindow();
 }
 
 // A group's members carry settings of their own.

@@ -28,6 +28,8 @@
 #include <QDate>
 #include <QLocale>
 
+#include <optional>
+
 namespace korrin {
 
 using runtime_detail::ConnectionIndex;
@@ -50,6 +52,14 @@ void clsRuntime::AddLinkedSource(const QString& source) {
   const QString file = bang >= 0 ? source.left(bang) : source;
   linkedOLEObjects_.append(file + modGlobalFunctions::GetTagSeparator() + LinkedSourceStamp());
 }
+
+struct clsRuntime::ScannedShape {
+  std::shared_ptr<office::Shape> shape;
+  std::int32_t number = 0;
+  std::int32_t groupItem = 0;
+  std::optional<std::int32_t> type;
+  std::optional<clsshape> settings;
+};
 
 void clsRuntime::BuildSlideInfo(std::int32_t SlideIndex) {
   auto record = std::make_shared<clsRTSlideInfo>();
@@ -85,7 +95,9 @@ void clsRuntime::BuildSlideInfo(std::int32_t SlideIndex) {
   slideInfoShapes_[static_cast<std::size_t>(SlideIndex)].clear();
   slideInfoClocks_[static_cast<std::size_t>(SlideIndex)].clear();
 
-  for (int pass = 1; pass <= 3; ++pass) ScanSlideShapes(SlideIndex, pass);
+  std::vector<ScannedShape> shapes = ScanSlideShapes(SlideIndex);
+  for (int pass = 1; pass <= 3; ++pass)
+    for (ScannedShape& shape : shapes) BuildShapeInfo(shape, SlideIndex, pass);
 
   if (SlideIndex > 0) {
     const auto transition = slide->SlideShowTransition();
@@ -98,28 +110,39 @@ void clsRuntime::BuildSlideInfo(std::int32_t SlideIndex) {
   }
 }
 
-void clsRuntime::ScanSlideShapes(std::int32_t SlideIndex, int Pass) {
+// The passes change no shape list, no shape's type and no tags, so one walk and one read of
+// each shape's type and settings serve all three.
+std::vector<clsRuntime::ScannedShape> clsRuntime::ScanSlideShapes(std::int32_t SlideIndex) const {
+  std::vector<ScannedShape> out;
   const auto shapes = SlideIndex == 0 ? presentation_->SlideMaster()->Shapes()
                                       : presentation_->Slides()->Item(SlideIndex)->Shapes();
   for (std::int32_t i = shapes->Count(); i >= 1; --i) {
     const auto shape = shapes->Item(i);
     if (shape->Type() == office::msoGroup) {
       const auto items = shape->GroupItems();
-      for (std::int32_t k = 1; k <= items->Count(); ++k) BuildShapeInfo(items->Item(k), i, SlideIndex, Pass, k);
+      for (std::int32_t k = 1; k <= items->Count(); ++k) out.push_back({items->Item(k), i, k, std::nullopt, std::nullopt});
     } else {
-      BuildShapeInfo(shape, i, SlideIndex, Pass, 0);
+      out.push_back({shape, i, 0, std::nullopt, std::nullopt});
     }
   }
+  return out;
 }
 
-void clsRuntime::BuildShapeInfo(const std::shared_ptr<office::Shape>& Shp, std::int32_t ShapeNumber,
-                                std::int32_t SlideIndex, int Pass, std::int32_t GroupShapeNumber) {
-  const std::int32_t type = Shp->Type();
+void clsRuntime::BuildShapeInfo(ScannedShape& Scanned, std::int32_t SlideIndex, int Pass) {
+  const std::shared_ptr<office::Shape>& Shp = Scanned.shape;
+  const std::int32_t ShapeNumber = Scanned.number;
+  const std::int32_t GroupShapeNumber = Scanned.groupItem;
+  if (!Scanned.type) Scanned.type = Shp->Type();
+  const std::int32_t type = *Scanned.type;
   if (IsLinkable(type)) IgnoringErrors([&] { Shp->LinkFormat()->SetAutoUpdate(office::ppUpdateOptionAutomatic); });
 
   clsRTSlideInfo& slide = *slideInfo_[static_cast<std::size_t>(SlideIndex)];
-  clsshape settings;
-  settings.ShapeItem(Shp);
+  if (!Scanned.settings) {
+    clsshape read;
+    read.ShapeItem(Shp);
+    Scanned.settings = std::move(read);
+  }
+  const clsshape& settings = *Scanned.settings;
   if (settings.KorrinEnabled()) {
     const std::int32_t source = settings.SourceType();
     std::shared_ptr<clsRTShapeInfo> record;

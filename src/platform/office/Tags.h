@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <memory>
@@ -21,6 +22,10 @@ class Tags {
   virtual void Add(const QString& name, const QString& value) = 0;
   // Removes the tag with this name (any case); nothing happens when there is none.
   virtual void Delete(const QString& name) = 0;
+  // Removes every tag with one of these names (any case) in one edit.
+  virtual void DeleteAll(const QStringList& names) {
+    for (const QString& name : names) Delete(name);
+  }
 };
 
 }  // namespace korrin::office

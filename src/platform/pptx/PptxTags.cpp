@@ -3,6 +3,7 @@
 
 #include "platform/office/OfficeErrors.h"
 #include "platform/pptx/Document.h"
+#include "platform/pptx/SafeXml.h"
 #include "platform/pptx/TagPart.h"
 #include "platform/pptx/XmlNames.h"
 #include "platform/zip/PackageRelationships.h"
@@ -141,14 +142,25 @@ void PptxTags::Add(const QString& name, const QString& value) {
   }
 }
 
-void PptxTags::Delete(const QString& name) {
+void PptxTags::Delete(const QString& name) { DeleteAll(QStringList{name}); }
+
+void PptxTags::DeleteAll(const QStringList& names) {
   check();
+  if (names.isEmpty()) return;
   auto part = tagPart(false);
   if (!part) return;
-  if (TagPart(doc_->root(*part)).remove(name)) {
+  const bool wasParsed = part->parsed();
+  Package& pkg = doc_->package();
+  const bool removed = TagPart(doc_->root(*part)).remove(names);
+  // A tree parsed for this edit alone goes back to the bytes the save would write from it:
+  // the data tags of thousands of shapes would each hold a parser's pages until the save.
+  if (!wasParsed && removed)
+    pkg.replaceBytes(*part, serializeXml(pkg.xml(*part)));
+  else if (!wasParsed)
+    pkg.dropTree(*part);
+  else if (removed)
     doc_->touch(*part);
-    if (changed_) changed_();
-  }
+  if (removed && changed_) changed_();
 }
 
 }  // namespace korrin::pptx

@@ -30,6 +30,7 @@ class PptxTags : public office::Tags {
   QString Item(const QString& name) override;
   void Add(const QString& name, const QString& value) override;
   void Delete(const QString& name) override;
+  void DeleteAll(const QStringList& names) override;
 
  private:
   void check();

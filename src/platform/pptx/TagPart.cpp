@@ -4,6 +4,8 @@
 #include "platform/pptx/XmlCharMapping.h"
 #include "platform/pptx/XmlNames.h"
 
+#include <algorithm>
+
 namespace korrin::pptx {
 
 const char* TagPart::emptyXml() {
@@ -49,10 +51,12 @@ bool TagPart::set(const QString& upperName, const QString& value) {
   return true;
 }
 
-bool TagPart::remove(const QString& name) {
+bool TagPart::remove(const QStringList& names) {
   bool changed = false;
   for (pugi::xml_node t : tags()) {
-    if (this->name(t).compare(name, Qt::CaseInsensitive) == 0) {
+    const QString n = name(t);
+    if (std::any_of(names.begin(), names.end(),
+                    [&](const QString& doomed) { return n.compare(doomed, Qt::CaseInsensitive) == 0; })) {
       root_.remove_child(t);
       changed = true;
     }

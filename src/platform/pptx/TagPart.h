@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <pugixml.hpp>
 
@@ -31,7 +32,8 @@ class TagPart {
   pugi::xml_node find(const QString& name) const;
   // Returns true when the part changed.
   bool set(const QString& upperName, const QString& value);
-  bool remove(const QString& name);
+  // Every tag whose name matches one of names without regard to case, in one pass.
+  bool remove(const QStringList& names);
 
  private:
   pugi::xml_node root_;
