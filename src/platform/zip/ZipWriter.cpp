@@ -42,14 +42,52 @@ class DeflateState {
   bool ok_ = false;
 };
 
+// The same for the inflate that checks a deflated entry against the bytes it should hold.
+class CheckState {
+ public:
+  CheckState() { ok_ = inflateInit2(&zs_, -MAX_WBITS) == Z_OK; }
+  ~CheckState() {
+    if (ok_) inflateEnd(&zs_);
+  }
+  CheckState(const CheckState&) = delete;
+  CheckState& operator=(const CheckState&) = delete;
+  z_stream* stream() {
+    if (!ok_ || inflateReset(&zs_) != Z_OK) return nullptr;
+    return &zs_;
+  }
+
+ private:
+  z_stream zs_{};
+  bool ok_ = false;
+};
+
 }  // namespace
+
+std::uint32_t crcOf(std::string_view data) {
+  return static_cast<std::uint32_t>(
+      crc32_z(crc32_z(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(data.data()), data.size()));
+}
+
+bool deflatedHolds(const Deflated& deflated, std::string_view data, std::uint32_t crc) {
+  if (deflated.size != data.size() || deflated.crc != crc) return false;
+  thread_local CheckState state;
+  z_stream* zs = state.stream();
+  if (!zs) throw std::bad_alloc();
+  std::string out(data.size() + 1, '\0');  // one more: data that unpacks longer shows
+  zs->next_in = reinterpret_cast<Bytef*>(const_cast<char*>(deflated.bytes.data()));
+  zs->avail_in = static_cast<uInt>(deflated.bytes.size());
+  zs->next_out = reinterpret_cast<Bytef*>(out.data());
+  zs->avail_out = static_cast<uInt>(out.size());
+  const int rc = inflate(zs, Z_FINISH);
+  const std::size_t got = zs->total_out;
+  return rc == Z_STREAM_END && got == data.size() && std::string_view(out.data(), got) == data;
+}
 
 Deflated deflateEntry(std::string_view data) {
   thread_local DeflateState state;
   Deflated out;
   out.size = data.size();
-  out.crc = static_cast<std::uint32_t>(
-      crc32_z(crc32_z(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(data.data()), data.size()));
+  out.crc = crcOf(data);
   z_stream* zs = state.stream();
   if (!zs) throw std::bad_alloc();
   out.bytes.resize(deflateBound(zs, static_cast<uLong>(data.size())) + 16);
@@ -59,6 +97,8 @@ Deflated deflateEntry(std::string_view data) {
   zs->avail_out = static_cast<uInt>(out.bytes.size());
   if (deflate(zs, Z_FINISH) != Z_STREAM_END) throw std::bad_alloc();
   out.bytes.resize(zs->total_out);
+  // Held until the archive is written: the room deflate might have needed goes back now.
+  out.bytes.shrink_to_fit();
   return out;
 }
 

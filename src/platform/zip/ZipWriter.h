@@ -26,6 +26,10 @@ struct Deflated {
   std::uint64_t size = 0;
 };
 Deflated deflateEntry(std::string_view data);
+// The CRC an entry holding these bytes has.
+std::uint32_t crcOf(std::string_view data);
+// Whether `deflated` unpacks to exactly these bytes; crc is crcOf(data).
+bool deflatedHolds(const Deflated& deflated, std::string_view data, std::uint32_t crc);
 
 struct DeflatedSource;
 
