@@ -703,7 +703,7 @@ TEST(PptxPackage, SmallPartsShareDeflatedBytesOnlyWhenTheirBytesAreTheSame) {
     return prefix;
   };
   const std::string first = "<p:tagLst>first</p:tagLst>";
-  const std::string twin = withCrc("<p:tagLst>other</p:tagLs", zip::crcOf(first));
+  const std::string twin = withCrc("<p:tagLst>other</p:tag", zip::crcOf(first));
   ASSERT_EQ(zip::crcOf(twin), zip::crcOf(first));
   ASSERT_EQ(twin.size(), first.size());
   ASSERT_NE(twin, first);
