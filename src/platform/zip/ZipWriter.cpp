@@ -7,10 +7,16 @@
 #include <zip.h>
 #include <zlib.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <utility>
+#include <vector>
 
 namespace korrin::zip {
 
@@ -155,20 +161,30 @@ zip_int64_t readDeflated(void* state, void* data, zip_uint64_t length, zip_sourc
 
 ZipWriter::ZipWriter(const QString& path, FailFn fail, const QString& displayName)
     : path_(path), displayName_(displayName.isEmpty() ? path : displayName), fail_(fail) {
-  int err = 0;
-  zip_ = zip_open(sys::encodeFileName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+  // The archive is made in memory and written with one call: written to a file, the library
+  // seeks back over every entry's header, a flush and a seek for each of thousands of parts.
+  zip_error_t e;
+  zip_error_init(&e);
+  archive_ = zip_source_buffer_create(nullptr, 0, 0, &e);
+  if (archive_) {
+    // Kept past zip_close, which frees the sources it was given.
+    zip_source_keep(archive_);
+    zip_ = zip_open_from_source(archive_, ZIP_CREATE | ZIP_TRUNCATE, &e);
+  }
   if (!zip_) {
-    zip_error_t e;
-    zip_error_init_with_code(&e, err);
     const QString why = QString::fromUtf8(zip_error_strerror(&e));
     zip_error_fini(&e);
+    if (archive_) zip_source_free(archive_);
+    archive_ = nullptr;
     fail_(displayName_, {}, QStringLiteral("cannot be written: %1").arg(why));
     std::abort();
   }
+  zip_error_fini(&e);
 }
 
 ZipWriter::~ZipWriter() {
   if (zip_) zip_discard(zip_);
+  if (archive_) zip_source_free(archive_);
 }
 
 void ZipWriter::failWith(const std::string& name, const QString& what) {
@@ -227,6 +243,51 @@ void ZipWriter::close() {
   buffers_.clear();
   sources_.clear();
   deflated_.clear();
+  writeArchive();
+}
+
+void ZipWriter::writeArchive() {
+  auto cannot = [this](const QString& why) {
+    fail_(displayName_, {}, QStringLiteral("cannot be written: %1").arg(why));
+    std::abort();
+  };
+  auto fromErrno = [](int code) { return QString::fromLocal8Bit(std::strerror(code)); };
+  // Freed however this ends.
+  struct Source {
+    zip_source* src;
+    bool open = false;
+    ~Source() {
+      if (open) zip_source_close(src);
+      zip_source_free(src);
+    }
+  } archive{std::exchange(archive_, nullptr)};
+  if (zip_source_open(archive.src) != 0)
+    cannot(QString::fromUtf8(zip_error_strerror(zip_source_error(archive.src))));
+  archive.open = true;
+  const int fd = ::open(sys::encodeFileName(path_).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) cannot(fromErrno(errno));
+  // In pieces: a copy of the whole archive would add its size to the save's peak.
+  std::vector<char> piece(std::size_t(1) << 20);
+  for (;;) {
+    const zip_int64_t got = zip_source_read(archive.src, piece.data(), piece.size());
+    if (got < 0) {
+      ::close(fd);
+      cannot(QString::fromUtf8(zip_error_strerror(zip_source_error(archive.src))));
+    }
+    if (got == 0) break;
+    std::string_view rest(piece.data(), static_cast<std::size_t>(got));
+    while (!rest.empty()) {
+      const ssize_t n = ::write(fd, rest.data(), rest.size());
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        const int code = n < 0 ? errno : EIO;
+        ::close(fd);
+        cannot(fromErrno(code));
+      }
+      rest.remove_prefix(static_cast<std::size_t>(n));
+    }
+  }
+  if (::close(fd) != 0 && errno != EINTR) cannot(fromErrno(errno));
 }
 
 }  // namespace korrin::zip

@@ -53,11 +53,14 @@ class ZipWriter {
   // Adds src (owned from here on) as an entry the archive deflates, or raises.
   void addDeflating(const std::string& name, zip_source* src, std::time_t mtime);
   [[noreturn]] void failWith(const std::string& name, const QString& what);
+  // Writes the archive made in memory to path.
+  void writeArchive();
 
   QString path_;
   QString displayName_;
   FailFn fail_;
   ::zip* zip_ = nullptr;
+  zip_source* archive_ = nullptr;
   std::vector<std::unique_ptr<std::string>> buffers_;
   std::vector<std::unique_ptr<DeflatedSource>> deflated_;
   std::vector<std::shared_ptr<ZipReader>> sources_;
