@@ -15,8 +15,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <memory>
 #include <utility>
-#include <vector>
 
 namespace korrin::zip {
 
@@ -267,15 +267,17 @@ void ZipWriter::writeArchive() {
   const int fd = ::open(sys::encodeFileName(path_).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) cannot(fromErrno(errno));
   // In pieces: a copy of the whole archive would add its size to the save's peak.
-  std::vector<char> piece(std::size_t(1) << 20);
+  // Left uninitialised: a small archive touches only the pages it fills.
+  constexpr std::size_t kPiece = std::size_t(1) << 20;
+  const std::unique_ptr<char[]> piece(new char[kPiece]);
   for (;;) {
-    const zip_int64_t got = zip_source_read(archive.src, piece.data(), piece.size());
+    const zip_int64_t got = zip_source_read(archive.src, piece.get(), kPiece);
     if (got < 0) {
       ::close(fd);
       cannot(QString::fromUtf8(zip_error_strerror(zip_source_error(archive.src))));
     }
     if (got == 0) break;
-    std::string_view rest(piece.data(), static_cast<std::size_t>(got));
+    std::string_view rest(piece.get(), static_cast<std::size_t>(got));
     while (!rest.empty()) {
       const ssize_t n = ::write(fd, rest.data(), rest.size());
       if (n < 0 && errno == EINTR) continue;
