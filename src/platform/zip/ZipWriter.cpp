@@ -26,44 +26,27 @@ namespace {
 constexpr int kLevel = 6;
 constexpr int kMemLevel = 9;
 
-// One deflate state per thread, reset for every entry: its set-up is most of the cost of a
-// small entry.
-class DeflateState {
+// One deflate (or inflate) state per thread, reset for every entry: its set-up is most of
+// the cost of a small entry.
+class StreamState {
  public:
-  DeflateState() {
-    ok_ = deflateInit2(&zs_, kLevel, Z_DEFLATED, -MAX_WBITS, kMemLevel, Z_DEFAULT_STRATEGY) == Z_OK;
+  explicit StreamState(bool inflating) : inflating_(inflating) {
+    ok_ = (inflating ? inflateInit2(&zs_, -MAX_WBITS)
+                     : deflateInit2(&zs_, kLevel, Z_DEFLATED, -MAX_WBITS, kMemLevel, Z_DEFAULT_STRATEGY)) == Z_OK;
   }
-  ~DeflateState() {
-    if (ok_) deflateEnd(&zs_);
+  ~StreamState() {
+    if (ok_) inflating_ ? inflateEnd(&zs_) : deflateEnd(&zs_);
   }
-  DeflateState(const DeflateState&) = delete;
-  DeflateState& operator=(const DeflateState&) = delete;
+  StreamState(const StreamState&) = delete;
+  StreamState& operator=(const StreamState&) = delete;
   z_stream* stream() {
-    if (!ok_ || deflateReset(&zs_) != Z_OK) return nullptr;
+    if (!ok_ || (inflating_ ? inflateReset(&zs_) : deflateReset(&zs_)) != Z_OK) return nullptr;
     return &zs_;
   }
 
  private:
   z_stream zs_{};
-  bool ok_ = false;
-};
-
-// The same for the inflate that checks a deflated entry against the bytes it should hold.
-class CheckState {
- public:
-  CheckState() { ok_ = inflateInit2(&zs_, -MAX_WBITS) == Z_OK; }
-  ~CheckState() {
-    if (ok_) inflateEnd(&zs_);
-  }
-  CheckState(const CheckState&) = delete;
-  CheckState& operator=(const CheckState&) = delete;
-  z_stream* stream() {
-    if (!ok_ || inflateReset(&zs_) != Z_OK) return nullptr;
-    return &zs_;
-  }
-
- private:
-  z_stream zs_{};
+  bool inflating_ = false;
   bool ok_ = false;
 };
 
@@ -76,7 +59,7 @@ std::uint32_t crcOf(std::string_view data) {
 
 bool deflatedHolds(const Deflated& deflated, std::string_view data, std::uint32_t crc) {
   if (deflated.size != data.size() || deflated.crc != crc) return false;
-  thread_local CheckState state;
+  thread_local StreamState state(true);
   z_stream* zs = state.stream();
   if (!zs) throw std::bad_alloc();
   std::string out(data.size() + 1, '\0');  // one more: data that unpacks longer shows
@@ -90,7 +73,7 @@ bool deflatedHolds(const Deflated& deflated, std::string_view data, std::uint32_
 }
 
 Deflated deflateEntry(std::string_view data) {
-  thread_local DeflateState state;
+  thread_local StreamState state(false);
   Deflated out;
   out.size = data.size();
   out.crc = crcOf(data);
