@@ -6,6 +6,7 @@
 #include "platform/pptx/Package.h"
 #include "platform/pptx/PackageLimits.h"
 #include "platform/pptx/SaveTemps.h"
+#include "platform/zip/ZipWriter.h"
 #include "support/builder/ZipTools.h"
 
 #include <QDateTime>
@@ -640,4 +641,79 @@ TEST(PptxPackage, APackageKeepsWhatItOpenedWhenItsFileChangesOrGoes) {
     p->SaveCopyAs(out);
     EXPECT_EQ(korrin::test::readZip(out), opened);
   }
+}
+
+// A relationships part read for its records keeps no tree (a deck holds one per slide); an
+// edit afterwards reads it again and loses nothing. A tree parsed before stays: a reader may
+// hold its nodes.
+TEST(PptxPackage, RelationshipsReadForTheirRecordsKeepNoTree) {
+  PresentationBuilder b;
+  b.addSlide().add(ShapeSpec::textBox("Box", "text"));
+  const std::string source = "ppt/slides/slide1.xml";
+  const std::string relsName = "ppt/slides/_rels/slide1.xml.rels";
+  const struct {
+    const char* what;
+    bool parsedBefore;
+    bool added;
+  } rows[] = {
+      {"read", false, false},
+      {"parsed, then read", true, false},
+      {"read, then added to", false, true},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    auto pkg = pptx::Package::openMemory(zipBytes(b.parts()), QStringLiteral("deck.pptx"));
+    auto relsPart = pkg->require(relsName);
+    if (r.parsedBefore) pkg->xml(*relsPart);
+    const std::vector<pptx::Relationship> read = pkg->rels(source).all();
+    ASSERT_FALSE(read.empty());
+    if (!r.added) {
+      EXPECT_EQ(relsPart->parsed(), r.parsedBefore);
+      continue;
+    }
+    pkg->rels(source).add(pptx::rel::type("image"), "ppt/media/added.png");
+    const QString out = korrin::test::freshDir("rels-tree") + "/out.pptx";
+    pkg->save(out, false);
+    const std::string saved = korrin::test::readZip(out).at(relsName);
+    for (const auto& rel : read) EXPECT_NE(saved.find("Target=\"" + rel.target + "\""), std::string::npos) << saved;
+    EXPECT_NE(saved.find("Target=\"../media/added.png\""), std::string::npos) << saved;
+  }
+}
+
+// Small parts with the same bytes are deflated once; parts that only share a CRC and a size
+// keep their own bytes.
+TEST(PptxPackage, SmallPartsShareDeflatedBytesOnlyWhenTheirBytesAreTheSame) {
+  // The four bytes that give prefix + them the CRC `target` (CRC-32 run backwards).
+  auto withCrc = [](std::string prefix, std::uint32_t target) {
+    std::uint32_t table[256];
+    for (std::uint32_t n = 0; n < 256; ++n) {
+      std::uint32_t c = n;
+      for (int k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+      table[n] = c;
+    }
+    std::uint32_t byTop[256];
+    for (std::uint32_t n = 0; n < 256; ++n) byTop[table[n] >> 24] = n;
+    std::uint32_t r = ~target;
+    for (int k = 0; k < 4; ++k) {
+      const std::uint32_t i = byTop[r >> 24];
+      r = ((r ^ table[i]) << 8) | i;
+    }
+    const std::uint32_t x = r ^ ~zip::crcOf(prefix);
+    for (int k = 0; k < 4; ++k) prefix += static_cast<char>((x >> (8 * k)) & 0xFF);
+    return prefix;
+  };
+  const std::string first = "<p:tagLst>first</p:tagLst>";
+  const std::string twin = withCrc("<p:tagLst>other</p:tag", zip::crcOf(first));
+  ASSERT_EQ(zip::crcOf(twin), zip::crcOf(first));
+  ASSERT_EQ(twin.size(), first.size());
+  ASSERT_NE(twin, first);
+  auto pkg = pptx::Package::fromParts(QStringLiteral("parts.pptx"),
+                                      {{"a.xml", first}, {"b.xml", twin}, {"c.xml", first}, {"d.xml", twin}});
+  const QString out = korrin::test::freshDir("alike") + "/out.pptx";
+  pkg->save(out, false);
+  const auto saved = korrin::test::readZip(out);
+  EXPECT_EQ(saved.at("a.xml"), first);
+  EXPECT_EQ(saved.at("b.xml"), twin);
+  EXPECT_EQ(saved.at("c.xml"), first);
+  EXPECT_EQ(saved.at("d.xml"), twin);
 }

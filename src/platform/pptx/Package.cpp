@@ -59,7 +59,13 @@ std::shared_ptr<zip::ZipReader> openArchive(const QString& path) {
 }  // namespace
 
 std::string Package::key(const std::string& name) {
-  return QString::fromStdString(name).toLower().toStdString();
+  // Names are nearly always ASCII, and every look-up makes a key: those lower-case here.
+  std::string out = name;
+  for (char& c : out) {
+    if (static_cast<unsigned char>(c) >= 0x80) return QString::fromStdString(name).toLower().toStdString();
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return out;
 }
 
 std::unique_ptr<Package> Package::open(const QString& path) {
@@ -183,11 +189,10 @@ std::uint64_t Package::sizeOf(const Part& part) const {
 pugi::xml_document& Package::xml(Part& part) {
   if (!part.xml_) {
     if (part.removed_) throwPackageError(fileName_, part.name_, QStringLiteral("part was removed"));
-    // Parsed where the bytes are: pugixml copies them anyway.
+    auto doc = std::make_unique<pugi::xml_document>();
     zip::Bytes inflated;
-    std::string_view data;
     if (part.bytes_) {
-      data = *part.bytes_;
+      parseXml(*part.bytes_, *doc, fileName_, part.name_);
     } else if (part.archive_) {
       if (part.entry_.size > kMaxXmlPartBytes)
         throwPackageError(fileName_, part.name_,
@@ -196,10 +201,12 @@ pugi::xml_document& Package::xml(Part& part) {
       XmlDepthScan scan(fileName_, part.name_);
       inflated = part.archive_->read(part.entry_, kMaxXmlPartBytes,
                                      [&scan](std::string_view chunk) { scan.feed(chunk); });
-      data = inflated.view();
+      // Parsed where it was inflated, which spares a copy of every part read.
+      parseXmlInPlace(inflated.data(), inflated.size(), *doc, fileName_, part.name_);
+    } else {
+      parseXml({}, *doc, fileName_, part.name_);
     }
-    auto doc = std::make_unique<pugi::xml_document>();
-    parseXml(data, *doc, fileName_, part.name_);
+    part.treeBytes_ = std::move(inflated);
     part.xml_ = std::move(doc);
     ++part.treeChanges_;
     // From now on the tree is the content.
@@ -212,6 +219,7 @@ pugi::xml_document& Package::xml(Part& part) {
 void Package::dropTree(Part& part) {
   if (!part.dirty_ && part.archive_ && part.xml_) {
     part.xml_.reset();
+    part.treeBytes_ = {};
     ++part.treeChanges_;
   }
 }
@@ -231,6 +239,7 @@ void Package::replaceBytes(Part& part, std::string bytes) {
   ++part.changes_;
   ++part.treeChanges_;
   part.xml_.reset();
+  part.treeBytes_ = {};
   part.bytes_ = std::move(bytes);
   part.dirty_ = true;
 }
@@ -336,9 +345,11 @@ void Package::save(const QString& path, bool rebase) {
       // [Content_Types].xml first, as writers put it.
       std::stable_partition(ordered.begin(), ordered.end(),
                             [](const auto& p) { return p->name_ == "[Content_Types].xml"; });
-      // Small parts alike (the tag lists an off-line copy empties) are deflated once.
+      // Small parts alike (the tag lists an off-line copy empties) are deflated once. Found
+      // by CRC and size: keeping every small part's bytes for the look-up would hold them all
+      // until the archive is written.
       constexpr std::size_t kSharedBytes = 16 * 1024;
-      std::unordered_map<std::string, std::shared_ptr<const zip::Deflated>> alike;
+      std::unordered_map<std::uint64_t, std::vector<std::shared_ptr<const zip::Deflated>>> alike;
       for (const auto& p : ordered) {
         const bool changed = p->dirty_ || p->bytes_ || !p->archive_;
         if (!changed) {
@@ -350,8 +361,15 @@ void Package::save(const QString& path, bool rebase) {
           w.addDeflated(p->name_, std::make_shared<const zip::Deflated>(zip::deflateEntry(data)), now);
           continue;
         }
-        auto& deflated = alike[data];
-        if (!deflated) deflated = std::make_shared<const zip::Deflated>(zip::deflateEntry(data));
+        const std::uint32_t crc = zip::crcOf(data);
+        auto& same = alike[(std::uint64_t(crc) << 32) | data.size()];
+        std::shared_ptr<const zip::Deflated> deflated;
+        for (const auto& d : same)
+          if (zip::deflatedHolds(*d, data, crc)) deflated = d;
+        if (!deflated) {
+          deflated = std::make_shared<const zip::Deflated>(zip::deflateEntry(data));
+          same.push_back(deflated);
+        }
         w.addDeflated(p->name_, deflated, now);
       }
       w.close();

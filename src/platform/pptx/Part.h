@@ -39,6 +39,8 @@ class Part {
   zip::Entry entry_;
   // ...or held in memory (new parts, replaced data).
   std::optional<std::string> bytes_;
+  // The inflated bytes a tree read from the archive was parsed in: its text points into them.
+  zip::Bytes treeBytes_;
   std::unique_ptr<pugi::xml_document> xml_;
 };
 

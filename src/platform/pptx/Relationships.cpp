@@ -27,11 +27,17 @@ void Relationships::load() {
   loaded_ = true;
   auto part = package_.find(relsName_);
   if (!part) return;
+  const bool wasParsed = part->parsed();
   pugi::xml_node r = package_.xml(*part).document_element();
   zip::RelationshipRecords read = zip::readRelationships(r);
   rels_ = std::move(read.records);
   for (std::size_t i = 0; i < rels_.size(); ++i) byId_.emplace(rels_[i].id, i);
-  if (read.repeated.empty()) return;
+  if (read.repeated.empty()) {
+    // The records are what is read from here on; an edit parses the part again. A tree
+    // parsed before may have readers holding its nodes.
+    if (!wasParsed) package_.dropTree(*part);
+    return;
+  }
   // An Id names one relationship: the first is the one read, and the only one written.
   std::vector<pugi::xml_node> repeated;
   std::size_t position = 0;

@@ -113,15 +113,14 @@ void XmlDepthScan::feed(std::string_view bytes) {
   }
 }
 
-void parseXml(std::string_view bytes, pugi::xml_document& doc, const QString& file,
-              const std::string& part) {
-  if (bytes.size() > kMaxXmlPartBytes)
-    throwPackageError(file, part, QStringLiteral("XML part too large (%1 bytes)").arg(bytes.size()));
-  XmlDepthScan(file, part).feed(bytes);
-  // Whitespace-only text is kept: a run holding a single blank is text.
-  const unsigned flags = pugi::parse_default | pugi::parse_ws_pcdata | pugi::parse_doctype;
-  const pugi::xml_parse_result r = doc.load_buffer(bytes.data(), bytes.size(), flags,
-                                                   pugi::encoding_auto);
+namespace {
+
+// Whitespace-only text is kept: a run holding a single blank is text.
+constexpr unsigned kParseFlags = pugi::parse_default | pugi::parse_ws_pcdata | pugi::parse_doctype;
+
+// What every parse is judged by once pugixml has read the bytes.
+void checkParsed(const pugi::xml_parse_result& r, pugi::xml_document& doc, const QString& file,
+                 const std::string& part) {
   if (!r)
     throwPackageError(file, part,
                       QStringLiteral("not well-formed XML (%1 at offset %2)")
@@ -155,6 +154,23 @@ void parseXml(std::string_view bytes, pugi::xml_document& doc, const QString& fi
     }
     if (n) n = n.next_sibling();
   }
+}
+
+}  // namespace
+
+void parseXml(std::string_view bytes, pugi::xml_document& doc, const QString& file,
+              const std::string& part) {
+  if (bytes.size() > kMaxXmlPartBytes)
+    throwPackageError(file, part, QStringLiteral("XML part too large (%1 bytes)").arg(bytes.size()));
+  XmlDepthScan(file, part).feed(bytes);
+  checkParsed(doc.load_buffer(bytes.data(), bytes.size(), kParseFlags, pugi::encoding_auto), doc, file, part);
+}
+
+void parseXmlInPlace(char* bytes, std::size_t size, pugi::xml_document& doc, const QString& file,
+                     const std::string& part) {
+  if (size > kMaxXmlPartBytes)
+    throwPackageError(file, part, QStringLiteral("XML part too large (%1 bytes)").arg(size));
+  checkParsed(doc.load_buffer_inplace(bytes, size, kParseFlags, pugi::encoding_auto), doc, file, part);
 }
 
 std::string serializeXml(const pugi::xml_document& doc) {

@@ -37,6 +37,10 @@ class XmlDepthScan {
 // (entity expansion is never wanted in a package), or nesting deeper than kMaxXmlDepth.
 void parseXml(std::string_view bytes, pugi::xml_document& doc, const QString& file,
               const std::string& part);
+// The same for bytes a depth scan has already passed, parsed where they are: the tree points
+// into them, so they must outlive it, and the parse changes them.
+void parseXmlInPlace(char* bytes, std::size_t size, pugi::xml_document& doc, const QString& file,
+                     const std::string& part);
 // With the standalone declaration the presentation program writes.
 std::string serializeXml(const pugi::xml_document& doc);
 

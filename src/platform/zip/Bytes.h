@@ -18,6 +18,8 @@ class Bytes {
   Bytes& operator=(const Bytes&) = delete;
 
   std::string_view view() const { return {data_, size_}; }
+  // For a reader that parses the bytes where they are.
+  char* data() { return data_; }
   std::size_t size() const { return size_; }
   std::string toString() const { return std::string(view()); }
 

@@ -7,10 +7,16 @@
 #include <zip.h>
 #include <zlib.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <memory>
+#include <utility>
 
 namespace korrin::zip {
 
@@ -20,36 +26,57 @@ namespace {
 constexpr int kLevel = 6;
 constexpr int kMemLevel = 9;
 
-// One deflate state per thread, reset for every entry: its set-up is most of the cost of a
-// small entry.
-class DeflateState {
+// One deflate (or inflate) state per thread, reset for every entry: its set-up is most of
+// the cost of a small entry.
+class StreamState {
  public:
-  DeflateState() {
-    ok_ = deflateInit2(&zs_, kLevel, Z_DEFLATED, -MAX_WBITS, kMemLevel, Z_DEFAULT_STRATEGY) == Z_OK;
+  explicit StreamState(bool inflating) : inflating_(inflating) {
+    ok_ = (inflating ? inflateInit2(&zs_, -MAX_WBITS)
+                     : deflateInit2(&zs_, kLevel, Z_DEFLATED, -MAX_WBITS, kMemLevel, Z_DEFAULT_STRATEGY)) == Z_OK;
   }
-  ~DeflateState() {
-    if (ok_) deflateEnd(&zs_);
+  ~StreamState() {
+    if (ok_) inflating_ ? inflateEnd(&zs_) : deflateEnd(&zs_);
   }
-  DeflateState(const DeflateState&) = delete;
-  DeflateState& operator=(const DeflateState&) = delete;
+  StreamState(const StreamState&) = delete;
+  StreamState& operator=(const StreamState&) = delete;
   z_stream* stream() {
-    if (!ok_ || deflateReset(&zs_) != Z_OK) return nullptr;
+    if (!ok_ || (inflating_ ? inflateReset(&zs_) : deflateReset(&zs_)) != Z_OK) return nullptr;
     return &zs_;
   }
 
  private:
   z_stream zs_{};
+  bool inflating_ = false;
   bool ok_ = false;
 };
 
 }  // namespace
 
+std::uint32_t crcOf(std::string_view data) {
+  return static_cast<std::uint32_t>(
+      crc32_z(crc32_z(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(data.data()), data.size()));
+}
+
+bool deflatedHolds(const Deflated& deflated, std::string_view data, std::uint32_t crc) {
+  if (deflated.size != data.size() || deflated.crc != crc) return false;
+  thread_local StreamState state(true);
+  z_stream* zs = state.stream();
+  if (!zs) throw std::bad_alloc();
+  std::string out(data.size() + 1, '\0');  // one more: data that unpacks longer shows
+  zs->next_in = reinterpret_cast<Bytef*>(const_cast<char*>(deflated.bytes.data()));
+  zs->avail_in = static_cast<uInt>(deflated.bytes.size());
+  zs->next_out = reinterpret_cast<Bytef*>(out.data());
+  zs->avail_out = static_cast<uInt>(out.size());
+  const int rc = inflate(zs, Z_FINISH);
+  const std::size_t got = zs->total_out;
+  return rc == Z_STREAM_END && got == data.size() && std::string_view(out.data(), got) == data;
+}
+
 Deflated deflateEntry(std::string_view data) {
-  thread_local DeflateState state;
+  thread_local StreamState state(false);
   Deflated out;
   out.size = data.size();
-  out.crc = static_cast<std::uint32_t>(
-      crc32_z(crc32_z(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(data.data()), data.size()));
+  out.crc = crcOf(data);
   z_stream* zs = state.stream();
   if (!zs) throw std::bad_alloc();
   out.bytes.resize(deflateBound(zs, static_cast<uLong>(data.size())) + 16);
@@ -59,6 +86,8 @@ Deflated deflateEntry(std::string_view data) {
   zs->avail_out = static_cast<uInt>(out.bytes.size());
   if (deflate(zs, Z_FINISH) != Z_STREAM_END) throw std::bad_alloc();
   out.bytes.resize(zs->total_out);
+  // Held until the archive is written: the room deflate might have needed goes back now.
+  out.bytes.shrink_to_fit();
   return out;
 }
 
@@ -115,20 +144,30 @@ zip_int64_t readDeflated(void* state, void* data, zip_uint64_t length, zip_sourc
 
 ZipWriter::ZipWriter(const QString& path, FailFn fail, const QString& displayName)
     : path_(path), displayName_(displayName.isEmpty() ? path : displayName), fail_(fail) {
-  int err = 0;
-  zip_ = zip_open(sys::encodeFileName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+  // The archive is made in memory and written with one call: written to a file, the library
+  // seeks back over every entry's header, a flush and a seek for each of thousands of parts.
+  zip_error_t e;
+  zip_error_init(&e);
+  archive_ = zip_source_buffer_create(nullptr, 0, 0, &e);
+  if (archive_) {
+    // Kept past zip_close, which frees the sources it was given.
+    zip_source_keep(archive_);
+    zip_ = zip_open_from_source(archive_, ZIP_CREATE | ZIP_TRUNCATE, &e);
+  }
   if (!zip_) {
-    zip_error_t e;
-    zip_error_init_with_code(&e, err);
     const QString why = QString::fromUtf8(zip_error_strerror(&e));
     zip_error_fini(&e);
+    if (archive_) zip_source_free(archive_);
+    archive_ = nullptr;
     fail_(displayName_, {}, QStringLiteral("cannot be written: %1").arg(why));
     std::abort();
   }
+  zip_error_fini(&e);
 }
 
 ZipWriter::~ZipWriter() {
   if (zip_) zip_discard(zip_);
+  if (archive_) zip_source_free(archive_);
 }
 
 void ZipWriter::failWith(const std::string& name, const QString& what) {
@@ -187,6 +226,53 @@ void ZipWriter::close() {
   buffers_.clear();
   sources_.clear();
   deflated_.clear();
+  writeArchive();
+}
+
+void ZipWriter::writeArchive() {
+  auto cannot = [this](const QString& why) {
+    fail_(displayName_, {}, QStringLiteral("cannot be written: %1").arg(why));
+    std::abort();
+  };
+  auto fromErrno = [](int code) { return QString::fromLocal8Bit(std::strerror(code)); };
+  // Freed however this ends.
+  struct Source {
+    zip_source* src;
+    bool open = false;
+    ~Source() {
+      if (open) zip_source_close(src);
+      zip_source_free(src);
+    }
+  } archive{std::exchange(archive_, nullptr)};
+  if (zip_source_open(archive.src) != 0)
+    cannot(QString::fromUtf8(zip_error_strerror(zip_source_error(archive.src))));
+  archive.open = true;
+  const int fd = ::open(sys::encodeFileName(path_).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) cannot(fromErrno(errno));
+  // In pieces: a copy of the whole archive would add its size to the save's peak.
+  // Left uninitialised: a small archive touches only the pages it fills.
+  constexpr std::size_t kPiece = std::size_t(1) << 20;
+  const std::unique_ptr<char[]> piece(new char[kPiece]);
+  for (;;) {
+    const zip_int64_t got = zip_source_read(archive.src, piece.get(), kPiece);
+    if (got < 0) {
+      ::close(fd);
+      cannot(QString::fromUtf8(zip_error_strerror(zip_source_error(archive.src))));
+    }
+    if (got == 0) break;
+    std::string_view rest(piece.get(), static_cast<std::size_t>(got));
+    while (!rest.empty()) {
+      const ssize_t n = ::write(fd, rest.data(), rest.size());
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        const int code = n < 0 ? errno : EIO;
+        ::close(fd);
+        cannot(fromErrno(code));
+      }
+      rest.remove_prefix(static_cast<std::size_t>(n));
+    }
+  }
+  if (::close(fd) != 0 && errno != EINTR) cannot(fromErrno(errno));
 }
 
 }  // namespace korrin::zip

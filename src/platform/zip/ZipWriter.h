@@ -26,6 +26,10 @@ struct Deflated {
   std::uint64_t size = 0;
 };
 Deflated deflateEntry(std::string_view data);
+// The CRC an entry holding these bytes has.
+std::uint32_t crcOf(std::string_view data);
+// Whether `deflated` unpacks to exactly these bytes; crc is crcOf(data).
+bool deflatedHolds(const Deflated& deflated, std::string_view data, std::uint32_t crc);
 
 struct DeflatedSource;
 
@@ -49,11 +53,14 @@ class ZipWriter {
   // Adds src (owned from here on) as an entry the archive deflates, or raises.
   void addDeflating(const std::string& name, zip_source* src, std::time_t mtime);
   [[noreturn]] void failWith(const std::string& name, const QString& what);
+  // Writes the archive made in memory to path.
+  void writeArchive();
 
   QString path_;
   QString displayName_;
   FailFn fail_;
   ::zip* zip_ = nullptr;
+  zip_source* archive_ = nullptr;
   std::vector<std::unique_ptr<std::string>> buffers_;
   std::vector<std::unique_ptr<DeflatedSource>> deflated_;
   std::vector<std::shared_ptr<ZipReader>> sources_;
