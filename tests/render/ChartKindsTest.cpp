@@ -422,6 +422,22 @@ TEST(ChartKindsTest, TheCombinedSliceOfAPieOfPieHasAColourAndALabelOfItsOwn) {
 
 // A legend beside columns or areas stacked upwards names the series from the top, as they
 // stand; elsewhere in their own order. Square keys stand where the line keys' middles do.
+TEST(ChartKindsTest, TheGapOfAnOfPieIsAsWideAsTheFileSays) {
+  // Bar of pie, the last two points in the bar: the bar's pieces stand the gap off the pie.
+  auto gap = [](int gapWidth) {
+    const Drawn d = draw(part("<c:ofPieChart><c:ofPieType val=\"bar\"/><c:varyColors val=\"1\"/>" + ser(0, {30, 25, 20, 10}) +
+                              "<c:gapWidth val=\"" + std::to_string(gapWidth) + "\"/><c:splitType val=\"pos\"/><c:splitPos val=\"2\"/></c:ofPieChart>"));
+    const auto& pts = d.geometry.points.front();  // two slices, the combined one, the bar's two pieces
+    EXPECT_EQ(pts.size(), 5u);
+    double pieRight = -1e9;
+    for (std::size_t i = 0; i < 3 && i < pts.size(); ++i) pieRight = std::max(pieRight, pts[i].x());
+    return pts.back().x() - pieRight;
+  };
+  const double narrow = gap(0), wide = gap(300);
+  EXPECT_GT(narrow, 0);
+  EXPECT_GT(wide, narrow * 2);
+}
+
 TEST(ChartKindsTest, LegendEntriesStandInTheOrderTheSeriesDo) {
   const std::vector<double> v = {3, 5, 2};
   const std::string three = ser(0, v) + ser(1, v) + ser(2, v) + "<c:axId val=\"1\"/><c:axId val=\"2\"/>";

@@ -1205,8 +1205,14 @@ struct ChartPicture::Impl {
         first.push_back(i);
       }
     }
-    const double r = std::min(plot.height(), plot.width() / 2.2) / 2 * 0.9;
-    const QPointF c(plot.left() + plot.width() * 0.25, plot.center().y());
+    // The pie and the second plot side by side, centred as a whole: the gap between them
+    // gapWidth per cent of half the second plot's width, which is secondPieSize per cent of the pie.
+    const double k2 = g.secondSize / 100.0;
+    const double w2 = g.ofBar ? 0.9 * k2 : 2 * k2;  // its width in the pie's radii
+    const double unitsW = 2 + w2 * (1 + g.gapWidth / 200.0), unitsH = std::max(2.0, g.ofBar ? 2.2 * k2 : 2 * k2);
+    const double r = std::max(1.0, std::min(roundArea.width() / unitsW, roundArea.height() / unitsH));
+    const double left = roundArea.center().x() - unitsW * r / 2;
+    const QPointF c(left + r, roundArea.center().y());
     // The main pie turns so that the combined slice faces the second plot.
     double total = rest;
     for (int i : first) total += std::max(0.0, s.values[static_cast<std::size_t>(i)]);
@@ -1214,7 +1220,7 @@ struct ChartPicture::Impl {
     const double start = 90 + restSweep / 2;
     drawSlices(p, g, s, first, c, r, 0, start, rest, n);
     const double r2 = r * g.secondSize / 100.0;
-    const QPointF c2(plot.left() + plot.width() * 0.78, plot.center().y());
+    const QPointF c2(left + unitsW * r - w2 * r / 2, c.y());
     const QPointF a1 = c + QPointF(std::sin((90 - restSweep / 2) * kPi / 180), -std::cos((90 - restSweep / 2) * kPi / 180)) * r;
     const QPointF a2 = c + QPointF(std::sin((90 + restSweep / 2) * kPi / 180), -std::cos((90 + restSweep / 2) * kPi / 180)) * r;
     QPen lines = g.seriesLines.kind == ChartStroke::Kind::Solid ? penOf(g.seriesLines) : QPen(QColor(0xA6, 0xA6, 0xA6), 0.75);
