@@ -287,8 +287,9 @@ struct ChartPicture::Impl {
     return k != ChartKind::Pie && k != ChartKind::Doughnut && k != ChartKind::OfPie && k != ChartKind::Radar;
   }
   static bool isXY(ChartKind k) { return k == ChartKind::Scatter || k == ChartKind::Bubble; }
+  // Series drawn as lines (a 3-D line is a ribbon, keyed as a filled square).
   static bool linesOf(const ChartGroup& g) {
-    return g.kind == ChartKind::Line || g.kind == ChartKind::Scatter || g.kind == ChartKind::Stock ||
+    return (g.kind == ChartKind::Line && !g.threeD) || g.kind == ChartKind::Scatter || g.kind == ChartKind::Stock ||
            (g.kind == ChartKind::Radar && g.style != QLatin1String("filled"));
   }
 
@@ -1611,7 +1612,7 @@ struct ChartPicture::Impl {
       } else {
         double best = 0.2, bestFill = -1;
         // Never flatter than a fifth of the category axis, so the steps stay apart.
-        for (double len = 0.2; len <= 3.0; len *= 1.1) {
+        for (double len = best; len <= 3.0; len *= 1.1) {
           valLen = len;
           const QRectF b = fit(into);
           const double filled = b.width() * b.height() * cam.scale * cam.scale / std::max(1.0, into.width() * into.height());
@@ -2107,8 +2108,9 @@ struct ChartPicture::Impl {
         if (markersShown(*e.group, *e.series))
           drawMarker(p, e.series->marker.symbol, sym.center(), std::min(markerSize(*e.series), symbolH), e.series->marker, e.series->index);
       } else if (e.series) {
-        const ChartFill f = e.point >= 0 ? pointFill(*e.series, e.point, 0) : e.series->fill;
+        ChartFill f = e.point >= 0 ? pointFill(*e.series, e.point, 0) : e.series->fill;
         ChartStroke l = e.point >= 0 ? pointLine(*e.series, e.point) : e.series->line;
+        if (e.group && e.group->kind == ChartKind::Line && !f.visible()) f = ChartFill::solid(e.series->color()), l.kind = ChartStroke::Kind::None;
         if (e.group && (e.group->kind == ChartKind::Bubble) && !f.visible()) l.kind = ChartStroke::Kind::Solid;
         p.setBrush(f.visible() ? f.brush(sq) : QBrush(Qt::NoBrush));
         p.setPen(l.kind == ChartStroke::Kind::Solid && l.width <= 1.5 ? penOf(l) : QPen(Qt::NoPen));
