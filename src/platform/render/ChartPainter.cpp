@@ -1718,6 +1718,11 @@ struct ChartPicture::Impl {
     wall(back, part.backWall);
     wall(sideWall, part.sideWall);
     wall(floor, part.floor);
+    // Two strokes, not a polyline: a polyline's join is stroked as a path, many times slower.
+    auto lines2 = [&](QPointF a, QPointF b, QPointF c) {
+      const QLineF two[] = {QLineF(a, b), QLineF(b, c)};
+      p.drawLines(two, 2);
+    };
     // Gridlines of the value axis run across the side wall (or floor) and the back wall.
     const Axis& val = *scene.val;
     if (val.index >= 0 && val.props(part).gridlines) {
@@ -1725,8 +1730,8 @@ struct ChartPicture::Impl {
       p.setBrush(Qt::NoBrush);
       for (int i = 0; i <= std::min(val.scale.steps(), 1000); ++i) {
         const double h = valAt(val.scale.min + val.scale.step * i);
-        if (scene.horizontal) p.drawPolyline(QPolygonF({at({h, 0, 0}), at({h, 0, D}), at({h, H, D})}));
-        else p.drawPolyline(QPolygonF({at({s, h, 0}), at({s, h, D}), at({s == 0 ? W : 0, h, D})}));
+        if (scene.horizontal) lines2(at({h, 0, 0}), at({h, 0, D}), at({h, H, D}));
+        else lines2(at({s, h, 0}), at({s, h, D}), at({s == 0 ? W : 0, h, D}));
       }
     }
     const Axis& cat = *scene.cat;
@@ -1734,8 +1739,8 @@ struct ChartPicture::Impl {
       p.setPen(penOf(cat.props(part).gridLine));
       for (int i = 0; i <= cat.count; ++i) {
         const double c = cat.onTicks ? catAt(i) : catAt(i - 0.5);
-        if (scene.horizontal) p.drawPolyline(QPolygonF({at({s, c * H, 0}), at({s, c * H, D}), at({s == 0 ? W : 0, c * H, D})}));
-        else p.drawPolyline(QPolygonF({at({c * W, 0, 0}), at({c * W, 0, D}), at({c * W, H, D})}));
+        if (scene.horizontal) lines2(at({s, c * H, 0}), at({s, c * H, D}), at({s == 0 ? W : 0, c * H, D}));
+        else lines2(at({c * W, 0, 0}), at({c * W, 0, D}), at({c * W, H, D}));
       }
     }
   }
@@ -1796,7 +1801,7 @@ struct ChartPicture::Impl {
     std::stable_sort(faces.begin(), faces.end(), [](const Face& a, const Face& b) { return a.depth > b.depth; });
     for (const Face& f : faces) {
       QPen pen = f.pen;
-      if (pen.style() == Qt::NoPen) pen = QPen(f.color, 0.5);  // closes the seams between faces
+      if (pen.style() == Qt::NoPen) pen = QPen(f.color, 0);  // a hairline closes the seams between faces
       polygon(p, f.poly, f.color, pen);
       if (f.top) drawn.topFaces.push_back(f.poly);
     }
