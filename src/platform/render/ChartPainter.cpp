@@ -1760,10 +1760,8 @@ struct ChartPicture::Impl {
       line(*scene.cat, at({0, 0, 0}), at({W, 0, 0}));
       line(*scene.val, o, at({s, H, 0}));
     }
-    for (const auto& [box, t] : labels3D()) {
-      drawText(p, t, box);
-      if (t.font == axisText(*scene.val, QString()).font && scene.val->labels.contains(t.text)) valueLabels << t.text;
-    }
+    for (const auto& [box, t] : labels3D()) drawText(p, t, box);
+    if (labelsShown(*scene.val)) valueLabels = scene.val->labels;
   }
 
   struct Face {
@@ -1935,7 +1933,7 @@ struct ChartPicture::Impl {
       const double val = finite(s.values[i]) ? std::max(0.0, s.values[i]) : 0;
       const double sweep = val / total * 360;
       const double mid = at0 + sweep / 2;
-      const QPointF o = pointAt(c, mid, s.explosion / 100.0 * r) - c + c;
+      const QPointF o = pointAt(c, mid, s.explosion / 100.0 * r);
       slices.push_back({at0, sweep, o, pointFill(s, static_cast<int>(i), val), pointLine(s, static_cast<int>(i)), static_cast<int>(i)});
       at0 += sweep;
     }
@@ -1947,14 +1945,13 @@ struct ChartPicture::Impl {
     // The rim: the front half of each slice's edge, dropped by the depth; the far ones first.
     for (const Slice& sl : slices) {
       QPolygonF rim;
-      const double a = std::max(sl.from, 90.0 + 360 * std::floor((sl.from - 90) / 360)), steps = 48;
+      const double steps = 48;
       for (int k = 0; k <= steps; ++k) {
         const double deg = sl.from + sl.sweep * k / steps;
         const double norm = std::fmod(std::fmod(deg, 360) + 360, 360);
         if (norm < 90 || norm > 270) continue;
         rim << pointAt(sl.o, deg, r);
       }
-      (void)a;
       if (rim.size() < 2) continue;
       QPolygonF side = rim;
       for (auto it = rim.rbegin(); it != rim.rend(); ++it) side << *it + QPointF(0, depth);
