@@ -220,6 +220,84 @@ int inkIn(const Drawn& d, bool anyInk = false) {
   return n;
 }
 
+// A 3-D chart part: the view and walls go before the plot area.
+std::string part3D(const std::string& plot, const std::string& view, const std::string& walls = {}) {
+  return "<c:chartSpace xmlns:c=\"http://schemas.openxmlformats.org/drawingml/2006/chart\" "
+         "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\"><c:chart><c:view3D>" + view + "</c:view3D>" + walls +
+         "<c:plotArea><c:layout/>" + plot + "</c:plotArea></c:chart></c:chartSpace>";
+}
+
+// Pixels within a few steps of a colour.
+int pixelsLike(const QImage& img, QColor want) {
+  int n = 0;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x) {
+      const QColor c = img.pixelColor(x, y);
+      n += std::abs(c.red() - want.red()) <= 6 && std::abs(c.green() - want.green()) <= 6 && std::abs(c.blue() - want.blue()) <= 6;
+    }
+  return n;
+}
+
+TEST(ChartKindsTest, ThreeDKindsStandInDepthAsTheViewSays) {
+  const std::vector<double> v = {3, 5, 2, 4};
+  const std::string cols = "<c:bar3DChart><c:barDir val=\"col\"/><c:grouping val=\"clustered\"/>" + ser(0, v) +
+                           "<c:gapDepth val=\"150\"/><c:axId val=\"1\"/><c:axId val=\"2\"/></c:bar3DChart>" + axes();
+  struct ViewCase {
+    const char* name;
+    std::string view;
+    double rotX, rotY;
+    bool upright;  // the front stays level (right-angle axes)
+  } cases[] = {
+      {"right-angle axes", "<c:rotX val=\"15\"/><c:rotY val=\"20\"/><c:rAngAx val=\"1\"/>", 15, 20, true},
+      {"right-angle axes, steeper", "<c:rotX val=\"40\"/><c:rotY val=\"10\"/><c:rAngAx val=\"1\"/>", 40, 10, true},
+      {"perspective", "<c:rotX val=\"15\"/><c:rotY val=\"20\"/><c:rAngAx val=\"0\"/><c:perspective val=\"30\"/>", 15, 20, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Drawn d = draw(part3D(cols, c.view));
+    ASSERT_TRUE(d.built) << d.problem.toStdString();
+    // Every column has a top face, its back edge off its front edge by the depth: right and up.
+    ASSERT_EQ(d.geometry.topFaces.size(), v.size());
+    for (const QPolygonF& top : d.geometry.topFaces) {
+      ASSERT_EQ(top.size(), 4);
+      const QPointF depth = top[3] - top[0];
+      EXPECT_GT(depth.x(), 1);
+      EXPECT_LT(depth.y(), -1);
+      if (c.upright) {
+        // Obliquely: the depth goes off as rotX and rotY say, the front edge level.
+        EXPECT_NEAR(-depth.y() / depth.x(), std::sin(c.rotX * M_PI / 180) / std::sin(c.rotY * M_PI / 180), 0.02);
+        EXPECT_NEAR(top[1].y(), top[0].y(), 0.01);
+      } else {
+        // Turned: the front edge comes towards the viewer, down to the right.
+        EXPECT_GT(top[1].y() - top[0].y(), 0.5);
+      }
+    }
+    // The side faces are shaded darker than the front.
+    EXPECT_GT(pixelsLike(d.image, QColor(0x33, 0x55, 0x93)), 100);
+  }
+
+  // Walls take the fills the part gives them.
+  const Drawn walled = draw(part3D(cols, "<c:rotX val=\"15\"/><c:rotY val=\"20\"/><c:rAngAx val=\"1\"/>",
+                                   "<c:backWall><c:spPr><a:solidFill><a:srgbClr val=\"FF0000\"/></a:solidFill></c:spPr></c:backWall>"
+                                   "<c:floor><c:spPr><a:solidFill><a:srgbClr val=\"00FF00\"/></a:solidFill></c:spPr></c:floor>"));
+  EXPECT_EQ(walled.geometry.walls.size(), 3u);
+  EXPECT_GT(pixelsLike(walled.image, Qt::red), 2000);
+  EXPECT_GT(pixelsLike(walled.image, Qt::green), 500);
+
+  // A pie tilted by rotX 30: its top an ellipse half as tall as wide, its edge standing below.
+  const Drawn pie = draw(part3D("<c:pie3DChart><c:varyColors val=\"1\"/>" + ser(0, v) + "</c:pie3DChart>", "<c:rotX val=\"30\"/><c:rotY val=\"0\"/>"));
+  ASSERT_EQ(pie.geometry.topFaces.size(), v.size());
+  QRectF top;
+  for (const QPolygonF& f : pie.geometry.topFaces) top |= f.boundingRect();
+  EXPECT_NEAR(top.height() / top.width(), 0.5, 0.02);
+  EXPECT_NEAR(pie.geometry.pieDepth, top.width() / 2 * 0.2 * std::cos(30 * M_PI / 180), 0.5);
+  // Below the ellipse's lowest point the rim shows, darker than the slice above it.
+  const QPoint under(static_cast<int>(top.center().x()), static_cast<int>(top.bottom() + pie.geometry.pieDepth / 2));
+  const QColor rim = pie.image.pixelColor(under), face = pie.image.pixelColor(under - QPoint(0, static_cast<int>(pie.geometry.pieDepth)));
+  EXPECT_NE(rim, QColor(Qt::white));
+  EXPECT_LT(rim.lightness(), face.lightness());
+}
+
 TEST(ChartKindsTest, EveryKindDrawsItsSeries) {
   const std::vector<double> v = {3, 5, 2, 4}, w = {2, 1, 4, 3};
   const std::string ax = "<c:axId val=\"1\"/><c:axId val=\"2\"/>";
@@ -344,6 +422,22 @@ TEST(ChartKindsTest, TheCombinedSliceOfAPieOfPieHasAColourAndALabelOfItsOwn) {
 
 // A legend beside columns or areas stacked upwards names the series from the top, as they
 // stand; elsewhere in their own order. Square keys stand where the line keys' middles do.
+TEST(ChartKindsTest, TheGapOfAnOfPieIsAsWideAsTheFileSays) {
+  // Bar of pie, the last two points in the bar: the bar's pieces stand the gap off the pie.
+  auto gap = [](int gapWidth) {
+    const Drawn d = draw(part("<c:ofPieChart><c:ofPieType val=\"bar\"/><c:varyColors val=\"1\"/>" + ser(0, {30, 25, 20, 10}) +
+                              "<c:gapWidth val=\"" + std::to_string(gapWidth) + "\"/><c:splitType val=\"pos\"/><c:splitPos val=\"2\"/></c:ofPieChart>"));
+    const auto& pts = d.geometry.points.front();  // two slices, the combined one, the bar's two pieces
+    EXPECT_EQ(pts.size(), 5u);
+    double pieRight = -1e9;
+    for (std::size_t i = 0; i < 3 && i < pts.size(); ++i) pieRight = std::max(pieRight, pts[i].x());
+    return pts.back().x() - pieRight;
+  };
+  const double narrow = gap(0), wide = gap(300);
+  EXPECT_GT(narrow, 0);
+  EXPECT_GT(wide, narrow * 2);
+}
+
 TEST(ChartKindsTest, LegendEntriesStandInTheOrderTheSeriesDo) {
   const std::vector<double> v = {3, 5, 2};
   const std::string three = ser(0, v) + ser(1, v) + ser(2, v) + "<c:axId val=\"1\"/><c:axId val=\"2\"/>";

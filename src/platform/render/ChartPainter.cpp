@@ -287,8 +287,9 @@ struct ChartPicture::Impl {
     return k != ChartKind::Pie && k != ChartKind::Doughnut && k != ChartKind::OfPie && k != ChartKind::Radar;
   }
   static bool isXY(ChartKind k) { return k == ChartKind::Scatter || k == ChartKind::Bubble; }
+  // Series drawn as lines (a 3-D line is a ribbon, keyed as a filled square).
   static bool linesOf(const ChartGroup& g) {
-    return g.kind == ChartKind::Line || g.kind == ChartKind::Scatter || g.kind == ChartKind::Stock ||
+    return (g.kind == ChartKind::Line && !g.threeD) || g.kind == ChartKind::Scatter || g.kind == ChartKind::Stock ||
            (g.kind == ChartKind::Radar && g.style != QLatin1String("filled"));
   }
 
@@ -747,7 +748,9 @@ struct ChartPicture::Impl {
     plot = avail;
     roundArea = avail;
     aroundPlot = QMarginsF();
-    if (cartesian) {
+    if (cartesian && threeDCartesian()) {
+      layout3D(avail);
+    } else if (cartesian) {
       for (int round = 0; round < 3; ++round) {
         double left = 0, right = 0, top = 0, bottom = 0;
         for (Axis& a : axes) {
@@ -1203,8 +1206,14 @@ struct ChartPicture::Impl {
         first.push_back(i);
       }
     }
-    const double r = std::min(plot.height(), plot.width() / 2.2) / 2 * 0.9;
-    const QPointF c(plot.left() + plot.width() * 0.25, plot.center().y());
+    // The pie and the second plot side by side, centred as a whole: the gap between them
+    // gapWidth per cent of half the second plot's width, which is secondPieSize per cent of the pie.
+    const double k2 = g.secondSize / 100.0;
+    const double w2 = g.ofBar ? 0.9 * k2 : 2 * k2;  // its width in the pie's radii
+    const double unitsW = 2 + w2 * (1 + g.gapWidth / 200.0), unitsH = std::max(2.0, g.ofBar ? 2.2 * k2 : 2 * k2);
+    const double r = std::max(1.0, std::min(roundArea.width() / unitsW, roundArea.height() / unitsH));
+    const double left = roundArea.center().x() - unitsW * r / 2;
+    const QPointF c(left + r, roundArea.center().y());
     // The main pie turns so that the combined slice faces the second plot.
     double total = rest;
     for (int i : first) total += std::max(0.0, s.values[static_cast<std::size_t>(i)]);
@@ -1212,7 +1221,7 @@ struct ChartPicture::Impl {
     const double start = 90 + restSweep / 2;
     drawSlices(p, g, s, first, c, r, 0, start, rest, n);
     const double r2 = r * g.secondSize / 100.0;
-    const QPointF c2(plot.left() + plot.width() * 0.78, plot.center().y());
+    const QPointF c2(left + unitsW * r - w2 * r / 2, c.y());
     const QPointF a1 = c + QPointF(std::sin((90 - restSweep / 2) * kPi / 180), -std::cos((90 - restSweep / 2) * kPi / 180)) * r;
     const QPointF a2 = c + QPointF(std::sin((90 + restSweep / 2) * kPi / 180), -std::cos((90 + restSweep / 2) * kPi / 180)) * r;
     QPen lines = g.seriesLines.kind == ChartStroke::Kind::Solid ? penOf(g.seriesLines) : QPen(QColor(0xA6, 0xA6, 0xA6), 0.75);
@@ -1469,6 +1478,510 @@ struct ChartPicture::Impl {
     return bandColors[static_cast<std::size_t>(std::clamp(k, 0, 1000)) % bandColors.size()];
   }
 
+  // --- 3-D ---------------------------------------------------------------------------------
+  // A box of world units (the category axis 1 long, the value axis as high as the room
+  // gives, the rows of series deep as the part says) turned by rotY about the upright, then
+  // by rotX towards the viewer, seen in perspective; with right-angle axes the front stays
+  // upright and depth goes off obliquely. Then scaled and moved to fill the plot area.
+  struct Camera {
+    bool oblique = false;
+    double cX = 1, sX = 0, cY = 1, sY = 0, dist = 0;
+    double W = 1, H = 1, D = 1;
+    double scale = 1;
+    QPointF offset;
+    struct V3 {
+      double x, y, z;
+    };
+    V3 turn(double x, double y, double z) const {
+      const double x0 = x - W / 2, y0 = y - H / 2, z0 = z - D / 2;
+      const double xr = x0 * cY + z0 * sY, zr = -x0 * sY + z0 * cY;
+      return {xr, y0 * cX + zr * sX, -y0 * sX + zr * cX};
+    }
+    QPointF raw(double x, double y, double z) const {
+      if (oblique) return {x - W / 2 + z * sY * 0.7, -(y - H / 2 + z * sX * 0.7)};
+      const V3 v = turn(x, y, z);
+      const double f = dist > 0 ? dist / (dist + v.z) : 1;
+      return {v.x * f, -v.y * f};
+    }
+    QPointF at(double x, double y, double z) const { return offset + raw(x, y, z) * scale; }
+    double depth(double x, double y, double z) const { return turn(x, y, z).z; }
+    // Whether a face with outward normal n through point c faces the viewer.
+    bool facing(V3 c, V3 n) const {
+      if (oblique) {
+        if (n.z != 0) return n.z < 0;
+        if (n.y != 0) return (n.y > 0) == (sX >= 0);
+        return (n.x > 0) == (sY >= 0);
+      }
+      const V3 tc = turn(c.x, c.y, c.z);
+      const V3 tn{n.x * cY + n.z * sY, n.y * cX + (-n.x * sY + n.z * cY) * sX, -n.y * sX + (-n.x * sY + n.z * cY) * cX};
+      const double eye = dist > 0 ? -dist : -1e9;
+      return tn.x * tc.x + tn.y * tc.y + tn.z * (tc.z - eye) < 0;
+    }
+    QRectF bounds() const {
+      QPolygonF corners;
+      for (int k = 0; k < 8; ++k) corners << raw(k & 1 ? W : 0, k & 2 ? H : 0, k & 4 ? D : 0);
+      return corners.boundingRect();
+    }
+  };
+  Camera cam;
+  struct Scene3D {
+    const ChartGroup* g = nullptr;
+    const Axis* cat = nullptr;
+    const Axis* val = nullptr;
+    bool horizontal = false;
+    int rows = 1, cats = 1;
+    double side = 0;  // x of the side wall
+  };
+  Scene3D scene;
+
+  bool threeDCartesian() const {
+    if (part.groups.empty()) return false;
+    for (const ChartGroup& g : part.groups)
+      if (!g.threeD || !isCartesian(g.kind) || isXY(g.kind) || g.kind == ChartKind::Stock) return false;
+    return true;
+  }
+  bool threeDPie() const { return part.groups.size() == 1 && part.groups[0].threeD && part.groups[0].kind == ChartKind::Pie; }
+
+  static QColor shade(const QColor& c, double f) {
+    return f >= 1 ? QColor::fromRgbF(c.redF() + (1 - c.redF()) * (f - 1), c.greenF() + (1 - c.greenF()) * (f - 1), c.blueF() + (1 - c.blueF()) * (f - 1), c.alphaF())
+                  : QColor::fromRgbF(c.redF() * f, c.greenF() * f, c.blueF() * f, c.alphaF());
+  }
+
+  // World positions: along the category axis, up the value axis.
+  double catAt(double i) const {
+    const Axis& a = *scene.cat;
+    const double n = std::max(1, a.onTicks ? a.count - 1 : a.count);
+    double f = a.onTicks ? i / n : (i + 0.5) / n;
+    if (a.reversed(part)) f = 1 - f;
+    return f;
+  }
+  double valAt(double v) const {
+    const AxisScale& s = scene.val->scale;
+    double f = s.max > s.min ? (std::clamp(v, s.min, s.max) - s.min) / (s.max - s.min) : 0;
+    if (scene.val->reversed(part)) f = 1 - f;
+    return f * (scene.horizontal ? cam.W : cam.H);
+  }
+  // A point of category position c, value height h (world), depth z.
+  Camera::V3 world(double c, double h, double z) const {
+    return scene.horizontal ? Camera::V3{h, c * cam.H, z} : Camera::V3{c * cam.W, h, z};
+  }
+  QPointF at(const Camera::V3& v) const { return cam.at(v.x, v.y, v.z); }
+
+  // Lays the 3-D scene into `room`: the camera, then room for the labels round it.
+  void layout3D(const QRectF& room) {
+    scene = Scene3D();
+    if (part.groups.empty() || groupAxes.empty()) return;
+    const ChartGroup& g = part.groups.front();
+    const auto [xi, yi] = groupAxes.front();
+    if (xi < 0 || yi < 0) return;
+    scene.g = &g;
+    scene.cat = &axes[static_cast<std::size_t>(xi)];
+    scene.val = &axes[static_cast<std::size_t>(yi)];
+    scene.horizontal = g.kind == ChartKind::Bar && g.horizontal;
+    scene.cats = std::max(1, scene.cat->count);
+    scene.rows = g.kind == ChartKind::Surface || (g.grouping == QLatin1String("standard") && g.kind != ChartKind::Surface)
+                     ? std::max<int>(1, static_cast<int>(g.series.size()))
+                     : 1;
+    const ChartView3D& v = part.view3D;
+    cam = Camera();
+    cam.oblique = v.rightAngles;
+    cam.cX = std::cos(v.rotX * kPi / 180), cam.sX = std::sin(v.rotX * kPi / 180);
+    cam.cY = std::cos(v.rotY * kPi / 180), cam.sY = std::sin(v.rotY * kPi / 180);
+    // A row is as deep as a category's slot is wide.
+    const double depth = v.depthPercent / 100.0 * scene.rows / std::max(1, scene.cats);
+    (scene.horizontal ? cam.H : cam.W) = 1;
+    cam.D = std::clamp(depth, 0.05, 4.0);
+    for (Axis& a : axes) {
+      a.plot = room;
+      if (!a.category) scaleAxis(a, room.height() * 0.6, lineMetrics(axisText(a, QString()).font).height());
+    }
+    // The value axis as long as fills the room best, unless the part says how high.
+    double& valLen = scene.horizontal ? cam.W : cam.H;
+    auto fit = [&](const QRectF& into) {
+      const double fov = v.perspective / 2 * kPi / 180;
+      cam.dist = cam.oblique || fov <= 0 ? 0 : std::max({cam.W, cam.H, cam.D}) / (2 * std::tan(fov / 2)) + cam.D;
+      const QRectF b = cam.bounds();
+      cam.scale = std::max(1e-6, std::min(into.width() / std::max(1e-6, b.width()), into.height() / std::max(1e-6, b.height())));
+      cam.offset = into.center() - b.center() * cam.scale;
+      return b;
+    };
+    QRectF into = room;
+    for (int round = 0; round < 3; ++round) {
+      if (v.heightPercent) {
+        valLen = *v.heightPercent / 100.0;
+      } else {
+        double best = 0.2, bestFill = -1;
+        // Never flatter than a fifth of the category axis, so the steps stay apart.
+        for (double len = best; len <= 3.0; len *= 1.1) {
+          valLen = len;
+          const QRectF b = fit(into);
+          const double filled = b.width() * b.height() * cam.scale * cam.scale / std::max(1.0, into.width() * into.height());
+          if (filled > bestFill + 1e-9) bestFill = filled, best = len;
+        }
+        valLen = best;
+      }
+      fit(into);
+      scene.side = cam.sY >= 0 || cam.oblique ? 0 : cam.W;
+      // The value axis's steps as many as its drawn length has room for.
+      for (Axis& a : axes)
+        if (!a.category) {
+          const QPointF e = scene.horizontal ? at({cam.W, 0, 0}) - at({0, 0, 0}) : at({scene.side, cam.H, 0}) - at({scene.side, 0, 0});
+          const double label = scene.horizontal ? valueLabelExtentWidest(a) : lineMetrics(axisText(a, QString()).font).height() * 2;
+          scaleAxis(a, std::hypot(e.x(), e.y()), label);
+        }
+      // Room for the labels that stand out of the box.
+      QPolygonF corners;
+      for (int k = 0; k < 8; ++k) corners << cam.at(k & 1 ? cam.W : 0, k & 2 ? cam.H : 0, k & 4 ? cam.D : 0);
+      QRectF all = corners.boundingRect();
+      for (const auto& [box, text] : labels3D()) all = all.united(box);
+      const double l = std::max(0.0, room.left() - all.left()), r = std::max(0.0, all.right() - room.right());
+      const double t = std::max(0.0, room.top() - all.top()), b = std::max(0.0, all.bottom() - room.bottom());
+      if (l + r + t + b < 0.5) break;
+      into = into.adjusted(l, t, -r, -b);
+      if (into.width() < 8 || into.height() < 8) into = room;
+    }
+    plot = room;
+  }
+
+  // A text box touching `anchor` with its nearest edge, out along `dir`.
+  static QRectF besideAt(QPointF anchor, QPointF dir, const QSizeF& sz) {
+    const double len = std::hypot(dir.x(), dir.y());
+    if (len > 0) dir /= len;
+    auto side = [](double d) { return std::fabs(d) < 0.3 ? 0.0 : (d > 0 ? 1.0 : -1.0); };
+    const QPointF c = anchor + dir * kLabelGap + QPointF(side(dir.x()) * sz.width() / 2, side(dir.y()) * sz.height() / 2);
+    return QRectF(c.x() - sz.width() / 2, c.y() - sz.height() / 2, sz.width(), sz.height());
+  }
+
+  // Axis labels of the scene: value steps up the front edge of the side wall, categories
+  // along the front of the floor, series along its far side.
+  std::vector<std::pair<QRectF, Text>> labels3D() const {
+    std::vector<std::pair<QRectF, Text>> out;
+    if (!scene.g) return out;
+    const double out0 = scene.side == 0 ? -1 : 1;
+    auto put = [&](const Camera::V3& p, const Camera::V3& away, const Text& t) {
+      const QPointF a = at(p), b = at({p.x + away.x, p.y + away.y, p.z + away.z});
+      out.emplace_back(besideAt(a, b - a, t.size()), t);
+    };
+    const Axis& val = *scene.val;
+    const Axis& cat = *scene.cat;
+    const double small = 0.05;
+    if (labelsShown(val))
+      for (int i = 0; i <= std::min(val.scale.steps(), 1000); ++i) {
+        const double h = valAt(val.scale.min + val.scale.step * i);
+        const Text t = axisText(val, val.labels.value(i));
+        if (scene.horizontal) put({h, 0, 0}, {0, -small, -small}, t);
+        else put({scene.side, h, 0}, {out0 * small, 0, 0}, t);
+      }
+    if (labelsShown(cat))
+      for (int i = 0; i < cat.count; i += std::max(1, cat.props(part).labelSkip)) {
+        const Text t = axisText(cat, cat.labels.value(i));
+        const double c = catAt(i);
+        if (scene.horizontal) put({scene.side, c * cam.H, 0}, {out0 * small, 0, 0}, t);
+        else put({c * cam.W, 0, 0}, {0, -small, -small}, t);
+      }
+    const ChartGroup& g = *scene.g;
+    if (g.axes.size() > 2 && scene.rows > 1) {
+      const int si = g.axes[2];
+      const ChartAxis& sx = part.axes[static_cast<std::size_t>(si)];
+      if (!sx.deleted && sx.tickLabels != QLatin1String("none")) {
+        Axis a;
+        a.index = si;
+        for (int j = 0; j < scene.rows; ++j) {
+          const Text t = axisText(a, g.series[static_cast<std::size_t>(j)].name);
+          const double z = (j + 0.5) * cam.D / scene.rows;
+          put({scene.side == 0 ? cam.W : 0, 0, z}, {-out0 * small, 0, 0}, t);
+        }
+      }
+    }
+    return out;
+  }
+
+  void polygon(QPainter& p, const QPolygonF& poly, const QBrush& brush, const QPen& pen) {
+    p.setBrush(brush);
+    p.setPen(pen);
+    p.drawPolygon(poly);
+  }
+  QPolygonF quad(const Camera::V3& a, const Camera::V3& b, const Camera::V3& c, const Camera::V3& d) const {
+    return QPolygonF({at(a), at(b), at(c), at(d)});
+  }
+
+  void drawWalls3D(QPainter& p) {
+    const double W = cam.W, H = cam.H, D = cam.D, s = scene.side;
+    const QPolygonF back = quad({0, 0, D}, {W, 0, D}, {W, H, D}, {0, H, D});
+    const QPolygonF sideWall = quad({s, 0, 0}, {s, 0, D}, {s, H, D}, {s, H, 0});
+    const QPolygonF floor = quad({0, 0, 0}, {W, 0, 0}, {W, 0, D}, {0, 0, D});
+    drawn.walls = {back, sideWall, floor};
+    auto wall = [&](const QPolygonF& poly, const ChartWall& w) {
+      if (w.fill.visible() || w.line.kind == ChartStroke::Kind::Solid)
+        polygon(p, poly, w.fill.visible() ? w.fill.brush(poly.boundingRect()) : QBrush(Qt::NoBrush), penOf(w.line));
+    };
+    wall(back, part.backWall);
+    wall(sideWall, part.sideWall);
+    wall(floor, part.floor);
+    // Two strokes, not a polyline: a polyline's join is stroked as a path, many times slower.
+    auto lines2 = [&](QPointF a, QPointF b, QPointF c) {
+      const QLineF two[] = {QLineF(a, b), QLineF(b, c)};
+      p.drawLines(two, 2);
+    };
+    // Gridlines of the value axis run across the side wall (or floor) and the back wall.
+    const Axis& val = *scene.val;
+    if (val.index >= 0 && val.props(part).gridlines) {
+      p.setPen(penOf(val.props(part).gridLine));
+      p.setBrush(Qt::NoBrush);
+      for (int i = 0; i <= std::min(val.scale.steps(), 1000); ++i) {
+        const double h = valAt(val.scale.min + val.scale.step * i);
+        if (scene.horizontal) lines2(at({h, 0, 0}), at({h, 0, D}), at({h, H, D}));
+        else lines2(at({s, h, 0}), at({s, h, D}), at({s == 0 ? W : 0, h, D}));
+      }
+    }
+    const Axis& cat = *scene.cat;
+    if (cat.index >= 0 && cat.props(part).gridlines) {
+      p.setPen(penOf(cat.props(part).gridLine));
+      for (int i = 0; i <= cat.count; ++i) {
+        const double c = cat.onTicks ? catAt(i) : catAt(i - 0.5);
+        if (scene.horizontal) lines2(at({s, c * H, 0}), at({s, c * H, D}), at({s == 0 ? W : 0, c * H, D}));
+        else lines2(at({c * W, 0, 0}), at({c * W, 0, D}), at({c * W, H, D}));
+      }
+    }
+  }
+
+  void drawAxes3D(QPainter& p) {
+    const double W = cam.W, H = cam.H, s = scene.side;
+    auto line = [&](const Axis& a, QPointF from, QPointF to) {
+      if (!a.shown || a.index < 0 || a.props(part).line.kind != ChartStroke::Kind::Solid) return;
+      p.setPen(penOf(a.props(part).line));
+      p.drawLine(from, to);
+    };
+    const QPointF o = at({s, 0, 0});
+    if (scene.horizontal) {
+      line(*scene.val, at({0, 0, 0}), at({W, 0, 0}));
+      line(*scene.cat, o, at({s, H, 0}));
+    } else {
+      line(*scene.cat, at({0, 0, 0}), at({W, 0, 0}));
+      line(*scene.val, o, at({s, H, 0}));
+    }
+    for (const auto& [box, t] : labels3D()) drawText(p, t, box);
+    if (labelsShown(*scene.val)) valueLabels = scene.val->labels;
+  }
+
+  struct Face {
+    QPolygonF poly;
+    QColor color;
+    QPen pen;
+    double depth;
+    bool top;
+  };
+
+  // A box's visible faces: the front as filled, the top and sides shaded darker.
+  void boxFaces(std::vector<Face>& out, Camera::V3 lo, Camera::V3 hi, const ChartFill& f, const ChartStroke& l) {
+    const QColor col = f.visible() ? f.color : QColor(Qt::transparent);
+    const QPen pen = penOf(l);
+    const double cx = (lo.x + hi.x) / 2, cy = (lo.y + hi.y) / 2, cz = (lo.z + hi.z) / 2;
+    const double d = cam.depth(cx, cy, cz);
+    struct F {
+      Camera::V3 c, n;
+      QPolygonF poly;
+      double light;
+      bool top;
+    };
+    const F faces[] = {
+        {{cx, cy, lo.z}, {0, 0, -1}, quad({lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {hi.x, hi.y, lo.z}, {lo.x, hi.y, lo.z}), 1.0, false},
+        {{cx, hi.y, cz}, {0, 1, 0}, quad({lo.x, hi.y, lo.z}, {hi.x, hi.y, lo.z}, {hi.x, hi.y, hi.z}, {lo.x, hi.y, hi.z}), 0.9, !scene.horizontal},
+        {{cx, lo.y, cz}, {0, -1, 0}, quad({lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {hi.x, lo.y, hi.z}, {lo.x, lo.y, hi.z}), 0.7, false},
+        {{hi.x, cy, cz}, {1, 0, 0}, quad({hi.x, lo.y, lo.z}, {hi.x, hi.y, lo.z}, {hi.x, hi.y, hi.z}, {hi.x, lo.y, hi.z}), scene.horizontal ? 0.9 : 0.75, scene.horizontal},
+        {{lo.x, cy, cz}, {-1, 0, 0}, quad({lo.x, lo.y, lo.z}, {lo.x, hi.y, lo.z}, {lo.x, hi.y, hi.z}, {lo.x, lo.y, hi.z}), 0.75, false},
+    };
+    for (const F& face : faces)
+      if (cam.facing(face.c, face.n)) out.push_back({face.poly, shade(col, face.light), pen, d, face.top});
+  }
+
+  void paintFaces(QPainter& p, std::vector<Face>& faces) {
+    std::stable_sort(faces.begin(), faces.end(), [](const Face& a, const Face& b) { return a.depth > b.depth; });
+    for (const Face& f : faces) {
+      QPen pen = f.pen;
+      if (pen.style() == Qt::NoPen) pen = QPen(f.color, 0);  // a hairline closes the seams between faces
+      polygon(p, f.poly, f.color, pen);
+      if (f.top) drawn.topFaces.push_back(f.poly);
+    }
+  }
+
+  void drawGroup3D(QPainter& p, const ChartGroup& g) {
+    const int n = static_cast<int>(g.series.size());
+    const double rowD = cam.D / scene.rows;
+    // Bars stand in their row with the gap round them; ribbons and slabs take the row.
+    const double pad = g.kind == ChartKind::Bar ? rowD * (g.gapDepth / 100.0) / (1 + g.gapDepth / 100.0) / 2 : rowD * 0.05;
+    auto row = [&](int j) { return scene.rows > 1 ? j : 0; };
+    std::vector<Face> faces;
+    const double slot = 1.0 / std::max(1, scene.cats);
+    if (g.kind == ChartKind::Bar) {
+      const bool clustered = scene.rows == 1 && !g.stacked();
+      const double bars = clustered ? n - (n - 1) * g.overlap / 100.0 : 1.0;
+      const double barW = slot / (bars + g.gapWidth / 100.0);
+      for (int j = 0; j < n; ++j) {
+        const ChartSeries& s = g.series[static_cast<std::size_t>(j)];
+        auto& pts = drawn.points[seriesSlot(s)];
+        const double z0 = row(j) * rowD + pad, z1 = (row(j) + 1) * rowD - pad;
+        for (std::size_t i = 0; i < s.values.size(); ++i) {
+          auto [top, base] = stackedAt(g, static_cast<std::size_t>(j), i);
+          if (!finite(top)) continue;
+          const double c = catAt(static_cast<double>(i));
+          const double first = c - barW * bars / 2 + (clustered ? j * barW * (1 - g.overlap / 100.0) : 0);
+          const double h0 = valAt(g.stacked() ? base : std::clamp(0.0, scene.val->scale.min, scene.val->scale.max));
+          const double h1 = valAt(top);
+          const Camera::V3 a = world(first, std::min(h0, h1), z0), b = world(first + barW, std::max(h0, h1), z1);
+          const Camera::V3 lo{std::min(a.x, b.x), std::min(a.y, b.y), z0}, hi{std::max(a.x, b.x), std::max(a.y, b.y), z1};
+          boxFaces(faces, lo, hi, pointFill(s, static_cast<int>(i), s.values[i]), pointLine(s, static_cast<int>(i)));
+          pts.push_back(at(world(first + barW / 2, h1, z0)));
+        }
+      }
+    } else if (g.kind == ChartKind::Line || g.kind == ChartKind::Area) {
+      const bool area = g.kind == ChartKind::Area;
+      for (int j = 0; j < n; ++j) {
+        const ChartSeries& s = g.series[static_cast<std::size_t>(j)];
+        const double z0 = row(j) * rowD + pad, z1 = (row(j) + 1) * rowD - pad;
+        const QColor col = area ? (s.fill.visible() ? s.fill.color : s.color()) : s.color();
+        const QPen pen = area ? penOf(s.line) : QPen(Qt::NoPen);
+        std::vector<double> cs, tops, bases;
+        for (std::size_t i = 0; i < s.values.size(); ++i) {
+          auto [top, base] = stackedAt(g, static_cast<std::size_t>(j), i);
+          if (!finite(top)) top = part.blanksAsZero || area ? (g.stacked() ? base : 0) : std::numeric_limits<double>::quiet_NaN();
+          if (!finite(top)) continue;
+          cs.push_back(catAt(static_cast<double>(i)));
+          tops.push_back(valAt(top));
+          bases.push_back(valAt(g.stacked() ? base : std::clamp(0.0, scene.val->scale.min, scene.val->scale.max)));
+        }
+        auto& pts = drawn.points[seriesSlot(s)];
+        for (std::size_t i = 0; i < cs.size(); ++i) pts.push_back(at(world(cs[i], tops[i], z0)));
+        // Slabs stand in rows; a stacked band lies on the one below, so it is painted later.
+        const double order = g.stacked() ? -j * 1e-6 : 0;
+        for (std::size_t i = 0; i + 1 < cs.size(); ++i) {
+          const Camera::V3 a0 = world(cs[i], tops[i], z0), b0 = world(cs[i + 1], tops[i + 1], z0);
+          const Camera::V3 a1 = world(cs[i], tops[i], z1), b1 = world(cs[i + 1], tops[i + 1], z1);
+          const double dy = tops[i + 1] - tops[i], dx = (cs[i + 1] - cs[i]) * cam.W;
+          const double light = 0.8 + 0.2 * std::fabs(dx) / std::max(1e-9, std::hypot(dx, dy));
+          const double d = cam.depth((a0.x + b1.x) / 2, (a0.y + b1.y) / 2, (z0 + z1) / 2) + order;
+          faces.push_back({quad(a0, b0, b1, a1), shade(col, area ? light * 0.92 : light), pen, d, true});
+          if (area) {
+            QPolygonF front({at(a0), at(b0), at(world(cs[i + 1], bases[i + 1], z0)), at(world(cs[i], bases[i], z0))});
+            faces.push_back({front, col, pen, cam.depth((a0.x + b0.x) / 2, (a0.y + b0.y) / 2, z0) + order - 1e-3, false});
+          }
+        }
+        if (area && !cs.empty()) {
+          // The end of the slab that faces the viewer.
+          const std::size_t e = cam.facing({1, 0, 0}, {1, 0, 0}) ? cs.size() - 1 : 0;
+          const QPolygonF end = quad(world(cs[e], tops[e], z0), world(cs[e], tops[e], z1), world(cs[e], bases[e], z1), world(cs[e], bases[e], z0));
+          faces.push_back({end, shade(col, 0.75), pen, cam.depth(cs[e] * cam.W, tops[e], (z0 + z1) / 2) + order, false});
+        }
+      }
+    } else if (g.kind == ChartKind::Surface) {
+      const int cols = static_cast<int>(pointsOf(g));
+      for (int j = 0; j + 1 < n || (n == 1 && j == 0); ++j) {
+        const int j1 = std::min(j + 1, n - 1);
+        for (int i = 0; i + 1 < cols; ++i) {
+          auto v = [&](int jj, int ii) {
+            const auto& vals = g.series[static_cast<std::size_t>(jj)].values;
+            const double d = static_cast<std::size_t>(ii) < vals.size() ? vals[static_cast<std::size_t>(ii)] : 0;
+            return finite(d) ? d : 0.0;
+          };
+          auto pt = [&](int jj, int ii) { return world(catAt(ii), valAt(v(jj, ii)), (jj + 0.5) * rowD); };
+          const double mean = (v(j, i) + v(j, i + 1) + v(j1, i) + v(j1, i + 1)) / 4;
+          const AxisScale& sc = scene.val->scale;
+          const int band = sc.step > 0 ? std::clamp(static_cast<int>(std::floor((mean - sc.min) / sc.step)), 0, 999) : 0;
+          auto it = g.bands.find(band);
+          const QColor col = it != g.bands.end() && it->second.visible() ? it->second.color : surfaceBand(band);
+          const Camera::V3 a = pt(j, i), b = pt(j, i + 1), c = pt(j1, i + 1), d = pt(j1, i);
+          const double dep = cam.depth((a.x + c.x) / 2, (a.y + c.y) / 2, (a.z + c.z) / 2);
+          if (g.wireframe) faces.push_back({quad(a, b, c, d), QColor(Qt::transparent), QPen(col, 1.0), dep, true});
+          else faces.push_back({quad(a, b, c, d), col, QPen(shade(col, 0.7), 0.5), dep, true});
+        }
+        if (n == 1) break;
+      }
+      for (const auto& s : g.series) drawn.points[seriesSlot(s)] = {};
+    }
+    paintFaces(p, faces);
+  }
+
+  // A pie turned rotX towards the viewer: an ellipse as tall as rotX's sine, whose edge
+  // stands down as deep as the height per cent says (a tenth of the radius at 100 %).
+  void drawPie3D(QPainter& p, const ChartGroup& g) {
+    if (g.series.empty()) return;
+    const ChartSeries& s = g.series.front();
+    const ChartView3D& v = part.view3D;
+    const double tilt = std::clamp(std::fabs(std::sin(v.rotX * kPi / 180)), 0.1, 1.0);
+    const double thick = 0.2 * v.heightPercent.value_or(100) / 100.0 * std::cos(v.rotX * kPi / 180);
+    const double r = std::max(1.0, std::min(roundArea.width() / 2, roundArea.height() / (2 * tilt + thick)));
+    const double depth = r * thick;
+    drawn.pieDepth = depth;
+    const QPointF c(roundArea.center().x(), roundArea.center().y() - depth / 2);
+    double total = 0;
+    for (double x : s.values) total += finite(x) ? std::max(0.0, x) : 0;
+    if (total <= 0) return;
+    auto pointAt = [&](QPointF o, double deg, double rr) {
+      const double a = deg * kPi / 180;
+      return o + QPointF(std::sin(a) * rr, -std::cos(a) * rr * tilt);
+    };
+    struct Slice {
+      double from, sweep;
+      QPointF o;
+      ChartFill fill;
+      ChartStroke line;
+      int index;
+    };
+    std::vector<Slice> slices;
+    double at0 = g.firstSliceAngle;
+    for (std::size_t i = 0; i < s.values.size(); ++i) {
+      const double val = finite(s.values[i]) ? std::max(0.0, s.values[i]) : 0;
+      const double sweep = val / total * 360;
+      const double mid = at0 + sweep / 2;
+      const QPointF o = pointAt(c, mid, s.explosion / 100.0 * r);
+      slices.push_back({at0, sweep, o, pointFill(s, static_cast<int>(i), val), pointLine(s, static_cast<int>(i)), static_cast<int>(i)});
+      at0 += sweep;
+    }
+    auto pen = [&](const Slice& sl) {
+      QPen pn = sl.line.kind == ChartStroke::Kind::Auto ? QPen(Qt::white, 0.75) : penOf(sl.line);
+      pn.setJoinStyle(Qt::RoundJoin);
+      return pn;
+    };
+    // The rim: the front half of each slice's edge, dropped by the depth; the far ones first.
+    for (const Slice& sl : slices) {
+      QPolygonF rim;
+      const double steps = 48;
+      for (int k = 0; k <= steps; ++k) {
+        const double deg = sl.from + sl.sweep * k / steps;
+        const double norm = std::fmod(std::fmod(deg, 360) + 360, 360);
+        if (norm < 90 || norm > 270) continue;
+        rim << pointAt(sl.o, deg, r);
+      }
+      if (rim.size() < 2) continue;
+      QPolygonF side = rim;
+      for (auto it = rim.rbegin(); it != rim.rend(); ++it) side << *it + QPointF(0, depth);
+      const QColor col = shade(sl.fill.visible() ? sl.fill.color : QColor(Qt::gray), 0.72);
+      polygon(p, side, col, QPen(col, 0.25));
+    }
+    for (const Slice& sl : slices) {
+      QPolygonF top;
+      top << sl.o;
+      const int steps = std::max(2, static_cast<int>(sl.sweep / 3));
+      for (int k = 0; k <= steps; ++k) top << pointAt(sl.o, sl.from + sl.sweep * k / steps, r);
+      polygon(p, top, sl.fill.visible() ? sl.fill.brush(top.boundingRect()) : QBrush(Qt::NoBrush), pen(sl));
+      drawn.topFaces.push_back(top);
+      drawn.points[seriesSlot(s)].push_back(pointAt(sl.o, sl.from + sl.sweep / 2, r));
+    }
+    for (const Slice& sl : slices) {
+      const auto i = static_cast<std::size_t>(sl.index);
+      if (!s.labelsAt(i).any()) continue;
+      const double mid = sl.from + sl.sweep / 2;
+      const QString t = labelText(g, s, i, sl.sweep / 360);
+      const QString pos = s.labelsAt(i).position;
+      if (pos == QLatin1String("outEnd")) {
+        const QPointF e = pointAt(sl.o, mid, r);
+        putLabel(p, s, i, t, e, QPointF(std::sin(mid * kPi / 180), -std::cos(mid * kPi / 180)));
+      } else {
+        putLabel(p, s, i, t, pointAt(sl.o, mid, r * (pos == QLatin1String("inEnd") ? 0.8 : 0.6)), {});
+      }
+    }
+  }
+
   void drawAxes(QPainter& p, bool gridOnly) {
     for (Axis& a : axes) {
       if (a.index < 0) continue;
@@ -1597,8 +2110,9 @@ struct ChartPicture::Impl {
         if (markersShown(*e.group, *e.series))
           drawMarker(p, e.series->marker.symbol, sym.center(), std::min(markerSize(*e.series), symbolH), e.series->marker, e.series->index);
       } else if (e.series) {
-        const ChartFill f = e.point >= 0 ? pointFill(*e.series, e.point, 0) : e.series->fill;
+        ChartFill f = e.point >= 0 ? pointFill(*e.series, e.point, 0) : e.series->fill;
         ChartStroke l = e.point >= 0 ? pointLine(*e.series, e.point) : e.series->line;
+        if (e.group && e.group->kind == ChartKind::Line && !f.visible()) f = ChartFill::solid(e.series->color()), l.kind = ChartStroke::Kind::None;
         if (e.group && (e.group->kind == ChartKind::Bubble) && !f.visible()) l.kind = ChartStroke::Kind::Solid;
         p.setBrush(f.visible() ? f.brush(sq) : QBrush(Qt::NoBrush));
         p.setPen(l.kind == ChartStroke::Kind::Solid && l.width <= 1.5 ? penOf(l) : QPen(Qt::NoPen));
@@ -1623,20 +2137,29 @@ struct ChartPicture::Impl {
     p.setRenderHint(QPainter::Antialiasing, true);
     bool cartesian = false;
     for (const ChartGroup& g : part.groups) cartesian = cartesian || isCartesian(g.kind);
+    const bool solid = cartesian && threeDCartesian() && scene.g;
     if (cartesian) fillRect(p, plot, part.plotFill, {});
     primaryValue = nullptr;
     // Surface bands follow the value axis's steps; the legend names them, so it is laid out again.
     if (setBands(size)) layout(size);
     for (const Axis& a : axes)
       if (!a.category && a.index >= 0 && !primaryValue) primaryValue = &a;
-    if (cartesian) drawAxes(p, true);
+    if (solid) {
+      for (const auto& g : part.groups)
+        for (const auto& s : g.series) seriesSlot(s);
+      drawWalls3D(p);
+      for (const ChartGroup& g : part.groups) drawGroup3D(p, g);
+      drawAxes3D(p);
+    } else if (cartesian) {
+      drawAxes(p, true);
+    }
     // Groups in the part's order; areas and bars under lines.
     for (int pass = 0; pass < 2; ++pass)
       for (std::size_t gi = 0; gi < part.groups.size(); ++gi) {
         const ChartGroup& g = part.groups[gi];
         const bool under = g.kind == ChartKind::Area || g.kind == ChartKind::Bar || g.kind == ChartKind::Surface || g.kind == ChartKind::Pie ||
                            g.kind == ChartKind::Doughnut || g.kind == ChartKind::OfPie || g.kind == ChartKind::Radar;
-        if ((pass == 0) != under) continue;
+        if ((pass == 0) != under || solid) continue;
         for (const auto& s : g.series) seriesSlot(s);
         const auto [xi, yi] = groupAxes[gi];
         const Axis* x = xi >= 0 ? &axes[static_cast<std::size_t>(xi)] : nullptr;
@@ -1654,7 +2177,7 @@ struct ChartPicture::Impl {
           case ChartKind::Bubble: if (x && y) drawXY(p, g, *x, *y); break;
           case ChartKind::Surface: if (y) drawSurface(p, g, *y); break;
           case ChartKind::Pie:
-          case ChartKind::Doughnut: drawPie(p, g); break;
+          case ChartKind::Doughnut: g.threeD && g.kind == ChartKind::Pie ? drawPie3D(p, g) : drawPie(p, g); break;
           case ChartKind::OfPie: drawOfPie(p, g); break;
           case ChartKind::Radar: drawRadar(p, g); break;
         }
@@ -1662,7 +2185,7 @@ struct ChartPicture::Impl {
       }
     // The plot area's border lies under the axis lines.
     if (cartesian && part.plotLine.kind == ChartStroke::Kind::Solid) fillRect(p, plot, {}, part.plotLine);
-    if (cartesian) drawAxes(p, false);
+    if (cartesian && !solid) drawAxes(p, false);
     if (title) drawText(p, title->text, title->box.adjusted(0, title->above, 0, -title->below));
     for (const Placed& t : axisTitles) {
       drawTurned(p, t.text, t.box.center(), t.angle);

@@ -1,6 +1,6 @@
 // A chart drawn from the caches of its part with our own painter code: column and bar,
 // line, area (each clustered, stacked or stacked to 100 %), pie, doughnut, bar and pie of
-// pie, scatter, bubble, radar, stock and surface, the 3-D kinds flat, several kinds in one
+// pie, scatter, bubble, radar, stock and surface, the 3-D kinds in depth, several kinds in one
 // plot area and a secondary axis; with title, legend, axes and their titles, gridlines,
 // markers and data labels placed as the part's layout (manual or automatic) says.
 #pragma once
@@ -9,6 +9,7 @@
 #include "platform/render/Theme.h"
 
 #include <QPointF>
+#include <QPolygonF>
 #include <QRectF>
 #include <QString>
 #include <QStringList>
@@ -33,6 +34,11 @@ struct ChartDrawn {
   std::vector<double> axisTitleAngles;       // per axis title, its turn, degrees
   QStringList legendNames;                   // the legend's entries in the order drawn
   std::vector<QRectF> legendKeys;            // per entry, its key's box
+  // 3-D: the faces drawn on top of bars, ribbons and slabs (pie slices: their top), the back
+  // wall, side wall and floor as outlines, and how far a pie's edge drops below its top.
+  std::vector<QPolygonF> topFaces;
+  std::vector<QPolygonF> walls;
+  double pieDepth = 0;
 };
 
 class ChartPicture {

@@ -415,6 +415,24 @@ ChartPart readChartPart(Node chartSpace, const Theme& theme) {
     if (l == "catAx" || l == "valAx" || l == "dateAx" || l == "serAx") part.axes.push_back(axisOf(ax, theme));
   }
 
+  if (Node v = c(chart, "view3D")) {
+    ChartView3D& d = part.view3D;
+    if (auto x = number(v, "rotX")) d.rotX = std::clamp(*x, -90.0, 90.0);
+    if (auto y = number(v, "rotY")) d.rotY = std::fmod(std::clamp(*y, 0.0, 360.0), 360.0);
+    if (auto dp = number(v, "depthPercent")) d.depthPercent = std::clamp(*dp, 20.0, 2000.0);
+    if (auto h = number(v, "hPercent")) d.heightPercent = std::clamp(*h, 5.0, 500.0);
+    if (auto pe = number(v, "perspective")) d.perspective = std::clamp(*pe, 0.0, 240.0);
+    d.rightAngles = flag(v, "rAngAx", false);
+  }
+  // Walls and floor: neither fill nor border where the part is silent.
+  const std::pair<const char*, ChartWall*> walls[] = {{"floor", &part.floor}, {"sideWall", &part.sideWall}, {"backWall", &part.backWall}};
+  for (const auto& [name, wall] : walls) {
+    Node spPr = c(c(chart, name), "spPr");
+    wall->fill = fillIn(spPr, theme);
+    wall->line = strokeIn(spPr, theme);
+    if (wall->line.width < 0) wall->line.width = 0.75;
+  }
+
   int total = 0;
   for (Node g : xml::elements(plot)) {
     const std::string_view l = xml::localName(g);
@@ -470,6 +488,8 @@ ChartPart readChartPart(Node chartSpace, const Theme& theme) {
         if (s->width < 0) s->width = 0.75;
       }
     }
+    if (auto v = number(g, "gapDepth")) group.gapDepth = std::clamp(*v, 0.0, 500.0);
+    if (Node sh = c(g, "shape")) group.shape = QString::fromUtf8(sh.attribute("val").value());
     group.wireframe = flag(g, "wireframe", false);
     for (Node b : xml::children(c(g, "bandFmts"), ns::kC, "bandFmt"))
       group.bands[static_cast<int>(xml::toInt64(val(b, "idx"), 0))] = fillIn(c(b, "spPr"), theme);

@@ -148,6 +148,9 @@ struct ChartGroup {
   bool upDownBars = false;
   ChartFill upFill, downFill;
   ChartStroke upLine, downLine;
+  // 3-D: the room between rows of series (per cent of a bar's width), the bars' shape.
+  double gapDepth = 150;
+  QString shape = QStringLiteral("box");
   // Surface.
   bool wireframe = false;
   std::map<int, ChartFill> bands;
@@ -179,8 +182,25 @@ struct ChartAxis {
   bool vertical() const { return position == QLatin1Char('l') || position == QLatin1Char('r'); }
 };
 
+// c:view3D: how a 3-D chart is turned (degrees) and how deep and high it stands (per cent of
+// its width); right-angle axes keep the front upright and show depth obliquely.
+struct ChartView3D {
+  double rotX = 15, rotY = 20;
+  double depthPercent = 100;
+  std::optional<double> heightPercent;  // absent: as the plot area's room gives
+  double perspective = 30;              // field of view in half degrees
+  bool rightAngles = false;
+};
+
+struct ChartWall {
+  ChartFill fill;
+  ChartStroke line;
+};
+
 struct ChartPart {
   std::vector<ChartGroup> groups;
+  ChartView3D view3D;
+  ChartWall floor, sideWall, backWall;
   std::vector<ChartAxis> axes;
   QString title;
   bool hasTitle = false, titleOverlay = false;
