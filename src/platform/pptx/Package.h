@@ -75,10 +75,12 @@ class Package {
   // that killed runs left beside the target are removed first.
   void save(const QString& path, bool rebase);
 
+  // A part name as looked up: names match without regard to case.
+  static std::string key(const std::string& name);
+
  private:
   Package() : contentTypes_(*this) {}
   void loadFrom(std::shared_ptr<zip::ZipReader> archive);
-  static std::string key(const std::string& name);
 
   QString fileName_;
   std::shared_ptr<zip::ZipReader> archive_;

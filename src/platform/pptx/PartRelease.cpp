@@ -5,9 +5,6 @@
 #include "platform/pptx/XmlNames.h"
 #include "platform/zip/PackageRelationships.h"
 
-#include <QString>
-
-
 namespace korrin::pptx::partRelease {
 namespace {
 
@@ -18,27 +15,11 @@ bool sharedKind(const std::string& type) {
   return false;
 }
 
-std::string lowered(const std::string& name) { return QString::fromStdString(name).toLower().toStdString(); }
-
-template <class Visit>
-void walk(pugi::xml_node root, Visit visit) {
-  for (pugi::xml_node n = root; n;) {
-    visit(n);
-    if (n.first_child()) {
-      n = n.first_child();
-      continue;
-    }
-    while (n && n != root && !n.next_sibling()) n = n.parent();
-    if (!n || n == root) break;
-    n = n.next_sibling();
-  }
-}
-
 }  // namespace
 
 bool usesRelId(pugi::xml_node root, const std::string& id) {
   bool used = false;
-  walk(root, [&](pugi::xml_node n) {
+  xml::walk(root, [&](pugi::xml_node n) {
     for (pugi::xml_attribute a = n.first_attribute(); a && !used; a = a.next_attribute()) {
       const std::string_view name = a.name();
       if (id == a.value() && name.find(':') != std::string_view::npos && !name.starts_with("xmlns")) used = true;
@@ -49,7 +30,7 @@ bool usesRelId(pugi::xml_node root, const std::string& id) {
 
 std::vector<pugi::xml_attribute> relAttributes(pugi::xml_node node) {
   std::vector<pugi::xml_attribute> out;
-  walk(node, [&](pugi::xml_node n) {
+  xml::walk(node, [&](pugi::xml_node n) {
     for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
       const std::string_view name = a.name();
       const std::size_t colon = name.find(':');
@@ -95,7 +76,7 @@ void dropUnreferenced(Package& package, std::set<std::string> candidates) {
         if (!source) continue;
         Relationships& rels = package.rels(*source);
         for (const auto& rel : rels.all())
-          if (!rel.external) referenced.insert(lowered(rels.resolve(rel)));
+          if (!rel.external) referenced.insert(Package::key(rels.resolve(rel)));
       }
     } catch (const AppError&) {
       return;  // a damaged relationships part elsewhere: keep everything rather than guess
@@ -103,7 +84,7 @@ void dropUnreferenced(Package& package, std::set<std::string> candidates) {
     for (auto it = candidates.begin(); it != candidates.end();) {
       if (!package.find(*it)) {
         it = candidates.erase(it);
-      } else if (!referenced.count(lowered(*it))) {
+      } else if (!referenced.count(Package::key(*it))) {
         package.contentTypes().removeOverride(*it);
         package.remove(*it);
         it = candidates.erase(it);

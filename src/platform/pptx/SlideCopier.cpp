@@ -289,20 +289,12 @@ void deleteSlide(Document& doc, Part& slide) {
     for (pugi::xml_node s : xml::children(xml::child(show, ns::kP, "sldLst"), ns::kP, "sld"))
       if (relId == xml::attr(s, ns::kR, "id").value()) s.parent().remove_child(s);
   for (pugi::xml_node ext : xml::children(xml::child(pres, ns::kP, "extLst"), ns::kP, "ext")) {
-    pugi::xml_node n = ext;
     std::vector<pugi::xml_node> doomed;
-    while (n) {
+    xml::walk(ext, [&](pugi::xml_node n) {
       if (xml::localName(n) == "sldId" && xml::toInt64(n.attribute("id").value(), -2) == slideId &&
           xml::localName(n.parent()) == "sldIdLst" && xml::localName(n.parent().parent()) == "section")
         doomed.push_back(n);
-      if (n.first_child()) {
-        n = n.first_child();
-        continue;
-      }
-      while (n && n != ext && !n.next_sibling()) n = n.parent();
-      if (!n || n == ext) break;
-      n = n.next_sibling();
-    }
+    });
     for (pugi::xml_node d : doomed) d.parent().remove_child(d);
   }
   doc.touch(*doc.presentationPart());

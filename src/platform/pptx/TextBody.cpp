@@ -4,156 +4,10 @@
 #include "platform/pptx/XmlCharMapping.h"
 #include "platform/pptx/XmlNames.h"
 
-#include <cstring>
-#include <string>
-#include <string_view>
-
 namespace korrin::pptx::text {
 namespace {
 
-// Element tests under one node (a shape, a cell, a body). Resolving a prefix walks up to the
-// part's root, a dozen levels for a table cell, and a cell's text is tested a dozen times per
-// read or write; here the declarations above the anchor are gathered in one walk, and a node
-// below it is only walked up to the anchor, where any declaration that rebinds its prefix
-// would have to sit. Whatever is unusual (a Strict URI, the xml prefix, a node elsewhere) goes
-// to the general functions.
-class Names {
- public:
-  explicit Names(pugi::xml_node anchor) : anchor_(anchor) {}
-
-  bool is(pugi::xml_node n, const char* uri, std::string_view local) {
-    if (n.type() != pugi::node_element) return false;
-    const char* name = n.name();
-    const char* colon = std::strchr(name, ':');
-    if ((colon ? std::string_view(colon + 1) : std::string_view(name)) != local) return false;
-    const std::string_view prefix =
-        colon ? std::string_view(name, static_cast<std::size_t>(colon - name)) : std::string_view();
-    if (prefix == "xml" || !reachesAnchorUnbound(n, prefix) || !gatherAbove()) return xml::is(n, uri, local);
-    const char* declared = above_.find(prefix);
-    if (!declared) return *uri == 0;
-    if (std::strcmp(declared, uri) == 0) return true;
-    return strict(declared) && xml::is(n, uri, local);
-  }
-
-  pugi::xml_node child(pugi::xml_node parent, const char* uri, std::string_view local) {
-    for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling())
-      if (is(c, uri, local)) return c;
-    return {};
-  }
-
-  std::vector<pugi::xml_node> children(pugi::xml_node parent, const char* uri, std::string_view local) {
-    std::vector<pugi::xml_node> out;
-    for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling())
-      if (is(c, uri, local)) out.push_back(c);
-    return out;
-  }
-
-  // xml::prefixFor for `scope` at or below the anchor, from the declarations already gathered.
-  std::string prefixFor(pugi::xml_node scope, const char* uri, const char* preferred) {
-    Declarations all;
-    pugi::xml_node n = scope;
-    for (; n && n.type() == pugi::node_element && n != anchor_; n = n.parent()) gather(n, all);
-    if (n != anchor_ || !gatherAbove()) return prefixDeclaredAnew(scope, uri, preferred);
-    for (std::size_t i = 0; i < above_.count; ++i) all.add(above_.items[i]);
-    if (all.overflow) return prefixDeclaredAnew(scope, uri, preferred);
-    for (std::size_t i = 0; i < all.count; ++i)
-      if (strict(all.items[i].value)) return prefixDeclaredAnew(scope, uri, preferred);
-    for (std::size_t i = 0; i < all.count; ++i) {
-      const Declaration& d = all.items[i];
-      if (std::strcmp(d.value, uri) != 0) continue;
-      if (d.name[5] == 0) return {};
-      if (d.name[5] != ':') continue;
-      const std::string_view p(d.name + 6);
-      if (p == "xml") continue;
-      if (std::strcmp(all.find(p), uri) == 0) return std::string(p);
-    }
-    return prefixDeclaredAnew(scope, uri, preferred);
-  }
-
-  // A declaration was added above the anchor.
-  void forget() {
-    gathered_ = false;
-    above_ = {};
-    clear_ = {};
-  }
-
- private:
-  struct Declaration {
-    const char* name;
-    const char* value;
-  };
-
-  static bool declares(const char* name, std::string_view prefix) {
-    if (std::strncmp(name, "xmlns", 5) != 0) return false;
-    return prefix.empty() ? name[5] == 0 : name[5] == ':' && std::string_view(name + 6) == prefix;
-  }
-
-  // Declarations nearest first; a part declares a handful, more than this goes the general way.
-  struct Declarations {
-    Declaration items[16];
-    std::size_t count = 0;
-    bool overflow = false;
-    void add(Declaration d) {
-      if (count == std::size(items)) overflow = true;
-      else items[count++] = d;
-    }
-    // The value the nearest declaration of `prefix` gives; null when there is none.
-    const char* find(std::string_view prefix) const {
-      for (std::size_t i = 0; i < count; ++i)
-        if (declares(items[i].name, prefix)) return items[i].value;
-      return nullptr;
-    }
-  };
-
-  static bool strict(const char* uri) { return std::strncmp(uri, "http://purl.oclc.org/", 21) == 0; }
-
-  static void gather(pugi::xml_node n, Declarations& out) {
-    for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute())
-      if (std::strncmp(a.name(), "xmlns", 5) == 0) out.add({a.name(), a.value()});
-  }
-
-  // False when there were too many to hold.
-  bool gatherAbove() {
-    if (!gathered_) {
-      for (pugi::xml_node n = anchor_; n && n.type() == pugi::node_element; n = n.parent()) gather(n, above_);
-      gathered_ = true;
-    }
-    return !above_.overflow;
-  }
-
-  // The general function, which may declare the prefix on the root.
-  std::string prefixDeclaredAnew(pugi::xml_node scope, const char* uri, const char* preferred) {
-    std::string p = xml::prefixFor(scope, uri, preferred);
-    forget();
-    return p;
-  }
-
-  // Whether `n` lies at or below the anchor with no declaration of `prefix` on the way up.
-  // Siblings share the way up from their parent, which is remembered.
-  bool reachesAnchorUnbound(pugi::xml_node n, std::string_view prefix) {
-    const pugi::xml_node start = n;
-    for (; n && n.type() == pugi::node_element; n = n.parent()) {
-      if (n == anchor_ || (n == clear_ && prefix == clearPrefix_)) {
-        if (start != anchor_) {
-          clear_ = start.parent();
-          if (clearPrefix_ != prefix) clearPrefix_.assign(prefix);
-        }
-        return true;
-      }
-      for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute())
-        if (declares(a.name(), prefix)) return false;
-    }
-    return false;
-  }
-
-  pugi::xml_node anchor_;
-  bool gathered_ = false;
-  Declarations above_;  // every xmlns attribute from the anchor up
-  pugi::xml_node clear_;
-  std::string clearPrefix_;
-};
-
-void readRuns(Names& names, pugi::xml_node parent, QString& out) {
+void readRuns(xml::AnchoredNames& names, pugi::xml_node parent, QString& out) {
   for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling()) {
     if (c.type() != pugi::node_element) continue;
     if (names.is(c, ns::kA, "r") || names.is(c, ns::kA, "fld")) {
@@ -166,12 +20,12 @@ void readRuns(Names& names, pugi::xml_node parent, QString& out) {
   }
 }
 
-pugi::xml_node bodyOf(Names& names, pugi::xml_node owner) {
+pugi::xml_node bodyOf(xml::AnchoredNames& names, pugi::xml_node owner) {
   if (pugi::xml_node b = names.child(owner, ns::kP, "txBody")) return b;
   return names.child(owner, ns::kA, "txBody");
 }
 
-std::vector<pugi::xml_node> characterPropertiesIn(Names& names, pugi::xml_node body, bool create) {
+std::vector<pugi::xml_node> characterPropertiesIn(xml::AnchoredNames& names, pugi::xml_node body, bool create) {
   std::vector<pugi::xml_node> out;
   for (pugi::xml_node p : names.children(body, ns::kA, "p")) {
     for (pugi::xml_node c = p.first_child(); c; c = c.next_sibling()) {
@@ -190,7 +44,7 @@ std::vector<pugi::xml_node> characterPropertiesIn(Names& names, pugi::xml_node b
   return out;
 }
 
-QString readBody(Names& names, pugi::xml_node body) {
+QString readBody(xml::AnchoredNames& names, pugi::xml_node body) {
   QString out;
   bool first = true;
   for (pugi::xml_node p : names.children(body, ns::kA, "p")) {
@@ -242,7 +96,7 @@ bool writeInPlace(pugi::xml_node p, const QString& text, pugi::xml_node pPr, pug
 }  // namespace
 
 pugi::xml_node body(pugi::xml_node owner) {
-  Names names(owner);
+  xml::AnchoredNames names(owner);
   return bodyOf(names, owner);
 }
 
@@ -266,17 +120,17 @@ std::vector<pugi::xml_node> paragraphs(pugi::xml_node body) {
 }
 
 QString read(pugi::xml_node body) {
-  Names names(body);
+  xml::AnchoredNames names(body);
   return readBody(names, body);
 }
 
 QString readOwner(pugi::xml_node owner) {
-  Names names(owner);
+  xml::AnchoredNames names(owner);
   return readBody(names, bodyOf(names, owner));
 }
 
 void write(pugi::xml_node owner, const QString& text) {
-  Names names(owner);
+  xml::AnchoredNames names(owner);
   pugi::xml_node b = bodyOf(names, owner);
   if (!b) {
     b = ensureBody(owner);
@@ -354,12 +208,12 @@ void write(pugi::xml_node owner, const QString& text) {
 }
 
 std::vector<pugi::xml_node> characterProperties(pugi::xml_node body, bool create) {
-  Names names(body);
+  xml::AnchoredNames names(body);
   return characterPropertiesIn(names, body, create);
 }
 
 std::vector<pugi::xml_node> ownerCharacterProperties(pugi::xml_node owner) {
-  Names names(owner);
+  xml::AnchoredNames names(owner);
   return characterPropertiesIn(names, bodyOf(names, owner), false);
 }
 

@@ -18,18 +18,21 @@ std::string normalise(std::string uri) {
   return uri;
 }
 
+// Whether an attribute name declares `prefix` ("" for the default namespace).
+bool declaresPrefix(const char* name, std::string_view prefix) {
+  if (std::strncmp(name, "xmlns", 5) != 0) return false;
+  return prefix.empty() ? name[5] == 0 : name[5] == ':' && std::string_view(name + 6) == prefix;
+}
+
+bool strictUri(const char* uri) { return std::strncmp(uri, "http://purl.oclc.org/", 21) == 0; }
+
 // The declared URI of a prefix as written (not normalised); nullptr when undeclared. Walks the
 // ancestors without building any string: element tests run for every node read.
 const char* declaredUri(pugi::xml_node scope, std::string_view prefix) {
   if (prefix == "xml") return "http://www.w3.org/XML/1998/namespace";
   for (pugi::xml_node n = scope; n && n.type() == pugi::node_element; n = n.parent()) {
-    for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
-      const char* name = a.name();
-      if (std::strncmp(name, "xmlns", 5) != 0) continue;
-      if (prefix.empty() ? name[5] == 0
-                         : name[5] == ':' && std::string_view(name + 6) == prefix)
-        return a.value();
-    }
+    for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute())
+      if (declaresPrefix(a.name(), prefix)) return a.value();
   }
   return nullptr;
 }
@@ -38,7 +41,7 @@ const char* declaredUri(pugi::xml_node scope, std::string_view prefix) {
 bool sameUri(const char* declared, const char* uri) {
   if (!declared) return *uri == 0;
   if (std::strcmp(declared, uri) == 0) return true;
-  return std::strncmp(declared, "http://purl.oclc.org/", 21) == 0 && normalise(declared) == uri;
+  return strictUri(declared) && normalise(declared) == uri;
 }
 
 std::string_view prefixOf(const char* qname) {
@@ -199,6 +202,103 @@ bool toBool(const char* text, bool fallback) {
   if (!std::strcmp(text, "1") || !std::strcmp(text, "true") || !std::strcmp(text, "on")) return true;
   if (!std::strcmp(text, "0") || !std::strcmp(text, "false") || !std::strcmp(text, "off")) return false;
   return fallback;
+}
+
+bool AnchoredNames::is(pugi::xml_node n, const char* uri, std::string_view local) {
+  if (n.type() != pugi::node_element) return false;
+  const char* name = n.name();
+  if (localName(name) != local) return false;
+  const std::string_view prefix = prefixOf(name);
+  if (prefix == "xml" || !reachesAnchorUnbound(n, prefix) || !gatherAbove()) return xml::is(n, uri, local);
+  return sameUri(above_.find(prefix), uri);
+}
+
+pugi::xml_node AnchoredNames::child(pugi::xml_node parent, const char* uri, std::string_view local) {
+  for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling())
+    if (is(c, uri, local)) return c;
+  return {};
+}
+
+std::vector<pugi::xml_node> AnchoredNames::children(pugi::xml_node parent, const char* uri,
+                                                    std::string_view local) {
+  std::vector<pugi::xml_node> out;
+  for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling())
+    if (is(c, uri, local)) out.push_back(c);
+  return out;
+}
+
+std::string AnchoredNames::prefixFor(pugi::xml_node scope, const char* uri, const char* preferred) {
+  Declarations all;
+  pugi::xml_node n = scope;
+  for (; n && n.type() == pugi::node_element && n != anchor_; n = n.parent()) gather(n, all);
+  if (n != anchor_ || !gatherAbove()) return prefixDeclaredAnew(scope, uri, preferred);
+  for (std::size_t i = 0; i < above_.count; ++i) all.add(above_.items[i]);
+  if (all.overflow) return prefixDeclaredAnew(scope, uri, preferred);
+  for (std::size_t i = 0; i < all.count; ++i)
+    if (strictUri(all.items[i].value)) return prefixDeclaredAnew(scope, uri, preferred);
+  for (std::size_t i = 0; i < all.count; ++i) {
+    const Declaration& d = all.items[i];
+    if (std::strcmp(d.value, uri) != 0) continue;
+    if (d.name[5] == 0) return {};
+    if (d.name[5] != ':') continue;
+    const std::string_view p(d.name + 6);
+    if (p == "xml") continue;
+    if (std::strcmp(all.find(p), uri) == 0) return std::string(p);
+  }
+  return prefixDeclaredAnew(scope, uri, preferred);
+}
+
+void AnchoredNames::forget() {
+  gathered_ = false;
+  above_ = {};
+  clear_ = {};
+}
+
+void AnchoredNames::Declarations::add(Declaration d) {
+  if (count == std::size(items)) overflow = true;
+  else items[count++] = d;
+}
+
+const char* AnchoredNames::Declarations::find(std::string_view prefix) const {
+  for (std::size_t i = 0; i < count; ++i)
+    if (declaresPrefix(items[i].name, prefix)) return items[i].value;
+  return nullptr;
+}
+
+void AnchoredNames::gather(pugi::xml_node n, Declarations& out) {
+  for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute())
+    if (std::strncmp(a.name(), "xmlns", 5) == 0) out.add({a.name(), a.value()});
+}
+
+bool AnchoredNames::gatherAbove() {
+  if (!gathered_) {
+    for (pugi::xml_node n = anchor_; n && n.type() == pugi::node_element; n = n.parent()) gather(n, above_);
+    gathered_ = true;
+  }
+  return !above_.overflow;
+}
+
+std::string AnchoredNames::prefixDeclaredAnew(pugi::xml_node scope, const char* uri, const char* preferred) {
+  std::string p = xml::prefixFor(scope, uri, preferred);
+  forget();
+  return p;
+}
+
+// Siblings share the way up from their parent, which is remembered.
+bool AnchoredNames::reachesAnchorUnbound(pugi::xml_node n, std::string_view prefix) {
+  const pugi::xml_node start = n;
+  for (; n && n.type() == pugi::node_element; n = n.parent()) {
+    if (n == anchor_ || (n == clear_ && prefix == clearPrefix_)) {
+      if (start != anchor_) {
+        clear_ = start.parent();
+        if (clearPrefix_ != prefix) clearPrefix_.assign(prefix);
+      }
+      return true;
+    }
+    for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute())
+      if (declaresPrefix(a.name(), prefix)) return false;
+  }
+  return false;
 }
 
 }  // namespace korrin::pptx::xml

@@ -4,6 +4,7 @@
 
 #include <pugixml.hpp>
 
+#include <cstddef>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -69,6 +70,69 @@ pugi::xml_node selectBranch(pugi::xml_node alternateContent);
 // Every Choice and the Fallback.
 std::vector<pugi::xml_node> branches(pugi::xml_node alternateContent);
 bool isAlternateContent(pugi::xml_node n);
+
+// Element tests under one node (a shape, a cell, a body), for code that tests many nodes there.
+// Resolving a prefix walks up to the part's root, a dozen levels for a table cell; here the
+// declarations above the anchor are gathered in one walk, and a node below it is only walked up
+// to the anchor, where any declaration that rebinds its prefix would have to sit. Whatever is
+// unusual (a Strict URI, the xml prefix, a node elsewhere) goes the general way. Answers are
+// those of is(), child(), children() and prefixFor().
+class AnchoredNames {
+ public:
+  explicit AnchoredNames(pugi::xml_node anchor) : anchor_(anchor) {}
+
+  bool is(pugi::xml_node n, const char* uri, std::string_view local);
+  pugi::xml_node child(pugi::xml_node parent, const char* uri, std::string_view local);
+  std::vector<pugi::xml_node> children(pugi::xml_node parent, const char* uri, std::string_view local);
+  // For `scope` at or below the anchor.
+  std::string prefixFor(pugi::xml_node scope, const char* uri, const char* preferred);
+  // A declaration was added above the anchor.
+  void forget();
+
+ private:
+  struct Declaration {
+    const char* name;
+    const char* value;
+  };
+  // Declarations nearest first; a part declares a handful, more than this goes the general way.
+  struct Declarations {
+    Declaration items[16];
+    std::size_t count = 0;
+    bool overflow = false;
+    void add(Declaration d);
+    // The value the nearest declaration of `prefix` gives; null when there is none.
+    const char* find(std::string_view prefix) const;
+  };
+
+  static void gather(pugi::xml_node n, Declarations& out);
+  // False when there were too many to hold.
+  bool gatherAbove();
+  // The general function, which may declare the prefix on the root.
+  std::string prefixDeclaredAnew(pugi::xml_node scope, const char* uri, const char* preferred);
+  // Whether `n` lies at or below the anchor with no declaration of `prefix` on the way up.
+  bool reachesAnchorUnbound(pugi::xml_node n, std::string_view prefix);
+
+  pugi::xml_node anchor_;
+  bool gathered_ = false;
+  Declarations above_;  // every xmlns attribute from the anchor up
+  pugi::xml_node clear_;
+  std::string clearPrefix_;
+};
+
+// Every node of the subtree under `root`, `root` first, in document order.
+template <class Visit>
+void walk(pugi::xml_node root, Visit visit) {
+  for (pugi::xml_node n = root; n;) {
+    visit(n);
+    if (n.first_child()) {
+      n = n.first_child();
+      continue;
+    }
+    while (n && n != root && !n.next_sibling()) n = n.parent();
+    if (!n || n == root) break;
+    n = n.next_sibling();
+  }
+}
 
 // Whole-number attribute values; out-of-range or malformed text gives `fallback`.
 long long toInt64(const char* text, long long fallback);
