@@ -251,6 +251,7 @@ TEST(ChartKindsTest, ThreeDKindsStandInDepthAsTheViewSays) {
       {"right-angle axes", "<c:rotX val=\"15\"/><c:rotY val=\"20\"/><c:rAngAx val=\"1\"/>", 15, 20, true},
       {"right-angle axes, steeper", "<c:rotX val=\"40\"/><c:rotY val=\"10\"/><c:rAngAx val=\"1\"/>", 40, 10, true},
       {"perspective", "<c:rotX val=\"15\"/><c:rotY val=\"20\"/><c:rAngAx val=\"0\"/><c:perspective val=\"30\"/>", 15, 20, false},
+      {"perspective, steeper", "<c:rotX val=\"30\"/><c:rotY val=\"30\"/><c:rAngAx val=\"0\"/><c:perspective val=\"30\"/>", 30, 30, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -272,8 +273,15 @@ TEST(ChartKindsTest, ThreeDKindsStandInDepthAsTheViewSays) {
         EXPECT_GT(top[1].y() - top[0].y(), 0.5);
       }
     }
-    // The side faces are shaded darker than the front.
-    EXPECT_GT(pixelsLike(d.image, QColor(0x33, 0x55, 0x93)), 100);
+    // The light falls from above: seen from well above, each column's top is lighter than its
+    // front just under it.
+    if (c.rotX >= 30)
+      for (const QPolygonF& top : d.geometry.topFaces) {
+        const QPointF frontEdge = (top[0] + top[1]) / 2;
+        const QColor lid = d.image.pixelColor(top.boundingRect().center().toPoint());
+        const QColor front = d.image.pixelColor((frontEdge + QPointF(0, 4)).toPoint());
+        EXPECT_GT(lid.lightness(), front.lightness() + 8);
+      }
   }
 
   // Walls take the fills the part gives them.
@@ -296,6 +304,91 @@ TEST(ChartKindsTest, ThreeDKindsStandInDepthAsTheViewSays) {
   const QColor rim = pie.image.pixelColor(under), face = pie.image.pixelColor(under - QPoint(0, static_cast<int>(pie.geometry.pieDepth)));
   EXPECT_NE(rim, QColor(Qt::white));
   EXPECT_LT(rim.lightness(), face.lightness());
+}
+
+// The darkest pixel within a point of p.
+int darkestNear(const QImage& img, QPointF p) {
+  int dark = 255;
+  for (int dy = -1; dy <= 1; ++dy)
+    for (int dx = -1; dx <= 1; ++dx) {
+      const QPoint q = p.toPoint() + QPoint(dx, dy);
+      if (img.rect().contains(q)) dark = std::min(dark, qGray(img.pixel(q)));
+    }
+  return dark;
+}
+
+TEST(ChartKindsTest, WallsAndFloorAreOutlinedUnlessThePartSaysOtherwise) {
+  const std::vector<double> v = {3, 5, 2, 4};
+  const std::string cols = "<c:bar3DChart><c:barDir val=\"col\"/><c:grouping val=\"clustered\"/>" + ser(0, v) +
+                           "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:bar3DChart>" + axes();
+  auto walls = [](const std::string& ln) {
+    std::string out;
+    for (const char* w : {"floor", "sideWall", "backWall"}) out += std::string("<c:") + w + "><c:spPr>" + ln + "</c:spPr></c:" + w + ">";
+    return out;
+  };
+  struct Case {
+    const char* name;
+    std::string walls;
+    bool outlined;
+    int grey;  // the outline's grey where drawn
+  } cases[] = {
+      {"the part is silent: the style's thin grey", "", true, 0x87},
+      {"spPr without a line: the same", walls(""), true, 0x87},
+      {"the part's own line", walls("<a:ln w=\"12700\"><a:solidFill><a:srgbClr val=\"000000\"/></a:solidFill></a:ln>"), true, 0},
+      {"no line", walls("<a:ln><a:noFill/></a:ln>"), false, 255},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Drawn d = draw(part3D(cols, "<c:rotX val=\"15\"/><c:rotY val=\"20\"/><c:rAngAx val=\"1\"/>", c.walls));
+    ASSERT_EQ(d.geometry.walls.size(), 3u);
+    // Along the back wall's far upright edge and the floor's front-right edge, where no axis runs.
+    const QPolygonF& back = d.geometry.walls[0];
+    const QPolygonF& floor = d.geometry.walls[2];
+    int marked = 0, samples = 0, darkest = 255;
+    for (const auto& [from, to] : {std::pair{back[1], back[2]}, std::pair{floor[1], floor[2]}})
+      for (int k = 1; k < 20; ++k) {
+        const int dark = darkestNear(d.image, from + (to - from) * (k / 20.0));
+        ++samples;
+        marked += dark < 235;
+        darkest = std::min(darkest, dark);
+      }
+    if (c.outlined) {
+      EXPECT_EQ(marked, samples);
+      EXPECT_NEAR(darkest, c.grey, 40);
+    } else {
+      // Only where a gridline meets the edge.
+      EXPECT_LT(marked, samples / 3);
+    }
+  }
+}
+
+TEST(ChartKindsTest, ARibbonsSegmentsTakeTheLightByTheirSlope) {
+  // Rising then falling as steeply, both seen from above: the light from above and the right
+  // shows the falling one lighter.
+  const std::vector<double> v = {3, 4, 3};
+  const Drawn d = draw(part3D("<c:line3DChart><c:grouping val=\"standard\"/>" + ser(0, v) +
+                                  "<c:axId val=\"1\"/><c:axId val=\"2\"/><c:axId val=\"3\"/></c:line3DChart>" + axes(),
+                              "<c:rotX val=\"15\"/><c:rotY val=\"20\"/><c:rAngAx val=\"0\"/>"));
+  ASSERT_TRUE(d.built) << d.problem.toStdString();
+  ASSERT_EQ(d.geometry.topFaces.size(), 2u);
+  auto middle = [](const QPolygonF& f) {
+    QPointF c;
+    for (const QPointF& p : f) c += p / f.size();
+    return c;
+  };
+  // The faces come in the order painted, far first: the rising one is the left one.
+  QPointF up = middle(d.geometry.topFaces[0]), down = middle(d.geometry.topFaces[1]);
+  if (up.x() > down.x()) std::swap(up, down);
+  const QColor rising = d.image.pixelColor(up.toPoint()), falling = d.image.pixelColor(down.toPoint());
+  EXPECT_GT(falling.lightness(), rising.lightness() + 20);
+  // A flat ribbon is lighter than the series' own colour, as the tops of boxes are.
+  const Drawn flat = draw(part3D("<c:line3DChart><c:grouping val=\"standard\"/>" + ser(0, {3, 3}) +
+                                     "<c:axId val=\"1\"/><c:axId val=\"2\"/><c:axId val=\"3\"/></c:line3DChart>" + axes(),
+                                 "<c:rotX val=\"15\"/><c:rotY val=\"20\"/><c:rAngAx val=\"0\"/>"));
+  ASSERT_EQ(flat.geometry.topFaces.size(), 1u);
+  QPointF c;
+  for (const QPointF& p : flat.geometry.topFaces[0]) c += p / 4;
+  EXPECT_GT(flat.image.pixelColor(c.toPoint()).lightness(), QColor(0x44, 0x72, 0xC4).lightness() + 8);
 }
 
 TEST(ChartKindsTest, EveryKindDrawsItsSeries) {

@@ -1542,6 +1542,24 @@ struct ChartPicture::Impl {
   }
   bool threeDPie() const { return part.groups.size() == 1 && part.groups[0].threeD && part.groups[0].kind == ChartKind::Pie; }
 
+  // A face's colour under the light: its own times `f`, as far as the channel goes.
+  static QColor lit(const QColor& c, double f) {
+    auto ch = [f](double v) { return std::clamp(v * f, 0.0, 1.0); };
+    return QColor::fromRgbF(ch(c.redF()), ch(c.greenF()), ch(c.blueF()), c.alphaF());
+  }
+  // How bright a face with outward normal n (world) stands against its own colour. The light
+  // goes with the viewer, from above and in front: a face turned up is lighter, one turned
+  // left and away darker, one facing the viewer about as filled (the reference drawings'
+  // shades, fitted).
+  double light(Camera::V3 n) const {
+    const double len = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
+    if (!(len > 0)) return 1;
+    n = {n.x / len, n.y / len, n.z / len};
+    const double h = -n.x * cam.sY + n.z * cam.cY;
+    const Camera::V3 t{n.x * cam.cY + n.z * cam.sY, n.y * cam.cX + h * cam.sX, -n.y * cam.sX + h * cam.cX};
+    auto towards = [&t](double x, double y, double z) { return std::max(0.0, t.x * x + t.y * y + t.z * z); };
+    return std::clamp(0.977 + 0.185 * towards(-0.113, 0.539, -0.835) - 1.559 * towards(-0.878, 0.131, 0.459), 0.4, 1.4);
+  }
   static QColor shade(const QColor& c, double f) {
     return f >= 1 ? QColor::fromRgbF(c.redF() + (1 - c.redF()) * (f - 1), c.greenF() + (1 - c.greenF()) * (f - 1), c.blueF() + (1 - c.blueF()) * (f - 1), c.alphaF())
                   : QColor::fromRgbF(c.redF() * f, c.greenF() * f, c.blueF() * f, c.alphaF());
@@ -1588,7 +1606,9 @@ struct ChartPicture::Impl {
     cam.cX = std::cos(v.rotX * kPi / 180), cam.sX = std::sin(v.rotX * kPi / 180);
     cam.cY = std::cos(v.rotY * kPi / 180), cam.sY = std::sin(v.rotY * kPi / 180);
     // A row is as deep as a category's slot is wide.
-    const double depth = v.depthPercent / 100.0 * scene.rows / std::max(1, scene.cats);
+    // Ribbons and slabs: a fifth deeper, as the reference drawings stand them.
+    const double ribbons = g.kind == ChartKind::Line || g.kind == ChartKind::Area ? 1.2 : 1.0;
+    const double depth = v.depthPercent / 100.0 * scene.rows / std::max(1, scene.cats) * ribbons;
     (scene.horizontal ? cam.H : cam.W) = 1;
     cam.D = std::clamp(depth, 0.05, 4.0);
     for (Axis& a : axes) {
@@ -1599,7 +1619,7 @@ struct ChartPicture::Impl {
     double& valLen = scene.horizontal ? cam.W : cam.H;
     auto fit = [&](const QRectF& into) {
       const double fov = v.perspective / 2 * kPi / 180;
-      cam.dist = cam.oblique || fov <= 0 ? 0 : std::max({cam.W, cam.H, cam.D}) / (2 * std::tan(fov / 2)) + cam.D;
+      cam.dist = cam.oblique || fov <= 0 ? 0 : std::max({cam.W, cam.H, cam.D}) * (0.5 / std::tan(fov / 2) + 0.3);
       const QRectF b = cam.bounds();
       cam.scale = std::max(1e-6, std::min(into.width() / std::max(1e-6, b.width()), into.height() / std::max(1e-6, b.height())));
       cam.offset = into.center() - b.center() * cam.scale;
@@ -1611,10 +1631,15 @@ struct ChartPicture::Impl {
         valLen = *v.heightPercent / 100.0;
       } else {
         double best = 0.2, bestFill = -1;
-        // Never flatter than a fifth of the category axis, so the steps stay apart.
-        for (double len = best; len <= 3.0; len *= 1.1) {
+        // As high as the box's front, turned as the view says, fills the room best: its depth
+        // then goes off behind whatever it is, as the reference drawings keep the height. Never
+        // flatter than a fifth of the category axis, so the steps stay apart.
+        for (double len = best; len <= 3.0; len *= 1.02) {
           valLen = len;
+          const double keep = cam.D;
+          cam.D = 0;
           const QRectF b = fit(into);
+          cam.D = keep;
           const double filled = b.width() * b.height() * cam.scale * cam.scale / std::max(1.0, into.width() * into.height());
           if (filled > bestFill + 1e-9) bestFill = filled, best = len;
         }
@@ -1662,6 +1687,8 @@ struct ChartPicture::Impl {
       const QPointF a = at(p), b = at({p.x + away.x, p.y + away.y, p.z + away.z});
       out.emplace_back(besideAt(a, b - a, t.size()), t);
     };
+    // Labels along the front of the floor stand centred under their place.
+    auto below = [&](const Camera::V3& p, const Text& t) { out.emplace_back(besideAt(at(p), QPointF(0, 1), t.size()), t); };
     const Axis& val = *scene.val;
     const Axis& cat = *scene.cat;
     const double small = 0.05;
@@ -1669,7 +1696,7 @@ struct ChartPicture::Impl {
       for (int i = 0; i <= std::min(val.scale.steps(), 1000); ++i) {
         const double h = valAt(val.scale.min + val.scale.step * i);
         const Text t = axisText(val, val.labels.value(i));
-        if (scene.horizontal) put({h, 0, 0}, {0, -small, -small}, t);
+        if (scene.horizontal) below({h, 0, 0}, t);
         else put({scene.side, h, 0}, {out0 * small, 0, 0}, t);
       }
     if (labelsShown(cat))
@@ -1677,7 +1704,7 @@ struct ChartPicture::Impl {
         const Text t = axisText(cat, cat.labels.value(i));
         const double c = catAt(i);
         if (scene.horizontal) put({scene.side, c * cam.H, 0}, {out0 * small, 0, 0}, t);
-        else put({c * cam.W, 0, 0}, {0, -small, -small}, t);
+        else below({c * cam.W, 0, 0}, t);
       }
     const ChartGroup& g = *scene.g;
     if (g.axes.size() > 2 && scene.rows > 1) {
@@ -1772,7 +1799,7 @@ struct ChartPicture::Impl {
     bool top;
   };
 
-  // A box's visible faces: the front as filled, the top and sides shaded darker.
+  // A box's visible faces, each as the light falls on it.
   void boxFaces(std::vector<Face>& out, Camera::V3 lo, Camera::V3 hi, const ChartFill& f, const ChartStroke& l) {
     const QColor col = f.visible() ? f.color : QColor(Qt::transparent);
     const QPen pen = penOf(l);
@@ -1781,18 +1808,17 @@ struct ChartPicture::Impl {
     struct F {
       Camera::V3 c, n;
       QPolygonF poly;
-      double light;
       bool top;
     };
     const F faces[] = {
-        {{cx, cy, lo.z}, {0, 0, -1}, quad({lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {hi.x, hi.y, lo.z}, {lo.x, hi.y, lo.z}), 1.0, false},
-        {{cx, hi.y, cz}, {0, 1, 0}, quad({lo.x, hi.y, lo.z}, {hi.x, hi.y, lo.z}, {hi.x, hi.y, hi.z}, {lo.x, hi.y, hi.z}), 0.9, !scene.horizontal},
-        {{cx, lo.y, cz}, {0, -1, 0}, quad({lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {hi.x, lo.y, hi.z}, {lo.x, lo.y, hi.z}), 0.7, false},
-        {{hi.x, cy, cz}, {1, 0, 0}, quad({hi.x, lo.y, lo.z}, {hi.x, hi.y, lo.z}, {hi.x, hi.y, hi.z}, {hi.x, lo.y, hi.z}), scene.horizontal ? 0.9 : 0.75, scene.horizontal},
-        {{lo.x, cy, cz}, {-1, 0, 0}, quad({lo.x, lo.y, lo.z}, {lo.x, hi.y, lo.z}, {lo.x, hi.y, hi.z}, {lo.x, lo.y, hi.z}), 0.75, false},
+        {{cx, cy, lo.z}, {0, 0, -1}, quad({lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {hi.x, hi.y, lo.z}, {lo.x, hi.y, lo.z}), false},
+        {{cx, hi.y, cz}, {0, 1, 0}, quad({lo.x, hi.y, lo.z}, {hi.x, hi.y, lo.z}, {hi.x, hi.y, hi.z}, {lo.x, hi.y, hi.z}), !scene.horizontal},
+        {{cx, lo.y, cz}, {0, -1, 0}, quad({lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {hi.x, lo.y, hi.z}, {lo.x, lo.y, hi.z}), false},
+        {{hi.x, cy, cz}, {1, 0, 0}, quad({hi.x, lo.y, lo.z}, {hi.x, hi.y, lo.z}, {hi.x, hi.y, hi.z}, {hi.x, lo.y, hi.z}), scene.horizontal},
+        {{lo.x, cy, cz}, {-1, 0, 0}, quad({lo.x, lo.y, lo.z}, {lo.x, hi.y, lo.z}, {lo.x, hi.y, hi.z}, {lo.x, lo.y, hi.z}), false},
     };
     for (const F& face : faces)
-      if (cam.facing(face.c, face.n)) out.push_back({face.poly, shade(col, face.light), pen, d, face.top});
+      if (cam.facing(face.c, face.n)) out.push_back({face.poly, lit(col, light(face.n)), pen, d, face.top});
   }
 
   void paintFaces(QPainter& p, std::vector<Face>& faces) {
@@ -1857,20 +1883,24 @@ struct ChartPicture::Impl {
         for (std::size_t i = 0; i + 1 < cs.size(); ++i) {
           const Camera::V3 a0 = world(cs[i], tops[i], z0), b0 = world(cs[i + 1], tops[i + 1], z0);
           const Camera::V3 a1 = world(cs[i], tops[i], z1), b1 = world(cs[i + 1], tops[i + 1], z1);
+          // The segment's side the viewer sees takes the light by its slope.
           const double dy = tops[i + 1] - tops[i], dx = (cs[i + 1] - cs[i]) * cam.W;
-          const double light = 0.8 + 0.2 * std::fabs(dx) / std::max(1e-9, std::hypot(dx, dy));
-          const double d = cam.depth((a0.x + b1.x) / 2, (a0.y + b1.y) / 2, (z0 + z1) / 2) + order;
-          faces.push_back({quad(a0, b0, b1, a1), shade(col, area ? light * 0.92 : light), pen, d, true});
+          const Camera::V3 mid{(a0.x + b1.x) / 2, (a0.y + b1.y) / 2, (z0 + z1) / 2};
+          Camera::V3 up{-dy, dx, 0};
+          if (!cam.facing(mid, up)) up = {dy, -dx, 0};
+          const double d = cam.depth(mid.x, mid.y, mid.z) + order;
+          faces.push_back({quad(a0, b0, b1, a1), lit(col, light(up)), pen, d, true});
           if (area) {
             QPolygonF front({at(a0), at(b0), at(world(cs[i + 1], bases[i + 1], z0)), at(world(cs[i], bases[i], z0))});
-            faces.push_back({front, col, pen, cam.depth((a0.x + b0.x) / 2, (a0.y + b0.y) / 2, z0) + order - 1e-3, false});
+            faces.push_back({front, lit(col, light({0, 0, -1})), pen, cam.depth((a0.x + b0.x) / 2, (a0.y + b0.y) / 2, z0) + order - 1e-3, false});
           }
         }
         if (area && !cs.empty()) {
           // The end of the slab that faces the viewer.
-          const std::size_t e = cam.facing({1, 0, 0}, {1, 0, 0}) ? cs.size() - 1 : 0;
+          const bool right = cam.facing({1, 0, 0}, {1, 0, 0});
+          const std::size_t e = right ? cs.size() - 1 : 0;
           const QPolygonF end = quad(world(cs[e], tops[e], z0), world(cs[e], tops[e], z1), world(cs[e], bases[e], z1), world(cs[e], bases[e], z0));
-          faces.push_back({end, shade(col, 0.75), pen, cam.depth(cs[e] * cam.W, tops[e], (z0 + z1) / 2) + order, false});
+          faces.push_back({end, lit(col, light({right ? 1.0 : -1.0, 0, 0})), pen, cam.depth(cs[e] * cam.W, tops[e], (z0 + z1) / 2) + order, false});
         }
       }
     } else if (g.kind == ChartKind::Surface) {

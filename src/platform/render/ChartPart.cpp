@@ -424,12 +424,14 @@ ChartPart readChartPart(Node chartSpace, const Theme& theme) {
     if (auto pe = number(v, "perspective")) d.perspective = std::clamp(*pe, 0.0, 240.0);
     d.rightAngles = flag(v, "rAngAx", false);
   }
-  // Walls and floor: neither fill nor border where the part is silent.
+  // Walls and floor: no fill where the part is silent, and the chart style's thin grey
+  // border round each (a border the part gives, or takes away, wins).
   const std::pair<const char*, ChartWall*> walls[] = {{"floor", &part.floor}, {"sideWall", &part.sideWall}, {"backWall", &part.backWall}};
   for (const auto& [name, wall] : walls) {
     Node spPr = c(c(chart, name), "spPr");
     wall->fill = fillIn(spPr, theme);
     wall->line = strokeIn(spPr, theme);
+    if (wall->line.kind == ChartStroke::Kind::Auto) wall->line.kind = ChartStroke::Kind::Solid, wall->line.color = mix(theme.scheme("tx1"), Qt::white, 0.53);
     if (wall->line.width < 0) wall->line.width = 0.75;
   }
 
