@@ -292,13 +292,18 @@ TEST(ChartKindsTest, ThreeDKindsStandInDepthAsTheViewSays) {
   EXPECT_GT(pixelsLike(walled.image, Qt::red), 2000);
   EXPECT_GT(pixelsLike(walled.image, Qt::green), 500);
 
-  // A pie tilted by rotX 30: its top an ellipse half as tall as wide, its edge standing below.
+  // A pie tilted by rotX 30: its top about half as tall as wide, its edge standing below, and
+  // in perspective its near half taller than its far half (the slices meet above the middle).
   const Drawn pie = draw(part3D("<c:pie3DChart><c:varyColors val=\"1\"/>" + ser(0, v) + "</c:pie3DChart>", "<c:rotX val=\"30\"/><c:rotY val=\"0\"/>"));
   ASSERT_EQ(pie.geometry.topFaces.size(), v.size());
   QRectF top;
   for (const QPolygonF& f : pie.geometry.topFaces) top |= f.boundingRect();
-  EXPECT_NEAR(top.height() / top.width(), 0.5, 0.02);
-  EXPECT_NEAR(pie.geometry.pieDepth, top.width() / 2 * 0.2 * std::cos(30 * M_PI / 180), 0.5);
+  EXPECT_NEAR(top.height() / top.width(), 0.5, 0.03);
+  const double apex = pie.geometry.topFaces.front().front().y();
+  EXPECT_GT((top.bottom() - apex) / (apex - top.top()), 1.15);
+  const double flatDepth = top.width() / 2 * 0.2 * std::cos(30 * M_PI / 180);
+  EXPECT_GT(pie.geometry.pieDepth, flatDepth);
+  EXPECT_LT(pie.geometry.pieDepth, flatDepth * 1.15);
   // Below the ellipse's lowest point the rim shows, darker than the slice above it.
   const QPoint under(static_cast<int>(top.center().x()), static_cast<int>(top.bottom() + pie.geometry.pieDepth / 2));
   const QColor rim = pie.image.pixelColor(under), face = pie.image.pixelColor(under - QPoint(0, static_cast<int>(pie.geometry.pieDepth)));

@@ -1609,14 +1609,15 @@ struct ChartPicture::Impl {
     // Ribbons and slabs: a fifth deeper, as the reference drawings stand them.
     const double ribbons = g.kind == ChartKind::Line || g.kind == ChartKind::Area ? 1.2 : 1.0;
     const double depth = v.depthPercent / 100.0 * scene.rows / std::max(1, scene.cats) * ribbons;
-    (scene.horizontal ? cam.H : cam.W) = 1;
+    cam.W = 1;
     cam.D = std::clamp(depth, 0.05, 4.0);
     for (Axis& a : axes) {
       a.plot = room;
       if (!a.category) scaleAxis(a, room.height() * 0.6, lineMetrics(axisText(a, QString()).font).height());
     }
-    // The value axis as long as fills the room best, unless the part says how high.
-    double& valLen = scene.horizontal ? cam.W : cam.H;
+    // The upright axis as long as fills the room best, unless the part says how high: the
+    // value axis of columns, the category axis of bars (the rows as deep as its slots).
+    double& valLen = cam.H;
     auto fit = [&](const QRectF& into) {
       const double fov = v.perspective / 2 * kPi / 180;
       cam.dist = cam.oblique || fov <= 0 ? 0 : std::max({cam.W, cam.H, cam.D}) * (0.5 / std::tan(fov / 2) + 0.3);
@@ -1636,6 +1637,7 @@ struct ChartPicture::Impl {
         // flatter than a fifth of the category axis, so the steps stay apart.
         for (double len = best; len <= 3.0; len *= 1.02) {
           valLen = len;
+          if (scene.horizontal) cam.D = std::clamp(depth * len, 0.05, 4.0);
           const double keep = cam.D;
           cam.D = 0;
           const QRectF b = fit(into);
@@ -1645,6 +1647,7 @@ struct ChartPicture::Impl {
         }
         valLen = best;
       }
+      if (scene.horizontal) cam.D = std::clamp(depth * valLen, 0.05, 4.0);
       fit(into);
       scene.side = cam.sY >= 0 || cam.oblique ? 0 : cam.W;
       // The value axis's steps as many as its drawn length has room for.
@@ -1931,28 +1934,44 @@ struct ChartPicture::Impl {
     paintFaces(p, faces);
   }
 
-  // A pie turned rotX towards the viewer: an ellipse as tall as rotX's sine, whose edge
-  // stands down as deep as the height per cent says (a tenth of the radius at 100 %).
+  // A pie turned rotX towards the viewer and seen in perspective as the 3-D box is (its near
+  // half larger than its far half): a disc whose edge stands down as deep as the height per
+  // cent says (a fifth of the radius at 100 %), fitted into the room.
   void drawPie3D(QPainter& p, const ChartGroup& g) {
     if (g.series.empty()) return;
     const ChartSeries& s = g.series.front();
     const ChartView3D& v = part.view3D;
-    const double tilt = std::clamp(std::fabs(std::sin(v.rotX * kPi / 180)), 0.1, 1.0);
-    const double thick = 0.2 * v.heightPercent.value_or(100) / 100.0 * std::cos(v.rotX * kPi / 180);
-    const double r = std::max(1.0, std::min(roundArea.width() / 2, roundArea.height() / (2 * tilt + thick)));
-    const double depth = r * thick;
-    drawn.pieDepth = depth;
-    const QPointF c(roundArea.center().x(), roundArea.center().y() - depth / 2);
+    const double sX = std::clamp(std::fabs(std::sin(v.rotX * kPi / 180)), 0.1, 1.0), cX = std::sqrt(1 - sX * sX);
+    const double thick = 0.2 * v.heightPercent.value_or(100) / 100.0;
+    const double fov = v.perspective / 2 * kPi / 180;
+    // In radii, the eye as far from the middle as from the 3-D box as wide as the pie.
+    const double dist = v.rightAngles || fov <= 0 ? 0 : 2 * (0.5 / std::tan(fov / 2) + 0.3);
+    // A point of the disc (x across, z away, y up; in radii) as drawn for a pie of radius 1.
+    auto raw = [&](double x, double z, double y) {
+      const double up = y * cX + z * sX, away = -y * sX + z * cX;
+      const double f = dist > 0 ? dist / (dist + away) : 1;
+      return QPointF(x * f, -up * f);
+    };
+    QPolygonF outline;
+    for (int k = 0; k < 72; ++k) {
+      const double a = k * 5 * kPi / 180;
+      outline << raw(std::sin(a), std::cos(a), 0) << raw(std::sin(a), std::cos(a), -thick);
+    }
+    const QRectF b = outline.boundingRect();
+    const double r = std::max(1.0, std::min(roundArea.width() / b.width(), roundArea.height() / b.height()));
+    const QPointF shift = roundArea.center() - b.center() * r;
+    // The point at angle `deg` (clockwise from the far side) `rr` radii from `o`, `drop` below the top.
+    auto pointAt = [&](QPointF o, double deg, double rr, double drop = 0) {
+      const double a = deg * kPi / 180;
+      return shift + raw(o.x() + std::sin(a) * rr, o.y() + std::cos(a) * rr, -drop) * r;
+    };
+    drawn.pieDepth = (pointAt({}, 180, 1, thick) - pointAt({}, 180, 1)).y();
     double total = 0;
     for (double x : s.values) total += finite(x) ? std::max(0.0, x) : 0;
     if (total <= 0) return;
-    auto pointAt = [&](QPointF o, double deg, double rr) {
-      const double a = deg * kPi / 180;
-      return o + QPointF(std::sin(a) * rr, -std::cos(a) * rr * tilt);
-    };
     struct Slice {
       double from, sweep;
-      QPointF o;
+      QPointF o;  // its apex off the middle (across, away; radii)
       ChartFill fill;
       ChartStroke line;
       int index;
@@ -1962,8 +1981,8 @@ struct ChartPicture::Impl {
     for (std::size_t i = 0; i < s.values.size(); ++i) {
       const double val = finite(s.values[i]) ? std::max(0.0, s.values[i]) : 0;
       const double sweep = val / total * 360;
-      const double mid = at0 + sweep / 2;
-      const QPointF o = pointAt(c, mid, s.explosion / 100.0 * r);
+      const double mid = (at0 + sweep / 2) * kPi / 180;
+      const QPointF o = QPointF(std::sin(mid), std::cos(mid)) * (s.explosion / 100.0);
       slices.push_back({at0, sweep, o, pointFill(s, static_cast<int>(i), val), pointLine(s, static_cast<int>(i)), static_cast<int>(i)});
       at0 += sweep;
     }
@@ -1974,28 +1993,33 @@ struct ChartPicture::Impl {
     };
     // The rim: the front half of each slice's edge, dropped by the depth; the far ones first.
     for (const Slice& sl : slices) {
-      QPolygonF rim;
+      QPolygonF rim, below;
       const double steps = 48;
       for (int k = 0; k <= steps; ++k) {
         const double deg = sl.from + sl.sweep * k / steps;
         const double norm = std::fmod(std::fmod(deg, 360) + 360, 360);
         if (norm < 90 || norm > 270) continue;
-        rim << pointAt(sl.o, deg, r);
+        rim << pointAt(sl.o, deg, 1);
+        below << pointAt(sl.o, deg, 1, thick);
       }
       if (rim.size() < 2) continue;
       QPolygonF side = rim;
-      for (auto it = rim.rbegin(); it != rim.rend(); ++it) side << *it + QPointF(0, depth);
-      const QColor col = shade(sl.fill.visible() ? sl.fill.color : QColor(Qt::gray), 0.72);
-      polygon(p, side, col, QPen(col, 0.25));
+      for (auto it = below.rbegin(); it != below.rend(); ++it) side << *it;
+      const QColor col = lit(sl.fill.visible() ? sl.fill.color : QColor(Qt::gray), 0.87);
+      // The slice's own border runs round its rim too.
+      polygon(p, side, col, sl.line.kind == ChartStroke::Kind::Auto ? QPen(col, 0.25) : pen(sl));
     }
     for (const Slice& sl : slices) {
       QPolygonF top;
-      top << sl.o;
+      top << pointAt(sl.o, 0, 0);
       const int steps = std::max(2, static_cast<int>(sl.sweep / 3));
-      for (int k = 0; k <= steps; ++k) top << pointAt(sl.o, sl.from + sl.sweep * k / steps, r);
-      polygon(p, top, sl.fill.visible() ? sl.fill.brush(top.boundingRect()) : QBrush(Qt::NoBrush), pen(sl));
+      for (int k = 0; k <= steps; ++k) top << pointAt(sl.o, sl.from + sl.sweep * k / steps, 1);
+      // The light falls past the top a little: a plain colour stands a shade darker.
+      ChartFill lid = sl.fill;
+      if (lid.kind == ChartFill::Kind::Solid) lid.color = lit(lid.color, 0.955);
+      polygon(p, top, lid.visible() ? lid.brush(top.boundingRect()) : QBrush(Qt::NoBrush), pen(sl));
       drawn.topFaces.push_back(top);
-      drawn.points[seriesSlot(s)].push_back(pointAt(sl.o, sl.from + sl.sweep / 2, r));
+      drawn.points[seriesSlot(s)].push_back(pointAt(sl.o, sl.from + sl.sweep / 2, 1));
     }
     for (const Slice& sl : slices) {
       const auto i = static_cast<std::size_t>(sl.index);
@@ -2004,10 +2028,10 @@ struct ChartPicture::Impl {
       const QString t = labelText(g, s, i, sl.sweep / 360);
       const QString pos = s.labelsAt(i).position;
       if (pos == QLatin1String("outEnd")) {
-        const QPointF e = pointAt(sl.o, mid, r);
+        const QPointF e = pointAt(sl.o, mid, 1);
         putLabel(p, s, i, t, e, QPointF(std::sin(mid * kPi / 180), -std::cos(mid * kPi / 180)));
       } else {
-        putLabel(p, s, i, t, pointAt(sl.o, mid, r * (pos == QLatin1String("inEnd") ? 0.8 : 0.6)), {});
+        putLabel(p, s, i, t, pointAt(sl.o, mid, pos == QLatin1String("inEnd") ? 0.8 : 0.6), {});
       }
     }
   }
