@@ -1645,7 +1645,8 @@ struct ChartPicture::Impl {
           const double filled = b.width() * b.height() * cam.scale * cam.scale / std::max(1.0, into.width() * into.height());
           if (filled > bestFill + 1e-9) bestFill = filled, best = len;
         }
-        valLen = best;
+        // Columns' value axis a tenth higher still, as the reference drawings stand it.
+        valLen = scene.horizontal || best <= 0.2 ? best : best * 1.1;
       }
       if (scene.horizontal) cam.D = std::clamp(depth * valLen, 0.05, 4.0);
       fit(into);
