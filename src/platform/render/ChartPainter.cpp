@@ -1743,8 +1743,13 @@ struct ChartPicture::Impl {
     const QPolygonF floor = quad({0, 0, 0}, {W, 0, 0}, {W, 0, D}, {0, 0, D});
     drawn.walls = {back, sideWall, floor};
     auto wall = [&](const QPolygonF& poly, const ChartWall& w) {
-      if (w.fill.visible() || w.line.kind == ChartStroke::Kind::Solid)
-        polygon(p, poly, w.fill.visible() ? w.fill.brush(poly.boundingRect()) : QBrush(Qt::NoBrush), penOf(w.line));
+      if (w.fill.visible()) polygon(p, poly, w.fill.brush(poly.boundingRect()), Qt::NoPen);
+      if (w.line.kind != ChartStroke::Kind::Solid || poly.size() != 4) return;
+      // Four strokes, not a closed outline: its joins are stroked as a path, many times slower.
+      const QLineF edges[] = {QLineF(poly[0], poly[1]), QLineF(poly[1], poly[2]), QLineF(poly[2], poly[3]), QLineF(poly[3], poly[0])};
+      p.setPen(penOf(w.line));
+      p.setBrush(Qt::NoBrush);
+      p.drawLines(edges, 4);
     };
     wall(back, part.backWall);
     wall(sideWall, part.sideWall);
