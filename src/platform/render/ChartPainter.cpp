@@ -1691,8 +1691,8 @@ struct ChartPicture::Impl {
       const QPointF a = at(p), b = at({p.x + away.x, p.y + away.y, p.z + away.z});
       out.emplace_back(besideAt(a, b - a, t.size()), t);
     };
-    // Labels along the front of the floor stand centred under their place.
-    auto below = [&](const Camera::V3& p, const Text& t) { out.emplace_back(besideAt(at(p), QPointF(0, 1), t.size()), t); };
+    // Labels along the front of the floor stand centred under their place, a little further off.
+    auto below = [&](const Camera::V3& p, const Text& t) { out.emplace_back(besideAt(at(p), QPointF(0, 1), t.size()).translated(0, 0.5 * kMm), t); };
     const Axis& val = *scene.val;
     const Axis& cat = *scene.cat;
     const double small = 0.05;
