@@ -7,6 +7,7 @@
 
 #include "platform/format/Format.h"
 #include "platform/render/AxisScale.h"
+#include "platform/render/ChartSolids.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -1773,7 +1774,7 @@ struct ChartPicture::Impl {
   };
 
   // A box's visible faces: the front as filled, the top and sides shaded darker.
-  void boxFaces(std::vector<Face>& out, Camera::V3 lo, Camera::V3 hi, const ChartFill& f, const ChartStroke& l) {
+  void boxFaces(std::vector<Face>& out, Camera::V3 lo, Camera::V3 hi, const ChartFill& f, const ChartStroke& l, const SolidBar& solid = {}) {
     const QColor col = f.visible() ? f.color : QColor(Qt::transparent);
     const QPen pen = penOf(l);
     const double cx = (lo.x + hi.x) / 2, cy = (lo.y + hi.y) / 2, cz = (lo.z + hi.z) / 2;
@@ -1791,8 +1792,30 @@ struct ChartPicture::Impl {
         {{hi.x, cy, cz}, {1, 0, 0}, quad({hi.x, lo.y, lo.z}, {hi.x, hi.y, lo.z}, {hi.x, hi.y, hi.z}, {hi.x, lo.y, hi.z}), scene.horizontal ? 0.9 : 0.75, scene.horizontal},
         {{lo.x, cy, cz}, {-1, 0, 0}, quad({lo.x, lo.y, lo.z}, {lo.x, hi.y, lo.z}, {lo.x, hi.y, hi.z}, {lo.x, lo.y, hi.z}), 0.75, false},
     };
+    if (!solid.plainBox()) return solidFaces3D(out, solid, lo, hi, col, pen, d, {faces[0].light, faces[1].light, faces[2].light, faces[3].light, faces[4].light});
     for (const F& face : faces)
       if (cam.facing(face.c, face.n)) out.push_back({face.poly, shade(col, face.light), pen, d, face.top});
+  }
+
+  // The solid a bar stands as: its own shape or its group's, a pointed one narrowing as `ends` say.
+  SolidBar solidBar(const ChartGroup& g, const ChartSeries& s, std::size_t i, double top, double base, const SolidEnds& ends) const {
+    SolidBar b{SolidShape::of(s.shape.isEmpty() ? g.shape : s.shape), scene.horizontal};
+    const AxisScale& sc = scene.val->scale;
+    b.base = valAt(std::clamp(0.0, sc.min, sc.max)), b.point = valAt(ends.of(b.shape, g.stacked(), i, top, top >= base));
+    return b;
+  }
+  SolidEnds solidEnds(const ChartGroup& g) const {
+    SolidEnds e;
+    bool pointed = SolidShape::of(g.shape).pointed();
+    for (const ChartSeries& s : g.series) pointed = pointed || SolidShape::of(s.shape).pointed();
+    for (std::size_t i = 0; pointed && i < pointsOf(g); ++i)
+      for (std::size_t k = 0; k < g.series.size(); ++k) e.add(i, stackedAt(g, k, i).first);
+    return e;
+  }
+  void solidFaces3D(std::vector<Face>& out, const SolidBar& bar, Camera::V3 lo, Camera::V3 hi, const QColor& col, const QPen& pen, double d, const SolidLight& light) const {
+    auto project = [this](const SolidPoint& v) { return at(Camera::V3{v.x, v.y, v.z}); };
+    for (const SolidFace& f : solidFaces(bar, {lo.x, lo.y, lo.z}, {hi.x, hi.y, hi.z}, project, light, pen.style() != Qt::NoPen))
+      out.push_back({f.poly, f.filled ? shade(col, f.light) : QColor(Qt::transparent), f.stroked ? pen : QPen(Qt::NoPen), d, f.top});
   }
 
   void paintFaces(QPainter& p, std::vector<Face>& faces) {
@@ -1817,6 +1840,7 @@ struct ChartPicture::Impl {
       const bool clustered = scene.rows == 1 && !g.stacked();
       const double bars = clustered ? n - (n - 1) * g.overlap / 100.0 : 1.0;
       const double barW = slot / (bars + g.gapWidth / 100.0);
+      const SolidEnds ends = solidEnds(g);
       for (int j = 0; j < n; ++j) {
         const ChartSeries& s = g.series[static_cast<std::size_t>(j)];
         auto& pts = drawn.points[seriesSlot(s)];
@@ -1830,7 +1854,7 @@ struct ChartPicture::Impl {
           const double h1 = valAt(top);
           const Camera::V3 a = world(first, std::min(h0, h1), z0), b = world(first + barW, std::max(h0, h1), z1);
           const Camera::V3 lo{std::min(a.x, b.x), std::min(a.y, b.y), z0}, hi{std::max(a.x, b.x), std::max(a.y, b.y), z1};
-          boxFaces(faces, lo, hi, pointFill(s, static_cast<int>(i), s.values[i]), pointLine(s, static_cast<int>(i)));
+          boxFaces(faces, lo, hi, pointFill(s, static_cast<int>(i), s.values[i]), pointLine(s, static_cast<int>(i)), solidBar(g, s, i, top, base, ends));
           pts.push_back(at(world(first + barW / 2, h1, z0)));
         }
       }
