@@ -465,6 +465,62 @@ TEST(ChartKindsTest, RoundSolidsShowRoundTopsAndSeriesKeepTheirOwnShape) {
   }
 }
 
+// Several 3-D groups on the same axes stand one behind another, each in rows of its own: the
+// second group's points lie deeper (right and up, seen obliquely) than the first's at the same
+// category and value.
+TEST(ChartKindsTest, ThreeDGroupsOnSharedAxesStandInRowsOfTheirOwn) {
+  const std::vector<double> v = {2, 3, 4};
+  const std::string ax = "<c:axId val=\"1\"/><c:axId val=\"2\"/>";
+  struct GroupsCase {
+    const char* name;
+    std::string plot;
+  } cases[] = {
+      {"columns and a line", "<c:bar3DChart><c:barDir val=\"col\"/><c:grouping val=\"clustered\"/>" + ser(0, v) + ax +
+                                 "</c:bar3DChart><c:line3DChart><c:grouping val=\"standard\"/>" + ser(1, v) + ax + "</c:line3DChart>" + axes()},
+      {"two lines", "<c:line3DChart><c:grouping val=\"standard\"/>" + ser(0, v) + ax + "</c:line3DChart><c:line3DChart>"
+                    "<c:grouping val=\"standard\"/>" + ser(1, v) + ax + "</c:line3DChart>" + axes()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Drawn d = draw(part3D(c.plot, "<c:rotX val=\"15\"/><c:rotY val=\"20\"/><c:rAngAx val=\"1\"/>"));
+    ASSERT_TRUE(d.built) << d.problem.toStdString();
+    ASSERT_EQ(d.geometry.points.size(), 2u);
+    const auto &front = d.geometry.points[0], &back = d.geometry.points[1];
+    ASSERT_EQ(front.size(), v.size());
+    ASSERT_EQ(back.size(), v.size());
+    for (std::size_t i = 0; i < v.size(); ++i) {
+      EXPECT_GT(back[i].x() - front[i].x(), 2) << i;
+      EXPECT_LT(back[i].y() - front[i].y(), -1) << i;
+    }
+  }
+}
+
+// Axes in the order maxMin run backwards in depth as they do flat: categories right to left
+// with the series of each cluster after them, values from the top down.
+TEST(ChartKindsTest, ThreeDAxesInReverseOrderRunBackwards) {
+  struct ReverseCase {
+    bool categories, values;
+  } cases[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.categories ? "categories reversed" : "categories in order") + (c.values ? ", values reversed" : ""));
+    std::string ax = axes();
+    if (c.categories) ax.replace(ax.find("minMax"), 6, "maxMin");
+    if (c.values) ax.replace(ax.rfind("minMax"), 6, "maxMin");
+    const Drawn d = draw(part3D("<c:bar3DChart><c:barDir val=\"col\"/><c:grouping val=\"clustered\"/>" + ser(0, {1, 3}) + ser(1, {2, 2}) +
+                                "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:bar3DChart>" + ax,
+                                "<c:rotX val=\"0\"/><c:rotY val=\"0\"/><c:rAngAx val=\"1\"/>"));
+    ASSERT_TRUE(d.built) << d.problem.toStdString();
+    ASSERT_EQ(d.geometry.points.size(), 2u);
+    const auto &first = d.geometry.points[0], &second = d.geometry.points[1];
+    ASSERT_EQ(first.size(), 2u);
+    ASSERT_EQ(second.size(), 2u);
+    const double forth = c.categories ? -1 : 1, up = c.values ? -1 : 1;
+    EXPECT_GT(forth * (first[1].x() - first[0].x()), 10);  // the second category after the first
+    for (std::size_t i = 0; i < 2; ++i) EXPECT_GT(forth * (second[i].x() - first[i].x()), 2) << i;  // the second series after the first
+    EXPECT_GT(up * (first[0].y() - first[1].y()), 10);  // 3 higher than 1
+  }
+}
+
 TEST(ChartKindsTest, AxisTitlesOfUprightAxesReadUpwardsOnEitherSide) {
   auto titled = [](const char* text) {
     return std::string("<c:title><c:tx><c:rich><a:bodyPr/><a:p><a:r><a:t>") + text + "</a:t></a:r></a:p></c:rich></c:tx></c:title>";

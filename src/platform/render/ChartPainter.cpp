@@ -1541,6 +1541,15 @@ struct ChartPicture::Impl {
       if (!g.threeD || !isCartesian(g.kind) || isXY(g.kind) || g.kind == ChartKind::Stock) return false;
     return true;
   }
+  // Groups share the depth: each its rows behind the one before, a row per series where
+  // they stand one behind another, else one.
+  static bool rowPerSeries(const ChartGroup& g) { return g.kind == ChartKind::Surface || g.grouping == QLatin1String("standard"); }
+  static int rowsOf(const ChartGroup& g) { return rowPerSeries(g) ? std::max<int>(1, static_cast<int>(g.series.size())) : 1; }
+  int firstRow(const ChartGroup& g) const {
+    int row = 0;
+    for (std::size_t k = 0; k < part.groups.size() && &part.groups[k] != &g; ++k) row += rowsOf(part.groups[k]);
+    return row;
+  }
   bool threeDPie() const { return part.groups.size() == 1 && part.groups[0].threeD && part.groups[0].kind == ChartKind::Pie; }
 
   static QColor shade(const QColor& c, double f) {
@@ -1580,9 +1589,9 @@ struct ChartPicture::Impl {
     scene.val = &axes[static_cast<std::size_t>(yi)];
     scene.horizontal = g.kind == ChartKind::Bar && g.horizontal;
     scene.cats = std::max(1, scene.cat->count);
-    scene.rows = g.kind == ChartKind::Surface || (g.grouping == QLatin1String("standard") && g.kind != ChartKind::Surface)
-                     ? std::max<int>(1, static_cast<int>(g.series.size()))
-                     : 1;
+    scene.rows = 0;
+    for (const ChartGroup& each : part.groups) scene.rows += rowsOf(each);
+    scene.rows = std::max(1, scene.rows);
     const ChartView3D& v = part.view3D;
     cam = Camera();
     cam.oblique = v.rightAngles;
@@ -1687,11 +1696,13 @@ struct ChartPicture::Impl {
       if (!sx.deleted && sx.tickLabels != QLatin1String("none")) {
         Axis a;
         a.index = si;
-        for (int j = 0; j < scene.rows; ++j) {
-          const Text t = axisText(a, g.series[static_cast<std::size_t>(j)].name);
-          const double z = (j + 0.5) * cam.D / scene.rows;
-          put({scene.side == 0 ? cam.W : 0, 0, z}, {-out0 * small, 0, 0}, t);
-        }
+        // A row of one series is named by it.
+        for (const ChartGroup& each : part.groups)
+          for (int j = 0; rowPerSeries(each) && j < static_cast<int>(each.series.size()); ++j) {
+            const Text t = axisText(a, each.series[static_cast<std::size_t>(j)].name);
+            const double z = (firstRow(each) + j + 0.5) * cam.D / scene.rows;
+            put({scene.side == 0 ? cam.W : 0, 0, z}, {-out0 * small, 0, 0}, t);
+          }
       }
     }
     return out;
@@ -1833,11 +1844,11 @@ struct ChartPicture::Impl {
     const double rowD = cam.D / scene.rows;
     // Bars stand in their row with the gap round them; ribbons and slabs take the row.
     const double pad = g.kind == ChartKind::Bar ? rowD * (g.gapDepth / 100.0) / (1 + g.gapDepth / 100.0) / 2 : rowD * 0.05;
-    auto row = [&](int j) { return scene.rows > 1 ? j : 0; };
+    auto row = [&](int j) { return firstRow(g) + (rowsOf(g) > 1 ? j : 0); };
     std::vector<Face> faces;
     const double slot = 1.0 / std::max(1, scene.cats);
     if (g.kind == ChartKind::Bar) {
-      const bool clustered = scene.rows == 1 && !g.stacked();
+      const bool clustered = rowsOf(g) == 1 && !g.stacked();
       const double bars = clustered ? n - (n - 1) * g.overlap / 100.0 : 1.0;
       const double barW = slot / (bars + g.gapWidth / 100.0);
       const SolidEnds ends = solidEnds(g);
@@ -1849,7 +1860,10 @@ struct ChartPicture::Impl {
           auto [top, base] = stackedAt(g, static_cast<std::size_t>(j), i);
           if (!finite(top)) continue;
           const double c = catAt(static_cast<double>(i));
-          const double first = c - barW * bars / 2 + (clustered ? j * barW * (1 - g.overlap / 100.0) : 0);
+          // Series follow one another the way the category axis runs.
+          const double sign = scene.cat->reversed(part) ? -1 : 1;
+          const double next = c - sign * barW * bars / 2 + (clustered ? sign * j * barW * (1 - g.overlap / 100.0) : 0);
+          const double first = std::min(next, next + sign * barW);
           const double h0 = valAt(g.stacked() ? base : std::clamp(0.0, scene.val->scale.min, scene.val->scale.max));
           const double h1 = valAt(top);
           const Camera::V3 a = world(first, std::min(h0, h1), z0), b = world(first + barW, std::max(h0, h1), z1);
@@ -1907,7 +1921,7 @@ struct ChartPicture::Impl {
             const double d = static_cast<std::size_t>(ii) < vals.size() ? vals[static_cast<std::size_t>(ii)] : 0;
             return finite(d) ? d : 0.0;
           };
-          auto pt = [&](int jj, int ii) { return world(catAt(ii), valAt(v(jj, ii)), (jj + 0.5) * rowD); };
+          auto pt = [&](int jj, int ii) { return world(catAt(ii), valAt(v(jj, ii)), (firstRow(g) + jj + 0.5) * rowD); };
           const double mean = (v(j, i) + v(j, i + 1) + v(j1, i) + v(j1, i + 1)) / 4;
           const AxisScale& sc = scene.val->scale;
           const int band = sc.step > 0 ? std::clamp(static_cast<int>(std::floor((mean - sc.min) / sc.step)), 0, 999) : 0;
