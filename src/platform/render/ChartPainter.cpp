@@ -1782,6 +1782,7 @@ struct ChartPicture::Impl {
     QPen pen;
     double depth;
     bool top;
+    QBrush brush = {};  // a round solid's shading over its colour
   };
 
   // A box's visible faces: the front as filled, the top and sides shaded darker.
@@ -1825,8 +1826,12 @@ struct ChartPicture::Impl {
   }
   void solidFaces3D(std::vector<Face>& out, const SolidBar& bar, Camera::V3 lo, Camera::V3 hi, const QColor& col, const QPen& pen, double d, const SolidLight& light) const {
     auto project = [this](const SolidPoint& v) { return at(Camera::V3{v.x, v.y, v.z}); };
-    for (const SolidFace& f : solidFaces(bar, {lo.x, lo.y, lo.z}, {hi.x, hi.y, hi.z}, project, light, pen.style() != Qt::NoPen))
-      out.push_back({f.poly, f.filled ? shade(col, f.light) : QColor(Qt::transparent), f.stroked ? pen : QPen(Qt::NoPen), d, f.top});
+    for (const SolidFace& f : solidFaces(bar, {lo.x, lo.y, lo.z}, {hi.x, hi.y, hi.z}, project, light)) {
+      // A round body: its mean shade under its shading, no hairline round it unless its line.
+      const bool round = f.shading != SolidFace::Shading::Flat;
+      out.push_back({f.poly, shade(col, f.light), round && pen.style() == Qt::NoPen ? QPen(QColor(Qt::transparent), 0) : pen, d, f.top,
+                     round ? f.brush([&](double l) { return shade(col, l); }) : QBrush()});
+    }
   }
 
   void paintFaces(QPainter& p, std::vector<Face>& faces) {
@@ -1835,6 +1840,12 @@ struct ChartPicture::Impl {
       QPen pen = f.pen;
       if (pen.style() == Qt::NoPen) pen = QPen(f.color, 0);  // a hairline closes the seams between faces
       polygon(p, f.poly, f.color, pen);
+      // A shaded fill costs per span: drawn aliased, the flat fill under it smooths its edge.
+      if (f.brush.style() != Qt::NoBrush) {
+        p.setRenderHint(QPainter::Antialiasing, false);
+        polygon(p, f.poly, f.brush, Qt::NoPen);
+        p.setRenderHint(QPainter::Antialiasing, true);
+      }
       if (f.top) drawn.topFaces.push_back(f.poly);
     }
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace korrin::render {
 namespace {
@@ -59,19 +60,31 @@ double SolidEnds::of(const SolidShape& shape, bool stacked, std::size_t point, d
   return top;
 }
 
+QBrush SolidFace::brush(const std::function<QColor(double)>& shade) const {
+  if (shading == Shading::Flat || stops.empty()) return QBrush(shade(light));
+  QGradientStops colours;
+  colours.reserve(static_cast<qsizetype>(stops.size()));
+  for (const auto& [pos, l] : stops) colours.append({std::clamp(pos, 0.0, 1.0), shade(l)});
+  if (shading == Shading::Across) {
+    QLinearGradient g(from, to);
+    g.setStops(colours);
+    return QBrush(g);
+  }
+  QConicalGradient g(from, std::atan2(-(to.y() - from.y()), to.x() - from.x()) * 180 / kPi);
+  g.setStops(colours);
+  return QBrush(g);
+}
+
 std::vector<SolidFace> solidFaces(const SolidBar& bar, const SolidPoint& lo, const SolidPoint& hi,
-                                  const std::function<QPointF(const SolidPoint&)>& at, const SolidLight& light, bool outlined) {
+                                  const std::function<QPointF(const SolidPoint&)>& at, const SolidLight& light) {
   // Along the value (u), across it (p) and into the depth (q).
   const double u0 = bar.alongX ? lo.x : lo.y, u1 = bar.alongX ? hi.x : hi.y;
   const double p0 = bar.alongX ? lo.y : lo.x, p1 = bar.alongX ? hi.y : hi.x;
   const double cp = (p0 + p1) / 2, cq = (lo.z + hi.z) / 2, hp = (p1 - p0) / 2, hq = (hi.z - lo.z) / 2;
   auto world = [&](double u, double p, double q) { return bar.alongX ? SolidPoint{u, p, q} : SolidPoint{p, u, q}; };
   // How wide the solid is at level u, as a share of its base.
-  auto widthAt = [&](double u) {
-    const double len = bar.point - bar.base;
-    if (!bar.shape.pointed() || std::fabs(len) < 1e-12) return 1.0;
-    return std::clamp((bar.point - u) / len, 0.0, 1.0);
-  };
+  const bool tapered = bar.shape.pointed() && std::fabs(bar.point - bar.base) > 1e-12;
+  auto widthAt = [&](double u) { return tapered ? std::clamp((bar.point - u) / (bar.point - bar.base), 0.0, 1.0) : 1.0; };
   const bool round = bar.shape.round();
   const int n = round ? kFacets : 4;
   auto ring = [&](double u) {
@@ -89,14 +102,18 @@ std::vector<SolidFace> solidFaces(const SolidBar& bar, const SolidPoint& lo, con
   const std::vector<SolidPoint> bottom = ring(u0), top = ring(u1);
   const SolidPoint centre = world((u0 + u1) / 2, cp, cq);
 
-  std::vector<SolidFace> out;
-  auto add = [&](std::vector<SolidPoint> pts, bool isTop, bool stroked) {
+  // A face that turns towards the viewer: its outline in the picture and its light.
+  struct Seen {
+    QPolygonF poly;
+    double light;
+  };
+  auto seen = [&](std::vector<SolidPoint> pts) -> std::optional<Seen> {
     // Points that meet (a cone's point) count once.
     pts.erase(std::unique(pts.begin(), pts.end(), [](const SolidPoint& a, const SolidPoint& b) {
                 const SolidPoint d = a - b;
                 return dot(d, d) < 1e-18;
               }), pts.end());
-    if (pts.size() < 3) return;
+    if (pts.size() < 3) return std::nullopt;
     SolidPoint normal, mid;
     for (std::size_t i = 0; i < pts.size(); ++i) {
       const SolidPoint& a = pts[i];
@@ -107,7 +124,7 @@ std::vector<SolidFace> solidFaces(const SolidBar& bar, const SolidPoint& lo, con
       mid.x += a.x / pts.size(), mid.y += a.y / pts.size(), mid.z += a.z / pts.size();
     }
     const double len = std::sqrt(dot(normal, normal));
-    if (len < 1e-15) return;
+    if (len < 1e-15) return std::nullopt;
     // Outwards, away from the solid's middle.
     if (dot(normal, mid - centre) < 0) {
       std::reverse(pts.begin(), pts.end());
@@ -123,25 +140,67 @@ std::vector<SolidFace> solidFaces(const SolidBar& bar, const SolidPoint& lo, con
       const QPointF& b = poly[(i + 1) % poly.size()];
       area += a.x() * b.y() - b.x() * a.y();
     }
-    if (area <= 0) return;
+    if (area <= 0) return std::nullopt;
     const double nx = normal.x / len, ny = normal.y / len, nz = normal.z / len;
-    const double shade = nx * nx * (nx > 0 ? light.right : light.left) + ny * ny * (ny > 0 ? light.up : light.down) + nz * nz * light.front;
-    out.push_back({poly, shade, isTop, true, stroked});
+    return Seen{poly, nx * nx * (nx > 0 ? light.right : light.left) + ny * ny * (ny > 0 ? light.up : light.down) + nz * nz * light.front};
   };
 
-  for (int k = 0; k < n; ++k) {
-    const auto a = static_cast<std::size_t>(k), b = static_cast<std::size_t>((k + 1) % n);
-    add({bottom[a], bottom[b], top[b], top[a]}, false, !round);
-  }
-  add(bottom, false, true);
-  add(top, true, true);
-  if (round && outlined) {
+  std::vector<SolidFace> out;
+  if (round) {
+    // The body is its outline, shaded as the facets that face the viewer would be.
+    SolidFace body;
     std::vector<QPointF> pts;
     pts.reserve(bottom.size() + top.size());
     for (const auto* r : {&bottom, &top})
       for (const SolidPoint& p : *r) pts.push_back(at(p));
-    out.push_back({hull(std::move(pts)), 1, false, false, true});
+    body.poly = hull(std::move(pts));
+    const QPointF base = at(world(u0, cp, cq)), end = at(world(u1, cp, cq));
+    if (tapered) {
+      // Round the point the facets' edges meet at, the stops' angles starting opposite the body.
+      body.shading = SolidFace::Shading::Round;
+      body.from = at(world(bar.point, cp, cq));
+      body.to = body.from * 2 - (base + end) / 2;
+    } else {
+      // Across the body, square to its axis as drawn.
+      body.shading = SolidFace::Shading::Across;
+      const QPointF along = end - base;
+      const double len = std::hypot(along.x(), along.y());
+      const QPointF across = len > 1e-9 ? QPointF(-along.y(), along.x()) / len : QPointF(1, 0);
+      double lo = 0, hi = 0;
+      for (const QPointF& p : body.poly) {
+        const double t = QPointF::dotProduct(p - base, across);
+        lo = std::min(lo, t), hi = std::max(hi, t);
+      }
+      body.from = base + across * lo, body.to = base + across * hi;
+    }
+    const QPointF span = body.to - body.from;
+    const double span2 = QPointF::dotProduct(span, span), start = std::atan2(-span.y(), span.x());
+    double sum = 0;
+    for (int k = 0; k < n; ++k) {
+      const auto a = static_cast<std::size_t>(k), b = static_cast<std::size_t>((k + 1) % n);
+      const auto face = seen({bottom[a], bottom[b], top[b], top[a]});
+      if (!face) continue;
+      QPointF mid;
+      for (const QPointF& p : face->poly) mid += p / static_cast<double>(face->poly.size());
+      mid -= body.from;
+      const double pos = body.shading == SolidFace::Shading::Across
+                             ? (span2 > 0 ? QPointF::dotProduct(mid, span) / span2 : 0.5)
+                             : std::fmod(std::atan2(-mid.y(), mid.x()) - start + 4 * kPi, 2 * kPi) / (2 * kPi);
+      body.stops.emplace_back(pos, face->light);
+      sum += face->light;
+    }
+    std::sort(body.stops.begin(), body.stops.end());
+    body.light = body.stops.empty() ? light.front : sum / static_cast<double>(body.stops.size());
+    if (body.stops.empty()) body.shading = SolidFace::Shading::Flat;
+    if (body.poly.size() >= 3) out.push_back(std::move(body));
+  } else {
+    for (int k = 0; k < n; ++k) {
+      const auto a = static_cast<std::size_t>(k), b = static_cast<std::size_t>((k + 1) % n);
+      if (auto face = seen({bottom[a], bottom[b], top[b], top[a]})) out.push_back({face->poly, face->light});
+    }
   }
+  if (auto face = seen(bottom)) out.push_back({face->poly, face->light});
+  if (auto face = seen(top)) out.push_back({face->poly, face->light, true});
   return out;
 }
 

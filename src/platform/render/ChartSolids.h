@@ -1,9 +1,11 @@
 // The solids 3-D bars and columns stand as (c:shape): boxes, cylinders, cones and pyramids.
 // A cone or pyramid narrows to a point: at the bar's end, at the end of its stack (each segment
-// a slice of the stack's one solid), or, "to max", at the value axis's end, so that a bar is the
-// slice of the whole solid up to its value.
+// a slice of the stack's one solid), or, "to max", at the highest value of the chart, so that a
+// bar is the slice of the whole solid up to its value.
 #pragma once
 
+#include <QBrush>
+#include <QColor>
 #include <QPointF>
 #include <QPolygonF>
 #include <QString>
@@ -55,16 +57,22 @@ struct SolidLight {
 
 struct SolidFace {
   QPolygonF poly;
-  double light = 1;     // the bar colour's shade
+  double light = 1;     // the bar colour's shade (a round body: its mean)
   bool top = false;     // the end at the far side of the bar's axis
-  bool filled = true;   // false: the line round the solid only
-  bool stroked = true;  // the bar's line goes round it
+  // A round body's shades across its round: (position, light), positions along the line
+  // from..to (a cylinder) or round `from` (a cone's point), counter-clockwise from `to`'s angle.
+  enum class Shading { Flat, Across, Round } shading = Shading::Flat;
+  QPointF from = {}, to = {};
+  std::vector<std::pair<double, double>> stops = {};
+  // Its fill, the lights made colours by `shade`.
+  QBrush brush(const std::function<QColor(double)>& shade) const;
 };
 
 // The faces of `bar`, standing in the box lo..hi (world), that face the viewer, projected by
-// `at`: flat faces as they are; a round body in facets shaded across its round, with the line
-// round its outline as a face of its own when `outlined`. The faces of one solid never overlap.
+// `at`, in the order they are to be painted. A round body is its outline, shaded across its
+// round as its facets face the light (one fill: a band per facet costs several times as much),
+// under its ends.
 std::vector<SolidFace> solidFaces(const SolidBar& bar, const SolidPoint& lo, const SolidPoint& hi,
-                                  const std::function<QPointF(const SolidPoint&)>& at, const SolidLight& light, bool outlined);
+                                  const std::function<QPointF(const SolidPoint&)>& at, const SolidLight& light);
 
 }  // namespace korrin::render
