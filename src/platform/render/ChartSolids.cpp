@@ -8,8 +8,8 @@ namespace korrin::render {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-// Facets round a cylinder or cone: the outline of a column a third of the slide wide stays
-// within half a pixel of round, and the shade steps between facets stay below one level.
+// Facets round a cylinder or cone: the outline of a column a third of a 1920-pixel slide wide
+// stays within half a pixel of round.
 constexpr int kFacets = 48;
 
 SolidPoint operator-(const SolidPoint& a, const SolidPoint& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
@@ -17,6 +17,7 @@ double dot(const SolidPoint& a, const SolidPoint& b) { return a.x * b.x + a.y * 
 
 // The outline of points in the picture (monotone chain).
 QPolygonF hull(std::vector<QPointF> pts) {
+  if (pts.size() < 3) return QPolygonF(QList<QPointF>(pts.begin(), pts.end()));
   std::sort(pts.begin(), pts.end(), [](const QPointF& a, const QPointF& b) { return a.x() < b.x() || (a.x() == b.x() && a.y() < b.y()); });
   auto turn = [](const QPointF& o, const QPointF& a, const QPointF& b) {
     return (a.x() - o.x()) * (b.y() - o.y()) - (a.y() - o.y()) * (b.x() - o.x());
