@@ -1804,7 +1804,7 @@ struct ChartPicture::Impl {
         {{hi.x, cy, cz}, {1, 0, 0}, quad({hi.x, lo.y, lo.z}, {hi.x, hi.y, lo.z}, {hi.x, hi.y, hi.z}, {hi.x, lo.y, hi.z}), scene.horizontal ? 0.9 : 0.75, scene.horizontal},
         {{lo.x, cy, cz}, {-1, 0, 0}, quad({lo.x, lo.y, lo.z}, {lo.x, hi.y, lo.z}, {lo.x, hi.y, hi.z}, {lo.x, lo.y, hi.z}), 0.75, false},
     };
-    if (!solid.plainBox()) return solidFaces3D(out, solid, lo, hi, col, pen, d, {faces[0].light, faces[1].light, faces[2].light, faces[3].light, faces[4].light});
+    if (!solid.plainBox()) return solidFaces3D(out, solid, lo, hi, col, pen, d, SolidLight{faces[0].light, faces[1].light, faces[2].light, faces[3].light, faces[4].light});
     for (const F& face : faces)
       if (cam.facing(face.c, face.n)) out.push_back({face.poly, shade(col, face.light), pen, d, face.top});
   }
@@ -1824,7 +1824,8 @@ struct ChartPicture::Impl {
       for (std::size_t k = 0; k < g.series.size(); ++k) e.add(i, stackedAt(g, k, i).first);
     return e;
   }
-  void solidFaces3D(std::vector<Face>& out, const SolidBar& bar, Camera::V3 lo, Camera::V3 hi, const QColor& col, const QPen& pen, double d, const SolidLight& light) const {
+  void solidFaces3D(std::vector<Face>& out, const SolidBar& bar, Camera::V3 lo, Camera::V3 hi, const QColor& col, const QPen& pen, double d,
+                    const std::function<double(const SolidPoint&)>& light) const {
     auto project = [this](const SolidPoint& v) { return at(Camera::V3{v.x, v.y, v.z}); };
     for (const SolidFace& f : solidFaces(bar, {lo.x, lo.y, lo.z}, {hi.x, hi.y, hi.z}, project, light)) {
       // A round body: its mean shade under its shading, no hairline round it unless its line.

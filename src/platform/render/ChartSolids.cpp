@@ -61,6 +61,10 @@ double SolidEnds::of(const SolidShape& shape, bool stacked, std::size_t point, d
   return top;
 }
 
+double SolidLight::operator()(const SolidPoint& n) const {
+  return n.x * n.x * (n.x > 0 ? right : left) + n.y * n.y * (n.y > 0 ? up : down) + n.z * n.z * front;
+}
+
 QBrush SolidFace::brush(const std::function<QColor(double)>& shade) const {
   if (shading == Shading::Flat || stops.empty()) return QBrush(shade(light));
   QGradientStops colours;
@@ -77,7 +81,8 @@ QBrush SolidFace::brush(const std::function<QColor(double)>& shade) const {
 }
 
 std::vector<SolidFace> solidFaces(const SolidBar& bar, const SolidPoint& lo, const SolidPoint& hi,
-                                  const std::function<QPointF(const SolidPoint&)>& at, const SolidLight& light) {
+                                  const std::function<QPointF(const SolidPoint&)>& at,
+                                  const std::function<double(const SolidPoint&)>& light) {
   // Along the value (u), across it (p) and into the depth (q).
   const double u0 = bar.alongX ? lo.x : lo.y, u1 = bar.alongX ? hi.x : hi.y;
   const double p0 = bar.alongX ? lo.y : lo.x, p1 = bar.alongX ? hi.y : hi.x;
@@ -142,8 +147,7 @@ std::vector<SolidFace> solidFaces(const SolidBar& bar, const SolidPoint& lo, con
       area += a.x() * b.y() - b.x() * a.y();
     }
     if (area <= 0) return std::nullopt;
-    const double nx = normal.x / len, ny = normal.y / len, nz = normal.z / len;
-    return Seen{poly, nx * nx * (nx > 0 ? light.right : light.left) + ny * ny * (ny > 0 ? light.up : light.down) + nz * nz * light.front};
+    return Seen{poly, light({normal.x / len, normal.y / len, normal.z / len})};
   };
 
   std::vector<SolidFace> out;
@@ -191,7 +195,7 @@ std::vector<SolidFace> solidFaces(const SolidBar& bar, const SolidPoint& lo, con
       sum += face->light;
     }
     std::sort(body.stops.begin(), body.stops.end());
-    body.light = body.stops.empty() ? light.front : sum / static_cast<double>(body.stops.size());
+    body.light = body.stops.empty() ? light({0, 0, -1}) : sum / static_cast<double>(body.stops.size());
     if (body.stops.empty()) body.shading = SolidFace::Shading::Flat;
     if (body.poly.size() >= 3) out.push_back(std::move(body));
   } else {

@@ -49,10 +49,12 @@ struct SolidEnds {
   double of(const SolidShape& shape, bool stacked, std::size_t point, double top, bool up) const;
 };
 
-// How light the painter draws a box's faces, by where each faces: the viewer, up, down, right,
-// left. A face between those takes the shares its direction gives them.
+// How light a face is drawn, from its outward unit normal (world): as a box's faces are lit by
+// where each faces (the viewer, up, down, right, left), a face between those taking the shares
+// its direction gives them.
 struct SolidLight {
   double front = 1, up = 1, down = 1, right = 1, left = 1;
+  double operator()(const SolidPoint& n) const;
 };
 
 struct SolidFace {
@@ -69,10 +71,11 @@ struct SolidFace {
 };
 
 // The faces of `bar`, standing in the box lo..hi (world), that face the viewer, projected by
-// `at`, in the order they are to be painted. A round body is its outline, shaded across its
+// `at` and lit by `light` (of a face's outward unit normal), in the order they are to be painted. A round body is its outline, shaded across its
 // round as its facets face the light (one fill: a band per facet costs several times as much),
 // under its ends.
 std::vector<SolidFace> solidFaces(const SolidBar& bar, const SolidPoint& lo, const SolidPoint& hi,
-                                  const std::function<QPointF(const SolidPoint&)>& at, const SolidLight& light);
+                                  const std::function<QPointF(const SolidPoint&)>& at,
+                                  const std::function<double(const SolidPoint&)>& light);
 
 }  // namespace korrin::render
