@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -453,6 +454,169 @@ TEST(ChartKindsTest, EveryKindDrawsItsSeries) {
   const Drawn unknown = draw(part("<c:sunburstChart>" + ser(0, v) + "</c:sunburstChart>"));
   EXPECT_FALSE(unknown.built);
   EXPECT_TRUE(unknown.problem.contains("sunburstChart")) << unknown.problem.toStdString();
+}
+
+// 3-D columns of a shape: the group's c:shape, or a series' own after its values.
+std::string solids(const std::string& grouping, const std::string& shape, const std::vector<std::string>& series) {
+  return "<c:bar3DChart><c:barDir val=\"col\"/><c:grouping val=\"" + grouping + "\"/>" +
+         std::accumulate(series.begin(), series.end(), std::string()) + "<c:gapWidth val=\"50\"/><c:shape val=\"" + shape +
+         "\"/><c:axId val=\"1\"/><c:axId val=\"2\"/></c:bar3DChart>" + axes();
+}
+std::string ownShape(std::string serXml, const std::string& shape) {
+  return serXml.insert(serXml.rfind("</c:ser>"), "<c:shape val=\"" + shape + "\"/>");
+}
+const std::string kRed = "<c:spPr><a:solidFill><a:srgbClr val=\"FF0000\"/></a:solidFill></c:spPr>";
+
+// How wide the run of (shaded) red pixels is in row y through x; 0 where x is not red.
+int redRun(const QImage& img, double x, double y) {
+  auto red = [&](int px) {
+    const QColor c = img.pixelColor(px, static_cast<int>(y));
+    return c.red() > 150 && c.green() < 128 && c.blue() < 128;
+  };
+  int from = static_cast<int>(x), to = from;
+  if (!red(from)) return 0;
+  while (from > 0 && red(from - 1)) --from;
+  while (to + 1 < img.width() && red(to + 1)) ++to;
+  return to - from + 1;
+}
+
+// Seen straight from the front, a solid's outline is its width up the value axis: a box and a
+// cylinder keep theirs, a cone or pyramid narrows to a point at the bar's value, one "to max"
+// towards the group's highest value, and a stacked one is one solid cut into its segments.
+TEST(ChartKindsTest, PointedSolidsNarrowToTheirEnd) {
+  const std::string front = "<c:rotX val=\"0\"/><c:rotY val=\"0\"/><c:rAngAx val=\"1\"/>";
+  const std::string one = ser(0, {4, 2}, kRed), half = ser(1, {2, 1}, kRed);
+  struct SolidCase {
+    const char* name;
+    std::string plot;
+    double apex;            // the value the second column narrows to (0: it does not)
+    double below, above;    // two levels up it where its width is compared
+  } cases[] = {
+      {"box", solids("clustered", "box", {one}), 0, 0.25, 1.9},
+      {"cylinder", solids("clustered", "cylinder", {one}), 0, 0.25, 1.9},
+      {"cone", solids("clustered", "cone", {one}), 2, 0.25, 1.9},
+      {"pyramid", solids("clustered", "pyramid", {one}), 2, 0.25, 1.9},
+      {"cone to max", solids("clustered", "coneToMax", {one}), 4, 0.25, 1.9},
+      {"pyramid to max", solids("clustered", "pyramidToMax", {one}), 4, 0.25, 1.9},
+      {"stacked pyramids", solids("stacked", "pyramid", {ser(0, {2, 1}, kRed), half}), 2, 0.9, 1.1},
+      {"a series' own cone over the group's boxes", solids("clustered", "box", {ownShape(one, "cone")}), 2, 0.25, 1.9},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Drawn d = draw(part3D(c.plot, front));
+    ASSERT_TRUE(d.built) << d.problem.toStdString();
+    // The first series' points stand at its values' heights: the levels between are in proportion.
+    const auto& pts = d.geometry.points.front();
+    ASSERT_EQ(pts.size(), 2u);
+    const double v0 = c.name == std::string("stacked pyramids") ? 2 : 4, v1 = c.name == std::string("stacked pyramids") ? 1 : 2;
+    auto yAt = [&](double level) { return pts[0].y() + (v0 - level) / (v0 - v1) * (pts[1].y() - pts[0].y()); };
+    const double x = pts[1].x();
+    const int below = redRun(d.image, x, yAt(c.below)), above = redRun(d.image, x, yAt(c.above));
+    ASSERT_GT(below, 20);
+    const double want = c.apex > 0 ? (c.apex - c.above) / (c.apex - c.below) : 1.0;
+    EXPECT_NEAR(static_cast<double>(above) / below, want, 0.04) << below << " " << above;
+    if (c.apex == 2) {
+      // To a point: nothing red a little over the bar's value, a sliver just under it.
+      const double y = yAt(2);
+      EXPECT_EQ(redRun(d.image, x, y - 3), 0);
+      EXPECT_LE(redRun(d.image, x, yAt(1.95)), below * 0.05 / (2 - c.below) + 2);
+    }
+  }
+}
+
+// Seen from above, a cylinder's top is round (no box's corners) and a cone has none; a series'
+// own shape wins over its group's.
+TEST(ChartKindsTest, RoundSolidsShowRoundTopsAndSeriesKeepTheirOwnShape) {
+  const std::string view = "<c:rotX val=\"20\"/><c:rotY val=\"20\"/><c:rAngAx val=\"0\"/><c:perspective val=\"30\"/>";
+  const std::vector<double> v = {3, 5}, w = {4, 2};
+  struct TopCase {
+    const char* name;
+    std::string plot;
+    std::size_t round, square;  // top faces of each kind
+  } cases[] = {
+      {"boxes", solids("clustered", "box", {ser(0, v), ser(1, w)}), 0, 4},
+      {"cylinders", solids("clustered", "cylinder", {ser(0, v), ser(1, w)}), 4, 0},
+      {"cones", solids("clustered", "cone", {ser(0, v), ser(1, w)}), 0, 0},
+      {"a cylinder series among boxes", solids("clustered", "box", {ownShape(ser(0, v), "cylinder"), ser(1, w)}), 2, 2},
+      {"a box series among cones", solids("clustered", "cone", {ser(0, v), ownShape(ser(1, w), "box")}), 0, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Drawn d = draw(part3D(c.plot, view));
+    ASSERT_TRUE(d.built) << d.problem.toStdString();
+    std::size_t round = 0, square = 0;
+    for (const QPolygonF& top : d.geometry.topFaces) {
+      // The sharpest turn of its outline: more than a quarter turn at a box's corner, some degrees
+      // round a circle (more at the ends of a flat ellipse).
+      double sharpest = 0;
+      for (qsizetype k = 0; k < top.size(); ++k) {
+        const QPointF a = top[(k + 1) % top.size()] - top[k], b = top[(k + 2) % top.size()] - top[(k + 1) % top.size()];
+        sharpest = std::max(sharpest, std::fabs(std::atan2(a.x() * b.y() - a.y() * b.x(), a.x() * b.x() + a.y() * b.y())) * 180 / M_PI);
+      }
+      if (top.size() >= 16 && sharpest < 40) ++round;
+      else if (top.size() == 4 && sharpest > 45) ++square;
+    }
+    EXPECT_EQ(round, c.round);
+    EXPECT_EQ(square, c.square);
+    EXPECT_EQ(d.geometry.topFaces.size(), c.round + c.square);
+    EXPECT_GT(inkIn(d), 500);
+  }
+}
+
+// Several 3-D groups on the same axes stand one behind another, each in rows of its own: the
+// second group's points lie deeper (right and up, seen obliquely) than the first's at the same
+// category and value.
+TEST(ChartKindsTest, ThreeDGroupsOnSharedAxesStandInRowsOfTheirOwn) {
+  const std::vector<double> v = {2, 3, 4};
+  const std::string ax = "<c:axId val=\"1\"/><c:axId val=\"2\"/>";
+  struct GroupsCase {
+    const char* name;
+    std::string plot;
+  } cases[] = {
+      {"columns and a line", "<c:bar3DChart><c:barDir val=\"col\"/><c:grouping val=\"clustered\"/>" + ser(0, v) + ax +
+                                 "</c:bar3DChart><c:line3DChart><c:grouping val=\"standard\"/>" + ser(1, v) + ax + "</c:line3DChart>" + axes()},
+      {"two lines", "<c:line3DChart><c:grouping val=\"standard\"/>" + ser(0, v) + ax + "</c:line3DChart><c:line3DChart>"
+                    "<c:grouping val=\"standard\"/>" + ser(1, v) + ax + "</c:line3DChart>" + axes()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Drawn d = draw(part3D(c.plot, "<c:rotX val=\"15\"/><c:rotY val=\"20\"/><c:rAngAx val=\"1\"/>"));
+    ASSERT_TRUE(d.built) << d.problem.toStdString();
+    ASSERT_EQ(d.geometry.points.size(), 2u);
+    const auto &front = d.geometry.points[0], &back = d.geometry.points[1];
+    ASSERT_EQ(front.size(), v.size());
+    ASSERT_EQ(back.size(), v.size());
+    for (std::size_t i = 0; i < v.size(); ++i) {
+      EXPECT_GT(back[i].x() - front[i].x(), 2) << i;
+      EXPECT_LT(back[i].y() - front[i].y(), -1) << i;
+    }
+  }
+}
+
+// Axes in the order maxMin run backwards in depth as they do flat: categories right to left
+// with the series of each cluster after them, values from the top down.
+TEST(ChartKindsTest, ThreeDAxesInReverseOrderRunBackwards) {
+  struct ReverseCase {
+    bool categories, values;
+  } cases[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.categories ? "categories reversed" : "categories in order") + (c.values ? ", values reversed" : ""));
+    std::string ax = axes();
+    if (c.categories) ax.replace(ax.find("minMax"), 6, "maxMin");
+    if (c.values) ax.replace(ax.rfind("minMax"), 6, "maxMin");
+    const Drawn d = draw(part3D("<c:bar3DChart><c:barDir val=\"col\"/><c:grouping val=\"clustered\"/>" + ser(0, {1, 3}) + ser(1, {2, 2}) +
+                                "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:bar3DChart>" + ax,
+                                "<c:rotX val=\"0\"/><c:rotY val=\"0\"/><c:rAngAx val=\"1\"/>"));
+    ASSERT_TRUE(d.built) << d.problem.toStdString();
+    ASSERT_EQ(d.geometry.points.size(), 2u);
+    const auto &first = d.geometry.points[0], &second = d.geometry.points[1];
+    ASSERT_EQ(first.size(), 2u);
+    ASSERT_EQ(second.size(), 2u);
+    const double forth = c.categories ? -1 : 1, up = c.values ? -1 : 1;
+    EXPECT_GT(forth * (first[1].x() - first[0].x()), 10);  // the second category after the first
+    for (std::size_t i = 0; i < 2; ++i) EXPECT_GT(forth * (second[i].x() - first[i].x()), 2) << i;  // the second series after the first
+    EXPECT_GT(up * (first[0].y() - first[1].y()), 10);  // 3 higher than 1
+  }
 }
 
 TEST(ChartKindsTest, AxisTitlesOfUprightAxesReadUpwardsOnEitherSide) {

@@ -7,6 +7,7 @@
 
 #include "platform/format/Format.h"
 #include "platform/render/AxisScale.h"
+#include "platform/render/ChartSolids.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -1540,6 +1541,15 @@ struct ChartPicture::Impl {
       if (!g.threeD || !isCartesian(g.kind) || isXY(g.kind) || g.kind == ChartKind::Stock) return false;
     return true;
   }
+  // Groups share the depth: each its rows behind the one before, a row per series where
+  // they stand one behind another, else one.
+  static bool rowPerSeries(const ChartGroup& g) { return g.kind == ChartKind::Surface || g.grouping == QLatin1String("standard"); }
+  static int rowsOf(const ChartGroup& g) { return rowPerSeries(g) ? std::max<int>(1, static_cast<int>(g.series.size())) : 1; }
+  int firstRow(const ChartGroup& g) const {
+    int row = 0;
+    for (std::size_t k = 0; k < part.groups.size() && &part.groups[k] != &g; ++k) row += rowsOf(part.groups[k]);
+    return row;
+  }
   bool threeDPie() const { return part.groups.size() == 1 && part.groups[0].threeD && part.groups[0].kind == ChartKind::Pie; }
 
   // A face's colour under the light: its own times `f`, as far as the channel goes.
@@ -1597,9 +1607,9 @@ struct ChartPicture::Impl {
     scene.val = &axes[static_cast<std::size_t>(yi)];
     scene.horizontal = g.kind == ChartKind::Bar && g.horizontal;
     scene.cats = std::max(1, scene.cat->count);
-    scene.rows = g.kind == ChartKind::Surface || (g.grouping == QLatin1String("standard") && g.kind != ChartKind::Surface)
-                     ? std::max<int>(1, static_cast<int>(g.series.size()))
-                     : 1;
+    scene.rows = 0;
+    for (const ChartGroup& each : part.groups) scene.rows += rowsOf(each);
+    scene.rows = std::max(1, scene.rows);
     const ChartView3D& v = part.view3D;
     cam = Camera();
     cam.oblique = v.rightAngles;
@@ -1717,11 +1727,13 @@ struct ChartPicture::Impl {
       if (!sx.deleted && sx.tickLabels != QLatin1String("none")) {
         Axis a;
         a.index = si;
-        for (int j = 0; j < scene.rows; ++j) {
-          const Text t = axisText(a, g.series[static_cast<std::size_t>(j)].name);
-          const double z = (j + 0.5) * cam.D / scene.rows;
-          put({scene.side == 0 ? cam.W : 0, 0, z}, {-out0 * small, 0, 0}, t);
-        }
+        // A row of one series is named by it.
+        for (const ChartGroup& each : part.groups)
+          for (int j = 0; rowPerSeries(each) && j < static_cast<int>(each.series.size()); ++j) {
+            const Text t = axisText(a, each.series[static_cast<std::size_t>(j)].name);
+            const double z = (firstRow(each) + j + 0.5) * cam.D / scene.rows;
+            put({scene.side == 0 ? cam.W : 0, 0, z}, {-out0 * small, 0, 0}, t);
+          }
       }
     }
     return out;
@@ -1806,10 +1818,11 @@ struct ChartPicture::Impl {
     QPen pen;
     double depth;
     bool top;
+    QBrush brush = {};  // a round solid's shading over its colour
   };
 
   // A box's visible faces, each as the light falls on it.
-  void boxFaces(std::vector<Face>& out, Camera::V3 lo, Camera::V3 hi, const ChartFill& f, const ChartStroke& l) {
+  void boxFaces(std::vector<Face>& out, Camera::V3 lo, Camera::V3 hi, const ChartFill& f, const ChartStroke& l, const SolidBar& solid = {}) {
     const QColor col = f.visible() ? f.color : QColor(Qt::transparent);
     const QPen pen = penOf(l);
     const double cx = (lo.x + hi.x) / 2, cy = (lo.y + hi.y) / 2, cz = (lo.z + hi.z) / 2;
@@ -1826,8 +1839,35 @@ struct ChartPicture::Impl {
         {{hi.x, cy, cz}, {1, 0, 0}, quad({hi.x, lo.y, lo.z}, {hi.x, hi.y, lo.z}, {hi.x, hi.y, hi.z}, {hi.x, lo.y, hi.z}), scene.horizontal},
         {{lo.x, cy, cz}, {-1, 0, 0}, quad({lo.x, lo.y, lo.z}, {lo.x, hi.y, lo.z}, {lo.x, hi.y, hi.z}, {lo.x, lo.y, hi.z}), false},
     };
+    if (!solid.plainBox()) return solidFaces3D(out, solid, lo, hi, col, pen, d, [this](const SolidPoint& n) { return light({n.x, n.y, n.z}); });
     for (const F& face : faces)
       if (cam.facing(face.c, face.n)) out.push_back({face.poly, lit(col, light(face.n)), pen, d, face.top});
+  }
+
+  // The solid a bar stands as: its own shape or its group's, a pointed one narrowing as `ends` say.
+  SolidBar solidBar(const ChartGroup& g, const ChartSeries& s, std::size_t i, double top, double base, const SolidEnds& ends) const {
+    SolidBar b{SolidShape::of(s.shape.isEmpty() ? g.shape : s.shape), scene.horizontal};
+    const AxisScale& sc = scene.val->scale;
+    b.base = valAt(std::clamp(0.0, sc.min, sc.max)), b.point = valAt(ends.of(b.shape, g.stacked(), i, top, top >= base));
+    return b;
+  }
+  SolidEnds solidEnds(const ChartGroup& g) const {
+    SolidEnds e;
+    bool pointed = SolidShape::of(g.shape).pointed();
+    for (const ChartSeries& s : g.series) pointed = pointed || SolidShape::of(s.shape).pointed();
+    for (std::size_t i = 0; pointed && i < pointsOf(g); ++i)
+      for (std::size_t k = 0; k < g.series.size(); ++k) e.add(i, stackedAt(g, k, i).first);
+    return e;
+  }
+  void solidFaces3D(std::vector<Face>& out, const SolidBar& bar, Camera::V3 lo, Camera::V3 hi, const QColor& col, const QPen& pen, double d,
+                    const std::function<double(const SolidPoint&)>& light) const {
+    auto project = [this](const SolidPoint& v) { return at(Camera::V3{v.x, v.y, v.z}); };
+    for (const SolidFace& f : solidFaces(bar, {lo.x, lo.y, lo.z}, {hi.x, hi.y, hi.z}, project, light)) {
+      // A round body: its mean shade under its shading, no hairline round it unless its line.
+      const bool round = f.shading != SolidFace::Shading::Flat;
+      out.push_back({f.poly, lit(col, f.light), round && pen.style() == Qt::NoPen ? QPen(QColor(Qt::transparent), 0) : pen, d, f.top,
+                     round ? f.brush([&](double l) { return lit(col, l); }) : QBrush()});
+    }
   }
 
   void paintFaces(QPainter& p, std::vector<Face>& faces) {
@@ -1836,6 +1876,12 @@ struct ChartPicture::Impl {
       QPen pen = f.pen;
       if (pen.style() == Qt::NoPen) pen = QPen(f.color, 0);  // a hairline closes the seams between faces
       polygon(p, f.poly, f.color, pen);
+      // A shaded fill costs per span: drawn aliased, the flat fill under it smooths its edge.
+      if (f.brush.style() != Qt::NoBrush) {
+        p.setRenderHint(QPainter::Antialiasing, false);
+        polygon(p, f.poly, f.brush, Qt::NoPen);
+        p.setRenderHint(QPainter::Antialiasing, true);
+      }
       if (f.top) drawn.topFaces.push_back(f.poly);
     }
   }
@@ -1845,13 +1891,14 @@ struct ChartPicture::Impl {
     const double rowD = cam.D / scene.rows;
     // Bars stand in their row with the gap round them; ribbons and slabs take the row.
     const double pad = g.kind == ChartKind::Bar ? rowD * (g.gapDepth / 100.0) / (1 + g.gapDepth / 100.0) / 2 : rowD * 0.05;
-    auto row = [&](int j) { return scene.rows > 1 ? j : 0; };
+    auto row = [&](int j) { return firstRow(g) + (rowsOf(g) > 1 ? j : 0); };
     std::vector<Face> faces;
     const double slot = 1.0 / std::max(1, scene.cats);
     if (g.kind == ChartKind::Bar) {
-      const bool clustered = scene.rows == 1 && !g.stacked();
+      const bool clustered = rowsOf(g) == 1 && !g.stacked();
       const double bars = clustered ? n - (n - 1) * g.overlap / 100.0 : 1.0;
       const double barW = slot / (bars + g.gapWidth / 100.0);
+      const SolidEnds ends = solidEnds(g);
       for (int j = 0; j < n; ++j) {
         const ChartSeries& s = g.series[static_cast<std::size_t>(j)];
         auto& pts = drawn.points[seriesSlot(s)];
@@ -1860,12 +1907,15 @@ struct ChartPicture::Impl {
           auto [top, base] = stackedAt(g, static_cast<std::size_t>(j), i);
           if (!finite(top)) continue;
           const double c = catAt(static_cast<double>(i));
-          const double first = c - barW * bars / 2 + (clustered ? j * barW * (1 - g.overlap / 100.0) : 0);
+          // Series follow one another the way the category axis runs.
+          const double sign = scene.cat->reversed(part) ? -1 : 1;
+          const double next = c - sign * barW * bars / 2 + (clustered ? sign * j * barW * (1 - g.overlap / 100.0) : 0);
+          const double first = std::min(next, next + sign * barW);
           const double h0 = valAt(g.stacked() ? base : std::clamp(0.0, scene.val->scale.min, scene.val->scale.max));
           const double h1 = valAt(top);
           const Camera::V3 a = world(first, std::min(h0, h1), z0), b = world(first + barW, std::max(h0, h1), z1);
           const Camera::V3 lo{std::min(a.x, b.x), std::min(a.y, b.y), z0}, hi{std::max(a.x, b.x), std::max(a.y, b.y), z1};
-          boxFaces(faces, lo, hi, pointFill(s, static_cast<int>(i), s.values[i]), pointLine(s, static_cast<int>(i)));
+          boxFaces(faces, lo, hi, pointFill(s, static_cast<int>(i), s.values[i]), pointLine(s, static_cast<int>(i)), solidBar(g, s, i, top, base, ends));
           pts.push_back(at(world(first + barW / 2, h1, z0)));
         }
       }
@@ -1922,7 +1972,7 @@ struct ChartPicture::Impl {
             const double d = static_cast<std::size_t>(ii) < vals.size() ? vals[static_cast<std::size_t>(ii)] : 0;
             return finite(d) ? d : 0.0;
           };
-          auto pt = [&](int jj, int ii) { return world(catAt(ii), valAt(v(jj, ii)), (jj + 0.5) * rowD); };
+          auto pt = [&](int jj, int ii) { return world(catAt(ii), valAt(v(jj, ii)), (firstRow(g) + jj + 0.5) * rowD); };
           const double mean = (v(j, i) + v(j, i + 1) + v(j1, i) + v(j1, i + 1)) / 4;
           const AxisScale& sc = scene.val->scale;
           const int band = sc.step > 0 ? std::clamp(static_cast<int>(std::floor((mean - sc.min) / sc.step)), 0, 999) : 0;

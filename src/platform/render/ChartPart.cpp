@@ -547,6 +547,7 @@ ChartPart readChartPart(Node chartSpace, const Theme& theme) {
       s.smooth = flag(ser, "smooth", false);
       s.invertIfNegative = flag(ser, "invertIfNegative", false);
       if (auto e = number(ser, "explosion")) s.explosion = std::clamp(*e, 0.0, 400.0);
+      if (Node sh = c(ser, "shape")) s.shape = QString::fromUtf8(sh.attribute("val").value());
       s.labels = labelsOf(c(ser, "dLbls"), groupLabels, theme);
       for (Node one : xml::children(c(ser, "dLbls"), ns::kC, "dLbl")) {
         const long long idx = xml::toInt64(val(one, "idx"), -1);

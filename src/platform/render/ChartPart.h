@@ -110,6 +110,7 @@ struct ChartSeries {
   bool smooth = false;
   bool invertIfNegative = false;
   double explosion = 0;  // pie slices, per cent of the radius
+  QString shape;         // a 3-D bar's own c:shape; empty: the group's
   ChartLabels labels;
   std::map<int, ChartLabels> pointLabels;  // a point's own c:dLbl
   std::map<int, ChartFill> pointFills;

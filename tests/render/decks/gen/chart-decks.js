@@ -138,6 +138,12 @@ function ofPie(type) {
     `<c:serLines><c:spPr>${ln("A6A6A6")}</c:spPr></c:serLines></c:ofPieChart>`, { legend: "b" });
 }
 
+// The n-th series' own bar shape (after its values, where the schema puts it).
+function seriesShape(xml, n, shape) {
+  let k = -1;
+  return xml.replace(/<\/c:val>(\s*)<\/c:ser>/g, (m, gap) => (++k === n ? `</c:val><c:shape val="${shape}"/>${gap}</c:ser>` : m));
+}
+
 // --- rewriting what pptxgenjs wrote ------------------------------------------------------------
 
 // The n-th series' marker symbol and size.
@@ -217,6 +223,19 @@ function decks(p0) {
       [C.line, regions, { ...common, title: "3-D line" }, replace(line3D())],
       [C.pie, share, { ...common, title: "3-D pie" }, replace(pie3D())],
       [C.area, regions, { ...common, title: "3-D area" }, replace(area3D())],
+    ]],
+    ["chart-3d-shapes.pptx", "LAYOUT_16x9", [
+      [C.bar3d, regions, { ...common, title: "Cylinder columns, clustered", barDir: "col", barGrouping: "clustered", bar3DShape: "cylinder" }],
+      [C.bar3d, regions, { ...common, title: "Cone columns in rows", barDir: "col", barGrouping: "standard", bar3DShape: "cone",
+        v3DRAngAx: false, v3DRotX: 15, v3DRotY: 20 }],
+      [C.bar3d, regions, { ...common, title: "Pyramid bars, stacked", barDir: "bar", barGrouping: "stacked", bar3DShape: "pyramid", legendPos: "r" }],
+      [C.bar3d, regions, { ...common, title: "Cones to the maximum", barDir: "col", barGrouping: "clustered", bar3DShape: "coneToMax",
+        v3DRAngAx: false, v3DRotX: 15, v3DRotY: 20 }],
+      [C.bar3d, regions, { ...common, title: "Pyramids to the maximum, stacked", barDir: "col", barGrouping: "stacked", bar3DShape: "pyramidToMax" }],
+      [C.bar3d, regions, { ...common, title: "A shape per series", barDir: "col", barGrouping: "clustered", bar3DShape: "box" },
+        (i, x) => seriesShape(seriesShape(x, 0, "cylinder"), 1, "cone")],
+      [C.bar3d, regions, { ...common, title: "Cylinder bars", barDir: "bar", barGrouping: "clustered", bar3DShape: "cylinder",
+        v3DRAngAx: false, v3DRotX: 20, v3DRotY: 30 }],
     ]],
     ["chart-stacked.pptx", "LAYOUT_16x9", [
       [C.line, regions, { ...common, title: "Stacked lines", lineDataSymbol: "none", lineSize: 2 }, (i, x) => grouping(x, "lineChart", "stacked")],
