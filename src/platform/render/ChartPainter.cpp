@@ -1561,13 +1561,17 @@ struct ChartPicture::Impl {
   // goes with the viewer, from above and in front: a face turned up is lighter, one turned
   // left and away darker, one facing the viewer about as filled (the reference drawings'
   // shades, fitted).
-  double light(Camera::V3 n) const {
+  double light(Camera::V3 n, bool evenly = false) const {
     const double len = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
     if (!(len > 0)) return 1;
     n = {n.x / len, n.y / len, n.z / len};
     const double h = -n.x * cam.sY + n.z * cam.cY;
     const Camera::V3 t{n.x * cam.cY + n.z * cam.sY, n.y * cam.cX + h * cam.sX, -n.y * cam.sX + h * cam.cX};
     auto towards = [&t](double x, double y, double z) { return std::max(0.0, t.x * x + t.y * y + t.z * z); };
+    // Round and pointed solids turn faces left and away, which no box or ribbon shows: there
+    // the light falls evenly, brightest a little right of the viewer (fitted on the reference's
+    // cylinders; it gives boxes' faces about the shades above).
+    if (evenly) return std::clamp(0.905 + 0.25 * (t.x * 0.262 + t.y * 0.714 - t.z * 0.649), 0.4, 1.4);
     return std::clamp(0.977 + 0.185 * towards(-0.113, 0.539, -0.835) - 1.559 * towards(-0.878, 0.131, 0.459), 0.4, 1.4);
   }
   static QColor shade(const QColor& c, double f) {
@@ -1839,7 +1843,7 @@ struct ChartPicture::Impl {
         {{hi.x, cy, cz}, {1, 0, 0}, quad({hi.x, lo.y, lo.z}, {hi.x, hi.y, lo.z}, {hi.x, hi.y, hi.z}, {hi.x, lo.y, hi.z}), scene.horizontal},
         {{lo.x, cy, cz}, {-1, 0, 0}, quad({lo.x, lo.y, lo.z}, {lo.x, hi.y, lo.z}, {lo.x, hi.y, hi.z}, {lo.x, lo.y, hi.z}), false},
     };
-    if (!solid.plainBox()) return solidFaces3D(out, solid, lo, hi, col, pen, d, [this](const SolidPoint& n) { return light({n.x, n.y, n.z}); });
+    if (!solid.plainBox()) return solidFaces3D(out, solid, lo, hi, col, pen, d, [this](const SolidPoint& n) { return light({n.x, n.y, n.z}, true); });
     for (const F& face : faces)
       if (cam.facing(face.c, face.n)) out.push_back({face.poly, lit(col, light(face.n)), pen, d, face.top});
   }
