@@ -561,6 +561,19 @@ TEST(ChartKindsTest, RoundSolidsShowRoundTopsAndSeriesKeepTheirOwnShape) {
     EXPECT_EQ(d.geometry.topFaces.size(), c.round + c.square);
     EXPECT_GT(inkIn(d), 500);
   }
+  // Across a cylinder's body no edge goes dark: the light falls on the round evenly.
+  const Drawn d = draw(part3D(solids("clustered", "cylinder", {ser(0, v)}), view));
+  ASSERT_EQ(d.geometry.points.size(), 1u);
+  ASSERT_FALSE(d.geometry.points[0].empty());
+  const QPointF top = d.geometry.points[0][0];
+  const int y = static_cast<int>(top.y()) + 30, x0 = static_cast<int>(top.x());
+  ASSERT_GT(d.image.pixelColor(x0, y).saturation(), 60);
+  int darkest = 255, across = 0;
+  for (int dir : {-1, 1})
+    for (int x = x0; x >= 0 && x < d.image.width() && d.image.pixelColor(x, y).saturation() > 60; x += dir, ++across)
+      darkest = std::min(darkest, d.image.pixelColor(x, y).value());
+  EXPECT_GT(across, 10);
+  EXPECT_GT(darkest, d.image.pixelColor(x0, y).value() * 0.7);
 }
 
 // Several 3-D groups on the same axes stand one behind another, each in rows of its own: the
