@@ -1622,7 +1622,9 @@ struct ChartPicture::Impl {
     // A row is as deep as a category's slot is wide.
     // Ribbons and slabs: a fifth deeper, as the reference drawings stand them.
     const double ribbons = g.kind == ChartKind::Line || g.kind == ChartKind::Area ? 1.2 : 1.0;
-    const double depth = v.depthPercent / 100.0 * scene.rows / std::max(1, scene.cats) * ribbons;
+    // Bars in one row: about two thirds of a slot deep, as the reference drawings stand them.
+    const double oneRow = g.kind == ChartKind::Bar && scene.rows == 1 ? 0.65 : 1.0;
+    const double depth = v.depthPercent / 100.0 * scene.rows / std::max(1, scene.cats) * ribbons * oneRow;
     cam.W = 1;
     cam.D = std::clamp(depth, 0.05, 4.0);
     for (Axis& a : axes) {
@@ -1669,7 +1671,7 @@ struct ChartPicture::Impl {
       for (Axis& a : axes)
         if (!a.category) {
           const QPointF e = scene.horizontal ? at({cam.W, 0, 0}) - at({0, 0, 0}) : at({scene.side, cam.H, 0}) - at({scene.side, 0, 0});
-          const double label = scene.horizontal ? valueLabelExtentWidest(a) : lineMetrics(axisText(a, QString()).font).height() * 2;
+          const double label = scene.horizontal ? valueLabelExtentWidest(a) : lineMetrics(axisText(a, QString()).font).height() * 1.2;
           scaleAxis(a, std::hypot(e.x(), e.y()), label);
         }
       // Room for the labels that stand out of the box.
