@@ -1678,7 +1678,10 @@ struct ChartPicture::Impl {
       QPolygonF corners;
       for (int k = 0; k < 8; ++k) corners << cam.at(k & 1 ? cam.W : 0, k & 2 ? cam.H : 0, k & 4 ? cam.D : 0);
       QRectF all = corners.boundingRect();
-      for (const auto& [box, text] : labels3D()) all = all.united(box);
+      // Bars lying down keep 8 mm clear either side of their labels, as the reference drawings
+      // set them: the box narrower and further in, its labels still close to it.
+      const double clear = scene.horizontal ? 8 * kMm : 0;
+      for (const auto& [box, text] : labels3D()) all = all.united(box.adjusted(-clear, 0, clear, 0));
       const double l = std::max(0.0, room.left() - all.left()), r = std::max(0.0, all.right() - room.right());
       const double t = std::max(0.0, room.top() - all.top()), b = std::max(0.0, all.bottom() - room.bottom());
       if (l + r + t + b < 0.5) break;
