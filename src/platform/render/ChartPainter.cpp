@@ -1642,7 +1642,8 @@ struct ChartPicture::Impl {
       cam.offset = into.center() - b.center() * cam.scale;
       return b;
     };
-    QRectF into = room;
+    // Upright scenes keep 2 mm clear on the left, as the reference drawings set them.
+    QRectF into = scene.horizontal ? room : room.adjusted(2 * kMm, 0, 0, 0);
     for (int round = 0; round < 3; ++round) {
       if (v.heightPercent) {
         valLen = *v.heightPercent / 100.0;
