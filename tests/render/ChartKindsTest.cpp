@@ -632,6 +632,18 @@ TEST(ChartKindsTest, ThreeDAxesInReverseOrderRunBackwards) {
   }
 }
 
+// A 3-D value axis takes as many steps as its drawn length has room for labels, as a flat one
+// does: the front of a long low box, values up to 5, reads 0 to 6 by 1, not by 2.
+TEST(ChartKindsTest, ThreeDValueStepsAreAsManyAsTheAxisHasRoomFor) {
+  const std::string plot = "<c:bar3DChart><c:barDir val=\"col\"/><c:grouping val=\"clustered\"/>" + ser(0, {4.1, 3.9, 4.5, 4.8, 5.1, 5}) +
+                           ser(1, {3, 3.1, 3.4, 3, 3.6, 3.7}) + ser(2, {1.2, 1.9, 1.6, 2.1, 2, 2.5}) +
+                           "<c:gapWidth val=\"150\"/><c:gapDepth val=\"150\"/><c:shape val=\"cylinder\"/><c:axId val=\"1\"/><c:axId val=\"2\"/></c:bar3DChart>" +
+                           axes();
+  const Drawn d = draw(part3D(plot, "<c:rotX val=\"30\"/><c:rotY val=\"30\"/><c:rAngAx val=\"0\"/><c:perspective val=\"30\"/>"), QSize(662, 300));
+  ASSERT_TRUE(d.built) << d.problem.toStdString();
+  EXPECT_EQ(d.geometry.valueLabels, QStringList({"0", "1", "2", "3", "4", "5", "6"})) << d.geometry.valueLabels.join('|').toStdString();
+}
+
 TEST(ChartKindsTest, AxisTitlesOfUprightAxesReadUpwardsOnEitherSide) {
   auto titled = [](const char* text) {
     return std::string("<c:title><c:tx><c:rich><a:bodyPr/><a:p><a:r><a:t>") + text + "</a:t></a:r></a:p></c:rich></c:tx></c:title>";

@@ -1622,7 +1622,9 @@ struct ChartPicture::Impl {
     // A row is as deep as a category's slot is wide.
     // Ribbons and slabs: a fifth deeper, as the reference drawings stand them.
     const double ribbons = g.kind == ChartKind::Line || g.kind == ChartKind::Area ? 1.2 : 1.0;
-    const double depth = v.depthPercent / 100.0 * scene.rows / std::max(1, scene.cats) * ribbons;
+    // Bars in one row: about two thirds of a slot deep, as the reference drawings stand them.
+    const double oneRow = g.kind == ChartKind::Bar && scene.rows == 1 ? 0.65 : 1.0;
+    const double depth = v.depthPercent / 100.0 * scene.rows / std::max(1, scene.cats) * ribbons * oneRow;
     cam.W = 1;
     cam.D = std::clamp(depth, 0.05, 4.0);
     for (Axis& a : axes) {
@@ -1640,7 +1642,8 @@ struct ChartPicture::Impl {
       cam.offset = into.center() - b.center() * cam.scale;
       return b;
     };
-    QRectF into = room;
+    // Upright scenes keep 2 mm clear on the left, as the reference drawings set them.
+    QRectF into = scene.horizontal ? room : room.adjusted(2 * kMm, 0, 0, 0);
     for (int round = 0; round < 3; ++round) {
       if (v.heightPercent) {
         valLen = *v.heightPercent / 100.0;
@@ -1669,14 +1672,17 @@ struct ChartPicture::Impl {
       for (Axis& a : axes)
         if (!a.category) {
           const QPointF e = scene.horizontal ? at({cam.W, 0, 0}) - at({0, 0, 0}) : at({scene.side, cam.H, 0}) - at({scene.side, 0, 0});
-          const double label = scene.horizontal ? valueLabelExtentWidest(a) : lineMetrics(axisText(a, QString()).font).height() * 2;
+          const double label = scene.horizontal ? valueLabelExtentWidest(a) : lineMetrics(axisText(a, QString()).font).height() * 1.2;
           scaleAxis(a, std::hypot(e.x(), e.y()), label);
         }
       // Room for the labels that stand out of the box.
       QPolygonF corners;
       for (int k = 0; k < 8; ++k) corners << cam.at(k & 1 ? cam.W : 0, k & 2 ? cam.H : 0, k & 4 ? cam.D : 0);
       QRectF all = corners.boundingRect();
-      for (const auto& [box, text] : labels3D()) all = all.united(box);
+      // Bars lying down keep 8 mm clear either side of their labels, as the reference drawings
+      // set them: the box narrower and further in, its labels still close to it.
+      const double clear = scene.horizontal ? 8 * kMm : 0;
+      for (const auto& [box, text] : labels3D()) all = all.united(box.adjusted(-clear, 0, clear, 0));
       const double l = std::max(0.0, room.left() - all.left()), r = std::max(0.0, all.right() - room.right());
       const double t = std::max(0.0, room.top() - all.top()), b = std::max(0.0, all.bottom() - room.bottom());
       if (l + r + t + b < 0.5) break;
