@@ -1550,7 +1550,6 @@ struct ChartPicture::Impl {
     for (std::size_t k = 0; k < part.groups.size() && &part.groups[k] != &g; ++k) row += rowsOf(part.groups[k]);
     return row;
   }
-  bool threeDPie() const { return part.groups.size() == 1 && part.groups[0].threeD && part.groups[0].kind == ChartKind::Pie; }
 
   // A face's colour under the light: its own times `f`, as far as the channel goes.
   static QColor lit(const QColor& c, double f) {
@@ -1573,10 +1572,6 @@ struct ChartPicture::Impl {
     // cylinders; it gives boxes' faces about the shades above).
     if (evenly) return std::clamp(0.905 + 0.25 * (t.x * 0.262 + t.y * 0.714 - t.z * 0.649), 0.4, 1.4);
     return std::clamp(0.977 + 0.185 * towards(-0.113, 0.539, -0.835) - 1.559 * towards(-0.878, 0.131, 0.459), 0.4, 1.4);
-  }
-  static QColor shade(const QColor& c, double f) {
-    return f >= 1 ? QColor::fromRgbF(c.redF() + (1 - c.redF()) * (f - 1), c.greenF() + (1 - c.greenF()) * (f - 1), c.blueF() + (1 - c.blueF()) * (f - 1), c.alphaF())
-                  : QColor::fromRgbF(c.redF() * f, c.greenF() * f, c.blueF() * f, c.alphaF());
   }
 
   // World positions: along the category axis, up the value axis.
@@ -1837,6 +1832,7 @@ struct ChartPicture::Impl {
     const QPen pen = penOf(l);
     const double cx = (lo.x + hi.x) / 2, cy = (lo.y + hi.y) / 2, cz = (lo.z + hi.z) / 2;
     const double d = cam.depth(cx, cy, cz);
+    if (!solid.plainBox()) return solidFaces3D(out, solid, lo, hi, col, pen, d);
     struct F {
       Camera::V3 c, n;
       QPolygonF poly;
@@ -1849,7 +1845,6 @@ struct ChartPicture::Impl {
         {{hi.x, cy, cz}, {1, 0, 0}, quad({hi.x, lo.y, lo.z}, {hi.x, hi.y, lo.z}, {hi.x, hi.y, hi.z}, {hi.x, lo.y, hi.z}), scene.horizontal},
         {{lo.x, cy, cz}, {-1, 0, 0}, quad({lo.x, lo.y, lo.z}, {lo.x, hi.y, lo.z}, {lo.x, hi.y, hi.z}, {lo.x, lo.y, hi.z}), false},
     };
-    if (!solid.plainBox()) return solidFaces3D(out, solid, lo, hi, col, pen, d, [this](const SolidPoint& n) { return light({n.x, n.y, n.z}, true); });
     for (const F& face : faces)
       if (cam.facing(face.c, face.n)) out.push_back({face.poly, lit(col, light(face.n)), pen, d, face.top});
   }
@@ -1869,10 +1864,10 @@ struct ChartPicture::Impl {
       for (std::size_t k = 0; k < g.series.size(); ++k) e.add(i, stackedAt(g, k, i).first);
     return e;
   }
-  void solidFaces3D(std::vector<Face>& out, const SolidBar& bar, Camera::V3 lo, Camera::V3 hi, const QColor& col, const QPen& pen, double d,
-                    const std::function<double(const SolidPoint&)>& light) const {
+  void solidFaces3D(std::vector<Face>& out, const SolidBar& bar, Camera::V3 lo, Camera::V3 hi, const QColor& col, const QPen& pen, double d) const {
     auto project = [this](const SolidPoint& v) { return at(Camera::V3{v.x, v.y, v.z}); };
-    for (const SolidFace& f : solidFaces(bar, {lo.x, lo.y, lo.z}, {hi.x, hi.y, hi.z}, project, light)) {
+    auto evenly = [this](const SolidPoint& n) { return light({n.x, n.y, n.z}, true); };
+    for (const SolidFace& f : solidFaces(bar, {lo.x, lo.y, lo.z}, {hi.x, hi.y, hi.z}, project, evenly)) {
       // A round body: its mean shade under its shading, no hairline round it unless its line.
       const bool round = f.shading != SolidFace::Shading::Flat;
       out.push_back({f.poly, lit(col, f.light), round && pen.style() == Qt::NoPen ? QPen(QColor(Qt::transparent), 0) : pen, d, f.top,
@@ -1909,6 +1904,8 @@ struct ChartPicture::Impl {
       const double bars = clustered ? n - (n - 1) * g.overlap / 100.0 : 1.0;
       const double barW = slot / (bars + g.gapWidth / 100.0);
       const SolidEnds ends = solidEnds(g);
+      // Series follow one another the way the category axis runs.
+      const double sign = scene.cat->reversed(part) ? -1 : 1;
       for (int j = 0; j < n; ++j) {
         const ChartSeries& s = g.series[static_cast<std::size_t>(j)];
         auto& pts = drawn.points[seriesSlot(s)];
@@ -1917,8 +1914,6 @@ struct ChartPicture::Impl {
           auto [top, base] = stackedAt(g, static_cast<std::size_t>(j), i);
           if (!finite(top)) continue;
           const double c = catAt(static_cast<double>(i));
-          // Series follow one another the way the category axis runs.
-          const double sign = scene.cat->reversed(part) ? -1 : 1;
           const double next = c - sign * barW * bars / 2 + (clustered ? sign * j * barW * (1 - g.overlap / 100.0) : 0);
           const double first = std::min(next, next + sign * barW);
           const double h0 = valAt(g.stacked() ? base : std::clamp(0.0, scene.val->scale.min, scene.val->scale.max));
@@ -1991,7 +1986,7 @@ struct ChartPicture::Impl {
           const Camera::V3 a = pt(j, i), b = pt(j, i + 1), c = pt(j1, i + 1), d = pt(j1, i);
           const double dep = cam.depth((a.x + c.x) / 2, (a.y + c.y) / 2, (a.z + c.z) / 2);
           if (g.wireframe) faces.push_back({quad(a, b, c, d), QColor(Qt::transparent), QPen(col, 1.0), dep, true});
-          else faces.push_back({quad(a, b, c, d), col, QPen(shade(col, 0.7), 0.5), dep, true});
+          else faces.push_back({quad(a, b, c, d), col, QPen(lit(col, 0.7), 0.5), dep, true});
         }
         if (n == 1) break;
       }

@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <optional>
 
 namespace korrin::render {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+constexpr double kPi = std::numbers::pi;
 // Facets round a cylinder or cone: the outline of a column a third of a 1920-pixel slide wide
 // stays within half a pixel of round.
 constexpr int kFacets = 48;
