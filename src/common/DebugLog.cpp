@@ -6,6 +6,7 @@
 #include "common/Globals.h"
 #include "platform/data/SqlEngine.h"
 #include "platform/format/Format.h"
+#include "platform/system/AtomicFile.h"
 #include "platform/system/Clock.h"
 #include "platform/system/DesktopOpener.h"
 #include "platform/system/Folders.h"
@@ -83,15 +84,7 @@ void AppendLogLine(const QString& path, const QString& text) {
     struct stat st {};
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
         ((st.st_mode & 0177) == 0 || ::fchmod(fd, st.st_mode & 0600) == 0)) {
-      const char* data = line.constData();
-      qsizetype left = line.size();
-      while (left > 0) {
-        const ssize_t n = ::write(fd, data, static_cast<size_t>(left));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        data += n;
-        left -= n;
-      }
+      sys::writeAll(fd, std::string_view(line.constData(), static_cast<std::size_t>(line.size())));
     }
     ::close(fd);
   } catch (...) {

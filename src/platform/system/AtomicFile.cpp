@@ -130,15 +130,18 @@ AtomicFile::~AtomicFile() {
   if (!committed_ && !temp_.empty()) ::unlink(temp_.c_str());
 }
 
-void AtomicFile::write(std::string_view bytes) {
+int writeAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
-    const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      throw AtomicWriteError(AtomicWriteError::Action::Write, errno);
-    }
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return n < 0 ? errno : EIO;
     bytes.remove_prefix(static_cast<std::size_t>(n));
   }
+  return 0;
+}
+
+void AtomicFile::write(std::string_view bytes) {
+  if (const int error = writeAll(fd_, bytes)) throw AtomicWriteError(AtomicWriteError::Action::Write, error);
 }
 
 void AtomicFile::closeDescriptor() {

@@ -36,6 +36,10 @@ class AtomicWriteError : public std::runtime_error {
   int error_;
 };
 
+// Writes all of `bytes` to `fd`, going on after an interruption. 0, or the error number (EIO
+// when the descriptor takes nothing more).
+int writeAll(int fd, std::string_view bytes);
+
 class AtomicFile {
  public:
   // Removes the stale temporary files of `target` (a path whose links are already resolved),

@@ -1,6 +1,7 @@
 // libzip behind ZipWriter.
 #include "platform/zip/ZipWriter.h"
 
+#include "platform/system/AtomicFile.h"
 #include "platform/system/FileNames.h"
 
 
@@ -260,16 +261,9 @@ void ZipWriter::writeArchive() {
       cannot(QString::fromUtf8(zip_error_strerror(zip_source_error(archive.src))));
     }
     if (got == 0) break;
-    std::string_view rest(piece.get(), static_cast<std::size_t>(got));
-    while (!rest.empty()) {
-      const ssize_t n = ::write(fd, rest.data(), rest.size());
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) {
-        const int code = n < 0 ? errno : EIO;
-        ::close(fd);
-        cannot(fromErrno(code));
-      }
-      rest.remove_prefix(static_cast<std::size_t>(n));
+    if (const int code = sys::writeAll(fd, std::string_view(piece.get(), static_cast<std::size_t>(got)))) {
+      ::close(fd);
+      cannot(fromErrno(code));
     }
   }
   if (::close(fd) != 0 && errno != EINTR) cannot(fromErrno(errno));
