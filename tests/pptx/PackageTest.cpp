@@ -523,8 +523,12 @@ TEST(PptxPackage, ALinkPlantedByAnotherUserInASharedFolderIsNotFollowed) {
     korrin::test::writeFile(victim, "precious");
     const QString link = shared + (r.toFolder ? "/dest" : "/out.pptx");
     ASSERT_TRUE(QFile::link(r.toFolder ? dir + "/victims" : victim, link));
-    if (r.linkOfOther) ASSERT_EQ(::lchown(QFile::encodeName(link).constData(), other, other), 0);
-    if (r.folderOfOther) ASSERT_EQ(::chown(QFile::encodeName(shared).constData(), other, other), 0);
+    if (r.linkOfOther) {
+      ASSERT_EQ(::lchown(QFile::encodeName(link).constData(), other, other), 0);
+    }
+    if (r.folderOfOther) {
+      ASSERT_EQ(::chown(QFile::encodeName(shared).constData(), other, other), 0);
+    }
 
     auto o = korrin::test::openFixture(b, "link-source");
     QString error;
