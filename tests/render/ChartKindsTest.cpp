@@ -397,6 +397,27 @@ TEST(ChartKindsTest, ARibbonsSegmentsTakeTheLightByTheirSlope) {
   EXPECT_GT(flat.image.pixelColor(c.toPoint()).lightness(), QColor(0x44, 0x72, 0xC4).lightness() + 8);
 }
 
+TEST(ChartKindsTest, ARibbonIsAsThickAsItsLine) {
+  // Seen from above, the band's front edge shows under its top as deep as the line is wide.
+  for (const int pt : {2, 6}) {
+    SCOPED_TRACE(pt);
+    const std::string line = "<c:spPr><a:ln w=\"" + std::to_string(pt * 12700) + "\"><a:solidFill><a:srgbClr val=\"4472C4\"/></a:solidFill></a:ln></c:spPr>";
+    const Drawn d = draw(part3D("<c:line3DChart><c:grouping val=\"standard\"/>" + ser(0, {3, 3}, line) +
+                                    "<c:axId val=\"1\"/><c:axId val=\"2\"/><c:axId val=\"3\"/></c:line3DChart>" + axes(),
+                                "<c:rotX val=\"15\"/><c:rotY val=\"20\"/><c:rAngAx val=\"0\"/>"));
+    ASSERT_EQ(d.geometry.topFaces.size(), 1u);
+    const QPolygonF& top = d.geometry.topFaces[0];
+    // The front edge is the top's lower long edge; the image is a pixel a point.
+    const QPointF front = (top[0] + top[1]) / 2;
+    auto blue = [&](double below) {
+      const QColor c = d.image.pixelColor((front + QPointF(0, below)).toPoint());
+      return c.blue() > c.red() + 60;
+    };
+    EXPECT_TRUE(blue(pt * 0.6));
+    EXPECT_FALSE(blue(pt + 2.5));
+  }
+}
+
 TEST(ChartKindsTest, EveryKindDrawsItsSeries) {
   const std::vector<double> v = {3, 5, 2, 4}, w = {2, 1, 4, 3};
   const std::string ax = "<c:axId val=\"1\"/><c:axId val=\"2\"/>";

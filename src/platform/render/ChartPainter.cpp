@@ -1954,10 +1954,11 @@ struct ChartPicture::Impl {
           if (!cam.facing(mid, up)) up = {dy, -dx, 0};
           const double d = cam.depth(mid.x, mid.y, mid.z) + order;
           faces.push_back({quad(a0, b0, b1, a1), lit(col, light(up)), pen, d, true});
-          if (area) {
-            QPolygonF front({at(a0), at(b0), at(world(cs[i + 1], bases[i + 1], z0)), at(world(cs[i], bases[i], z0))});
-            faces.push_back({front, lit(col, light({0, 0, -1})), pen, cam.depth((a0.x + b0.x) / 2, (a0.y + b0.y) / 2, z0) + order - 1e-3, false});
-          }
+          // A slab's front reaches down to its base; a ribbon's is as high as its line is wide.
+          const double t = std::max(0.0, s.line.width) / cam.scale;
+          const QPolygonF front = area ? QPolygonF({at(a0), at(b0), at(world(cs[i + 1], bases[i + 1], z0)), at(world(cs[i], bases[i], z0))})
+                                       : quad(a0, b0, {b0.x, b0.y - t, b0.z}, {a0.x, a0.y - t, a0.z});
+          faces.push_back({front, lit(col, light({0, 0, -1})), pen, cam.depth((a0.x + b0.x) / 2, (a0.y + b0.y) / 2, z0) + order - 1e-3, false});
         }
         if (area && !cs.empty()) {
           // The end of the slab that faces the viewer.
