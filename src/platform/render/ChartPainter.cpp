@@ -1652,8 +1652,14 @@ struct ChartPicture::Impl {
       cam.offset = into.center() - b.center() * cam.scale;
       return b;
     };
-    // Upright scenes keep 2 mm clear on the left, as the reference drawings set them.
+    // Columns stand as the reference lays them out: first drawn small in the middle of the
+    // room, then in the room less what their labels take beside the box, measured twice, the
+    // box fitted and centred in what is left (never under a third of the room either way).
+    // Other scenes grow into the room until their labels just fit, upright ones 2 mm clear on
+    // the left: measured, that places ribbons, slabs and bars lying down nearer the reference.
+    const bool columns = g.kind == ChartKind::Bar && !scene.horizontal;
     QRectF into = scene.horizontal ? room : room.adjusted(2 * kMm, 0, 0, 0);
+    if (columns) into = QRectF(room.x() + room.width() / 2.2, room.y() + room.height() / 2.2, room.width() / 2.2, room.height() / 2.2);
     for (int round = 0; round < 3; ++round) {
       if (v.heightPercent) {
         valLen = *v.heightPercent / 100.0;
@@ -1685,14 +1691,22 @@ struct ChartPicture::Impl {
           const double label = scene.horizontal ? valueLabelExtentWidest(a) : lineMetrics(axisText(a, QString()).font).height() * 1.2;
           scaleAxis(a, std::hypot(e.x(), e.y()), label);
         }
+      if (columns && round == 2) break;
       // Room for the labels that stand out of the box.
       QPolygonF corners;
       for (int k = 0; k < 8; ++k) corners << cam.at(k & 1 ? cam.W : 0, k & 2 ? cam.H : 0, k & 4 ? cam.D : 0);
-      QRectF all = corners.boundingRect();
+      const QRectF box = corners.boundingRect();
+      QRectF all = box;
       // Bars lying down keep 8 mm clear either side of their labels, as the reference drawings
       // set them: the box narrower and further in, its labels still close to it.
       const double clear = scene.horizontal ? 8 * kMm : 0;
-      for (const auto& [box, text] : labels3D()) all = all.united(box.adjusted(-clear, 0, clear, 0));
+      for (const auto& [label, text] : labels3D()) all = all.united(label.adjusted(-clear, 0, clear, 0));
+      if (columns) {
+        into = room.adjusted(box.left() - all.left(), box.top() - all.top(), box.right() - all.right(), box.bottom() - all.bottom());
+        into.setWidth(std::max(into.width(), room.width() / 3));
+        into.setHeight(std::max(into.height(), room.height() / 3));
+        continue;
+      }
       const double l = std::max(0.0, room.left() - all.left()), r = std::max(0.0, all.right() - room.right());
       const double t = std::max(0.0, room.top() - all.top()), b = std::max(0.0, all.bottom() - room.bottom());
       if (l + r + t + b < 0.5) break;
