@@ -251,6 +251,7 @@ TEST(ChartKindsTest, ThreeDKindsStandInDepthAsTheViewSays) {
   } cases[] = {
       {"right-angle axes", "<c:rotX val=\"15\"/><c:rotY val=\"20\"/><c:rAngAx val=\"1\"/>", 15, 20, true},
       {"right-angle axes, steeper", "<c:rotX val=\"40\"/><c:rotY val=\"10\"/><c:rAngAx val=\"1\"/>", 40, 10, true},
+      {"right-angle axes, turned past 45 degrees", "<c:rotX val=\"15\"/><c:rotY val=\"60\"/><c:rAngAx val=\"1\"/>", 15, 60, true},
       {"perspective", "<c:rotX val=\"15\"/><c:rotY val=\"20\"/><c:rAngAx val=\"0\"/><c:perspective val=\"30\"/>", 15, 20, false},
       {"perspective, steeper", "<c:rotX val=\"30\"/><c:rotY val=\"30\"/><c:rAngAx val=\"0\"/><c:perspective val=\"30\"/>", 30, 30, false},
   };
@@ -266,8 +267,9 @@ TEST(ChartKindsTest, ThreeDKindsStandInDepthAsTheViewSays) {
       EXPECT_GT(depth.x(), 1);
       EXPECT_LT(depth.y(), -1);
       if (c.upright) {
-        // Obliquely: the depth goes off as rotX and rotY say, the front edge level.
-        EXPECT_NEAR(-depth.y() / depth.x(), std::sin(c.rotX * M_PI / 180) / std::sin(c.rotY * M_PI / 180), 0.02);
+        // Obliquely: the depth goes off up and across as far as the angles (the turn at most
+        // 45 degrees), the front edge level.
+        EXPECT_NEAR(-depth.y() / depth.x(), c.rotX / std::min(c.rotY, 45.0), 0.02);
         EXPECT_NEAR(top[1].y(), top[0].y(), 0.01);
       } else {
         // Turned: the front edge comes towards the viewer, down to the right.

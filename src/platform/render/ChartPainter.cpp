@@ -1487,6 +1487,7 @@ struct ChartPicture::Impl {
   struct Camera {
     bool oblique = false;
     double cX = 1, sX = 0, cY = 1, sY = 0, dist = 0;
+    double shearX = 0, shearY = 0;  // right-angle axes: how far depth goes up and across per unit
     double W = 1, H = 1, D = 1;
     double scale = 1;
     QPointF offset;
@@ -1499,7 +1500,7 @@ struct ChartPicture::Impl {
       return {xr, y0 * cX + zr * sX, -y0 * sX + zr * cX};
     }
     QPointF raw(double x, double y, double z) const {
-      if (oblique) return {x - W / 2 + z * sY * 0.7, -(y - H / 2 + z * sX * 0.7)};
+      if (oblique) return {x - W / 2 + z * shearY, -(y - H / 2 + z * shearX)};
       const V3 v = turn(x, y, z);
       const double f = dist > 0 ? dist / (dist + v.z) : 1;
       return {v.x * f, -v.y * f};
@@ -1594,6 +1595,15 @@ struct ChartPicture::Impl {
   }
   QPointF at(const Camera::V3& v) const { return cam.at(v.x, v.y, v.z); }
 
+  // How far the eye stands from the middle of the scene, in sides of the cube round it; 0 for
+  // none (drawn parallel). It comes nearer as the perspective grows: twenty sides off at none,
+  // three quarters of one at the most, the distance falling as the reciprocal between.
+  static double eyeDistance(const ChartView3D& v) {
+    const double persp = std::clamp(v.perspective / 2, 0.0, 100.0);
+    const double farthest = 20, nearest = 0.75, k = 100 * nearest / (farthest - nearest);
+    return persp <= 0 ? 0 : k * farthest / (persp + k);
+  }
+
   // Lays the 3-D scene into `room`: the camera, then room for the labels round it.
   void layout3D(const QRectF& room) {
     scene = Scene3D();
@@ -1614,12 +1624,18 @@ struct ChartPicture::Impl {
     cam.oblique = v.rightAngles;
     cam.cX = std::cos(v.rotX * kPi / 180), cam.sX = std::sin(v.rotX * kPi / 180);
     cam.cY = std::cos(v.rotY * kPi / 180), cam.sY = std::sin(v.rotY * kPi / 180);
-    // A row is as deep as a category's slot is wide.
-    // Ribbons and slabs: a fifth deeper, as the reference drawings stand them.
-    const double ribbons = g.kind == ChartKind::Line || g.kind == ChartKind::Area ? 1.2 : 1.0;
-    // Bars in one row: about two thirds of a slot deep, as the reference drawings stand them.
-    const double oneRow = g.kind == ChartKind::Bar && scene.rows == 1 ? 0.65 : 1.0;
-    const double depth = v.depthPercent / 100.0 * scene.rows / std::max(1, scene.cats) * ribbons * oneRow;
+    // Right-angle axes shear the depth by the angles themselves (radians), the turn kept
+    // within 45 degrees either way.
+    cam.shearX = std::clamp(v.rotX, -90.0, 90.0) * kPi / 180;
+    cam.shearY = std::clamp(v.rotY > 180 ? v.rotY - 360 : v.rotY, -45.0, 45.0) * kPi / 180;
+    const double eye = cam.oblique ? 0 : eyeDistance(v);
+    // Bars: a row as deep as a category's slot is wide; in one row about two thirds of that,
+    // as the reference drawings stand them. Ribbons and slabs: a fifth of the category axis a
+    // row, never deeper than it is long.
+    const bool bars = g.kind == ChartKind::Bar;
+    const double oneRow = bars && scene.rows == 1 ? 0.65 : 1.0;
+    const double rows = bars ? scene.rows * oneRow / std::max(1, scene.cats) : std::min(1.0, 0.2 * scene.rows);
+    const double depth = v.depthPercent / 100.0 * rows;
     cam.W = 1;
     cam.D = std::clamp(depth, 0.05, 4.0);
     for (Axis& a : axes) {
@@ -1630,15 +1646,20 @@ struct ChartPicture::Impl {
     // value axis of columns, the category axis of bars (the rows as deep as its slots).
     double& valLen = cam.H;
     auto fit = [&](const QRectF& into) {
-      const double fov = v.perspective / 2 * kPi / 180;
-      cam.dist = cam.oblique || fov <= 0 ? 0 : std::max({cam.W, cam.H, cam.D}) * (0.5 / std::tan(fov / 2) + 0.3);
+      cam.dist = eye * std::max({cam.W, cam.H, cam.D});
       const QRectF b = cam.bounds();
       cam.scale = std::max(1e-6, std::min(into.width() / std::max(1e-6, b.width()), into.height() / std::max(1e-6, b.height())));
       cam.offset = into.center() - b.center() * cam.scale;
       return b;
     };
-    // Upright scenes keep 2 mm clear on the left, as the reference drawings set them.
+    // Columns stand as the reference lays them out: first drawn small in the middle of the
+    // room, then in the room less what their labels take beside the box, measured twice, the
+    // box fitted and centred in what is left (never under a third of the room either way).
+    // Other scenes grow into the room until their labels just fit, upright ones 2 mm clear on
+    // the left: measured, that places ribbons, slabs and bars lying down nearer the reference.
+    const bool columns = g.kind == ChartKind::Bar && !scene.horizontal;
     QRectF into = scene.horizontal ? room : room.adjusted(2 * kMm, 0, 0, 0);
+    if (columns) into = QRectF(room.x() + room.width() / 2.2, room.y() + room.height() / 2.2, room.width() / 2.2, room.height() / 2.2);
     for (int round = 0; round < 3; ++round) {
       if (v.heightPercent) {
         valLen = *v.heightPercent / 100.0;
@@ -1670,14 +1691,22 @@ struct ChartPicture::Impl {
           const double label = scene.horizontal ? valueLabelExtentWidest(a) : lineMetrics(axisText(a, QString()).font).height() * 1.2;
           scaleAxis(a, std::hypot(e.x(), e.y()), label);
         }
+      if (columns && round == 2) break;
       // Room for the labels that stand out of the box.
       QPolygonF corners;
       for (int k = 0; k < 8; ++k) corners << cam.at(k & 1 ? cam.W : 0, k & 2 ? cam.H : 0, k & 4 ? cam.D : 0);
-      QRectF all = corners.boundingRect();
+      const QRectF box = corners.boundingRect();
+      QRectF all = box;
       // Bars lying down keep 8 mm clear either side of their labels, as the reference drawings
       // set them: the box narrower and further in, its labels still close to it.
       const double clear = scene.horizontal ? 8 * kMm : 0;
-      for (const auto& [box, text] : labels3D()) all = all.united(box.adjusted(-clear, 0, clear, 0));
+      for (const auto& [label, text] : labels3D()) all = all.united(label.adjusted(-clear, 0, clear, 0));
+      if (columns) {
+        into = room.adjusted(box.left() - all.left(), box.top() - all.top(), box.right() - all.right(), box.bottom() - all.bottom());
+        into.setWidth(std::max(into.width(), room.width() / 3));
+        into.setHeight(std::max(into.height(), room.height() / 3));
+        continue;
+      }
       const double l = std::max(0.0, room.left() - all.left()), r = std::max(0.0, all.right() - room.right());
       const double t = std::max(0.0, room.top() - all.top()), b = std::max(0.0, all.bottom() - room.bottom());
       if (l + r + t + b < 0.5) break;
@@ -1894,8 +1923,8 @@ struct ChartPicture::Impl {
   void drawGroup3D(QPainter& p, const ChartGroup& g) {
     const int n = static_cast<int>(g.series.size());
     const double rowD = cam.D / scene.rows;
-    // Bars stand in their row with the gap round them; ribbons and slabs take the row.
-    const double pad = g.kind == ChartKind::Bar ? rowD * (g.gapDepth / 100.0) / (1 + g.gapDepth / 100.0) / 2 : rowD * 0.05;
+    // Bars stand in their row with the gap round them; ribbons and slabs take the whole row.
+    const double pad = g.kind == ChartKind::Bar ? rowD * (g.gapDepth / 100.0) / (1 + g.gapDepth / 100.0) / 2 : 0;
     auto row = [&](int j) { return firstRow(g) + (rowsOf(g) > 1 ? j : 0); };
     std::vector<Face> faces;
     const double slot = 1.0 / std::max(1, scene.cats);
@@ -2005,9 +2034,8 @@ struct ChartPicture::Impl {
     const ChartView3D& v = part.view3D;
     const double sX = std::clamp(std::fabs(std::sin(v.rotX * kPi / 180)), 0.1, 1.0), cX = std::sqrt(1 - sX * sX);
     const double thick = 0.2 * v.heightPercent.value_or(100) / 100.0;
-    const double fov = v.perspective / 2 * kPi / 180;
     // In radii, the eye as far from the middle as from the 3-D box as wide as the pie.
-    const double dist = v.rightAngles || fov <= 0 ? 0 : 2 * (0.5 / std::tan(fov / 2) + 0.3);
+    const double dist = v.rightAngles ? 0 : 2 * eyeDistance(v);
     // A point of the disc (x across, z away, y up; in radii) as drawn for a pie of radius 1.
     auto raw = [&](double x, double z, double y) {
       const double up = y * cX + z * sX, away = -y * sX + z * cX;
