@@ -421,10 +421,10 @@ TEST_F(UserSession, EveryMenuHasALetterOfItsOwnInEachLanguage) {
       ASSERT_TRUE(sub);
       const QString letter = QKeySequence::mnemonic(sub->text()).toString();
       EXPECT_FALSE(letter.isEmpty()) << sub->text().toStdString();
-      for (QAction* a : own->menu()->actions())
-        if (a != sub)
-          EXPECT_NE(QKeySequence::mnemonic(a->text()).toString(), letter)
-              << a->text().toStdString() << " / " << sub->text().toStdString();
+      for (QAction* a : own->menu()->actions()) {
+        if (a == sub) continue;
+        EXPECT_NE(QKeySequence::mnemonic(a->text()).toString(), letter) << a->text().toStdString() << " / " << sub->text().toStdString();
+      }
       end();
     }
   }

@@ -28,6 +28,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QMap>
 #include <QMdiArea>
@@ -178,6 +179,22 @@ TEST_F(HostTest, TheSlideListChoosesTheSlideTheCanvasAndTheWindowShow) {
   ASSERT_TRUE(window);
   EXPECT_EQ(window->viewSlideId(), app->ActivePresentation()->Slides()->Item(3)->SlideID());
   ASSERT_TRUE(d->canvas()->renderer());
+
+  // Page Down and Page Up turn one slide, from the list or the slide, and stop at the ends.
+  const int slides = d->slideList()->count();
+  auto press = [&](QWidget* to, Qt::Key key) {
+    QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(to, &e);
+    settle();
+    return d->currentSlide();
+  };
+  EXPECT_EQ(press(d->slideList(), Qt::Key_PageDown), 4);
+  EXPECT_EQ(press(d->canvas(), Qt::Key_PageUp), 3);
+  d->showSlide(slides);
+  EXPECT_EQ(press(d->slideList(), Qt::Key_PageDown), slides);
+  EXPECT_EQ(d->slideList()->currentRow(), slides - 1);
+  d->showSlide(1);
+  EXPECT_EQ(press(d->canvas(), Qt::Key_PageUp), 1);
 }
 
 TEST_F(HostTest, RecentFilesAreKeptInTheUsersHive) {

@@ -104,6 +104,8 @@ DocumentView::DocumentView(std::shared_ptr<pptx::PptxPresentation> presentation,
   splitter_->setStretchFactor(1, 1);
   splitter_->setSizes({kListThumbWidth + 40, 800});
 
+  // Page Down and Page Up turn the slide, as in the slide itself, not a screen of the list.
+  slideList_->installEventFilter(this);
   connect(slideList_, &QListWidget::currentRowChanged, this, [this](int row) {
     if (row >= 0) showSlide(row + 1);
   });
@@ -342,7 +344,23 @@ void DocumentView::keyPressEvent(QKeyEvent* event) {
     event->accept();
     return;
   }
+  if (turnPage(event)) return;
   QWidget::keyPressEvent(event);
+}
+
+bool DocumentView::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == slideList_ && event->type() == QEvent::KeyPress && turnPage(static_cast<QKeyEvent*>(event))) return true;
+  return QWidget::eventFilter(watched, event);
+}
+
+bool DocumentView::turnPage(QKeyEvent* event) {
+  const int step = event->key() == Qt::Key_PageDown ? 1 : event->key() == Qt::Key_PageUp ? -1 : 0;
+  const std::int32_t view = viewType();
+  if (step == 0 || event->modifiers() != Qt::NoModifier || view == office::ppViewSlideSorter || view == office::ppViewSlideMaster) return false;
+  const int count = slideList_->count();
+  if (count > 0) showSlide(std::clamp(currentSlide() + step, 1, count));
+  event->accept();
+  return true;
 }
 
 void DocumentView::rebuildSlideLists() {

@@ -80,6 +80,7 @@ class DocumentView : public QWidget {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   std::shared_ptr<office::ShapeContainer> shownContainer();
@@ -90,6 +91,7 @@ class DocumentView : public QWidget {
   void renderThumbnail(int index);
   void changed(const office::ShapeChange& change);
   void showView();
+  bool turnPage(QKeyEvent* event);
 
   std::shared_ptr<pptx::PptxPresentation> presentation_;
   std::int32_t listener_ = 0;
