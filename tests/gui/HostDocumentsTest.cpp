@@ -14,6 +14,7 @@
 #include "platform/office/Shape.h"
 #include "platform/office/Shapes.h"
 #include "platform/office/Slide.h"
+#include "platform/office/SlideShowWindows.h"
 #include "platform/office/Slides.h"
 #include "platform/office/TextFrame.h"
 #include "platform/office/TextRange.h"
@@ -36,6 +37,8 @@
 #include <QMenu>
 #include <QStackedWidget>
 #include <QtTest/QTest>
+
+#include <algorithm>
 
 namespace korrin::test {
 namespace {
@@ -116,6 +119,26 @@ TEST_F(HostTest, NewPresentationRaisesItsEventAndGetsAWindow) {
   ASSERT_TRUE(d);
   EXPECT_EQ(sink->events, (QStringList{"NewPresentation:Presentation1", "WindowActivate:Presentation1"}));
   EXPECT_EQ(app->ActiveWindow()->Presentation()->Name(), QStringLiteral("Presentation1"));
+}
+
+// A presentation without slides has nothing to show: no black screen the user must escape
+// from, and no show the add-in hears of.
+TEST_F(HostTest, APresentationWithoutSlidesStartsNoShow) {
+  gui::DocumentView* d = host->newPresentation();
+  settle();
+  ASSERT_TRUE(d);
+  ASSERT_EQ(d->presentation()->Slides()->Count(), 0);
+  QApplication::setActiveWindow(host.get());
+  for (const Qt::KeyboardModifiers modifiers : {Qt::KeyboardModifiers{}, Qt::KeyboardModifiers{Qt::ShiftModifier}}) {
+    QTest::keyClick(d, Qt::Key_F5, modifiers);
+    settle();
+    EXPECT_EQ(app->SlideShowWindows()->Count(), 0) << modifiers.toInt();
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    EXPECT_TRUE(std::none_of(windows.begin(), windows.end(), [](QWidget* w) {
+      return w->objectName() == QLatin1String("slideShowWindow") && w->isVisible();
+    }));
+  }
+  EXPECT_EQ(host->startShow(d, false), nullptr);
 }
 
 TEST_F(HostTest, ThumbnailsShowEverySlideAndFollowTheModel) {

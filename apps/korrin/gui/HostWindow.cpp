@@ -11,6 +11,7 @@
 #include "platform/office/ApplicationEvents.h"
 #include "platform/office/Constants.h"
 #include "platform/office/DocumentWindow.h"
+#include "platform/office/Slides.h"
 #include "platform/pptx/PptxApplication.h"
 #include "platform/pptx/PptxPresentation.h"
 #include "platform/pptx/PptxWindow.h"
@@ -601,6 +602,13 @@ int RunHost(QApplication& qapp, const QStringList& files) {
 
 SlideShowScreen* HostWindow::startShow(DocumentView* document, bool fromCurrent) {
   if (!document) return nullptr;
+  // Without a slide there is nothing to show: a black screen would only wait for Esc.
+  std::int32_t slides = 0;
+  try {
+    slides = document->presentation()->Slides()->Count();
+  } catch (const std::exception&) {
+  }
+  if (slides < 1) return nullptr;
   const int from = fromCurrent ? std::max(document->currentSlide(), 1) : 1;
   auto show = SlideShow::start(app_, document->presentation(), from);
   auto* screen = new SlideShowScreen(show, this->screen());
