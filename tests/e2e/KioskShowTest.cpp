@@ -19,7 +19,10 @@
 #include "platform/pptx/PptxApplication.h"
 #include "platform/system/VirtualClock.h"
 #include "support/InstalledHost.h"
+#include "platform/office/SlideShowWindows.h"
+#include "platform/ui/ScriptedUi.h"
 #include "support/TestEnvironment.h"
+#include "support/builder/PresentationBuilder.h"
 
 #include <QFile>
 #include <QPointer>
@@ -87,6 +90,18 @@ TEST(KioskMachine, TheShowStartedAsKorrinShowStartsItRunsCurrentAndEscEndsIt) {
   EXPECT_EQ(Transitions(p).value(1), QStringLiteral("0 1 10")) << "the region slide's own transition is back";
   EXPECT_EQ(p->Saved(), office::msoTrue);
   EXPECT_EQ(Bytes(example), before) << "the show wrote the file";
+  session.application()->SetDisplayAlerts(office::ppAlertsNone);
+}
+
+TEST(KioskMachine, AShowOfAPresentationWithoutSlidesSaysSoAndDoesNotStart) {
+  const QString folder = freshDir(QStringLiteral("kiosk-empty"));
+  UseRegistryFolder(folder);
+  const QString empty = folder + QStringLiteral("/empty.pptx");
+  PresentationBuilder().save(empty);
+  gui::HostSession session({});
+  ui::ScriptedUi::current()->expectMessage(ui::vbOK, QStringLiteral("empty.pptx has no slide to show"));
+  EXPECT_FALSE(session.startShow(empty));
+  EXPECT_EQ(session.application()->SlideShowWindows()->Count(), 0);
   session.application()->SetDisplayAlerts(office::ppAlertsNone);
 }
 

@@ -43,6 +43,7 @@ const QHash<QString, QString>& German() {
       {QStringLiteral("A new presentation cannot be created.\n\n%1"),
        QStringLiteral("Es kann keine neue Präsentation erstellt werden.\n\n%1")},
       {QStringLiteral("%1 cannot be opened.\n\n%2"), QStringLiteral("%1 kann nicht geöffnet werden.\n\n%2")},
+      {QStringLiteral("%1 has no slide to show."), QStringLiteral("%1 enthält keine Folie, die gezeigt werden kann.")},
       {QStringLiteral("%1 could not be saved.\n\n%2"), QStringLiteral("%1 konnte nicht gespeichert werden.\n\n%2")},
       {QStringLiteral("Do you want to save the changes you made to %1?"),
        QStringLiteral("Möchten Sie die Änderungen an %1 speichern?")},

@@ -620,7 +620,11 @@ SlideShowScreen* HostWindow::startShow(DocumentView* document, bool fromCurrent)
 
 SlideShowScreen* HostSession::startShow(const QString& file) {
   DocumentView* document = window_->openFile(file);
-  return document ? window_->startShow(document, false) : nullptr;
+  if (!document) return nullptr;
+  SlideShowScreen* screen = window_->startShow(document, false);
+  // The kiosk's program would otherwise end at once without a word.
+  if (!screen) ui::MsgBox(hostText(QStringLiteral("%1 has no slide to show.")).arg(file), ui::vbExclamation, kTitle);
+  return screen;
 }
 
 int RunShow(QApplication& qapp, const QString& file) {
