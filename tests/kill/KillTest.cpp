@@ -204,9 +204,13 @@ class KillDuringSave : public ::testing::Test {
     if (w.last(QStringLiteral("written")) == started && started > done) ++killsInCommit_;
     EXPECT_TRUE(isBefore || isAfter) << "after write " << started << " (done " << done << "): " << now.size()
                                      << " bytes, neither version";
-    if (after) EXPECT_EQ(*after ? isAfter : isBefore, true) << (*after ? "not the version after" : "not the version before");
+    if (after) {
+      EXPECT_EQ(*after ? isAfter : isBefore, true) << (*after ? "not the version after" : "not the version before");
+    }
     expectOpens(now);
-    if (!source_.isEmpty()) EXPECT_EQ(bytesOf(source_), *sourceBytes_) << "the source of the copy changed";
+    if (!source_.isEmpty()) {
+      EXPECT_EQ(bytesOf(source_), *sourceBytes_) << "the source of the copy changed";
+    }
     previous = now;
     clearJournal();
   }

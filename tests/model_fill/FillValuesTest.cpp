@@ -233,7 +233,7 @@ TEST_F(FillValuesTest, OlderProgramFillsNoLayouts) {
 TEST_F(FillValuesTest, LinesOfAValueBecomeBulletedParagraphsOnSlidesOnly) {
   PresentationBuilder b = dataDeck();
   ShapeSpec bulleted = textField(QStringLiteral("B"), QStringLiteral("001"), QStringLiteral("Note"), 1);
-  bulleted.paras = {Para{QStringLiteral("old"), 0, 1}};
+  bulleted.paras = {Para{QStringLiteral("old"), 0, 1, {}}};
   b.master().layouts[2].shapes.push_back(bulleted);
   b.addSlide(QStringLiteral("Blank")).add(bulleted);
   clsPresentation& model = openModel(b);

@@ -109,7 +109,9 @@ TEST_F(OfflineCommand, EachFailureIsOneLineAndAnExitCode) {
     ASSERT_FALSE(lines.isEmpty()) << run.standardError.toStdString();
     EXPECT_TRUE(lines.first().startsWith(QLatin1String("korrin: "))) << lines.first().toStdString();
     EXPECT_TRUE(lines.first().contains(QLatin1String(c.says))) << lines.first().toStdString();
-    if (c.exitCode == 1) EXPECT_EQ(lines.size(), 1) << run.standardError.toStdString();
+    if (c.exitCode == 1) {
+      EXPECT_EQ(lines.size(), 1) << run.standardError.toStdString();
+    }
   }
   EXPECT_TRUE(QDir(dest_).isEmpty());
 }

@@ -114,7 +114,9 @@ TEST_F(ScrollPages, EachPageShowsItsRowsAndARunIsCutAtTheEnd) {
   EXPECT_EQ(texts(p, QStringLiteral("Value")), (QStringList{"-", "-", "-", "-", "North", "North", "South", "South"}));
   EXPECT_EQ(textOf(p, 1, QStringLiteral("Title")), "Sales by region");
   for (const QString& tag : allTags(p))
-    if (!tag.startsWith(QLatin1String("design"))) EXPECT_FALSE(tag.contains(QLatin1String("MUNDARIX"))) << tag.toStdString();
+    if (!tag.startsWith(QLatin1String("design"))) {
+      EXPECT_FALSE(tag.contains(QLatin1String("MUNDARIX"))) << tag.toStdString();
+    }
 }
 
 }  // namespace

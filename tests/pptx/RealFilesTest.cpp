@@ -45,7 +45,9 @@ TEST(PptxRealFiles, LibreOfficeExportReadsChangesAndKeepsEveryOtherByte) {
     const bool mayChange = name == "[Content_Types].xml" || name == "ppt/presentation.xml" ||
                            name == "ppt/slides/slide1.xml" || name == "ppt/_rels/presentation.xml.rels" ||
                            name == "ppt/slides/_rels/slide1.xml.rels";
-    if (!mayChange) EXPECT_EQ(data, after.at(name)) << name;
+    if (!mayChange) {
+      EXPECT_EQ(data, after.at(name)) << name;
+    }
   }
   p->Close();
   auto q = app->Presentations()->Open(path);

@@ -256,7 +256,9 @@ TEST(PptxTags, ATagsPartReadOnlyAsAListIsEditedWholeAndSaved) {
   const auto saved = korrin::test::readZip(dir + "/in.pptx");
   EXPECT_NE(saved.at(boxPart).find("x:keep=\"yes\""), std::string::npos) << saved.at(boxPart);
   for (const auto& [n, d] : entries)
-    if (n == otherPart) EXPECT_EQ(saved.at(otherPart), d);
+    if (n == otherPart) {
+      EXPECT_EQ(saved.at(otherPart), d);
+    }
   p = app->Presentations()->Open(dir + "/in.pptx");
   EXPECT_EQ(all(tags("Box")), (List{{"A", "1"}, {"C", "3"}}));
   EXPECT_EQ(all(tags("Other")), (List{{"K", "kept"}}));

@@ -142,7 +142,9 @@ TEST(RefreshCommand, AHiveThatCannotBeReadStopsTheRunNamingIt) {
   const QString hive = qEnvironmentVariable("KORRIN_REGISTRY_DIR") + QStringLiteral("/HKLM.reg");
   const QString saved = hive + QStringLiteral(".saved");
   QFile::remove(saved);
-  if (QFileInfo::exists(hive)) ASSERT_TRUE(QFile::rename(hive, saved));
+  if (QFileInfo::exists(hive)) {
+    ASSERT_TRUE(QFile::rename(hive, saved));
+  }
   ASSERT_TRUE(QDir().mkpath(hive));  // a folder where the machine's settings belong
   const KorrinRun run = runKorrin({QStringLiteral("refresh"), f.presentation, out});
   QDir(hive).removeRecursively();

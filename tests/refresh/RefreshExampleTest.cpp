@@ -74,7 +74,9 @@ class RefreshExample : public ::testing::TestWithParam<Where> {
     ASSERT_EQ(run.exitCode, 0) << run.standardError.toStdString();
     ASSERT_EQ(korrinMessages(run), QStringList()) << run.standardError.toStdString();
     // Not a word from a GUI platform or from fontconfig: neither was started.
-    if (bare_) EXPECT_EQ(run.standardError.trimmed(), korrinSummary(run));
+    if (bare_) {
+      EXPECT_EQ(run.standardError.trimmed(), korrinSummary(run));
+    }
     result_ = openPresentation(out_);
   }
 

@@ -113,7 +113,9 @@ TEST(ChartKindsTest, StackedSeriesStandOnTheOnesBelow) {
       EXPECT_NEAR(pts[1][i].y(), y(share(a[i] + b[i])), 0.5) << i;
       EXPECT_NEAR(pts[2][i].y(), y(share(total)), 0.5) << i;
     }
-    if (percent) EXPECT_EQ(d.geometry.valueLabels.back(), QStringLiteral("100%"));
+    if (percent) {
+      EXPECT_EQ(d.geometry.valueLabels.back(), QStringLiteral("100%"));
+    }
   }
 }
 

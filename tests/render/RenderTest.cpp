@@ -302,7 +302,9 @@ TEST(SlideRendererTest, TextAnchorsAtTopMiddleOrBottom) {
     const QImage img = draw(deck.open());
     EXPECT_TRUE(inkIn(img, QRect(100, top, 400, bottom - top)));
     for (const auto& [a, t, b] : std::vector<std::tuple<std::string, int, int>>{{"t", 100, 150}, {"ctr", 175, 225}, {"b", 250, 300}})
-      if (a != anchor) EXPECT_FALSE(inkIn(img, QRect(100, t + 5, 400, b - t - 10))) << a;
+      if (a != anchor) {
+        EXPECT_FALSE(inkIn(img, QRect(100, t + 5, 400, b - t - 10))) << a;
+      }
   }
 }
 
@@ -311,7 +313,7 @@ TEST(SlideRendererTest, PlaceholderTakesItsBoxFromTheMasterAndMasterShapesShowOr
     SCOPED_TRACE(hideMaster);
     Deck deck;
     deck.builder.master().shapes.push_back(ShapeSpec::of(ShapeSpec::Kind::TextBox, QStringLiteral("Mark")).at(600, 480, 100, 40));
-    deck.builder.master().shapes.back().paras = {Para{QStringLiteral("MARK")}};
+    deck.builder.master().shapes.back().paras = {Para{QStringLiteral("MARK"), 0, 0, {}}};
     ShapeSpec title = ShapeSpec::placeholder(QStringLiteral("title"), -1, QStringLiteral("Title text"));
     title.noXfrm = true;
     deck.builder.slide(0).layout = QStringLiteral("Title and Content");

@@ -396,7 +396,9 @@ TEST_F(OfflineCopy, PagesAdvanceAfterTheScrollTimeUnlessTheShowAdvancesByHand) {
       auto t = copy->Slides()->Item(i)->SlideShowTransition();
       EXPECT_EQ(t->AdvanceOnTime(), manual ? msoFalse : msoTrue) << "slide " << i;
       EXPECT_EQ(t->AdvanceOnClick(), manual ? msoTrue : msoFalse) << "slide " << i;
-      if (!manual) EXPECT_DOUBLE_EQ(t->AdvanceTime(), 2.5);
+      if (!manual) {
+        EXPECT_DOUBLE_EQ(t->AdvanceTime(), 2.5);
+      }
     }
   }
 }

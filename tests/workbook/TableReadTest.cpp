@@ -85,7 +85,9 @@ TEST(TableRead, RangesSelectRowsAndColumns) {
     }
     for (const auto& r : t.rows) {
       EXPECT_LE(r.size(), static_cast<std::size_t>(c.names.size())) << c.range.toStdString();
-      if (!r.empty()) EXPECT_NE(r.back().type, CellType::Empty) << c.range.toStdString();
+      if (!r.empty()) {
+        EXPECT_NE(r.back().type, CellType::Empty) << c.range.toStdString();
+      }
     }
   }
   expectWorkbookError([&] { book->read(QStringLiteral("Data$"), QStringLiteral("A1:B2:C3"), true); },
