@@ -355,8 +355,9 @@ bool DocumentView::eventFilter(QObject* watched, QEvent* event) {
 
 bool DocumentView::turnPage(QKeyEvent* event) {
   const int step = event->key() == Qt::Key_PageDown ? 1 : event->key() == Qt::Key_PageUp ? -1 : 0;
+  if (step == 0 || event->modifiers() != Qt::NoModifier) return false;
   const std::int32_t view = viewType();
-  if (step == 0 || event->modifiers() != Qt::NoModifier || view == office::ppViewSlideSorter || view == office::ppViewSlideMaster) return false;
+  if (view == office::ppViewSlideSorter || view == office::ppViewSlideMaster) return false;
   const int count = slideList_->count();
   if (count > 0) showSlide(std::clamp(currentSlide() + step, 1, count));
   event->accept();

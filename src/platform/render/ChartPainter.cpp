@@ -1659,7 +1659,10 @@ struct ChartPicture::Impl {
     // the left: measured, that places ribbons, slabs and bars lying down nearer the reference.
     const bool columns = g.kind == ChartKind::Bar && !scene.horizontal;
     QRectF into = scene.horizontal ? room : room.adjusted(2 * kMm, 0, 0, 0);
-    if (columns) into = QRectF(room.x() + room.width() / 2.2, room.y() + room.height() / 2.2, room.width() / 2.2, room.height() / 2.2);
+    if (columns) {
+      const QSizeF small = room.size() / 2.2;
+      into = QRectF(room.center() - QPointF(small.width(), small.height()) / 2, small);
+    }
     for (int round = 0; round < 3; ++round) {
       if (v.heightPercent) {
         valLen = *v.heightPercent / 100.0;
