@@ -3,6 +3,7 @@
 #include "support/TestEnvironment.h"
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
@@ -47,6 +48,38 @@ TEST(RenderCompare, DecksLookAsLibreOfficeDrawsThem) {
     ASSERT_TRUE(median.hasMatch()) << printed.toStdString();
     EXPECT_GE(median.captured(1).toDouble(), c.floor) << printed.toStdString();
   }
+}
+
+// Against its own pictures a deck scores 1 on every slide, and the reference moved a pixel
+// scores under that: the figure that says how near a pixel is on each slide.
+TEST(RenderCompare, ReferenceMovedAPixelScoresUnderItself) {
+  const QString deck = QStringLiteral(KORRIN_SOURCE_DIR "/tests/render/decks/chart-3d.pptx");
+  const QString own = freshDir(QStringLiteral("render-own")), out = freshDir(QStringLiteral("render-ceiling"));
+  auto run = [](const QStringList& args) {
+    QProcess proc;
+    proc.start(QStringLiteral(KORRIN_RENDER_SLIDES), args);
+    EXPECT_TRUE(proc.waitForFinished(120000));
+    EXPECT_EQ(proc.exitCode(), 0) << proc.readAllStandardError().toStdString();
+    return QString::fromUtf8(proc.readAllStandardOutput());
+  };
+  run({deck, own, QStringLiteral("640")});
+  const QStringList drawn = QDir(own).entryList({"slide-*.png"}, QDir::Files);
+  ASSERT_FALSE(drawn.isEmpty());
+  for (const QString& f : drawn) QFile::copy(own + "/" + f, own + "/" + QString(f).replace(QStringLiteral("slide-"), QStringLiteral("page-")));
+
+  const QString printed = run({deck, out, QStringLiteral("640"), QStringLiteral("--against"), own, QStringLiteral("--ceiling")});
+  const QRegularExpression line(QStringLiteral("^slide \\d+: SSIM ([0-9.]+); their page a pixel right ([0-9.]+), a pixel down ([0-9.]+)$"),
+                                QRegularExpression::MultilineOption);
+  int slides = 0;
+  for (auto it = line.globalMatch(printed); it.hasNext(); ++slides) {
+    const auto m = it.next();
+    EXPECT_DOUBLE_EQ(m.captured(1).toDouble(), 1.0) << printed.toStdString();
+    for (int k : {2, 3}) {
+      EXPECT_LT(m.captured(k).toDouble(), 0.999) << printed.toStdString();
+      EXPECT_GT(m.captured(k).toDouble(), 0.5) << printed.toStdString();
+    }
+  }
+  EXPECT_EQ(slides, static_cast<int>(drawn.size())) << printed.toStdString();
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 // scripts/render-check) and --dpi N (their resolution) each slide is drawn at their scale on a
 // picture of their page's size and OUTDIR also gets
 // side-N.png (ours | theirs), diff-N.png, and one line per slide with the SSIM of the two on
-// greyscale (11 x 11 Gaussian window, sigma 1.5), then the median.
+// greyscale (11 x 11 Gaussian window, sigma 1.5), then the median. With --ceiling each line also
+// gives the SSIM of their page against itself moved one pixel right, and one pixel down: how far a
+// drawing a pixel off their rasteriser falls on that slide.
 #include "platform/pptx/PptxApplication.h"
 #include "platform/pptx/PptxPresentation.h"
 #include "platform/office/Slide.h"
@@ -77,6 +79,15 @@ double ssim(const QImage& a, const QImage& b) {
   return x.empty() ? 0 : sum / static_cast<double>(x.size());
 }
 
+// `page` moved by (dx, dy) whole pixels onto white.
+QImage moved(const QImage& page, int dx, int dy) {
+  QImage out(page.size(), QImage::Format_RGB32);
+  out.fill(Qt::white);
+  QPainter p(&out);
+  p.drawImage(dx, dy, page);
+  return out;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -84,11 +95,12 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   const QStringList args = app.arguments();
   if (args.size() < 3) {
-    QTextStream(stderr) << "usage: render_slides DECK OUTDIR [WIDTH] [--against PAGEDIR [--dpi N]]\n";
+    QTextStream(stderr) << "usage: render_slides DECK OUTDIR [WIDTH] [--against PAGEDIR [--dpi N] [--ceiling]]\n";
     return 2;
   }
   QStringList plain = args;
   QString against;
+  const bool ceiling = plain.removeAll(QStringLiteral("--ceiling")) > 0;
   if (const int at = static_cast<int>(plain.indexOf(QStringLiteral("--against"))); at > 0 && at + 1 < plain.size()) {
     against = plain[at + 1];
     plain.remove(at, 2);
@@ -162,7 +174,11 @@ int main(int argc, char** argv) {
       diff.save(dir.filePath(QStringLiteral("diff-%1.png").arg(i)));
       const double f = ssim(img, theirs);
       figures.push_back(f);
-      out << "slide " << i << ": SSIM " << QString::number(f, 'f', 4) << "\n";
+      out << "slide " << i << ": SSIM " << QString::number(f, 'f', 4);
+      if (ceiling)
+        out << "; their page a pixel right " << QString::number(ssim(moved(theirs, 1, 0), theirs), 'f', 4) << ", a pixel down "
+            << QString::number(ssim(moved(theirs, 0, 1), theirs), 'f', 4);
+      out << "\n";
     }
     if (!figures.empty()) {
       std::sort(figures.begin(), figures.end());
