@@ -99,6 +99,35 @@ TEST_F(HostSelection, TheSelectionIsDrawnWithHandles) {
   EXPECT_EQ(handleInk(), 0);
 }
 
+// A table's rows grow to hold their text: the frame of the selected table goes round the table
+// as drawn, not its stored height.
+TEST_F(HostTest, TheFrameOfASelectedTableGoesRoundItsGrownRows) {
+  PresentationBuilder b;
+  auto grid = Shape::table(QStringLiteral("Grid"), {{QStringLiteral("a"), QStringLiteral("b")},
+                                                    {QStringLiteral("one\vtwo\vthree\vfour"), QStringLiteral("c")}})
+                  .at(100, 100, 300, 40);
+  grid.cellProps = "<a:solidFill><a:srgbClr val=\"FF0000\"/></a:solidFill>";
+  b.addSlide(QStringLiteral("Blank")).add(grid);
+  gui::DocumentView* d = open(deck(b, QStringLiteral("grid")));
+  ASSERT_TRUE(d);
+  // The lowest red pixel down the middle of the table.
+  const QImage image = d->canvas()->grab().toImage();
+  const int x = canvasPoint(d, {250, 0}).x();
+  int bottom = -1;
+  for (int y = 0; y < image.height(); ++y) {
+    const QRgb px = image.pixel(x, y);
+    if (qRed(px) > 200 && qGreen(px) < 80 && qBlue(px) < 80) bottom = y;
+  }
+  ASSERT_GT(bottom, canvasPoint(d, {0, 150}).y()) << "the rows have not grown";
+  click(d, {150, 110});
+  ASSERT_EQ(selectedNames(), QStringList{"Grid"});
+  ASSERT_EQ(d->canvas()->selectionFrames().size(), 1);
+  const QRectF frame = d->canvas()->selectionFrames().first();
+  EXPECT_EQ(frame.topLeft(), QPointF(100, 100));
+  EXPECT_DOUBLE_EQ(frame.width(), 300);
+  EXPECT_GE(canvasPoint(d, frame.bottomLeft()).y(), bottom);
+}
+
 struct ContextCase {
   const char* name;
   ShapeSpec::Kind kind;

@@ -225,11 +225,14 @@ std::shared_ptr<office::ShapeContainer> DocumentView::shownContainer() {
   }
 }
 
+render::SlideRenderer* DocumentView::shownRenderer() const {
+  return viewType() == office::ppViewSlideMaster ? master_->renderer() : canvas_->renderer();
+}
+
 int DocumentView::shapeAt(const QPointF& at) {
   const auto container = shownContainer();
   if (!container) return 0;
-  render::SlideRenderer* renderer =
-      viewType() == office::ppViewSlideMaster ? master_->renderer() : canvas_->renderer();
+  render::SlideRenderer* renderer = shownRenderer();
   try {
     const auto shapes = container->Shapes();
     for (std::int32_t i = shapes->Count(); i >= 1; --i) {
@@ -323,10 +326,14 @@ void DocumentView::updateFrames() {
     try {
       const auto selection = w->Selection();
       if (selection->Type() == office::ppSelectionShapes || selection->Type() == office::ppSelectionText) {
+        render::SlideRenderer* renderer = shownRenderer();
         const auto range = selection->ShapeRange();
         for (std::int32_t i = 1; i <= range->Count(); ++i) {
           const auto shape = range->Item(i);
-          frames << QRectF(shape->Left(), shape->Top(), shape->Width(), shape->Height()).normalized();
+          QRectF frame = QRectF(shape->Left(), shape->Top(), shape->Width(), shape->Height()).normalized();
+          // A table's rows grow to hold their text: the frame goes round the table as drawn.
+          if (renderer && shape->HasTable() == office::msoTrue) frame |= renderer->tableBounds(shape->ZOrderPosition());
+          frames << frame;
         }
       }
     } catch (const std::exception&) {

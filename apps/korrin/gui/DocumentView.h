@@ -29,6 +29,10 @@ class PptxPresentation;
 class PptxDocumentWindow;
 }  // namespace korrin::pptx
 
+namespace korrin::render {
+class SlideRenderer;
+}
+
 namespace korrin::gui {
 
 class SlideCanvas;
@@ -84,6 +88,7 @@ class DocumentView : public QWidget {
 
  private:
   std::shared_ptr<office::ShapeContainer> shownContainer();
+  render::SlideRenderer* shownRenderer() const;
   std::vector<int> selectedShapes();
   void select(const std::vector<int>& shapes);
   void updateFrames();
