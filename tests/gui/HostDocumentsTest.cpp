@@ -220,6 +220,47 @@ TEST_F(HostTest, TheSlideListChoosesTheSlideTheCanvasAndTheWindowShow) {
   EXPECT_EQ(press(d->canvas(), Qt::Key_PageUp), 1);
 }
 
+PresentationBuilder FourSlides() {
+  PresentationBuilder b;
+  for (int i = 1; i <= 4; ++i) b.addSlide().add(ShapeSpec::textBox(QStringLiteral("Box"), QString::number(i)).at(72, 72, 400, 80));
+  return b;
+}
+
+// On the slide, Up, Down, Home and End turn it as they move the slide list, stopping at the
+// ends; with a shape selected there they leave the slide and the selection alone.
+TEST_F(HostTest, TheSlideListsKeysTurnTheSlideOnTheSlideToo) {
+  gui::DocumentView* d = open(deck(FourSlides(), QStringLiteral("four")));
+  ASSERT_TRUE(d);
+  struct Case {
+    int from;
+    Qt::Key key;
+    int to;
+  };
+  const Case cases[] = {{2, Qt::Key_Down, 3}, {2, Qt::Key_Up, 1}, {4, Qt::Key_Down, 4},
+                        {1, Qt::Key_Up, 1},   {3, Qt::Key_Home, 1}, {2, Qt::Key_End, 4}};
+  for (const Case& c : cases) {
+    for (QWidget* on : {static_cast<QWidget*>(d->slideList()), static_cast<QWidget*>(d->canvas())}) {
+      d->showSlide(c.from);
+      settle();
+      QTest::keyClick(on, c.key);
+      settle();
+      EXPECT_EQ(d->currentSlide(), c.to) << on->objectName().toStdString() << " from " << c.from << ": "
+                                         << QKeySequence(c.key).toString().toStdString();
+      EXPECT_EQ(d->slideList()->currentRow(), c.to - 1);
+    }
+  }
+  d->showSlide(2);
+  settle();
+  click(d, {100, 100});
+  ASSERT_EQ(selectedNames(), QStringList{"Box"});
+  for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Up, Qt::Key_Home, Qt::Key_End}) {
+    QTest::keyClick(d->canvas(), key);
+    settle();
+    EXPECT_EQ(d->currentSlide(), 2) << QKeySequence(key).toString().toStdString();
+    EXPECT_EQ(selectedNames(), QStringList{"Box"});
+  }
+}
+
 TEST_F(HostTest, RecentFilesAreKeptInTheUsersHive) {
   const QString first = deck(TwoSlideBuilder(), QStringLiteral("recent-a"));
   const QString second = deck(TwoSlideBuilder(), QStringLiteral("recent-b"));

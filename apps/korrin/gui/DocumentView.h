@@ -96,7 +96,8 @@ class DocumentView : public QWidget {
   void renderThumbnail(int index);
   void changed(const office::ShapeChange& change);
   void showView();
-  bool turnPage(QKeyEvent* event);
+  // onSlide: the key was pressed on the canvas, where the list's own keys turn the slide too.
+  bool turnPage(QKeyEvent* event, bool onSlide);
 
   std::shared_ptr<pptx::PptxPresentation> presentation_;
   std::int32_t listener_ = 0;
