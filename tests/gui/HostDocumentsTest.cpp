@@ -6,6 +6,7 @@
 #include "MasterCanvas.h"
 #include "RecentFiles.h"
 #include "SlideCanvas.h"
+#include "SlideShowWindow.h"
 #include "platform/office/Constants.h"
 #include "platform/office/DocumentWindow.h"
 #include "platform/office/DocumentWindows.h"
@@ -34,6 +35,7 @@
 #include <QMap>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QMenu>
 #include <QStackedWidget>
 #include <QtTest/QTest>
@@ -258,6 +260,34 @@ TEST_F(HostTest, TheSlideListsKeysTurnTheSlideOnTheSlideToo) {
     settle();
     EXPECT_EQ(d->currentSlide(), 2) << QKeySequence(key).toString().toStdString();
     EXPECT_EQ(selectedNames(), QStringList{"Box"});
+  }
+}
+
+// Back from the show, the normal view stands on the slide the show ended on; when that slide
+// went meanwhile, on the slide it stood on before.
+TEST_F(HostTest, AfterTheShowTheNormalViewStandsOnTheSlideLastShown) {
+  struct Case {
+    const char* name;
+    bool deleteShown;
+    int expected;
+  };
+  for (const Case& c : {Case{"shown", false, 4}, Case{"gone", true, 2}}) {
+    gui::DocumentView* d = open(deck(FourSlides(), QString::fromLatin1(c.name)));
+    ASSERT_TRUE(d);
+    d->showSlide(2);
+    settle();
+    QPointer<gui::SlideShowScreen> screen = host->startShow(d, true);
+    ASSERT_TRUE(screen);
+    QTest::keyClick(screen.data(), Qt::Key_PageDown);
+    QTest::keyClick(screen.data(), Qt::Key_PageDown);
+    ASSERT_EQ(screen->show()->CurrentShowPosition(), 4);
+    if (c.deleteShown) d->presentation()->Slides()->Item(4)->Delete();
+    QTest::keyClick(screen.data(), Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    settle();
+    EXPECT_FALSE(screen) << c.name;
+    EXPECT_EQ(d->currentSlide(), c.expected) << c.name;
+    EXPECT_EQ(d->window()->viewSlideId(), d->presentation()->Slides()->Item(c.expected)->SlideID()) << c.name;
   }
 }
 
