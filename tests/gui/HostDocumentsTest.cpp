@@ -6,6 +6,7 @@
 #include "MasterCanvas.h"
 #include "RecentFiles.h"
 #include "SlideCanvas.h"
+#include "SlideShowWindow.h"
 #include "platform/office/Constants.h"
 #include "platform/office/DocumentWindow.h"
 #include "platform/office/DocumentWindows.h"
@@ -34,6 +35,7 @@
 #include <QMap>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QMenu>
 #include <QStackedWidget>
 #include <QtTest/QTest>
@@ -218,6 +220,75 @@ TEST_F(HostTest, TheSlideListChoosesTheSlideTheCanvasAndTheWindowShow) {
   EXPECT_EQ(d->slideList()->currentRow(), slides - 1);
   d->showSlide(1);
   EXPECT_EQ(press(d->canvas(), Qt::Key_PageUp), 1);
+}
+
+PresentationBuilder FourSlides() {
+  PresentationBuilder b;
+  for (int i = 1; i <= 4; ++i) b.addSlide().add(ShapeSpec::textBox(QStringLiteral("Box"), QString::number(i)).at(72, 72, 400, 80));
+  return b;
+}
+
+// On the slide, Up, Down, Home and End turn it as they move the slide list, stopping at the
+// ends; with a shape selected there they leave the slide and the selection alone.
+TEST_F(HostTest, TheSlideListsKeysTurnTheSlideOnTheSlideToo) {
+  gui::DocumentView* d = open(deck(FourSlides(), QStringLiteral("four")));
+  ASSERT_TRUE(d);
+  struct Case {
+    int from;
+    Qt::Key key;
+    int to;
+  };
+  const Case cases[] = {{2, Qt::Key_Down, 3}, {2, Qt::Key_Up, 1}, {4, Qt::Key_Down, 4},
+                        {1, Qt::Key_Up, 1},   {3, Qt::Key_Home, 1}, {2, Qt::Key_End, 4}};
+  for (const Case& c : cases) {
+    for (QWidget* on : {static_cast<QWidget*>(d->slideList()), static_cast<QWidget*>(d->canvas())}) {
+      d->showSlide(c.from);
+      settle();
+      QTest::keyClick(on, c.key);
+      settle();
+      EXPECT_EQ(d->currentSlide(), c.to) << on->objectName().toStdString() << " from " << c.from << ": "
+                                         << QKeySequence(c.key).toString().toStdString();
+      EXPECT_EQ(d->slideList()->currentRow(), c.to - 1);
+    }
+  }
+  d->showSlide(2);
+  settle();
+  click(d, {100, 100});
+  ASSERT_EQ(selectedNames(), QStringList{"Box"});
+  for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Up, Qt::Key_Home, Qt::Key_End}) {
+    QTest::keyClick(d->canvas(), key);
+    settle();
+    EXPECT_EQ(d->currentSlide(), 2) << QKeySequence(key).toString().toStdString();
+    EXPECT_EQ(selectedNames(), QStringList{"Box"});
+  }
+}
+
+// Back from the show, the normal view stands on the slide the show ended on; when that slide
+// went meanwhile, on the slide it stood on before.
+TEST_F(HostTest, AfterTheShowTheNormalViewStandsOnTheSlideLastShown) {
+  struct Case {
+    const char* name;
+    bool deleteShown;
+    int expected;
+  };
+  for (const Case& c : {Case{"shown", false, 4}, Case{"gone", true, 2}}) {
+    gui::DocumentView* d = open(deck(FourSlides(), QString::fromLatin1(c.name)));
+    ASSERT_TRUE(d);
+    d->showSlide(2);
+    settle();
+    QPointer<gui::SlideShowScreen> screen = host->startShow(d, true);
+    ASSERT_TRUE(screen);
+    QTest::keyClick(screen.data(), Qt::Key_PageDown);
+    QTest::keyClick(screen.data(), Qt::Key_PageDown);
+    ASSERT_EQ(screen->show()->CurrentShowPosition(), 4);
+    if (c.deleteShown) d->presentation()->Slides()->Item(4)->Delete();
+    QTest::keyClick(screen.data(), Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    settle();
+    EXPECT_FALSE(screen) << c.name;
+    EXPECT_EQ(d->currentSlide(), c.expected) << c.name;
+    EXPECT_EQ(d->window()->viewSlideId(), d->presentation()->Slides()->Item(c.expected)->SlideID()) << c.name;
+  }
 }
 
 TEST_F(HostTest, RecentFilesAreKeptInTheUsersHive) {

@@ -13,6 +13,10 @@
 #include "platform/office/Shapes.h"
 #include "platform/office/Slide.h"
 #include "platform/office/Slides.h"
+#include "platform/office/Table.h"
+#include "platform/office/TextFrame.h"
+#include "platform/office/TextRange.h"
+#include "platform/office/Cell.h"
 #include "platform/office/Presentation.h"
 #include "platform/pptx/PptxApplication.h"
 #include "support/builder/PresentationBuilder.h"
@@ -97,6 +101,50 @@ TEST_F(HostSelection, TheSelectionIsDrawnWithHandles) {
   settle();
   EXPECT_TRUE(document->canvas()->selectionFrames().isEmpty());
   EXPECT_EQ(handleInk(), 0);
+}
+
+// A table's rows grow to hold their text: the frame of the selected table goes round the table
+// as drawn, not its stored height.
+TEST_F(HostTest, TheFrameOfASelectedTableGoesRoundItsGrownRows) {
+  PresentationBuilder b;
+  auto grid = Shape::table(QStringLiteral("Grid"), {{QStringLiteral("a"), QStringLiteral("b")},
+                                                    {QStringLiteral("one\vtwo\vthree\vfour"), QStringLiteral("c")}})
+                  .at(100, 100, 300, 40);
+  grid.cellProps = "<a:solidFill><a:srgbClr val=\"FF0000\"/></a:solidFill>";
+  b.addSlide(QStringLiteral("Blank")).add(grid);
+  gui::DocumentView* d = open(deck(b, QStringLiteral("grid")));
+  ASSERT_TRUE(d);
+  // The lowest red pixel down the middle of the table as the canvas draws it now.
+  auto redBottom = [&] {
+    const QImage image = d->canvas()->grab().toImage();
+    const int x = canvasPoint(d, {250, 0}).x();
+    int bottom = -1;
+    for (int y = 0; y < image.height(); ++y) {
+      const QRgb px = image.pixel(x, y);
+      if (qRed(px) > 200 && qGreen(px) < 80 && qBlue(px) < 80) bottom = y;
+    }
+    return bottom;
+  };
+  const int grown = redBottom();
+  ASSERT_GT(grown, canvasPoint(d, {0, 150}).y()) << "the rows have not grown";
+  click(d, {150, 110});
+  ASSERT_EQ(selectedNames(), QStringList{"Grid"});
+  ASSERT_EQ(d->canvas()->selectionFrames().size(), 1);
+  QRectF frame = d->canvas()->selectionFrames().first();
+  EXPECT_EQ(frame.topLeft(), QPointF(100, 100));
+  EXPECT_DOUBLE_EQ(frame.width(), 300);
+  EXPECT_GE(canvasPoint(d, frame.bottomLeft()).y(), grown);
+
+  // Filled with more lines while selected, it grows further: the frame follows before the canvas
+  // has drawn it again.
+  const auto cell = app->ActivePresentation()->Slides()->Item(1)->Shapes()->Item(1)->Table()->Cell(2, 2);
+  cell->Shape()->TextFrame()->TextRange()->SetText(QStringLiteral("1\r2\r3\r4\r5\r6\r7"));
+  d->refresh();
+  ASSERT_EQ(d->canvas()->selectionFrames().size(), 1);
+  frame = d->canvas()->selectionFrames().first();
+  const int further = redBottom();
+  EXPECT_GT(further, grown) << "the fill did not grow the table";
+  EXPECT_GE(canvasPoint(d, frame.bottomLeft()).y(), further);
 }
 
 struct ContextCase {

@@ -106,6 +106,7 @@ DocumentView::DocumentView(std::shared_ptr<pptx::PptxPresentation> presentation,
 
   // Page Down and Page Up turn the slide, as in the slide itself, not a screen of the list.
   slideList_->installEventFilter(this);
+  canvas_->installEventFilter(this);
   connect(slideList_, &QListWidget::currentRowChanged, this, [this](int row) {
     if (row >= 0) showSlide(row + 1);
   });
@@ -225,11 +226,14 @@ std::shared_ptr<office::ShapeContainer> DocumentView::shownContainer() {
   }
 }
 
+render::SlideRenderer* DocumentView::shownRenderer() const {
+  return viewType() == office::ppViewSlideMaster ? master_->renderer() : canvas_->renderer();
+}
+
 int DocumentView::shapeAt(const QPointF& at) {
   const auto container = shownContainer();
   if (!container) return 0;
-  render::SlideRenderer* renderer =
-      viewType() == office::ppViewSlideMaster ? master_->renderer() : canvas_->renderer();
+  render::SlideRenderer* renderer = shownRenderer();
   try {
     const auto shapes = container->Shapes();
     for (std::int32_t i = shapes->Count(); i >= 1; --i) {
@@ -323,10 +327,14 @@ void DocumentView::updateFrames() {
     try {
       const auto selection = w->Selection();
       if (selection->Type() == office::ppSelectionShapes || selection->Type() == office::ppSelectionText) {
+        render::SlideRenderer* renderer = shownRenderer();
         const auto range = selection->ShapeRange();
         for (std::int32_t i = 1; i <= range->Count(); ++i) {
           const auto shape = range->Item(i);
-          frames << QRectF(shape->Left(), shape->Top(), shape->Width(), shape->Height()).normalized();
+          QRectF frame = QRectF(shape->Left(), shape->Top(), shape->Width(), shape->Height()).normalized();
+          // A table's rows grow to hold their text: the frame goes round the table as drawn.
+          if (renderer && shape->HasTable() == office::msoTrue) frame |= renderer->tableBounds(shape->ZOrderPosition());
+          frames << frame;
         }
       }
     } catch (const std::exception&) {
@@ -344,22 +352,32 @@ void DocumentView::keyPressEvent(QKeyEvent* event) {
     event->accept();
     return;
   }
-  if (turnPage(event)) return;
+  if (turnPage(event, false)) return;
   QWidget::keyPressEvent(event);
 }
 
 bool DocumentView::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == slideList_ && event->type() == QEvent::KeyPress && turnPage(static_cast<QKeyEvent*>(event))) return true;
+  if ((watched == slideList_ || watched == canvas_) && event->type() == QEvent::KeyPress &&
+      turnPage(static_cast<QKeyEvent*>(event), watched == canvas_))
+    return true;
   return QWidget::eventFilter(watched, event);
 }
 
-bool DocumentView::turnPage(QKeyEvent* event) {
-  const int step = event->key() == Qt::Key_PageDown ? 1 : event->key() == Qt::Key_PageUp ? -1 : 0;
-  if (step == 0 || event->modifiers() != Qt::NoModifier) return false;
+bool DocumentView::turnPage(QKeyEvent* event, bool onSlide) {
+  if (event->modifiers() != Qt::NoModifier) return false;
+  const int key = event->key();
+  const bool page = key == Qt::Key_PageDown || key == Qt::Key_PageUp;
+  // The list moves with these keys itself; on the slide they do the same, unless a shape is
+  // selected there: turning the slide would drop the selection under the user's hands.
+  const bool line = onSlide && (key == Qt::Key_Down || key == Qt::Key_Up || key == Qt::Key_Home || key == Qt::Key_End);
+  if (!page && !(line && selectedShapes().empty())) return false;
   const std::int32_t view = viewType();
   if (view == office::ppViewSlideSorter || view == office::ppViewSlideMaster) return false;
   const int count = slideList_->count();
-  if (count > 0) showSlide(std::clamp(currentSlide() + step, 1, count));
+  const int to = key == Qt::Key_Home ? 1
+                 : key == Qt::Key_End ? count
+                 : currentSlide() + (key == Qt::Key_PageDown || key == Qt::Key_Down ? 1 : -1);
+  if (count > 0) showSlide(std::clamp(to, 1, count));
   event->accept();
   return true;
 }

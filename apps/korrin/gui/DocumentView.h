@@ -29,6 +29,10 @@ class PptxPresentation;
 class PptxDocumentWindow;
 }  // namespace korrin::pptx
 
+namespace korrin::render {
+class SlideRenderer;
+}
+
 namespace korrin::gui {
 
 class SlideCanvas;
@@ -84,6 +88,7 @@ class DocumentView : public QWidget {
 
  private:
   std::shared_ptr<office::ShapeContainer> shownContainer();
+  render::SlideRenderer* shownRenderer() const;
   std::vector<int> selectedShapes();
   void select(const std::vector<int>& shapes);
   void updateFrames();
@@ -91,7 +96,8 @@ class DocumentView : public QWidget {
   void renderThumbnail(int index);
   void changed(const office::ShapeChange& change);
   void showView();
-  bool turnPage(QKeyEvent* event);
+  // onSlide: the key was pressed on the canvas, where the list's own keys turn the slide too.
+  bool turnPage(QKeyEvent* event, bool onSlide);
 
   std::shared_ptr<pptx::PptxPresentation> presentation_;
   std::int32_t listener_ = 0;

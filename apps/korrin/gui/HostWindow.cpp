@@ -11,6 +11,7 @@
 #include "platform/office/ApplicationEvents.h"
 #include "platform/office/Constants.h"
 #include "platform/office/DocumentWindow.h"
+#include "platform/office/Slide.h"
 #include "platform/office/Slides.h"
 #include "platform/pptx/PptxApplication.h"
 #include "platform/pptx/PptxPresentation.h"
@@ -612,6 +613,13 @@ SlideShowScreen* HostWindow::startShow(DocumentView* document, bool fromCurrent)
   const int from = fromCurrent ? std::max(document->currentSlide(), 1) : 1;
   auto show = SlideShow::start(app_, document->presentation(), from);
   auto* screen = new SlideShowScreen(show, this->screen());
+  // However the show ends, the user comes back to the slide it ended on, if that is still there.
+  connect(screen, &QObject::destroyed, document, [document, show] {
+    try {
+      document->showSlide(document->presentation()->Slides()->FindBySlideID(show->shownSlideId())->SlideIndex());
+    } catch (const std::exception&) {
+    }
+  });
   screen->showFullScreen();
   screen->activateWindow();
   screen->setFocus();

@@ -68,6 +68,8 @@ class SlideShow : public office::SlideShowWindow,
   void advanceByUser(bool byClick);
   bool kiosk() const { return kiosk_; }
   bool ended() const { return ended_; }
+  // The ID of the slide on screen; once the show ended, of the last one it showed (0: none).
+  std::int32_t shownSlideId() const { return currentId_; }
 
   // The window that draws the show (null: none, as in tests of the show alone).
   void setScreen(SlideShowScreen* screen);

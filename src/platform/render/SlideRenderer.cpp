@@ -89,6 +89,7 @@ struct SlideRenderer::State {
   std::map<std::string, std::set<int>> users;     // part name -> top indexes drawing it (0: layout, master)
   std::map<int, int> lines;                       // top index -> text lines
   std::map<int, QRectF> known;                    // top index -> where its ink may lie (units), as last drawn or measured
+  std::map<int, QRectF> tables;                   // top index -> the table as last drawn, rows grown (units)
   bool themeLoaded = false;
   bool metafilesPrepared = false;
   bool awaitingMetafiles = false;  // the last paint drew a metafile whose picture was not ready
@@ -706,7 +707,8 @@ struct SlideRenderer::State {
       Node gd = pptx::shapes::graphicData(shape);
       const std::string uri = gd.attribute("uri").value();
       if (Node tbl = xml::child(gd, ns::kA, "tbl")) {
-        drawTable(p, tbl, local);
+        const QRectF drawn = drawTable(p, tbl, local);
+        if (depth == 0 && drawingOwn) tables[topIndex] = frameTransform(pl, true).mapRect(drawn);
       } else if (uri == ns::kChartUri) {
         drawChart(p, shape, gd, local);
       } else if (Node ole = pptx::shapes::oleObject(shape)) {
@@ -834,12 +836,13 @@ struct SlideRenderer::State {
     }
   }
 
-  void drawTable(QPainter& p, Node tbl, const QRectF& frame) {
+  // Returns where the table lies as drawn (units, in the frame's coordinates).
+  QRectF drawTable(QPainter& p, Node tbl, const QRectF& frame) {
     std::vector<double> cols;
     for (Node g : xml::children(xml::child(tbl, ns::kA, "tblGrid"), ns::kA, "gridCol"))
       cols.push_back(units(std::clamp(xml::toInt64(g.attribute("w").value(), 0), 0LL, 51206400LL)));
     const auto rows = xml::children(tbl, ns::kA, "tr");
-    if (cols.empty() || rows.empty() || cols.size() > 1000 || rows.size() > 10000) return;
+    if (cols.empty() || rows.empty() || cols.size() > 1000 || rows.size() > 10000) return {};
     Node tblPr = xml::child(tbl, ns::kA, "tblPr");
     const bool firstRow = xml::toBool(tblPr.attribute("firstRow").value(), false);
     const bool lastRow = xml::toBool(tblPr.attribute("lastRow").value(), false);
@@ -990,6 +993,7 @@ struct SlideRenderer::State {
           p.drawLine(e.line);
         }
       }
+    return QRectF(0, 0, x[nc], y[nr]);
   }
 
   // --- charts -------------------------------------------------------------------------------
@@ -1188,6 +1192,24 @@ QRectF SlideRenderer::shapeBounds(int topIndex) {
   return {r.x() / kUnitsPerPoint, r.y() / kUnitsPerPoint, r.width() / kUnitsPerPoint, r.height() / kUnitsPerPoint};
 }
 
+QRectF SlideRenderer::tableBounds(int topIndex) {
+  if (!d_->src || topIndex < 1) return {};
+  auto it = d_->tables.find(topIndex);
+  if (it == d_->tables.end()) {
+    // Not drawn since it changed: drawing it alone, too small to see, lays it out.
+    QImage scratch(1, 1, QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&scratch);
+    d_->focus = topIndex;
+    d_->layer = State::Layer::Only;
+    d_->paintArea(p, QRectF(0, 0, 1, 1), {});
+    d_->layer = State::Layer::All;
+    it = d_->tables.find(topIndex);
+    if (it == d_->tables.end()) return {};
+  }
+  const QRectF& r = it->second;
+  return {r.x() / kUnitsPerPoint, r.y() / kUnitsPerPoint, r.width() / kUnitsPerPoint, r.height() / kUnitsPerPoint};
+}
+
 QRectF SlideRenderer::changed(int topIndex) {
   if (topIndex < 1) {
     invalidate(0);
@@ -1213,9 +1235,11 @@ void SlideRenderer::invalidate(int topIndex) {
     d_->themeLoaded = false;
     d_->layers = {};
     d_->known.clear();
+    d_->tables.clear();
     return;
   }
   d_->known.erase(topIndex);
+  d_->tables.erase(topIndex);
   for (auto it = d_->texts.begin(); it != d_->texts.end();)
     it = it->second.topIndex == topIndex ? d_->texts.erase(it) : std::next(it);
   // The parts the shape draws (a chart's cache is rewritten in place); others keep theirs.

@@ -44,6 +44,9 @@ class SlideRenderer {
   // Where a top-level shape of the drawn container may put ink (slide points, with its line,
   // rotation and the text as laid out now); empty when there is no such shape.
   QRectF shapeBounds(int topIndex);
+  // Where a top-level table lies as drawn (slide points): its rows grow to hold their text, so
+  // it may reach below its frame. Empty when the shape is no table.
+  QRectF tableBounds(int topIndex);
   // Forgets the caches of a top-level shape (0: of every shape), after it changed.
   void invalidate(int topIndex = 0);
   // After a top-level shape changed: forgets its caches and returns where its ink may have
