@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numeric>
 #include <string>
@@ -399,6 +400,31 @@ TEST(ChartKindsTest, ARibbonsSegmentsTakeTheLightByTheirSlope) {
   QPointF c;
   for (const QPointF& p : flat.geometry.topFaces[0]) c += p / 4;
   EXPECT_GT(flat.image.pixelColor(c.toPoint()).lightness(), QColor(0x44, 0x72, 0xC4).lightness() + 8);
+}
+
+TEST(ChartKindsTest, ThreeDAxisLabelsStandEvenlyAlongTheirEdgeAsDrawn) {
+  // Under a strong perspective the columns' places along the floor's front edge crowd towards
+  // the far end; the labels stand at even shares of that edge as drawn, as the reference sets them.
+  const std::vector<double> v = {3, 5, 2, 4, 6, 1};
+  const std::string cols = "<c:bar3DChart><c:barDir val=\"col\"/><c:grouping val=\"clustered\"/>" + ser(0, v) +
+                           "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:bar3DChart>" + axes();
+  const Drawn d = draw(part3D(cols, "<c:rotX val=\"20\"/><c:rotY val=\"40\"/><c:rAngAx val=\"0\"/><c:perspective val=\"200\"/>"));
+  ASSERT_TRUE(d.built) << d.problem.toStdString();
+  std::vector<QPointF> labels;
+  for (const auto& [text, centre] : d.geometry.axisLabels3D)
+    if (text.startsWith(QLatin1Char('c'))) labels.push_back(centre);
+  ASSERT_EQ(labels.size(), v.size());
+  std::vector<QPointF> fronts;
+  for (const QPolygonF& top : d.geometry.topFaces) fronts.push_back((top[0] + top[1]) / 2);
+  ASSERT_EQ(fronts.size(), v.size());
+  std::sort(fronts.begin(), fronts.end(), [](QPointF a, QPointF b) { return a.x() < b.x(); });
+  double labelBend = 0, columnBend = 0;
+  for (std::size_t i = 1; i + 1 < v.size(); ++i) {
+    labelBend = std::max(labelBend, std::abs(labels[i - 1].x() - 2 * labels[i].x() + labels[i + 1].x()));
+    columnBend = std::max(columnBend, std::abs(fronts[i - 1].x() - 2 * fronts[i].x() + fronts[i + 1].x()));
+  }
+  EXPECT_GT(columnBend, 1.0);  // the perspective shows
+  EXPECT_LT(labelBend, 0.01);
 }
 
 TEST(ChartKindsTest, ARibbonIsAsThickAsItsLine) {

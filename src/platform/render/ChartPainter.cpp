@@ -1734,28 +1734,36 @@ struct ChartPicture::Impl {
     std::vector<std::pair<QRectF, Text>> out;
     if (!scene.g) return out;
     const double out0 = scene.side == 0 ? -1 : 1;
-    auto put = [&](const Camera::V3& p, const Camera::V3& away, const Text& t) {
-      const QPointF a = at(p), b = at({p.x + away.x, p.y + away.y, p.z + away.z});
-      out.emplace_back(besideAt(a, b - a, t.size()), t);
+    // A label stands at its share of its axis's edge as drawn on the page, not at its own place
+    // in the scene: under perspective the two part in the middle of the edge, and the reference
+    // places the labels the first way.
+    auto along = [this](const Camera::V3& from, const Camera::V3& to, double f) {
+      const QPointF a = at(from);
+      return a + (at(to) - a) * f;
+    };
+    auto put = [&](const QPointF& a, const Camera::V3& p, const Camera::V3& away, const Text& t) {
+      const QPointF b = at({p.x + away.x, p.y + away.y, p.z + away.z}) - at(p);
+      out.emplace_back(besideAt(a, b, t.size()), t);
     };
     // Labels along the front of the floor stand centred under their place, a little further off.
-    auto below = [&](const Camera::V3& p, const Text& t) { out.emplace_back(besideAt(at(p), QPointF(0, 1), t.size()).translated(0, 0.5 * kMm), t); };
+    auto below = [&](const QPointF& a, const Text& t) { out.emplace_back(besideAt(a, QPointF(0, 1), t.size()).translated(0, 0.5 * kMm), t); };
     const Axis& val = *scene.val;
     const Axis& cat = *scene.cat;
     const double small = 0.05;
+    const double s = scene.side;
     if (labelsShown(val))
       for (int i = 0; i <= std::min(val.scale.steps(), 1000); ++i) {
         const double h = valAt(val.scale.min + val.scale.step * i);
         const Text t = axisText(val, val.labels.value(i));
-        if (scene.horizontal) below({h, 0, 0}, t);
-        else put({scene.side, h, 0}, {out0 * small, 0, 0}, t);
+        if (scene.horizontal) below(along({0, 0, 0}, {cam.W, 0, 0}, h / cam.W), t);
+        else put(along({s, 0, 0}, {s, cam.H, 0}, h / cam.H), {s, h, 0}, {out0 * small, 0, 0}, t);
       }
     if (labelsShown(cat))
       for (int i = 0; i < cat.count; i += std::max(1, cat.props(part).labelSkip)) {
         const Text t = axisText(cat, cat.labels.value(i));
         const double c = catAt(i);
-        if (scene.horizontal) put({scene.side, c * cam.H, 0}, {out0 * small, 0, 0}, t);
-        else below({c * cam.W, 0, 0}, t);
+        if (scene.horizontal) put(along({s, 0, 0}, {s, cam.H, 0}, c), {s, c * cam.H, 0}, {out0 * small, 0, 0}, t);
+        else below(along({0, 0, 0}, {cam.W, 0, 0}, c), t);
       }
     const ChartGroup& g = *scene.g;
     if (g.axes.size() > 2 && scene.rows > 1) {
@@ -1764,12 +1772,13 @@ struct ChartPicture::Impl {
       if (!sx.deleted && sx.tickLabels != QLatin1String("none")) {
         Axis a;
         a.index = si;
+        const double x = scene.side == 0 ? cam.W : 0;
         // A row of one series is named by it.
         for (const ChartGroup& each : part.groups)
           for (int j = 0; rowPerSeries(each) && j < static_cast<int>(each.series.size()); ++j) {
             const Text t = axisText(a, each.series[static_cast<std::size_t>(j)].name);
-            const double z = (firstRow(each) + j + 0.5) * cam.D / scene.rows;
-            put({scene.side == 0 ? cam.W : 0, 0, z}, {-out0 * small, 0, 0}, t);
+            const double f = (firstRow(each) + j + 0.5) / scene.rows;
+            put(along({x, 0, 0}, {x, 0, cam.D}, f), {x, 0, f * cam.D}, {-out0 * small, 0, 0}, t);
           }
       }
     }
@@ -1845,7 +1854,10 @@ struct ChartPicture::Impl {
       line(*scene.cat, at({0, 0, 0}), at({W, 0, 0}));
       line(*scene.val, o, at({s, H, 0}));
     }
-    for (const auto& [box, t] : labels3D()) drawText(p, t, box);
+    for (const auto& [box, t] : labels3D()) {
+      drawText(p, t, box);
+      drawn.axisLabels3D.emplace_back(t.text, box.center());
+    }
     if (labelsShown(*scene.val)) valueLabels = scene.val->labels;
   }
 

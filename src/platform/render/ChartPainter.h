@@ -39,6 +39,7 @@ struct ChartDrawn {
   std::vector<QPolygonF> topFaces;
   std::vector<QPolygonF> walls;
   double pieDepth = 0;
+  std::vector<std::pair<QString, QPointF>> axisLabels3D;  // each axis label's text and centre
 };
 
 class ChartPicture {
