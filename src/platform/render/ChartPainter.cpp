@@ -2136,7 +2136,8 @@ struct ChartPicture::Impl {
         const QPointF e = pointAt(sl.o, mid, 1);
         putLabel(p, s, i, t, e, QPointF(std::sin(mid * kPi / 180), -std::cos(mid * kPi / 180)));
       } else {
-        putLabel(p, s, i, t, pointAt(sl.o, mid, pos == QLatin1String("inEnd") ? 0.8 : 0.6), {});
+        // Centred labels halfway out along the slice's middle, as the reference sets them.
+        putLabel(p, s, i, t, pointAt(sl.o, mid, pos == QLatin1String("inEnd") ? 0.8 : 0.5), {});
       }
     }
   }
