@@ -145,6 +145,13 @@ TEST_F(HostTest, TheFrameOfASelectedTableGoesRoundItsGrownRows) {
   const int further = redBottom();
   EXPECT_GT(further, grown) << "the fill did not grow the table";
   EXPECT_GE(canvasPoint(d, frame.bottomLeft()).y(), further);
+
+  // A click finds the table where it is drawn, grown rows and all, and not on the empty slide
+  // below it.
+  click(d, {250, frame.bottom() + 30});
+  EXPECT_TRUE(selectedNames().isEmpty());
+  click(d, {250, 150});
+  EXPECT_EQ(selectedNames(), QStringList{"Grid"});
 }
 
 struct ContextCase {

@@ -244,7 +244,9 @@ int DocumentView::shapeAt(const QPointF& at) {
       if (frame.width() < 4) frame.adjust(-2, 0, 2, 0);
       if (frame.height() < 4) frame.adjust(0, -2, 0, 2);
       if (renderer) {
-        const QRectF ink = renderer->shapeBounds(i);
+        // A table's ink may reach down to the slide's foot, where its rows could grow; a click
+        // finds it where it is drawn.
+        const QRectF ink = shape->HasTable() == office::msoTrue ? renderer->tableBounds(i) : renderer->shapeBounds(i);
         if (!ink.isEmpty()) frame |= ink;
       }
       if (frame.contains(at)) return i;
