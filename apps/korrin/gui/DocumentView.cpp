@@ -104,7 +104,8 @@ DocumentView::DocumentView(std::shared_ptr<pptx::PptxPresentation> presentation,
   splitter_->setStretchFactor(1, 1);
   splitter_->setSizes({kListThumbWidth + 40, 800});
 
-  // Page Down and Page Up turn the slide, as in the slide itself, not a screen of the list.
+  // The list's keys turn the slide from the slide too, and Page Down and Page Up turn one slide
+  // from the list, not a screen of it.
   slideList_->installEventFilter(this);
   canvas_->installEventFilter(this);
   connect(slideList_, &QListWidget::currentRowChanged, this, [this](int row) {

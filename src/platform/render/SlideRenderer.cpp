@@ -76,6 +76,10 @@ struct CachedText {
   int topIndex = 0;
 };
 
+QRectF toPoints(const QRectF& r) {
+  return {r.x() / kUnitsPerPoint, r.y() / kUnitsPerPoint, r.width() / kUnitsPerPoint, r.height() / kUnitsPerPoint};
+}
+
 }  // namespace
 
 struct SlideRenderer::State {
@@ -1188,8 +1192,7 @@ QRectF SlideRenderer::shapeBounds(int topIndex) {
   } catch (...) {
     return {};
   }
-  const QRectF r = d_->boundsOf(shape, topIndex);
-  return {r.x() / kUnitsPerPoint, r.y() / kUnitsPerPoint, r.width() / kUnitsPerPoint, r.height() / kUnitsPerPoint};
+  return toPoints(d_->boundsOf(shape, topIndex));
 }
 
 QRectF SlideRenderer::tableBounds(int topIndex) {
@@ -1206,8 +1209,7 @@ QRectF SlideRenderer::tableBounds(int topIndex) {
     it = d_->tables.find(topIndex);
     if (it == d_->tables.end()) return {};
   }
-  const QRectF& r = it->second;
-  return {r.x() / kUnitsPerPoint, r.y() / kUnitsPerPoint, r.width() / kUnitsPerPoint, r.height() / kUnitsPerPoint};
+  return toPoints(it->second);
 }
 
 QRectF SlideRenderer::changed(int topIndex) {
@@ -1217,8 +1219,7 @@ QRectF SlideRenderer::changed(int topIndex) {
   }
   QRectF before;
   if (auto it = d_->known.find(topIndex); it != d_->known.end()) {
-    const QRectF& r = it->second;
-    before = QRectF(r.x() / kUnitsPerPoint, r.y() / kUnitsPerPoint, r.width() / kUnitsPerPoint, r.height() / kUnitsPerPoint);
+    before = toPoints(it->second);
   } else {
     before = shapeBounds(topIndex);  // its text as last laid out, from the cache
   }
