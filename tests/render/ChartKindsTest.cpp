@@ -427,6 +427,32 @@ TEST(ChartKindsTest, ThreeDAxisLabelsStandEvenlyAlongTheirEdgeAsDrawn) {
   EXPECT_LT(labelBend, 0.01);
 }
 
+TEST(ChartKindsTest, ThreeDGridlinesAreRodsStretchedWithTheBox) {
+  // A box far longer than high: gridlines along its long side come out thinner than their
+  // one-point stroke, and those standing across it (bars lying down) thicker.
+  const std::vector<double> v = {3, 5, 2, 4, 6, 1};
+  const std::string grid = "<c:majorGridlines><c:spPr><a:ln w=\"12700\"><a:solidFill><a:srgbClr val=\"888888\"/></a:solidFill></a:ln>"
+                           "</c:spPr></c:majorGridlines>";
+  std::string ax = axes();
+  ax.replace(ax.find("<c:majorGridlines/>"), std::string("<c:majorGridlines/>").size(), grid);
+  const std::string view = "<c:rotX val=\"20\"/><c:rotY val=\"30\"/><c:rAngAx val=\"0\"/><c:perspective val=\"30\"/>";
+  auto widths = [&](const char* dir, bool upright) {
+    const Drawn d = draw(part3D(std::string("<c:bar3DChart><c:barDir val=\"") + dir + "\"/><c:grouping val=\"clustered\"/>" + ser(0, v) +
+                                    ser(1, v) + "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:bar3DChart>" + ax,
+                                view));
+    EXPECT_TRUE(d.built) << d.problem.toStdString();
+    std::vector<double> out;  // points wide, of the long stretches standing up (or lying) on the back wall
+    for (const auto& [line, width] : d.geometry.gridlines3D)
+      if ((std::abs(line.dy()) > std::abs(line.dx())) == upright && line.length() > 100) out.push_back(width);
+    return out;
+  };
+  const std::vector<double> across = widths("col", false), posts = widths("bar", true);
+  ASSERT_FALSE(across.empty());
+  ASSERT_FALSE(posts.empty());
+  EXPECT_LT(*std::max_element(across.begin(), across.end()), 1.0);
+  EXPECT_GT(*std::min_element(posts.begin(), posts.end()), 1.0);
+}
+
 TEST(ChartKindsTest, ARibbonIsAsThickAsItsLine) {
   // Seen from above, the band's front edge shows under its top as deep as the line is wide.
   for (const int pt : {2, 6}) {
@@ -758,8 +784,6 @@ TEST(ChartKindsTest, TheCombinedSliceOfAPieOfPieHasAColourAndALabelOfItsOwn) {
   EXPECT_EQ(d.geometry.dataLabels.size(), 7);
 }
 
-// A legend beside columns or areas stacked upwards names the series from the top, as they
-// stand; elsewhere in their own order. Square keys stand where the line keys' middles do.
 TEST(ChartKindsTest, TheGapOfAnOfPieIsAsWideAsTheFileSays) {
   // Bar of pie, the last two points in the bar: the bar's pieces stand the gap off the pie.
   auto gap = [](int gapWidth) {
@@ -776,6 +800,9 @@ TEST(ChartKindsTest, TheGapOfAnOfPieIsAsWideAsTheFileSays) {
   EXPECT_GT(wide, narrow * 2);
 }
 
+// A legend beside columns or areas stacked upwards names the series from the top, as they
+// stand, and so does any legend of bars lying side by side, whose first series lies lowest;
+// elsewhere in their own order. Square keys stand where the line keys' middles do.
 TEST(ChartKindsTest, LegendEntriesStandInTheOrderTheSeriesDo) {
   const std::vector<double> v = {3, 5, 2};
   const std::string three = ser(0, v) + ser(1, v) + ser(2, v) + "<c:axId val=\"1\"/><c:axId val=\"2\"/>";
@@ -794,6 +821,10 @@ TEST(ChartKindsTest, LegendEntriesStandInTheOrderTheSeriesDo) {
        {"S1", "S2", "S3"}},
       {"clustered columns, legend right", "<c:barChart><c:barDir val=\"col\"/><c:grouping val=\"clustered\"/>" + three + "</c:barChart>", "r",
        {"S1", "S2", "S3"}},
+      {"clustered bars, legend below", "<c:barChart><c:barDir val=\"bar\"/><c:grouping val=\"clustered\"/>" + three + "</c:barChart>", "b",
+       {"S3", "S2", "S1"}},
+      {"3-D clustered bars, legend right", "<c:bar3DChart><c:barDir val=\"bar\"/><c:grouping val=\"clustered\"/>" + three + "</c:bar3DChart>",
+       "r", {"S3", "S2", "S1"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

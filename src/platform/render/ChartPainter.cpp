@@ -15,6 +15,7 @@
 #include <QRawFont>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -592,8 +593,12 @@ struct ChartPicture::Impl {
     bool upwards = !part.groups.empty() && (pos == QLatin1String("r") || pos == QLatin1String("l") || pos == QLatin1String("tr"));
     for (const ChartGroup& g : part.groups)
       upwards = upwards && g.stacked() && (g.kind == ChartKind::Area || (g.kind == ChartKind::Bar && !g.horizontal));
-    for (const LegendEntry& e : legendEntries) upwards = upwards && e.point < 0;
-    if (upwards) std::reverse(legendEntries.begin(), legendEntries.end());
+    // Bars lying side by side name their series from the top down, as they stand: the first
+    // series lies lowest in each category.
+    bool sideways = !part.groups.empty();
+    for (const ChartGroup& g : part.groups) sideways = sideways && g.kind == ChartKind::Bar && g.horizontal && !g.stacked();
+    for (const LegendEntry& e : legendEntries) upwards = upwards && e.point < 0, sideways = sideways && e.point < 0;
+    if (upwards || sideways) std::reverse(legendEntries.begin(), legendEntries.end());
   }
 
   // Lays the legend out in rows and columns within `room`; returns its size.
@@ -1794,48 +1799,80 @@ struct ChartPicture::Impl {
     return QPolygonF({at(a), at(b), at(c), at(d)});
   }
 
+  // Lines in the scene are rods as thick as their stroke against a box of ten thousand units a
+  // side, then stretched with the box each way: across a flat box's long side a rod stands
+  // thicker than along it, as the reference drawings show. `drawn`, when given, records each.
+  using Segment = std::pair<Camera::V3, Camera::V3>;
+  void rods(QPainter& p, const ChartStroke& stroke, const std::vector<Segment>& segments,
+            std::vector<std::pair<QLineF, double>>* drawnRods = nullptr) {
+    QPen pen = penOf(stroke);
+    if (pen.style() == Qt::NoPen) return;
+    const double rod = stroke.width * 2540.0 / 72.0 / 10000.0;
+    const Camera::V3 sides[3] = {{cam.W, 0, 0}, {0, cam.H, 0}, {0, 0, cam.D}};
+    p.setBrush(Qt::NoBrush);
+    for (const auto& [a, b] : segments) {
+      const QPointF pa = at(a), pb = at(b);
+      QPointF n(pa.y() - pb.y(), pb.x() - pa.x());
+      const double len = std::hypot(n.x(), n.y());
+      if (!(len > 0)) continue;
+      n /= len;
+      const Camera::V3 m{(a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2};
+      const QPointF pm = at(m);
+      // The rod's cross-section spans the two sides of the box it does not run along; drawn, it
+      // is as wide as those two spans reach across the line.
+      const double run[3] = {std::fabs(b.x - a.x), std::fabs(b.y - a.y), std::fabs(b.z - a.z)};
+      const int along = run[0] >= run[1] && run[0] >= run[2] ? 0 : run[1] >= run[2] ? 1 : 2;
+      double across = 0;
+      for (int j = 0; j < 3; ++j) {
+        if (j == along) continue;
+        const QPointF d = at({m.x + sides[j].x * rod, m.y + sides[j].y * rod, m.z + sides[j].z * rod}) - pm;
+        across += std::pow(d.x() * n.x() + d.y() * n.y(), 2);
+      }
+      pen.setWidthF(std::max(0.05, std::sqrt(across)));
+      p.setPen(pen);
+      p.drawLine(pa, pb);
+      if (drawnRods) drawnRods->emplace_back(QLineF(pa, pb), pen.widthF());
+    }
+  }
+
   void drawWalls3D(QPainter& p) {
     const double W = cam.W, H = cam.H, D = cam.D, s = scene.side;
-    const QPolygonF back = quad({0, 0, D}, {W, 0, D}, {W, H, D}, {0, H, D});
-    const QPolygonF sideWall = quad({s, 0, 0}, {s, 0, D}, {s, H, D}, {s, H, 0});
-    const QPolygonF floor = quad({0, 0, 0}, {W, 0, 0}, {W, 0, D}, {0, 0, D});
-    drawn.walls = {back, sideWall, floor};
-    auto wall = [&](const QPolygonF& poly, const ChartWall& w) {
-      if (w.fill.visible()) polygon(p, poly, w.fill.brush(poly.boundingRect()), Qt::NoPen);
-      if (w.line.kind != ChartStroke::Kind::Solid || poly.size() != 4) return;
-      // Four strokes, not a closed outline: its joins are stroked as a path, many times slower.
-      const QLineF edges[] = {QLineF(poly[0], poly[1]), QLineF(poly[1], poly[2]), QLineF(poly[2], poly[3]), QLineF(poly[3], poly[0])};
-      p.setPen(penOf(w.line));
-      p.setBrush(Qt::NoBrush);
-      p.drawLines(edges, 4);
+    using Corners = std::array<Camera::V3, 4>;
+    const Corners back{Camera::V3{0, 0, D}, {W, 0, D}, {W, H, D}, {0, H, D}};
+    const Corners sideWall{Camera::V3{s, 0, 0}, {s, 0, D}, {s, H, D}, {s, H, 0}};
+    const Corners floor{Camera::V3{0, 0, 0}, {W, 0, 0}, {W, 0, D}, {0, 0, D}};
+    auto outline = [&](const Corners& c) { return quad(c[0], c[1], c[2], c[3]); };
+    drawn.walls = {outline(back), outline(sideWall), outline(floor)};
+    auto wall = [&](const Corners& c, const ChartWall& w) {
+      if (w.fill.visible()) {
+        const QPolygonF poly = outline(c);
+        polygon(p, poly, w.fill.brush(poly.boundingRect()), Qt::NoPen);
+      }
+      if (w.line.kind == ChartStroke::Kind::Solid) rods(p, w.line, {{c[0], c[1]}, {c[1], c[2]}, {c[2], c[3]}, {c[3], c[0]}});
     };
     wall(back, part.backWall);
     wall(sideWall, part.sideWall);
     wall(floor, part.floor);
-    // Two strokes, not a polyline: a polyline's join is stroked as a path, many times slower.
-    auto lines2 = [&](QPointF a, QPointF b, QPointF c) {
-      const QLineF two[] = {QLineF(a, b), QLineF(b, c)};
-      p.drawLines(two, 2);
-    };
     // Gridlines of the value axis run across the side wall (or floor) and the back wall.
     const Axis& val = *scene.val;
     if (val.index >= 0 && val.props(part).gridlines) {
-      p.setPen(penOf(val.props(part).gridLine));
-      p.setBrush(Qt::NoBrush);
+      std::vector<Segment> lines;
       for (int i = 0; i <= std::min(val.scale.steps(), 1000); ++i) {
         const double h = valAt(val.scale.min + val.scale.step * i);
-        if (scene.horizontal) lines2(at({h, 0, 0}), at({h, 0, D}), at({h, H, D}));
-        else lines2(at({s, h, 0}), at({s, h, D}), at({s == 0 ? W : 0, h, D}));
+        if (scene.horizontal) lines.insert(lines.end(), {{{h, 0, 0}, {h, 0, D}}, {{h, 0, D}, {h, H, D}}});
+        else lines.insert(lines.end(), {{{s, h, 0}, {s, h, D}}, {{s, h, D}, {s == 0 ? W : 0, h, D}}});
       }
+      rods(p, val.props(part).gridLine, lines, &drawn.gridlines3D);
     }
     const Axis& cat = *scene.cat;
     if (cat.index >= 0 && cat.props(part).gridlines) {
-      p.setPen(penOf(cat.props(part).gridLine));
+      std::vector<Segment> lines;
       for (int i = 0; i <= cat.count; ++i) {
         const double c = cat.onTicks ? catAt(i) : catAt(i - 0.5);
-        if (scene.horizontal) lines2(at({s, c * H, 0}), at({s, c * H, D}), at({s == 0 ? W : 0, c * H, D}));
-        else lines2(at({c * W, 0, 0}), at({c * W, 0, D}), at({c * W, H, D}));
+        if (scene.horizontal) lines.insert(lines.end(), {{{s, c * H, 0}, {s, c * H, D}}, {{s, c * H, D}, {s == 0 ? W : 0, c * H, D}}});
+        else lines.insert(lines.end(), {{{c * W, 0, 0}, {c * W, 0, D}}, {{c * W, 0, D}, {c * W, H, D}}});
       }
+      rods(p, cat.props(part).gridLine, lines, &drawn.gridlines3D);
     }
   }
 

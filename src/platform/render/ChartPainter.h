@@ -8,6 +8,7 @@
 #include "platform/render/ChartPart.h"
 #include "platform/render/Theme.h"
 
+#include <QLineF>
 #include <QPointF>
 #include <QPolygonF>
 #include <QRectF>
@@ -17,6 +18,7 @@
 #include <pugixml.hpp>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 class QPainter;
@@ -40,6 +42,7 @@ struct ChartDrawn {
   std::vector<QPolygonF> walls;
   double pieDepth = 0;
   std::vector<std::pair<QString, QPointF>> axisLabels3D;  // each axis label's text and centre
+  std::vector<std::pair<QLineF, double>> gridlines3D;     // each gridline's stretch as drawn and its width
 };
 
 class ChartPicture {
