@@ -178,6 +178,38 @@ TEST(ChartKindsTest, ValueAxesScaleToRoundStepsAroundTheData) {
   }
 }
 
+TEST(ChartKindsTest, ALogAxisSpansWholePowersOfItsBase) {
+  struct LogCase {
+    const char* name;
+    std::string scaling;
+    std::vector<double> values;
+    QStringList labels;
+  } cases[] = {
+      {"base 10", "<c:logBase val=\"10\"/>", {3, 40, 700}, {"1", "10", "100", "1000"}},
+      {"base 2", "<c:logBase val=\"2\"/>", {1.5, 3, 7}, {"1", "2", "4", "8"}},
+      {"limits from the file", "<c:logBase val=\"10\"/><c:max val=\"100\"/><c:min val=\"0.1\"/>", {2, 5, 50}, {"0.1", "1", "10", "100"}},
+      {"zero has no place: the lowest value above it sets the start", "<c:logBase val=\"10\"/>", {0, 5, 50, 500}, {"1", "10", "100", "1000"}},
+      {"a base the format does not allow is drawn linear", "<c:logBase val=\"1\"/>", {2, 4, 10}, {"0", "2", "4", "6", "8", "10", "12"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string ax = axes();
+    ax.replace(ax.find("</c:scaling><c:delete val=\"0\"/><c:axPos val=\"l\"/>"), 12, c.scaling + "</c:scaling>");
+    const Drawn d = draw(part("<c:lineChart><c:grouping val=\"standard\"/>" + ser(0, c.values) +
+                              "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:lineChart>" + ax));
+    ASSERT_TRUE(d.built) << d.problem.toStdString();
+    EXPECT_EQ(d.geometry.valueLabels, c.labels) << d.geometry.valueLabels.join('|').toStdString();
+    // The last three points stand as far apart as their ratios (on a log axis) or differences.
+    const auto& pts = d.geometry.points.at(0);
+    ASSERT_EQ(pts.size(), c.values.size());
+    const std::size_t n = pts.size();
+    const double a = c.values[n - 3], b = c.values[n - 2], e = c.values[n - 1];
+    const bool log = c.labels.front() != QLatin1String("0");
+    const double want = log ? std::log(b / a) / std::log(e / b) : (b - a) / (e - b);
+    EXPECT_NEAR((pts[n - 3].y() - pts[n - 2].y()) / (pts[n - 2].y() - pts[n - 1].y()), want, 0.01);
+  }
+}
+
 TEST(ChartKindsTest, CategoryLabelsTurnOrThinOutRatherThanBeingCut) {
   auto names = [](int n, const std::string& stem) {
     std::vector<std::string> out;

@@ -7,9 +7,47 @@
 
 namespace korrin::render {
 
+namespace {
+double logOf(double v, double base) { return std::log(v) / std::log(base); }
+}  // namespace
+
 int AxisScale::steps() const {
   if (step <= 0) return 0;
+  if (logBase > 1) return static_cast<int>(std::llround((logOf(max, logBase) - logOf(min, logBase)) / step));
   return static_cast<int>(std::llround((max - min) / step));
+}
+
+double AxisScale::tick(double i) const {
+  if (logBase > 1) return std::pow(logBase, logOf(min, logBase) + step * i);
+  return min + step * i;
+}
+
+double AxisScale::fraction(double v) const {
+  if (logBase > 1) {
+    if (!(v > 0) || !(max > min) || !(min > 0)) return 0;
+    return (std::log(v) - std::log(min)) / (std::log(max) - std::log(min));
+  }
+  return max > min ? (v - min) / (max - min) : 0;
+}
+
+AxisScale chooseLogAxisScale(double lo, double hi, const AxisScaleRules& rules, double base) {
+  auto exponent = [base](double v) { return logOf(v, base); };
+  // Only positive values stand on a log axis; without any, one power of the base is shown.
+  if (!(hi > 0) || !std::isfinite(hi)) lo = 1, hi = base;
+  if (!(lo > 0) || !std::isfinite(lo)) lo = hi / base;
+  double e0 = std::floor(exponent(lo) + 1e-9), e1 = std::ceil(exponent(hi) - 1e-9);
+  if (rules.min && *rules.min > 0) e0 = exponent(*rules.min);
+  if (rules.max && *rules.max > 0) e1 = exponent(*rules.max);
+  if (e1 <= e0) {
+    if (rules.max && !rules.min) e0 = e1 - 1;
+    else e1 = e0 + 1;
+  }
+  double step = rules.step && *rules.step > 1 ? exponent(*rules.step) : 1;
+  const int most = std::clamp(rules.mostSteps, 2, 10);
+  if (!rules.step || (e1 - e0) / step > 500) step = std::max(step, std::ceil((e1 - e0) / most - 1e-9));
+  AxisScale out{std::pow(base, e0), std::pow(base, e1), step, base};
+  if (!(out.min > 0) || !std::isfinite(out.max) || !(out.max > out.min)) return AxisScale{1, base, 1, base};
+  return out;
 }
 
 AxisScale chooseAxisScale(double lo, double hi, const AxisScaleRules& rules) {

@@ -19,11 +19,22 @@ struct AxisScaleRules {
   bool roomAtEnds = true;
 };
 
+// Linear, or logarithmic to `logBase` (then `step` counts powers of the base between ticks and
+// `min` and `max` are powers of it).
 struct AxisScale {
   double min = 0, max = 1, step = 0.2;
+  double logBase = 0;
   int steps() const;
+  // The value of tick i (fractions between ticks for minor ones).
+  double tick(double i) const;
+  // How far along the axis a value stands, 0 at min and 1 at max (a log axis puts what it
+  // cannot show, zero and below, at 0).
+  double fraction(double v) const;
 };
 
 AxisScale chooseAxisScale(double lo, double hi, const AxisScaleRules& rules);
+// A log axis spans whole powers of `base` round the positive values from lo to hi; the file's
+// limits are values, its step a factor.
+AxisScale chooseLogAxisScale(double lo, double hi, const AxisScaleRules& rules, double base);
 
 }  // namespace korrin::render

@@ -254,6 +254,11 @@ struct ChartPicture::Impl {
     bool onTicks = false;
     QStringList labels;
     double lo = std::numeric_limits<double>::infinity(), hi = -std::numeric_limits<double>::infinity();
+    double lowestAbove0 = std::numeric_limits<double>::infinity();  // where a log axis starts
+    void span(double v) {
+      lo = std::min(lo, v), hi = std::max(hi, v);
+      if (v > 0) lowestAbove0 = std::min(lowestAbove0, v);
+    }
     bool wideToZero = true, narrow = true, room = true, surface = false;
     // Layout.
     double angle = 0;
@@ -270,7 +275,7 @@ struct ChartPicture::Impl {
         const double n = std::max(1, onTicks ? count - 1 : count);
         f = onTicks ? v / n : (v + 0.5) / n;
       } else {
-        f = scale.max > scale.min ? (v - scale.min) / (scale.max - scale.min) : 0;
+        f = scale.fraction(v);
       }
       if (reversed(p)) f = 1 - f;
       return vertical ? plot.bottom() - f * plot.height() : plot.left() + f * plot.width();
@@ -386,8 +391,11 @@ struct ChartPicture::Impl {
         const ChartSeries& s = g.series[j];
         for (std::size_t i = 0; i < s.values.size(); ++i) {
           auto [top, base] = stackedAt(g, j, i);
-          if (finite(top)) ay.lo = std::min({ay.lo, top, g.stacked() ? base : top}), ay.hi = std::max({ay.hi, top, g.stacked() ? base : top});
-          if (xy && i < s.xs.size()) ax.lo = std::min(ax.lo, s.xs[i]), ax.hi = std::max(ax.hi, s.xs[i]);
+          if (finite(top)) {
+            ay.span(top);
+            if (g.stacked()) ay.span(base);
+          }
+          if (xy && i < s.xs.size()) ax.span(s.xs[i]);
         }
       }
       if (g.percent()) ay.percent = true;
@@ -441,15 +449,17 @@ struct ChartPicture::Impl {
       if (!rules.max) rules.max = hi > 0 ? 100.0 : 0.0;
       if (*rules.max <= *rules.min) rules.max = *rules.min + 100;
     }
+    // Bands of a surface are even steps of value, whatever the axis says.
+    const double logBase = a.index >= 0 && !a.percent && !a.surface ? a.props(part).logBase : 0;
     // Steps whose labels read alike say nothing: fewer, wider steps then, as far as that helps.
     for (;;) {
-      a.scale = chooseAxisScale(lo, hi, rules);
+      a.scale = logBase > 0 ? chooseLogAxisScale(a.lowestAbove0, hi, rules, logBase) : chooseAxisScale(lo, hi, rules);
       a.labels.clear();
       const int n = std::min(a.scale.steps(), 1000);
       bool alike = false;
       for (int i = 0; i <= n; ++i) {
-        double v = a.scale.min + a.scale.step * i;
-        if (std::fabs(v) < a.scale.step * 1e-9) v = 0;
+        double v = a.scale.tick(i);
+        if (logBase <= 0 && std::fabs(v) < a.scale.step * 1e-9) v = 0;
         a.labels << formatted(a.percent ? v / 100.0 : v, a.pattern);
         alike = alike || (i > 0 && a.labels[i] == a.labels[i - 1]);
       }
@@ -1301,7 +1311,7 @@ struct ChartPicture::Impl {
                     roundArea.top() - around.top() + (roundArea.height() - around.height()) / 2);
     for (const auto& s : g.series)
       for (double v : s.values)
-        if (finite(v)) a.lo = std::min(a.lo, v), a.hi = std::max(a.hi, v);
+        if (finite(v)) a.span(v);
     a.vertical = true;
     a.room = false;
     a.plot = QRectF(c.x(), c.y() - r, 1, r);
@@ -1309,7 +1319,7 @@ struct ChartPicture::Impl {
     scaleAxis(a, 2, 1);
     auto angle = [&](double i) { return (i / n) * 2 * kPi; };
     auto at = [&](double i, double v) {
-      const double f = a.scale.max > a.scale.min ? std::clamp((v - a.scale.min) / (a.scale.max - a.scale.min), 0.0, 1.0) : 0;
+      const double f = std::clamp(a.scale.fraction(v), 0.0, 1.0);
       return c + QPointF(std::sin(angle(i)), -std::cos(angle(i))) * (f * r);
     };
     const ChartAxis* axis = a.index >= 0 ? &a.props(part) : nullptr;
@@ -1322,7 +1332,7 @@ struct ChartPicture::Impl {
         p.setBrush(Qt::NoBrush);
         for (int k = 1; k <= a.scale.steps(); ++k) {
           QPolygonF ring;
-          for (int i = 0; i < n; ++i) ring << at(i, a.scale.min + a.scale.step * k);
+          for (int i = 0; i < n; ++i) ring << at(i, a.scale.tick(k));
           p.drawPolygon(ring);
         }
       }
@@ -1359,7 +1369,7 @@ struct ChartPicture::Impl {
     if (tick > 0 && axis->line.kind == ChartStroke::Kind::Solid) {
       p.setPen(penOf(axis->line));
       for (int k = 0; k <= a.scale.steps(); ++k) {
-        const QPointF o = at(0, a.scale.min + a.scale.step * k);
+        const QPointF o = at(0, a.scale.tick(k));
         p.drawLine(o - QPointF(tick, 0), o + QPointF(tick, 0));
       }
     }
@@ -1367,7 +1377,7 @@ struct ChartPicture::Impl {
       for (int k = 0; k <= a.scale.steps(); ++k) {
         const Text t = axisText(a, a.labels.value(k));
         const QSizeF sz = t.size();
-        const QPointF o = at(0, a.scale.min + a.scale.step * k);
+        const QPointF o = at(0, a.scale.tick(k));
         drawText(p, t, QRectF(o.x() + tick + kLabelGap, o.y() - sz.height() / 2, sz.width(), sz.height()), Qt::AlignLeft | Qt::AlignVCenter);
         valueLabels << a.labels.value(k);
       }
@@ -1590,7 +1600,7 @@ struct ChartPicture::Impl {
   }
   double valAt(double v) const {
     const AxisScale& s = scene.val->scale;
-    double f = s.max > s.min ? (std::clamp(v, s.min, s.max) - s.min) / (s.max - s.min) : 0;
+    double f = s.fraction(std::clamp(v, s.min, s.max));
     if (scene.val->reversed(part)) f = 1 - f;
     return f * (scene.horizontal ? cam.W : cam.H);
   }
@@ -1758,7 +1768,7 @@ struct ChartPicture::Impl {
     const double s = scene.side;
     if (labelsShown(val))
       for (int i = 0; i <= std::min(val.scale.steps(), 1000); ++i) {
-        const double h = valAt(val.scale.min + val.scale.step * i);
+        const double h = valAt(val.scale.tick(i));
         const Text t = axisText(val, val.labels.value(i));
         if (scene.horizontal) below(along({0, 0, 0}, {cam.W, 0, 0}, h / cam.W), t);
         else put(along({s, 0, 0}, {s, cam.H, 0}, h / cam.H), {s, h, 0}, {out0 * small, 0, 0}, t);
@@ -1858,7 +1868,7 @@ struct ChartPicture::Impl {
     if (val.index >= 0 && val.props(part).gridlines) {
       std::vector<Segment> lines;
       for (int i = 0; i <= std::min(val.scale.steps(), 1000); ++i) {
-        const double h = valAt(val.scale.min + val.scale.step * i);
+        const double h = valAt(val.scale.tick(i));
         if (scene.horizontal) lines.insert(lines.end(), {{{h, 0, 0}, {h, 0, D}}, {{h, 0, D}, {h, H, D}}});
         else lines.insert(lines.end(), {{{s, h, 0}, {s, h, D}}, {{s, h, D}, {s == 0 ? W : 0, h, D}}});
       }
@@ -2189,7 +2199,7 @@ struct ChartPicture::Impl {
         const int n = a.onTicks ? a.count : a.count + 1;
         for (int i = 0; i < n; ++i) ticks.push_back(a.onTicks ? a.at(i, part) : a.at(i - 0.5, part));
       } else {
-        for (int i = 0; i <= std::min(a.scale.steps(), 1000); ++i) ticks.push_back(a.at(a.scale.min + a.scale.step * i, part));
+        for (int i = 0; i <= std::min(a.scale.steps(), 1000); ++i) ticks.push_back(a.at(a.scale.tick(i), part));
       }
       if (gridOnly) {
         if (!x.gridlines || a.surface) continue;
@@ -2232,7 +2242,7 @@ struct ChartPicture::Impl {
         if (!a.category && (minorOut > 0 || minorIn > 0) && a.scale.steps() * 5 <= 500)
           for (int i = 0; i < a.scale.steps() * 5; ++i) {
             if (i % 5 == 0) continue;
-            const double t = a.at(a.scale.min + a.scale.step * i / 5.0, part);
+            const double t = a.at(a.scale.tick(i / 5.0), part);
             if (a.vertical) p.drawLine(QPointF(line + sign * minorOut, t), QPointF(line - sign * minorIn, t));
             else p.drawLine(QPointF(t, line - sign * minorOut), QPointF(t, line + sign * minorIn));
           }

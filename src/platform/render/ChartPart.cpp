@@ -291,7 +291,8 @@ ChartAxis axisOf(Node ax, const Theme& theme) {
   x.deleted = flag(ax, "delete", false);
   Node scaling = c(ax, "scaling");
   x.reversed = std::string_view(val(scaling, "orientation")) == "maxMin";
-  x.logarithmic = static_cast<bool>(c(scaling, "logBase"));
+  // The format allows bases from 2 to 1000; any other is drawn linear.
+  if (const auto base = number(scaling, "logBase"); base && *base >= 2 && *base <= 1000) x.logBase = *base;
   x.min = number(scaling, "min");
   x.max = number(scaling, "max");
   x.majorUnit = number(ax, "majorUnit");

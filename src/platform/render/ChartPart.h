@@ -165,7 +165,8 @@ struct ChartAxis {
   enum class Type { Category, Value, Date, Series } type = Type::Value;
   long long id = 0, crossId = 0;
   QChar position = QLatin1Char('b');  // b, l, r, t
-  bool deleted = false, reversed = false, logarithmic = false;
+  bool deleted = false, reversed = false;
+  double logBase = 0;  // 0: linear
   QString crosses = QStringLiteral("autoZero");  // autoZero, min, max
   std::optional<double> crossesAt;
   QString crossBetween;  // between, midCat; empty: as the chart kind has it

@@ -201,6 +201,10 @@ function decks(p0) {
   const share = [{ name: "Share", labels: ["North", "South", "East", "West"], values: [42, 27, 19, 12] }];
   const longCats = ["North-west region", "South-east region", "Central district", "Harbour and docks", "Airport zone",
     "Old town centre", "University quarter", "Industrial park"];
+  const visits = [
+    { name: "Web", labels: months, values: [120, 450, 1800, 5200, 16000, 48000] },
+    { name: "Shop", labels: months, values: [12, 30, 95, 260, 700, 2100] },
+  ];
   const many = Array.from({ length: 36 }, (_, i) => `W${i + 1}`);
   const wave = many.map((_, i) => Math.round(50 + 30 * Math.sin(i / 4) + i));
   const replace = (chart) => () => chart;
@@ -279,6 +283,12 @@ function decks(p0) {
         (i, x) => boldTitle(x, 2400)],
       [C.bar, regions, { ...common, title: "Series fills from the chart style", barDir: "col" }, (i, x) => styled(x, 18)],
       [C.area, regions, { ...common, title: "Area fills from the chart style", legendPos: "r" }, (i, x) => styled(x, 26)],
+    ]],
+    ["chart-log.pptx", "LAYOUT_16x9", [
+      [C.line, visits, { ...common, title: "Visits on a log scale", lineDataSymbol: "circle", valAxisLogScaleBase: 10 }],
+      [C.bar, visits, { ...common, title: "Columns on a log scale", barDir: "col", valAxisLogScaleBase: 10 }],
+      [C.bar, [{ name: "Doublings", labels: months, values: [1, 3, 6, 12, 30, 64] }],
+        { ...common, title: "Bars on a scale of powers of two", barDir: "bar", showLegend: false, valAxisLogScaleBase: 2 }],
     ]],
     ["chart-eleven-4x3.pptx", "LAYOUT_4x3", [
       [C.bar, regions, { ...common, title: "Columns", barDir: "col" }],
