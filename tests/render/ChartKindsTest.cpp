@@ -210,6 +210,49 @@ TEST(ChartKindsTest, ALogAxisSpansWholePowersOfItsBase) {
   }
 }
 
+TEST(ChartKindsTest, ATrendlineRunsThroughPointsOnItsCurveWhicheverWayTheAxesLie) {
+  // Values on a straight line: the fitted line passes through every point as drawn, from the
+  // first category to the last and a category further where the file asks for one.
+  const std::string trend = "<c:trendline><c:spPr><a:ln w=\"19050\"><a:solidFill><a:srgbClr val=\"FF0000\"/></a:solidFill></a:ln></c:spPr>"
+                            "<c:trendlineType val=\"linear\"/><c:forward val=\"1\"/></c:trendline>";
+  const std::string three = ser(0, {2, 4, 6, 8}, trend) + "<c:axId val=\"1\"/><c:axId val=\"2\"/>";
+  struct TrendCase {
+    const char* name;
+    std::string plot;
+  } cases[] = {
+      {"line", "<c:lineChart><c:grouping val=\"standard\"/>" + three + "</c:lineChart>"},
+      {"bars lying down", "<c:barChart><c:barDir val=\"bar\"/><c:grouping val=\"clustered\"/>" + three + "</c:barChart>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Drawn d = draw(part(c.plot + axes()));
+    ASSERT_TRUE(d.built) << d.problem.toStdString();
+    ASSERT_EQ(d.geometry.trendlines.size(), 1u);
+    const QPolygonF& line = d.geometry.trendlines[0];
+    ASSERT_EQ(line.size(), 2);
+    const QLineF l(line[0], line[1]);
+    const auto& pts = d.geometry.points.at(0);
+    ASSERT_EQ(pts.size(), 4u);
+    for (const QPointF& pt : pts) {
+      const QPointF v = pt - l.p1(), dir = (l.p2() - l.p1()) / l.length();
+      EXPECT_NEAR(std::abs(v.x() * dir.y() - v.y() * dir.x()), 0, 0.01);  // on the line
+    }
+    // It starts at the first point and runs a category past the last.
+    EXPECT_NEAR(QLineF(line[0], pts[0]).length(), 0, 0.01);
+    EXPECT_NEAR(QLineF(pts[3], line[1]).length(), QLineF(pts[2], pts[3]).length(), 0.01);
+    // In the file's colour, named in the legend after its series.
+    const QPointF mid = (line[0] + line[1]) / 2;
+    EXPECT_GT(d.image.pixelColor(mid.toPoint()).red(), 200);
+    EXPECT_EQ(d.geometry.legendNames, QStringList({"S1", "Linear (S1)"}));
+  }
+  // A name of the file's own stands in the legend instead.
+  std::string named = trend;
+  named.replace(named.find("<c:spPr>"), 8, "<c:name>Goal</c:name><c:spPr>");
+  const Drawn d = draw(part("<c:lineChart><c:grouping val=\"standard\"/>" + ser(0, {2, 4, 6, 8}, named) + ser(1, {1, 1, 2, 2}) +
+                            "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:lineChart>" + axes()));
+  EXPECT_EQ(d.geometry.legendNames, QStringList({"S1", "Goal", "S2"}));
+}
+
 TEST(ChartKindsTest, CategoryLabelsTurnOrThinOutRatherThanBeingCut) {
   auto names = [](int n, const std::string& stem) {
     std::vector<std::string> out;

@@ -7,6 +7,7 @@
 
 #include "platform/format/Format.h"
 #include "platform/render/AxisScale.h"
+#include "platform/render/ChartFits.h"
 #include "platform/render/ChartSolids.h"
 
 #include <QFontMetricsF>
@@ -558,6 +559,7 @@ struct ChartPicture::Impl {
     const ChartGroup* group = nullptr;
     int point = -1;  // a point's entry (pies, varied colours)
     ChartFill fill;  // bands of a surface
+    const ChartTrendline* trend = nullptr;  // a trendline's entry, after its series'
   };
   std::vector<LegendEntry> legendEntries;
   QRectF legendBox;
@@ -574,6 +576,23 @@ struct ChartPicture::Impl {
     if (l.sized) return QRectF(x, y, l.w * size.width(), l.h * size.height());
     r.moveTopLeft(QPointF(x, y));
     return r;
+  }
+
+  static bool drawsTrendlines(const ChartGroup& g) { return !g.threeD && isCartesian(g.kind) && g.kind != ChartKind::Surface; }
+  // The file's name for a trendline, else its kind and its series'.
+  static QString trendName(const ChartTrendline& t, const QString& series) {
+    if (!t.name.isEmpty()) return t.name;
+    using Kind = TrendFit::Kind;
+    const char* kind = "Linear";
+    switch (t.fit.kind) {
+      case Kind::Linear: break;
+      case Kind::Exponential: kind = "Exponential"; break;
+      case Kind::Logarithmic: kind = "Logarithmic"; break;
+      case Kind::Polynomial: kind = "Polynomial"; break;
+      case Kind::Power: kind = "Power"; break;
+      case Kind::MovingAverage: kind = "Moving average"; break;
+    }
+    return QStringLiteral("%1 (%2)").arg(QLatin1String(kind), series);
   }
 
   void collectLegend() {
@@ -593,10 +612,19 @@ struct ChartPicture::Impl {
       }
       for (const ChartSeries& s : g.series) legendEntries.push_back({s.name, &s, &g, -1, {}});
     }
+    // Trendlines are named after all series, in series order; each stands after its series.
+    auto deleted = [&](std::size_t i) {
+      return std::find(part.legendDeleted.begin(), part.legendDeleted.end(), static_cast<int>(i)) != part.legendDeleted.end();
+    };
+    std::size_t trendIndex = legendEntries.size();
     std::vector<LegendEntry> kept;
-    for (std::size_t i = 0; i < legendEntries.size(); ++i)
-      if (std::find(part.legendDeleted.begin(), part.legendDeleted.end(), static_cast<int>(i)) == part.legendDeleted.end())
-        kept.push_back(legendEntries[i]);
+    for (std::size_t i = 0; i < legendEntries.size(); ++i) {
+      const LegendEntry& e = legendEntries[i];
+      if (!deleted(i)) kept.push_back(e);
+      if (!e.series || e.point >= 0 || !drawsTrendlines(*e.group)) continue;
+      for (const ChartTrendline& t : e.series->trendlines)
+        if (!deleted(trendIndex++)) kept.push_back({trendName(t, e.series->name), e.series, e.group, -1, {}, &t});
+    }
     legendEntries = std::move(kept);
     // A legend beside a plot of series stacked upwards names them from the top, as they stand.
     const QString& pos = part.legendPos;
@@ -608,7 +636,16 @@ struct ChartPicture::Impl {
     bool sideways = !part.groups.empty();
     for (const ChartGroup& g : part.groups) sideways = sideways && g.kind == ChartKind::Bar && g.horizontal && !g.stacked();
     for (const LegendEntry& e : legendEntries) upwards = upwards && e.point < 0, sideways = sideways && e.point < 0;
-    if (upwards || sideways) std::reverse(legendEntries.begin(), legendEntries.end());
+    // Reversed series by series: a trendline's entry stays after its series'.
+    if (upwards || sideways) {
+      std::reverse(legendEntries.begin(), legendEntries.end());
+      for (auto it = legendEntries.begin(); it != legendEntries.end();) {
+        auto end = std::find_if(it, legendEntries.end(), [](const LegendEntry& e) { return !e.trend; });
+        if (end != legendEntries.end()) ++end;
+        std::reverse(it, end);
+        it = end;
+      }
+    }
   }
 
   // Lays the legend out in rows and columns within `room`; returns its size.
@@ -623,9 +660,10 @@ struct ChartPicture::Impl {
     // A line's key is 8 mm long whatever the font, 16 mm where a line is dashed, so the dash shows.
     bool lines = false, dashed = false;
     for (const auto& e : legendEntries)
-      if (e.group && linesOf(*e.group) && e.point < 0 && e.series) {
+      if (e.trend || (e.group && linesOf(*e.group) && e.point < 0 && e.series)) {
+        const ChartStroke& l = e.trend ? e.trend->line : e.series->line;
         lines = true;
-        dashed = dashed || (e.series->line.kind == ChartStroke::Kind::Solid && e.series->line.dash != Qt::SolidLine);
+        dashed = dashed || (l.kind == ChartStroke::Kind::Solid && l.dash != Qt::SolidLine);
       }
     symbolW = lines ? (dashed ? 16 : 8) * kMm : symbolH;
     const int n = static_cast<int>(legendEntries.size());
@@ -975,6 +1013,37 @@ struct ChartPicture::Impl {
       pts.push_back(x.vertical ? QPointF(vy, cx) : QPointF(cx, vy));
     }
     return pts;
+  }
+
+  // Trendlines over their series, inside the plot; categories count from 1 as their x.
+  void drawTrendlines(QPainter& p, const ChartGroup& g, const Axis& x, const Axis& y) {
+    const bool xy = isXY(g.kind);
+    // Far-off parts of a steep curve are held near the plot, which the clip cuts anyway.
+    const QRectF near = plot.adjusted(-100 * plot.width(), -100 * plot.height(), 100 * plot.width(), 100 * plot.height());
+    for (const ChartSeries& s : g.series) {
+      if (s.trendlines.empty()) continue;
+      std::vector<double> xs, ys;
+      for (std::size_t i = 0; i < s.values.size(); ++i) {
+        xs.push_back(xy && i < s.xs.size() ? s.xs[i] : static_cast<double>(i + 1));
+        ys.push_back(s.values[i]);
+      }
+      for (const ChartTrendline& t : s.trendlines) {
+        QPolygonF line;
+        for (const auto& [tx, ty] : trendCurve(t.fit, xs, ys)) {
+          const double along = x.at(xy ? tx : tx - 1, part), up = y.at(ty, part);
+          const QPointF pt = x.vertical ? QPointF(up, along) : QPointF(along, up);
+          line << QPointF(std::clamp(pt.x(), near.left(), near.right()), std::clamp(pt.y(), near.top(), near.bottom()));
+        }
+        if (line.size() < 2) continue;
+        p.save();
+        p.setClipRect(plot);
+        p.setPen(penOf(t.line));
+        p.setBrush(Qt::NoBrush);
+        p.drawPolyline(line);
+        p.restore();
+        drawn.trendlines.push_back(line);
+      }
+    }
   }
 
   bool markersShown(const ChartGroup& g, const ChartSeries& s) const {
@@ -2300,7 +2369,7 @@ struct ChartPicture::Impl {
       const LegendEntry& e = legendEntries[i];
       const QRectF box = entryBoxes[i].translated(legendBox.topLeft());
       const QRectF sym(box.left(), box.center().y() - symbolH / 2, symbolW, symbolH);
-      const bool line = e.group && linesOf(*e.group) && e.point < 0;
+      const bool line = e.trend || (e.group && linesOf(*e.group) && e.point < 0);
       // A square key stands in the middle of the room a line's key takes beside it.
       const QRectF sq(sym.center().x() - symbolH / 2, sym.top(), symbolH, symbolH);
       drawn.legendKeys.push_back(line ? sym : sq);
@@ -2308,13 +2377,13 @@ struct ChartPicture::Impl {
       if (e.fill.visible()) {
         fillRect(p, sq, e.fill, {});
       } else if (line) {
-        QPen pen = penOf(e.series->line);
+        QPen pen = penOf(e.trend ? e.trend->line : e.series->line);
         if (pen.style() != Qt::NoPen) {
           pen.setCapStyle(Qt::FlatCap);
           p.setPen(pen);
           p.drawLine(QPointF(sym.left(), sym.center().y()), QPointF(sym.right(), sym.center().y()));
         }
-        if (markersShown(*e.group, *e.series))
+        if (!e.trend && markersShown(*e.group, *e.series))
           drawMarker(p, e.series->marker.symbol, sym.center(), std::min(markerSize(*e.series), symbolH), e.series->marker, e.series->index);
       } else if (e.series) {
         ChartFill f = e.point >= 0 ? pointFill(*e.series, e.point, 0) : e.series->fill;
@@ -2388,6 +2457,7 @@ struct ChartPicture::Impl {
           case ChartKind::OfPie: drawOfPie(p, g); break;
           case ChartKind::Radar: drawRadar(p, g); break;
         }
+        if (x && y && drawsTrendlines(g)) drawTrendlines(p, g, *x, *y);
         p.restore();
       }
     // The plot area's border lies under the axis lines.

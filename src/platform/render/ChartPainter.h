@@ -43,6 +43,7 @@ struct ChartDrawn {
   double pieDepth = 0;
   std::vector<std::pair<QString, QPointF>> axisLabels3D;  // each axis label's text and centre
   std::vector<std::pair<QLineF, double>> gridlines3D;     // each gridline's stretch as drawn and its width
+  std::vector<QPolygonF> trendlines;                       // each as drawn
 };
 
 class ChartPicture {

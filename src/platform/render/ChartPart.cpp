@@ -554,6 +554,22 @@ ChartPart readChartPart(Node chartSpace, const Theme& theme) {
         const long long idx = xml::toInt64(val(one, "idx"), -1);
         if (idx >= 0 && idx < kMaxChartPoints) s.pointLabels[static_cast<int>(idx)] = labelsOf(one, s.labels, theme);
       }
+      for (Node tl : xml::children(ser, ns::kC, "trendline")) {
+        if (s.trendlines.size() >= 8) break;
+        ChartTrendline t;
+        using Kind = TrendFit::Kind;
+        const std::string_view type = val(tl, "trendlineType");
+        t.fit.kind = type == "exp" ? Kind::Exponential : type == "log" ? Kind::Logarithmic : type == "poly" ? Kind::Polynomial
+                   : type == "power" ? Kind::Power : type == "movingAvg" ? Kind::MovingAverage : Kind::Linear;
+        t.fit.order = static_cast<int>(std::clamp<long long>(xml::toInt64(val(tl, "order"), 2), 2, 6));
+        t.fit.period = static_cast<int>(std::clamp<long long>(xml::toInt64(val(tl, "period"), 2), 2, 255));
+        t.fit.forward = std::max(0.0, number(tl, "forward").value_or(0));
+        t.fit.backward = std::max(0.0, number(tl, "backward").value_or(0));
+        t.fit.intercept = number(tl, "intercept");
+        t.line = strokeIn(c(tl, "spPr"), theme);
+        t.name = QString::fromUtf8(c(tl, "name").text().get()).trimmed();
+        s.trendlines.push_back(t);
+      }
       for (Node dPt : xml::children(ser, ns::kC, "dPt")) {
         const int idx = static_cast<int>(xml::toInt64(val(dPt, "idx"), -1));
         if (idx < 0 || idx >= kMaxChartPoints) continue;
@@ -590,6 +606,12 @@ ChartPart readChartPart(Node chartSpace, const Theme& theme) {
       if (s.marker.fill.kind == ChartFill::Kind::Auto) s.marker.fill = ChartFill::solid(auto_);
       if (s.marker.line.kind == ChartStroke::Kind::Auto) s.marker.line.kind = ChartStroke::Kind::Solid, s.marker.line.color = auto_;
       if (s.marker.line.width < 0) s.marker.line.width = 0.75;
+      // A trendline the file leaves unformatted takes the chart style's thin text-coloured line.
+      for (ChartTrendline& t : s.trendlines) {
+        if (t.line.kind == ChartStroke::Kind::Auto) t.line.kind = ChartStroke::Kind::Solid, t.line.color = theme.scheme("tx1");
+        if (!t.line.color.isValid()) t.line.color = Qt::black;
+        if (t.line.width < 0) t.line.width = 0.75;
+      }
       if (g.varyColors && (g.kind == ChartKind::Pie || g.kind == ChartKind::Doughnut || g.kind == ChartKind::OfPie ||
                            g.series.size() == 1)) {
         const int points = static_cast<int>(s.values.size());

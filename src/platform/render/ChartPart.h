@@ -3,6 +3,7 @@
 // text properties, and the automatic colours of the chart's style where the part gives none.
 #pragma once
 
+#include "platform/render/ChartFits.h"
 #include "platform/render/Theme.h"
 
 #include <QColor>
@@ -88,6 +89,12 @@ struct ChartLabels {
   bool any() const { return value || category || seriesName || percent || bubbleSize; }
 };
 
+struct ChartTrendline {
+  TrendFit fit;
+  QString name;      // the file's own, for the legend
+  ChartStroke line;  // resolved: the file's, else the series' colour
+};
+
 struct ChartMarker {
   QString symbol;  // empty: as the chart kind has it; "none", "circle", "square"...
   double size = 0;  // points; 0: automatic
@@ -115,6 +122,7 @@ struct ChartSeries {
   std::map<int, ChartLabels> pointLabels;  // a point's own c:dLbl
   std::map<int, ChartFill> pointFills;
   std::map<int, ChartStroke> pointLines;
+  std::vector<ChartTrendline> trendlines;
   QColor color() const;  // the one colour that stands for the series (legend, line)
   const ChartLabels& labelsAt(std::size_t i) const {
     auto it = pointLabels.find(static_cast<int>(i));

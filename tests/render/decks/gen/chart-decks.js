@@ -168,6 +168,17 @@ function boldTitle(xml, sz) {
   return xml.slice(0, from) + title + xml.slice(to);
 }
 
+// Trendlines for series n, before its categories (or x values): each [type, extra, colour].
+function trends(xml, n, lines) {
+  const body = lines.map(([type, extra, hex]) => `<c:trendline><c:spPr><a:ln w="19050" cap="rnd">${solid(hex)}` +
+    `<a:prstDash val="sysDash"/></a:ln></c:spPr><c:trendlineType val="${type}"/>${extra}<c:dispRSqr val="0"/>` +
+    '<c:dispEq val="0"/></c:trendline>').join("");
+  let at = -1;
+  for (let i = 0; i <= n; ++i) at = xml.indexOf("<c:ser>", at + 1);
+  const before = xml.slice(at).search(/<c:(cat|xVal)>/);
+  return at < 0 || before < 0 ? xml : xml.slice(0, at + before) + body + xml.slice(at + before);
+}
+
 // Writes the deck and rewrites its chart parts: patch(index, xml) -> xml, by chart number.
 async function writePatched(p, file, patch) {
   const zip = await JSZip.loadAsync(await p.stream({ compression: true }));
@@ -289,6 +300,14 @@ function decks(p0) {
       [C.bar, visits, { ...common, title: "Columns on a log scale", barDir: "col", valAxisLogScaleBase: 10 }],
       [C.bar, [{ name: "Doublings", labels: months, values: [1, 3, 6, 12, 30, 64] }],
         { ...common, title: "Bars on a scale of powers of two", barDir: "bar", showLegend: false, valAxisLogScaleBase: 2 }],
+    ]],
+    ["chart-trends.pptx", "LAYOUT_16x9", [
+      [C.line, regions.slice(0, 2), { ...common, title: "Linear trend and moving average", lineDataSymbol: "circle" },
+        (i, x) => trends(trends(x, 0, [["linear", '<c:forward val="1"/>', "7F7F7F"]]), 1, [["movingAvg", '<c:period val="2"/>', "2F5597"]])],
+      [C.scatter, xy, { ...common, title: "Exponential and polynomial trends", lineSize: 0, lineDataSymbol: "circle" },
+        (i, x) => trends(trends(x, 0, [["exp", "", "7F7F7F"]]), 1, [["poly", '<c:order val="2"/>', "C00000"]])],
+      [C.bar, regions.slice(0, 2), { ...common, title: "Logarithmic and power trends", barDir: "col" },
+        (i, x) => trends(trends(x, 0, [["log", "", "000000"]]), 1, [["power", "", "C00000"]])],
     ]],
     ["chart-eleven-4x3.pptx", "LAYOUT_4x3", [
       [C.bar, regions, { ...common, title: "Columns", barDir: "col" }],

@@ -1,0 +1,108 @@
+// Trendlines by least squares, on the values or their logarithms as the kind asks.
+#include "platform/render/ChartFits.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace korrin::render {
+
+namespace {
+
+// Least squares of y against the powers `from`..`to` of x; false where the points leave the
+// coefficients open (too few, or all at one x).
+bool leastSquares(const std::vector<double>& xs, const std::vector<double>& ys, int from, int to, std::vector<double>& out) {
+  const int n = to - from + 1;
+  if (n <= 0 || static_cast<int>(xs.size()) < n) return false;
+  std::vector<std::vector<double>> m(static_cast<std::size_t>(n), std::vector<double>(static_cast<std::size_t>(n + 1), 0.0));
+  for (std::size_t k = 0; k < xs.size(); ++k)
+    for (int r = 0; r < n; ++r) {
+      const double xr = std::pow(xs[k], from + r);
+      for (int c = 0; c < n; ++c) m[r][c] += xr * std::pow(xs[k], from + c);
+      m[r][n] += xr * ys[k];
+    }
+  // Gaussian elimination with the largest pivot.
+  for (int c = 0; c < n; ++c) {
+    int best = c;
+    for (int r = c + 1; r < n; ++r)
+      if (std::fabs(m[r][c]) > std::fabs(m[best][c])) best = r;
+    if (!(std::fabs(m[best][c]) > 1e-12 * (1 + std::fabs(m[c][c])))) return false;
+    std::swap(m[c], m[best]);
+    for (int r = 0; r < n; ++r) {
+      if (r == c) continue;
+      const double f = m[r][c] / m[c][c];
+      for (int k = c; k <= n; ++k) m[r][k] -= f * m[c][k];
+    }
+  }
+  out.assign(static_cast<std::size_t>(n), 0.0);
+  for (int r = 0; r < n; ++r) out[static_cast<std::size_t>(r)] = m[r][n] / m[r][r];
+  for (double v : out)
+    if (!std::isfinite(v)) return false;
+  return true;
+}
+
+}  // namespace
+
+std::vector<std::pair<double, double>> trendCurve(const TrendFit& fit, const std::vector<double>& xs, const std::vector<double>& ys) {
+  using Kind = TrendFit::Kind;
+  std::vector<double> x, y;
+  for (std::size_t i = 0; i < xs.size() && i < ys.size(); ++i) {
+    if (!std::isfinite(xs[i]) || !std::isfinite(ys[i])) continue;
+    if ((fit.kind == Kind::Exponential || fit.kind == Kind::Power) && !(ys[i] > 0)) continue;
+    if ((fit.kind == Kind::Logarithmic || fit.kind == Kind::Power) && !(xs[i] > 0)) continue;
+    x.push_back(xs[i]);
+    y.push_back(ys[i]);
+  }
+  std::vector<std::pair<double, double>> out;
+  if (fit.kind == Kind::MovingAverage) {
+    const std::size_t period = static_cast<std::size_t>(std::max(2, fit.period));
+    double sum = 0;
+    for (std::size_t i = 0; i < y.size(); ++i) {
+      sum += y[i];
+      if (i >= period) sum -= y[i - period];
+      if (i + 1 >= period) out.emplace_back(x[i], sum / static_cast<double>(period));
+    }
+    return out;
+  }
+  if (x.size() < 2) return out;
+  const auto [lo, hi] = std::minmax_element(x.begin(), x.end());
+  // A trend runs past the data by at most ten times the data's own span.
+  const double reach = 10 * std::max(1.0, *hi - *lo);
+  double from = *lo - std::clamp(fit.backward, 0.0, reach), to = *hi + std::clamp(fit.forward, 0.0, reach);
+  if ((fit.kind == Kind::Logarithmic || fit.kind == Kind::Power) && !(from > 0)) from = *lo;
+  if (!(to > from)) return out;
+
+  // Each kind is a polynomial in some function of x over some function of y.
+  auto fx = [&](double v) { return fit.kind == Kind::Logarithmic || fit.kind == Kind::Power ? std::log(v) : v; };
+  const bool logY = fit.kind == Kind::Exponential || fit.kind == Kind::Power;
+  std::vector<double> u, w;
+  for (std::size_t i = 0; i < x.size(); ++i) u.push_back(fx(x[i])), w.push_back(logY ? std::log(y[i]) : y[i]);
+  const int order = fit.kind == Kind::Polynomial ? std::clamp(fit.order, 2, 6) : 1;
+  // A fixed intercept (linear, polynomial, exponential) leaves only the higher powers to fit.
+  const bool fixed = fit.intercept && fit.kind != Kind::Logarithmic && fit.kind != Kind::Power && (!logY || *fit.intercept > 0);
+  std::vector<double> coef;
+  if (fixed) {
+    const double c = logY ? std::log(*fit.intercept) : *fit.intercept;
+    for (double& v : w) v -= c;
+    std::vector<double> higher;
+    if (!leastSquares(u, w, 1, order, higher)) return out;
+    coef.push_back(c);
+    coef.insert(coef.end(), higher.begin(), higher.end());
+  } else if (!leastSquares(u, w, 0, order, coef)) {
+    return out;
+  }
+  auto at = [&](double v) {
+    const double t = fx(v);
+    double s = 0;
+    for (std::size_t k = coef.size(); k-- > 0;) s = s * t + coef[k];
+    return logY ? std::exp(s) : s;
+  };
+  const int samples = fit.kind == Kind::Linear ? 1 : 120;
+  for (int k = 0; k <= samples; ++k) {
+    const double v = from + (to - from) * k / samples;
+    const double r = at(v);
+    if (std::isfinite(r)) out.emplace_back(v, r);
+  }
+  return out;
+}
+
+}  // namespace korrin::render

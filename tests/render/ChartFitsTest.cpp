@@ -1,0 +1,108 @@
+// Trendlines fitted to points that lie exactly on a curve of each kind give that curve back.
+#include "platform/render/ChartFits.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace korrin::test {
+namespace {
+
+using render::TrendFit;
+using Kind = TrendFit::Kind;
+
+TrendFit fitOf(Kind kind, int order = 2, int period = 2) {
+  TrendFit f;
+  f.kind = kind, f.order = order, f.period = period;
+  return f;
+}
+
+// The curve's value at x, between its two nearest samples.
+double valueAt(const std::vector<std::pair<double, double>>& curve, double x) {
+  for (std::size_t i = 1; i < curve.size(); ++i)
+    if (curve[i - 1].first <= x && x <= curve[i].first) {
+      const double t = (x - curve[i - 1].first) / (curve[i].first - curve[i - 1].first);
+      return curve[i - 1].second + t * (curve[i].second - curve[i - 1].second);
+    }
+  return std::nan("");
+}
+
+TEST(ChartFitsTest, EachKindGivesBackTheCurveItsPointsLieOn) {
+  struct FitCase {
+    const char* name;
+    TrendFit fit;
+    std::function<double(double)> curve;
+  } cases[] = {
+      {"linear", fitOf(Kind::Linear), [](double x) { return 2 * x + 1; }},
+      {"exponential", fitOf(Kind::Exponential), [](double x) { return 3 * std::exp(0.5 * x); }},
+      {"logarithmic", fitOf(Kind::Logarithmic), [](double x) { return 2 + 3 * std::log(x); }},
+      {"power", fitOf(Kind::Power), [](double x) { return 4 * std::pow(x, 1.5); }},
+      {"polynomial of order 3", fitOf(Kind::Polynomial, 3), [](double x) { return x * x * x - 4 * x * x + 2 * x - 7; }},
+  };
+  const std::vector<double> xs = {1, 2, 3, 4, 5, 6};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<double> ys;
+    for (double x : xs) ys.push_back(c.curve(x));
+    const auto curve = render::trendCurve(c.fit, xs, ys);
+    ASSERT_GE(curve.size(), 2u);
+    EXPECT_DOUBLE_EQ(curve.front().first, 1);
+    EXPECT_DOUBLE_EQ(curve.back().first, 6);
+    for (double x : {1.0, 2.5, 4.0, 6.0}) EXPECT_NEAR(valueAt(curve, x), c.curve(x), 1e-2 * (1 + std::fabs(c.curve(x))));
+  }
+}
+
+TEST(ChartFitsTest, ExtentInterceptAndMovingAverageAreAsTheFileSays) {
+  const std::vector<double> xs = {1, 2, 3, 4, 5, 6}, ys = {3, 5, 7, 9, 11, 13};  // 2x + 1
+  TrendFit longer = fitOf(Kind::Linear);
+  longer.forward = 2, longer.backward = 0.5;
+  const auto ext = render::trendCurve(longer, xs, ys);
+  ASSERT_EQ(ext.size(), 2u);
+  EXPECT_DOUBLE_EQ(ext.front().first, 0.5);
+  EXPECT_NEAR(ext.front().second, 2, 1e-9);
+  EXPECT_DOUBLE_EQ(ext.back().first, 8);
+  EXPECT_NEAR(ext.back().second, 17, 1e-9);
+
+  // Through the origin: the slope that fits best with no intercept of its own.
+  TrendFit origin = fitOf(Kind::Linear);
+  origin.intercept = 0;
+  origin.backward = 1;
+  const auto through = render::trendCurve(origin, xs, ys);
+  ASSERT_EQ(through.size(), 2u);
+  double sxy = 0, sxx = 0;
+  for (std::size_t i = 0; i < xs.size(); ++i) sxy += xs[i] * ys[i], sxx += xs[i] * xs[i];
+  EXPECT_NEAR(through.front().second, 0, 1e-9);
+  EXPECT_NEAR(through.back().second, 6 * sxy / sxx, 1e-9);
+
+  TrendFit average = fitOf(Kind::MovingAverage);
+  average.period = 3;
+  const auto avg = render::trendCurve(average, xs, {1, 2, 3, 10, 5, 6});
+  const std::vector<std::pair<double, double>> want = {{3, 2}, {4, 5}, {5, 6}, {6, 7}};
+  EXPECT_EQ(avg, want);
+}
+
+TEST(ChartFitsTest, PointsAKindCannotTakeLeaveNoCurve) {
+  struct NoFitCase {
+    const char* name;
+    TrendFit fit;
+    std::vector<double> xs, ys;
+  } cases[] = {
+      {"one point", fitOf(Kind::Linear), {1}, {4}},
+      {"all at one x", fitOf(Kind::Linear), {2, 2, 2}, {1, 2, 3}},
+      {"exponential over values at or below zero", fitOf(Kind::Exponential), {1, 2, 3}, {0, -1, 5}},
+      {"power over x at or below zero", fitOf(Kind::Power), {-1, 0, 2}, {1, 2, 3}},
+      {"a polynomial of more terms than points", fitOf(Kind::Polynomial, 4), {1, 2, 3}, {1, 4, 9}},
+      {"a moving average longer than the series", fitOf(Kind::MovingAverage, 2, 5), {1, 2, 3}, {1, 4, 9}},
+      {"values missing", fitOf(Kind::Linear), {1, 2, 3}, {std::nan(""), 4, std::nan("")}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_TRUE(render::trendCurve(c.fit, c.xs, c.ys).empty());
+  }
+}
+
+}  // namespace
+}  // namespace korrin::test
