@@ -253,6 +253,50 @@ TEST(ChartKindsTest, ATrendlineRunsThroughPointsOnItsCurveWhicheverWayTheAxesLie
   EXPECT_EQ(d.geometry.legendNames, QStringList({"S1", "Goal", "S2"}));
 }
 
+TEST(ChartKindsTest, ErrorBarsReachFromEachPointAlongItsAxis) {
+  // A fixed amount of 1 each side of every point, from the bar's end or the point, along the
+  // values or, for scatter's errors in x, across.
+  const std::string fixed = "<c:errBars><c:errBarType val=\"both\"/><c:errValType val=\"fixedVal\"/><c:noEndCap val=\"0\"/>"
+                            "<c:val val=\"1\"/></c:errBars>";
+  const std::string ax = "<c:axId val=\"1\"/><c:axId val=\"2\"/>";
+  struct ErrCase {
+    const char* name;
+    std::string plot;
+    bool acrossX;
+  } cases[] = {
+      {"columns", "<c:barChart><c:barDir val=\"col\"/><c:grouping val=\"clustered\"/>" + ser(0, {2, 4, 6}) +
+                      ser(1, {3, 3, 3}, fixed) + ax + "</c:barChart>" + axes(), false},
+      {"bars lying down", "<c:barChart><c:barDir val=\"bar\"/><c:grouping val=\"clustered\"/>" + ser(0, {2, 4, 6}) +
+                              ser(1, {3, 3, 3}, fixed) + ax + "</c:barChart>" + axes(), false},
+      {"scatter, errors in x", "<c:scatterChart><c:scatterStyle val=\"marker\"/>" + ser(0, {2, 4, 6}, {}, true) +
+                                   ser(1, {3, 3, 3}, "<c:errBars><c:errDir val=\"x\"/>" + fixed.substr(11), true) + ax +
+                                   "</c:scatterChart>" + axes({}, true), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Drawn d = draw(part(c.plot));
+    ASSERT_TRUE(d.built) << d.problem.toStdString();
+    const auto& pts = d.geometry.points.at(1);
+    ASSERT_EQ(pts.size(), 3u);
+    ASSERT_EQ(d.geometry.errorBars.size(), 6u);
+    for (std::size_t i = 0; i < 3; ++i) {
+      const QLineF below = d.geometry.errorBars[2 * i], above = d.geometry.errorBars[2 * i + 1];
+      EXPECT_NEAR(QLineF(below.p1(), pts[i]).length(), 0, 0.01);
+      EXPECT_NEAR(below.length(), above.length(), 0.01);
+      // Straight along one axis: upright for columns, across for bars lying down and x errors.
+      const bool across = c.acrossX || std::string(c.name) == "bars lying down";
+      EXPECT_NEAR(across ? below.dy() : below.dx(), 0, 0.01);
+    }
+    // One unit of the axis: half the way between values 2 and 4 of the first series, or the
+    // way between its x values 1 and 2.
+    const auto& first = d.geometry.points.at(0);
+    const bool across = c.acrossX || std::string(c.name) == "bars lying down";
+    const QPointF step = first[1] - first[0];
+    const double unit = c.acrossX ? std::abs(step.x()) : std::abs(across ? step.x() : step.y()) / 2;
+    EXPECT_NEAR(d.geometry.errorBars[0].length(), unit, 0.01);
+  }
+}
+
 TEST(ChartKindsTest, CategoryLabelsTurnOrThinOutRatherThanBeingCut) {
   auto names = [](int n, const std::string& stem) {
     std::vector<std::string> out;

@@ -7,7 +7,7 @@
 
 #include "platform/format/Format.h"
 #include "platform/render/AxisScale.h"
-#include "platform/render/ChartFits.h"
+#include "platform/render/ChartStatistics.h"
 #include "platform/render/ChartSolids.h"
 
 #include <QFontMetricsF>
@@ -942,13 +942,23 @@ struct ChartPicture::Impl {
   // +1 where the axis's later categories lie right or down on the page, -1 up or left.
   double along(const Axis& x) const { return (x.vertical ? -1 : 1) * (x.reversed(part) ? -1 : 1); }
 
+  // How wide a bar of the group stands, and all its series side by side.
+  static std::pair<double, double> barWidths(const ChartGroup& g, const Axis& x) {
+    const double n = static_cast<double>(g.series.size());
+    const double bars = g.stacked() ? 1.0 : n - (n - 1) * g.overlap / 100.0;
+    const double barW = x.slot() / (bars + g.gapWidth / 100.0);
+    return {barW, barW * bars};
+  }
+  // The middle of series j's bar across category position c.
+  double barMiddle(const ChartGroup& g, std::size_t j, double c, const Axis& x) const {
+    const auto [barW, groupW] = barWidths(g, x);
+    return c + along(x) * (-groupW / 2 + (g.stacked() ? barW / 2 : (static_cast<double>(j) * (1 - g.overlap / 100.0) + 0.5) * barW));
+  }
+
   void drawBars(QPainter& p, const ChartGroup& g, const Axis& x, const Axis& y) {
     const std::size_t n = g.series.size();
     const double overlap = g.overlap / 100.0;
-    const double slot = x.slot();
-    const double bars = g.stacked() ? 1.0 : static_cast<double>(n) - (static_cast<double>(n) - 1) * overlap;
-    const double barW = slot / (bars + g.gapWidth / 100.0);
-    const double groupW = barW * bars;
+    const auto [barW, groupW] = barWidths(g, x);
     const double base0 = y.at(std::clamp(0.0, y.scale.min, y.scale.max), part);
     for (std::size_t j = 0; j < n; ++j) {
       const ChartSeries& s = g.series[j];
@@ -981,7 +991,7 @@ struct ChartPicture::Impl {
         auto [top, base] = stackedAt(g, j, i);
         if (!finite(top) || !s.labelsAt(i).any()) continue;
         const double c = x.at(static_cast<double>(i), part);
-        const double mid = c + along(x) * (-groupW / 2 + (g.stacked() ? barW / 2 : (static_cast<double>(j) * (1 - overlap) + 0.5) * barW));
+        const double mid = barMiddle(g, j, c, x);
         const double b = y.at(std::clamp(g.stacked() ? base : 0.0, y.scale.min, y.scale.max), part);
         const double e = y.at(std::clamp(top, y.scale.min, y.scale.max), part);
         auto pt = [&](double along) { return x.vertical ? QPointF(along, mid) : QPointF(mid, along); };
@@ -1042,6 +1052,50 @@ struct ChartPicture::Impl {
         p.drawPolyline(line);
         p.restore();
         drawn.trendlines.push_back(line);
+      }
+    }
+  }
+
+  // Error bars from each point (or the values' mean) along the values or, for scatter, across
+  // x; capped 2 mm wide.
+  void drawErrorBars(QPainter& p, const ChartGroup& g, const Axis& x, const Axis& y) {
+    const bool xy = isXY(g.kind);
+    for (std::size_t j = 0; j < g.series.size(); ++j) {
+      const ChartSeries& s = g.series[j];
+      for (const ChartErrorBars& e : s.errorBars) {
+        const Axis& along = e.alongX ? x : y;
+        std::vector<double> at;
+        for (std::size_t i = 0; i < s.values.size(); ++i)
+          at.push_back(e.alongX ? (i < s.xs.size() ? s.xs[i] : std::numeric_limits<double>::quiet_NaN()) : stackedAt(g, j, i).first);
+        const auto ranges = errorRanges(e.amount, e.alongX ? at : s.values);
+        QPen pen = penOf(e.line);
+        if (pen.style() == Qt::NoPen) continue;
+        pen.setCapStyle(Qt::FlatCap);
+        p.setPen(pen);
+        for (std::size_t i = 0; i < s.values.size(); ++i) {
+          if (!finite(at[i]) || !finite(s.values[i])) continue;
+          // Where the point stands across the direction the bar runs.
+          const double across = xy ? (e.alongX ? y.at(s.values[i], part) : x.at(s.xs[i], part))
+                                   : g.kind == ChartKind::Bar ? barMiddle(g, j, x.at(static_cast<double>(i), part), x)
+                                                              : x.at(static_cast<double>(i), part);
+          const bool flat = along.vertical == false;  // the bar runs across the page
+          auto point = [&](double v) {
+            const double a = along.at(v, part);
+            return flat ? QPointF(a, across) : QPointF(across, a);
+          };
+          const double centre = ranges[i].centre;
+          if (!finite(centre)) continue;
+          const QPointF base = point(centre);
+          const double cap = kMm;
+          for (int side = 0; side < 2; ++side) {
+            const double reach = side == 0 ? ranges[i].below : ranges[i].above;
+            if (!(side == 0 ? e.minus : e.plus) || !finite(reach) || reach <= 0) continue;
+            const QPointF end = point(side == 0 ? centre - reach : centre + reach);
+            p.drawLine(base, end);
+            drawn.errorBars.emplace_back(base, end);
+            if (e.endCaps) p.drawLine(flat ? QLineF(end.x(), end.y() - cap, end.x(), end.y() + cap) : QLineF(end.x() - cap, end.y(), end.x() + cap, end.y()));
+          }
+        }
       }
     }
   }
@@ -2457,7 +2511,7 @@ struct ChartPicture::Impl {
           case ChartKind::OfPie: drawOfPie(p, g); break;
           case ChartKind::Radar: drawRadar(p, g); break;
         }
-        if (x && y && drawsTrendlines(g)) drawTrendlines(p, g, *x, *y);
+        if (x && y && drawsTrendlines(g)) drawTrendlines(p, g, *x, *y), drawErrorBars(p, g, *x, *y);
         p.restore();
       }
     // The plot area's border lies under the axis lines.

@@ -44,6 +44,7 @@ struct ChartDrawn {
   std::vector<std::pair<QString, QPointF>> axisLabels3D;  // each axis label's text and centre
   std::vector<std::pair<QLineF, double>> gridlines3D;     // each gridline's stretch as drawn and its width
   std::vector<QPolygonF> trendlines;                       // each as drawn
+  std::vector<QLineF> errorBars;                           // each side of each, from its point
 };
 
 class ChartPicture {

@@ -570,6 +570,34 @@ ChartPart readChartPart(Node chartSpace, const Theme& theme) {
         t.name = QString::fromUtf8(c(tl, "name").text().get()).trimmed();
         s.trendlines.push_back(t);
       }
+      for (Node eb : xml::children(ser, ns::kC, "errBars")) {
+        if (s.errorBars.size() >= 2) break;
+        ChartErrorBars e;
+        using Kind = ErrorAmount::Kind;
+        e.alongX = xy && std::string_view(val(eb, "errDir")) == "x";
+        const std::string_view side = val(eb, "errBarType");
+        e.plus = side != "minus", e.minus = side != "plus";
+        const std::string_view kind = val(eb, "errValType");
+        e.amount.kind = kind == "percentage" ? Kind::Percentage : kind == "stdDev" ? Kind::StandardDeviation
+                      : kind == "stdErr" ? Kind::StandardError : kind == "cust" ? Kind::Custom : Kind::Fixed;
+        e.amount.value = number(eb, "val").value_or(e.amount.kind == Kind::StandardDeviation ? 1 : 0);
+        auto figures = [&](const char* name) {
+          std::vector<double> out;
+          for (const auto& [i, text] : cachePoints(c(eb, name))) {
+            if (static_cast<std::size_t>(i) >= s.values.size()) break;
+            out.resize(static_cast<std::size_t>(i) + 1, std::numeric_limits<double>::quiet_NaN());
+            bool ok = false;
+            const double d = text.toDouble(&ok);
+            if (ok && std::isfinite(d)) out[static_cast<std::size_t>(i)] = d;
+          }
+          return out;
+        };
+        e.amount.plus = figures("plus");
+        e.amount.minus = figures("minus");
+        e.endCaps = !flag(eb, "noEndCap", false);
+        e.line = strokeIn(c(eb, "spPr"), theme);
+        s.errorBars.push_back(e);
+      }
       for (Node dPt : xml::children(ser, ns::kC, "dPt")) {
         const int idx = static_cast<int>(xml::toInt64(val(dPt, "idx"), -1));
         if (idx < 0 || idx >= kMaxChartPoints) continue;
@@ -606,12 +634,15 @@ ChartPart readChartPart(Node chartSpace, const Theme& theme) {
       if (s.marker.fill.kind == ChartFill::Kind::Auto) s.marker.fill = ChartFill::solid(auto_);
       if (s.marker.line.kind == ChartStroke::Kind::Auto) s.marker.line.kind = ChartStroke::Kind::Solid, s.marker.line.color = auto_;
       if (s.marker.line.width < 0) s.marker.line.width = 0.75;
-      // A trendline the file leaves unformatted takes the chart style's thin text-coloured line.
-      for (ChartTrendline& t : s.trendlines) {
-        if (t.line.kind == ChartStroke::Kind::Auto) t.line.kind = ChartStroke::Kind::Solid, t.line.color = theme.scheme("tx1");
-        if (!t.line.color.isValid()) t.line.color = Qt::black;
-        if (t.line.width < 0) t.line.width = 0.75;
-      }
+      // Trendlines and error bars the file leaves unformatted take the chart style's thin
+      // text-coloured line.
+      auto other = [&theme](ChartStroke& l) {
+        if (l.kind == ChartStroke::Kind::Auto) l.kind = ChartStroke::Kind::Solid, l.color = theme.scheme("tx1");
+        if (!l.color.isValid()) l.color = Qt::black;
+        if (l.width < 0) l.width = 0.75;
+      };
+      for (ChartTrendline& t : s.trendlines) other(t.line);
+      for (ChartErrorBars& e : s.errorBars) other(e.line);
       if (g.varyColors && (g.kind == ChartKind::Pie || g.kind == ChartKind::Doughnut || g.kind == ChartKind::OfPie ||
                            g.series.size() == 1)) {
         const int points = static_cast<int>(s.values.size());

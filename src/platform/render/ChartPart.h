@@ -3,7 +3,7 @@
 // text properties, and the automatic colours of the chart's style where the part gives none.
 #pragma once
 
-#include "platform/render/ChartFits.h"
+#include "platform/render/ChartStatistics.h"
 #include "platform/render/Theme.h"
 
 #include <QColor>
@@ -95,6 +95,14 @@ struct ChartTrendline {
   ChartStroke line;  // resolved: the file's, else the series' colour
 };
 
+struct ChartErrorBars {
+  ErrorAmount amount;
+  bool alongX = false;             // across the x axis (scatter and bubbles); else along the values
+  bool plus = true, minus = true;  // which sides are drawn
+  bool endCaps = true;
+  ChartStroke line;  // resolved like a trendline's
+};
+
 struct ChartMarker {
   QString symbol;  // empty: as the chart kind has it; "none", "circle", "square"...
   double size = 0;  // points; 0: automatic
@@ -123,6 +131,7 @@ struct ChartSeries {
   std::map<int, ChartFill> pointFills;
   std::map<int, ChartStroke> pointLines;
   std::vector<ChartTrendline> trendlines;
+  std::vector<ChartErrorBars> errorBars;
   QColor color() const;  // the one colour that stands for the series (legend, line)
   const ChartLabels& labelsAt(std::size_t i) const {
     auto it = pointLabels.find(static_cast<int>(i));

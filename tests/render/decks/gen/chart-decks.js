@@ -168,16 +168,21 @@ function boldTitle(xml, sz) {
   return xml.slice(0, from) + title + xml.slice(to);
 }
 
-// Trendlines for series n, before its categories (or x values): each [type, extra, colour].
-function trends(xml, n, lines) {
-  const body = lines.map(([type, extra, hex]) => `<c:trendline><c:spPr><a:ln w="19050" cap="rnd">${solid(hex)}` +
-    `<a:prstDash val="sysDash"/></a:ln></c:spPr><c:trendlineType val="${type}"/>${extra}<c:dispRSqr val="0"/>` +
-    '<c:dispEq val="0"/></c:trendline>').join("");
+// Puts body into series n, before its categories (or x values).
+function beforeData(xml, n, body) {
   let at = -1;
   for (let i = 0; i <= n; ++i) at = xml.indexOf("<c:ser>", at + 1);
   const before = xml.slice(at).search(/<c:(cat|xVal)>/);
   return at < 0 || before < 0 ? xml : xml.slice(0, at + before) + body + xml.slice(at + before);
 }
+// Trendlines for series n: each [type, extra, colour].
+const trends = (xml, n, lines) => beforeData(xml, n, lines.map(([type, extra, hex]) =>
+  `<c:trendline><c:spPr><a:ln w="19050" cap="rnd">${solid(hex)}<a:prstDash val="sysDash"/></a:ln></c:spPr>` +
+  `<c:trendlineType val="${type}"/>${extra}<c:dispRSqr val="0"/><c:dispEq val="0"/></c:trendline>`).join(""));
+// Error bars for series n: [direction or "", side, kind, value, extra, colour].
+const errors = (xml, n, bars) => beforeData(xml, n, bars.map(([dir, side, kind, value, extra, hex]) =>
+  "<c:errBars>" + (dir ? `<c:errDir val="${dir}"/>` : "") + `<c:errBarType val="${side}"/><c:errValType val="${kind}"/>` +
+  extra + (value === null ? "" : `<c:val val="${value}"/>`) + `<c:spPr><a:ln w="12700">${solid(hex)}</a:ln></c:spPr></c:errBars>`).join(""));
 
 // Writes the deck and rewrites its chart parts: patch(index, xml) -> xml, by chart number.
 async function writePatched(p, file, patch) {
@@ -308,6 +313,16 @@ function decks(p0) {
         (i, x) => trends(trends(x, 0, [["exp", "", "7F7F7F"]]), 1, [["poly", '<c:order val="2"/>', "C00000"]])],
       [C.bar, regions.slice(0, 2), { ...common, title: "Logarithmic and power trends", barDir: "col" },
         (i, x) => trends(trends(x, 0, [["log", "", "000000"]]), 1, [["power", "", "C00000"]])],
+    ]],
+    ["chart-errors.pptx", "LAYOUT_16x9", [
+      [C.bar, regions, { ...common, title: "Columns, half a unit either way", barDir: "col" },
+        (i, x) => [0, 1, 2].reduce((y, n) => errors(y, n, [["", "both", "fixedVal", 0.5, '<c:noEndCap val="0"/>', "404040"]]), x)],
+      [C.line, regions, { ...common, title: "Lines, a tenth above", lineDataSymbol: "circle" },
+        (i, x) => [0, 1, 2].reduce((y, n) => errors(y, n, [["", "plus", "percentage", 10, '<c:noEndCap val="1"/>', "404040"]]), x)],
+      [C.scatter, xy, { ...common, title: "Spread in y, own figures in x", lineSize: 0, lineDataSymbol: "circle" },
+        (i, x) => errors(x, 0, [["y", "both", "stdDev", 1, '<c:noEndCap val="0"/>', "C00000"],
+          ["x", "both", "cust", null, `<c:noEndCap val="0"/><c:plus>${numCache("Sheet1!$E$2:$E$9", [0.2, 0.4, 0.2, 0.4, 0.2, 0.4, 0.2, 0.4])}` +
+            `</c:plus><c:minus>${numCache("Sheet1!$F$2:$F$9", [0.1, 0.1, 0.3, 0.3, 0.1, 0.1, 0.3, 0.3])}</c:minus>`, "2F5597"]])],
     ]],
     ["chart-eleven-4x3.pptx", "LAYOUT_4x3", [
       [C.bar, regions, { ...common, title: "Columns", barDir: "col" }],

@@ -1,8 +1,10 @@
-// Trendlines by least squares, on the values or their logarithms as the kind asks.
-#include "platform/render/ChartFits.h"
+// Trendlines by least squares, on the values or their logarithms as the kind asks; error bars
+// by a fixed amount, a share of each value, the values' spread or the file's own figures.
+#include "platform/render/ChartStatistics.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace korrin::render {
 
@@ -101,6 +103,38 @@ std::vector<std::pair<double, double>> trendCurve(const TrendFit& fit, const std
     const double v = from + (to - from) * k / samples;
     const double r = at(v);
     if (std::isfinite(r)) out.emplace_back(v, r);
+  }
+  return out;
+}
+
+std::vector<ErrorRange> errorRanges(const ErrorAmount& amount, const std::vector<double>& values) {
+  using Kind = ErrorAmount::Kind;
+  const double none = std::numeric_limits<double>::quiet_NaN();
+  // The spread of the whole series, as a population's.
+  double n = 0, sum = 0, squares = 0;
+  for (double v : values)
+    if (std::isfinite(v)) n += 1, sum += v, squares += v * v;
+  const double mean = n > 0 ? sum / n : none;
+  const double variance = n > 0 ? std::max(0.0, (squares - sum * sum / n) / n) : none;
+  const double spread = amount.kind == Kind::StandardDeviation ? std::fabs(amount.value) * std::sqrt(variance)
+                        : amount.kind == Kind::StandardError ? (n > 0 ? std::sqrt(variance / n) : none) : none;
+  auto own = [none](const std::vector<double>& list, std::size_t i) {
+    return i < list.size() && std::isfinite(list[i]) ? std::fabs(list[i]) : none;
+  };
+  std::vector<ErrorRange> out;
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    const double v = values[i];
+    if (!std::isfinite(v)) {
+      out.push_back({none, none, none});
+      continue;
+    }
+    switch (amount.kind) {
+      case Kind::Fixed: out.push_back({v, std::fabs(amount.value), std::fabs(amount.value)}); break;
+      case Kind::Percentage: out.push_back({v, std::fabs(v * amount.value / 100), std::fabs(v * amount.value / 100)}); break;
+      case Kind::StandardDeviation: out.push_back({mean, spread, spread}); break;
+      case Kind::StandardError: out.push_back({v, spread, spread}); break;
+      case Kind::Custom: out.push_back({v, own(amount.minus, i), own(amount.plus, i)}); break;
+    }
   }
   return out;
 }

@@ -1,4 +1,5 @@
-// Trendlines: the curve a series' points are fitted to, sampled for drawing.
+// Trendlines and error bars: the curve a series' points are fitted to, and how far each point
+// may be off.
 #pragma once
 
 #include <optional>
@@ -20,5 +21,19 @@ struct TrendFit {
 // `backward` to the last plus `forward`; empty where the points do not fit the kind (too few,
 // or none the kind can take: exponential and power need y above zero, logarithmic and power x).
 std::vector<std::pair<double, double>> trendCurve(const TrendFit& fit, const std::vector<double>& xs, const std::vector<double>& ys);
+
+struct ErrorAmount {
+  enum class Kind { Fixed, Percentage, StandardDeviation, StandardError, Custom };
+  Kind kind = Kind::Fixed;
+  double value = 0;  // the amount, per cent or multiple of the deviation
+  std::vector<double> plus, minus;  // custom: per point; a point without one has none
+};
+
+// Where each value's error bar stands and how far below and above that it reaches (never
+// negative; NaN where the point has none). A bar of the values' spread stands round their mean.
+struct ErrorRange {
+  double centre, below, above;
+};
+std::vector<ErrorRange> errorRanges(const ErrorAmount& amount, const std::vector<double>& values);
 
 }  // namespace korrin::render

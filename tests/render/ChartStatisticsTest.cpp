@@ -1,5 +1,6 @@
-// Trendlines fitted to points that lie exactly on a curve of each kind give that curve back.
-#include "platform/render/ChartFits.h"
+// Trendlines fitted to points that lie exactly on a curve of each kind give that curve back;
+// error bars reach as far as their kind of amount says.
+#include "platform/render/ChartStatistics.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +31,7 @@ double valueAt(const std::vector<std::pair<double, double>>& curve, double x) {
   return std::nan("");
 }
 
-TEST(ChartFitsTest, EachKindGivesBackTheCurveItsPointsLieOn) {
+TEST(ChartStatisticsTest, EachKindGivesBackTheCurveItsPointsLieOn) {
   struct FitCase {
     const char* name;
     TrendFit fit;
@@ -55,7 +56,7 @@ TEST(ChartFitsTest, EachKindGivesBackTheCurveItsPointsLieOn) {
   }
 }
 
-TEST(ChartFitsTest, ExtentInterceptAndMovingAverageAreAsTheFileSays) {
+TEST(ChartStatisticsTest, ExtentInterceptAndMovingAverageAreAsTheFileSays) {
   const std::vector<double> xs = {1, 2, 3, 4, 5, 6}, ys = {3, 5, 7, 9, 11, 13};  // 2x + 1
   TrendFit longer = fitOf(Kind::Linear);
   longer.forward = 2, longer.backward = 0.5;
@@ -84,7 +85,7 @@ TEST(ChartFitsTest, ExtentInterceptAndMovingAverageAreAsTheFileSays) {
   EXPECT_EQ(avg, want);
 }
 
-TEST(ChartFitsTest, PointsAKindCannotTakeLeaveNoCurve) {
+TEST(ChartStatisticsTest, PointsAKindCannotTakeLeaveNoCurve) {
   struct NoFitCase {
     const char* name;
     TrendFit fit;
@@ -101,6 +102,45 @@ TEST(ChartFitsTest, PointsAKindCannotTakeLeaveNoCurve) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_TRUE(render::trendCurve(c.fit, c.xs, c.ys).empty());
+  }
+}
+
+TEST(ChartStatisticsTest, ErrorBarsReachAsTheirAmountSays) {
+  using Amount = render::ErrorAmount;
+  const double none = std::nan("");
+  const std::vector<double> values = {2, -4, none, 6};  // mean 4/3 over three values
+  const double sd = std::sqrt((4 + 16 + 36) / 3.0 - (4 / 3.0) * (4 / 3.0));
+  auto amount = [](Amount::Kind kind, double value, std::vector<double> plus = {}, std::vector<double> minus = {}) {
+    Amount a;
+    a.kind = kind, a.value = value, a.plus = std::move(plus), a.minus = std::move(minus);
+    return a;
+  };
+  const double mean = 4 / 3.0, se = sd / std::sqrt(3);
+  struct RangeCase {
+    const char* name;
+    Amount amount;
+    std::vector<render::ErrorRange> want;  // centre, below, above; the missing point has none
+  } cases[] = {
+      {"a fixed amount, its sign dropped", amount(Amount::Kind::Fixed, -1.5), {{2, 1.5, 1.5}, {-4, 1.5, 1.5}, {none, none, none}, {6, 1.5, 1.5}}},
+      {"a share of each value", amount(Amount::Kind::Percentage, 50), {{2, 1, 1}, {-4, 2, 2}, {none, none, none}, {6, 3, 3}}},
+      {"twice the spread of the series, round its mean", amount(Amount::Kind::StandardDeviation, 2),
+       {{mean, 2 * sd, 2 * sd}, {mean, 2 * sd, 2 * sd}, {none, none, none}, {mean, 2 * sd, 2 * sd}}},
+      {"the standard error", amount(Amount::Kind::StandardError, 0), {{2, se, se}, {-4, se, se}, {none, none, none}, {6, se, se}}},
+      {"the file's own figures, a point without any has none", amount(Amount::Kind::Custom, 0, {1, 2, 3}, {0.5, none}),
+       {{2, 0.5, 1}, {-4, none, 2}, {none, none, none}, {6, none, none}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto got = render::errorRanges(c.amount, values);
+    ASSERT_EQ(got.size(), c.want.size());
+    for (std::size_t i = 0; i < got.size(); ++i) {
+      SCOPED_TRACE(i);
+      const std::pair<double, double> pairs[] = {{got[i].centre, c.want[i].centre}, {got[i].below, c.want[i].below}, {got[i].above, c.want[i].above}};
+      for (const auto& pr : pairs) {
+        if (std::isnan(pr.second)) EXPECT_TRUE(std::isnan(pr.first)) << pr.first;
+        else EXPECT_NEAR(pr.first, pr.second, 1e-9);
+      }
+    }
   }
 }
 
