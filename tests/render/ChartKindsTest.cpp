@@ -297,6 +297,73 @@ TEST(ChartKindsTest, ErrorBarsReachFromEachPointAlongItsAxis) {
   }
 }
 
+TEST(ChartKindsTest, CategoriesThatAreNumbersShowUnderTheirFormatAndDatesStandAtTheirDates) {
+  // Dates are kept as day numbers: 45292 is the first of January 2024.
+  auto series = [](const std::string& ref, const std::string& format, const std::vector<std::string>& cats) {
+    std::string pts;
+    for (std::size_t k = 0; k < cats.size(); ++k) pts += "<c:pt idx=\"" + std::to_string(k) + "\"><c:v>" + cats[k] + "</c:v></c:pt>";
+    const std::string cache = ref == "c:numRef" ? "c:numCache" : "c:strCache";
+    return "<c:ser><c:idx val=\"0\"/><c:order val=\"0\"/><c:tx><c:v>S1</c:v></c:tx><c:cat><" + ref + "><" + cache + ">" +
+           (format.empty() ? "" : "<c:formatCode>" + format + "</c:formatCode>") + pts + "</" + cache + "></" + ref +
+           "></c:cat><c:val><c:numRef><c:numCache><c:pt idx=\"0\"><c:v>3</c:v></c:pt><c:pt idx=\"1\"><c:v>5</c:v></c:pt>"
+           "<c:pt idx=\"2\"><c:v>4</c:v></c:pt></c:numCache></c:numRef></c:val></c:ser>";
+  };
+  auto categoryAxis = [](const std::string& tag, const std::string& numFmt) {
+    return "<" + tag + "><c:axId val=\"1\"/><c:scaling><c:orientation val=\"minMax\"/></c:scaling><c:delete val=\"0\"/>"
+           "<c:axPos val=\"b\"/>" + numFmt + "<c:crossAx val=\"2\"/></" + tag + "><c:valAx><c:axId val=\"2\"/><c:scaling>"
+           "<c:orientation val=\"minMax\"/></c:scaling><c:delete val=\"0\"/><c:axPos val=\"l\"/><c:crossAx val=\"1\"/></c:valAx>";
+  };
+  const std::vector<std::string> days = {"45292", "45658", "46023"};  // New Year 2024, 2025 and 2026
+  struct CategoryCase {
+    const char* name;
+    std::string series, axis;
+    QStringList labels;
+  } cases[] = {
+      {"dates under the axis's own format", series("c:numRef", "m/d/yyyy", days),
+       categoryAxis("c:dateAx", "<c:numFmt formatCode=\"mmm\\-yy\" sourceLinked=\"0\"/>"), {"Jan-24", "Jan-25", "Jan-26"}},
+      {"dates under their cache's format", series("c:numRef", "yyyy", days),
+       categoryAxis("c:dateAx", "<c:numFmt formatCode=\"mmm\\-yy\" sourceLinked=\"1\"/>"), {"2024", "2025", "2026"}},
+      {"numbers on a category axis", series("c:numRef", "0.0", {"1", "2", "3"}), categoryAxis("c:catAx", ""), {"1.0", "2.0", "3.0"}},
+      {"numbers without a format stay as they are", series("c:numRef", "General", {"1", "2.5", "3"}), categoryAxis("c:catAx", ""),
+       {"1", "2.5", "3"}},
+      {"text stays text", series("c:strRef", "", {"1", "2", "3"}),
+       categoryAxis("c:catAx", "<c:numFmt formatCode=\"0.0\" sourceLinked=\"0\"/>"), {"1", "2", "3"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Drawn d = draw(part("<c:lineChart><c:grouping val=\"standard\"/>" + c.series + "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:lineChart>" + c.axis));
+    ASSERT_TRUE(d.built) << d.problem.toStdString();
+    EXPECT_EQ(d.geometry.categoryLabels, c.labels) << d.geometry.categoryLabels.join('|').toStdString();
+  }
+
+  // On a date axis points stand at their dates, every unit between with its slot and label.
+  struct TimeCase {
+    const char* name;
+    std::vector<std::string> dates;
+    std::string format, unit;
+    QStringList labels;
+    double gaps;  // the second gap between points against the first
+  } times[] = {
+      {"days: the first, second and fifth of January", {"45292", "45293", "45296"}, "d", "<c:baseTimeUnit val=\"days\"/>",
+       {"1", "2", "3", "4", "5"}, 3},
+      {"months, as the dates keep to the first of each", {"45292", "45323", "45413"}, "m", "", {"1", "2", "3", "4", "5"}, 3},
+      {"as categories where the axis is not of dates", {"45292", "45293", "45296"}, "d", "", {"1", "2", "5"}, 1},
+  };
+  for (const auto& t : times) {
+    SCOPED_TRACE(t.name);
+    const std::string tag = std::string(t.name).find("not of dates") == std::string::npos ? "c:dateAx" : "c:catAx";
+    std::string axis = categoryAxis(tag, "<c:numFmt formatCode=\"" + t.format + "\" sourceLinked=\"0\"/>");
+    axis.insert(axis.find("<c:crossAx"), t.unit);
+    const Drawn d = draw(part("<c:lineChart><c:grouping val=\"standard\"/>" + series("c:numRef", "General", t.dates) +
+                              "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:lineChart>" + axis));
+    ASSERT_TRUE(d.built) << d.problem.toStdString();
+    EXPECT_EQ(d.geometry.categoryLabels, t.labels) << d.geometry.categoryLabels.join('|').toStdString();
+    const auto& pts = d.geometry.points.at(0);
+    ASSERT_EQ(pts.size(), 3u);
+    EXPECT_NEAR((pts[2].x() - pts[1].x()) / (pts[1].x() - pts[0].x()), t.gaps, 1e-6);
+  }
+}
+
 TEST(ChartKindsTest, CategoryLabelsTurnOrThinOutRatherThanBeingCut) {
   auto names = [](int n, const std::string& stem) {
     std::vector<std::string> out;

@@ -254,6 +254,9 @@ struct ChartPicture::Impl {
     int count = 0;
     bool onTicks = false;
     QStringList labels;
+    // A date axis: each point's place in whole time units from the first date (else its index).
+    std::vector<double> datePlaces;
+    double place(std::size_t i) const { return i < datePlaces.size() ? datePlaces[i] : static_cast<double>(i); }
     double lo = std::numeric_limits<double>::infinity(), hi = -std::numeric_limits<double>::infinity();
     double lowestAbove0 = std::numeric_limits<double>::infinity();  // where a log axis starts
     void span(double v) {
@@ -327,10 +330,80 @@ struct ChartPicture::Impl {
     return n;
   }
 
+  // A category as its axis shows it: a number (a date among them) under the axis's own format,
+  // or its cache's where the axis follows its source.
+  QString categoryText(const ChartGroup& g, const ChartSeries& s, std::size_t i) const {
+    const QString raw = s.categories.value(static_cast<qsizetype>(i));
+    bool ok = false;
+    const double v = raw.toDouble(&ok);
+    if (!s.numericCategories || !ok || !std::isfinite(v)) return raw;
+    const QString shown = categoryNumber(g, s, v);
+    return shown.isEmpty() ? raw : shown;
+  }
+  // A number among the categories under their format; empty where that is General.
+  QString categoryNumber(const ChartGroup& g, const ChartSeries& s, double v) const {
+    QString code = s.categoryFormat;
+    for (int a : g.axes) {
+      const ChartAxis& x = part.axes[static_cast<std::size_t>(a)];
+      if (x.type != ChartAxis::Type::Category && x.type != ChartAxis::Type::Date) continue;
+      if (!x.sourceLinked && !x.formatCode.isEmpty()) code = x.formatCode;
+      break;
+    }
+    const QString pattern = patternOf(code);
+    return pattern.isEmpty() ? QString() : formatted(v, pattern);
+  }
+
+  // Points on a date axis stand at their dates, in whole days, months or years from the first
+  // (as the axis says, else the largest unit all dates keep to); every unit between has its
+  // slot and its label.
+  void placeDates(Axis& ax, const ChartGroup& g) const {
+    const ChartSeries* s = nullptr;
+    for (const auto& each : g.series)
+      if (!s || each.categories.size() > s->categories.size()) s = &each;
+    if (!s || !s->numericCategories || s->categories.isEmpty()) return;
+    std::vector<QDate> dates;
+    for (const QString& c : s->categories) {
+      bool ok = false;
+      const double v = c.toDouble(&ok);
+      if (!ok || !fmt::isDateSerialInRange(v)) return;
+      dates.push_back(fmt::zeroDate().addDays(static_cast<qint64>(std::floor(v))));
+    }
+    const QDate first = *std::min_element(dates.begin(), dates.end());
+    QString unit = ax.props(part).baseTimeUnit;
+    if (unit.isEmpty()) {
+      unit = QStringLiteral("years");
+      for (const QDate& d : dates) {
+        if (d.day() != first.day()) unit = QStringLiteral("days");
+        else if (d.month() != first.month() && unit == QLatin1String("years")) unit = QStringLiteral("months");
+      }
+    }
+    auto index = [&](const QDate& d) -> double {
+      if (unit == QLatin1String("years")) return d.year() - first.year();
+      if (unit == QLatin1String("months")) return (d.year() - first.year()) * 12 + d.month() - first.month();
+      return static_cast<double>(first.daysTo(d));
+    };
+    std::vector<double> places;
+    double last = 0;
+    for (const QDate& d : dates) places.push_back(index(d)), last = std::max(last, places.back());
+    if (last > 5000) return;  // not a time line a plot can show; drawn as categories
+    ax.datePlaces = places;
+    ax.count = static_cast<int>(last) + 1;
+    ax.labels.clear();
+    for (int k = 0; k < ax.count; ++k) {
+      const QDate d = unit == QLatin1String("years") ? first.addYears(k) : unit == QLatin1String("months") ? first.addMonths(k) : first.addDays(k);
+      const double serial = static_cast<double>(fmt::zeroDate().daysTo(d));
+      const QString shown = categoryNumber(g, *s, serial);
+      ax.labels << (shown.isEmpty() ? QString::number(serial, 'g', 15) : shown);
+    }
+  }
+
   QStringList categoriesOf(const ChartGroup& g) const {
     QStringList cats;
+    const ChartSeries* longest = nullptr;
     for (const auto& s : g.series)
-      if (s.categories.size() > cats.size()) cats = s.categories;
+      if (!longest || s.categories.size() > longest->categories.size()) longest = &s;
+    if (longest)
+      for (qsizetype i = 0; i < longest->categories.size(); ++i) cats << categoryText(g, *longest, static_cast<std::size_t>(i));
     const auto n = static_cast<qsizetype>(pointsOf(g));
     for (qsizetype i = 0; i < cats.size(); ++i)
       if (cats[i].isEmpty() && !g.series.empty()) cats[i] = QString();
@@ -379,8 +452,10 @@ struct ChartPicture::Impl {
       Axis& ax = axes[static_cast<std::size_t>(x)];
       Axis& ay = axes[static_cast<std::size_t>(y)];
       if (!xy) {
+        const bool firstGroup = ax.labels.isEmpty();
         ax.count = std::max(ax.count, static_cast<int>(pointsOf(g)));
-        if (ax.labels.isEmpty()) ax.labels = categoriesOf(g);
+        if (firstGroup) ax.labels = categoriesOf(g);
+        if (firstGroup && !g.threeD && ax.index >= 0 && ax.props(part).type == ChartAxis::Type::Date) placeDates(ax, g);
         QString between = ay.index >= 0 ? ay.props(part).crossBetween : QString();
         const bool barLike = g.kind == ChartKind::Bar || g.kind == ChartKind::Stock || (g.kind == ChartKind::Bar && g.threeD);
         if (g.kind == ChartKind::Bar && g.threeD) between = QStringLiteral("between");
@@ -897,7 +972,7 @@ struct ChartPicture::Impl {
     const ChartLabels& l = s.labelsAt(i);
     const QString sep = l.separator.isEmpty() ? QStringLiteral("; ") : l.separator;
     if (l.seriesName) parts << s.name;
-    if (l.category && !combined) parts << s.categories.value(static_cast<qsizetype>(i));
+    if (l.category && !combined) parts << categoryText(g, s, i);
     if (l.value && combined) parts << valueText(s, i, *combined);
     else if (l.value && i < s.values.size()) parts << valueText(s, i, s.values[i]);
     if (l.percent && finite(share)) parts << formatted(share, l.formatCode.contains(QLatin1Char('%')) ? patternOf(l.formatCode) : QStringLiteral("0%"));
@@ -966,7 +1041,7 @@ struct ChartPicture::Impl {
       for (std::size_t i = 0; i < s.values.size(); ++i) {
         auto [top, base] = stackedAt(g, j, i);
         if (!finite(top)) continue;
-        const double c = x.at(static_cast<double>(i), part);
+        const double c = x.at(x.place(i), part);
         // Series follow one another the way the category axis runs (up the side for bars).
         const double sign = along(x);
         const double first = c - sign * groupW / 2 + (g.stacked() ? 0 : sign * static_cast<double>(j) * barW * (1 - overlap));
@@ -990,7 +1065,7 @@ struct ChartPicture::Impl {
       for (std::size_t i = 0; i < s.values.size(); ++i) {
         auto [top, base] = stackedAt(g, j, i);
         if (!finite(top) || !s.labelsAt(i).any()) continue;
-        const double c = x.at(static_cast<double>(i), part);
+        const double c = x.at(x.place(i), part);
         const double mid = barMiddle(g, j, c, x);
         const double b = y.at(std::clamp(g.stacked() ? base : 0.0, y.scale.min, y.scale.max), part);
         const double e = y.at(std::clamp(top, y.scale.min, y.scale.max), part);
@@ -1019,7 +1094,7 @@ struct ChartPicture::Impl {
         if (!present) continue;
         v = 0;
       }
-      const double cx = x.at(static_cast<double>(i), part), vy = y.at(v, part);
+      const double cx = x.at(x.place(i), part), vy = y.at(v, part);
       pts.push_back(x.vertical ? QPointF(vy, cx) : QPointF(cx, vy));
     }
     return pts;
@@ -1034,7 +1109,7 @@ struct ChartPicture::Impl {
       if (s.trendlines.empty()) continue;
       std::vector<double> xs, ys;
       for (std::size_t i = 0; i < s.values.size(); ++i) {
-        xs.push_back(xy && i < s.xs.size() ? s.xs[i] : static_cast<double>(i + 1));
+        xs.push_back(xy && i < s.xs.size() ? s.xs[i] : x.place(i) + 1);
         ys.push_back(s.values[i]);
       }
       for (const ChartTrendline& t : s.trendlines) {
@@ -1076,8 +1151,8 @@ struct ChartPicture::Impl {
           if (!finite(at[i]) || !finite(s.values[i])) continue;
           // Where the point stands across the direction the bar runs.
           const double across = xy ? (e.alongX ? y.at(s.values[i], part) : x.at(s.xs[i], part))
-                                   : g.kind == ChartKind::Bar ? barMiddle(g, j, x.at(static_cast<double>(i), part), x)
-                                                              : x.at(static_cast<double>(i), part);
+                                   : g.kind == ChartKind::Bar ? barMiddle(g, j, x.at(x.place(i), part), x)
+                                                              : x.at(x.place(i), part);
           const bool flat = along.vertical == false;  // the bar runs across the page
           auto point = [&](double v) {
             const double a = along.at(v, part);
@@ -1198,7 +1273,7 @@ struct ChartPicture::Impl {
     // Open, high, low, close with four series; high, low, close with three.
     const std::size_t hi = n >= 4 ? 1 : 0, lo = n >= 4 ? 2 : 1, cl = n >= 4 ? 3 : 2;
     for (std::size_t i = 0; i < points; ++i) {
-      const double cx = x.at(static_cast<double>(i), part);
+      const double cx = x.at(x.place(i), part);
       if (g.hiLowLines && finite(v(hi, i)) && finite(v(lo, i))) {
         p.setPen(penOf(*g.hiLowLines));
         p.drawLine(QPointF(cx, y.at(v(hi, i), part)), QPointF(cx, y.at(v(lo, i), part)));

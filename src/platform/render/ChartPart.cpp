@@ -293,6 +293,8 @@ ChartAxis axisOf(Node ax, const Theme& theme) {
   x.reversed = std::string_view(val(scaling, "orientation")) == "maxMin";
   // The format allows bases from 2 to 1000; any other is drawn linear.
   if (const auto base = number(scaling, "logBase"); base && *base >= 2 && *base <= 1000) x.logBase = *base;
+  if (const std::string_view unit = val(ax, "baseTimeUnit"); unit == "days" || unit == "months" || unit == "years")
+    x.baseTimeUnit = QString::fromUtf8(unit.data(), static_cast<qsizetype>(unit.size()));
   x.min = number(scaling, "min");
   x.max = number(scaling, "max");
   x.majorUnit = number(ax, "majorUnit");
@@ -511,7 +513,8 @@ ChartPart readChartPart(Node chartSpace, const Theme& theme) {
                                                       : QStringLiteral("Series %1").arg(s.index + 1))
                              : names.begin()->second;
       const bool xy = kind == ChartKind::Scatter || kind == ChartKind::Bubble;
-      const auto cats = cachePoints(c(ser, xy ? "xVal" : "cat"));
+      const auto cats = cachePoints(c(ser, xy ? "xVal" : "cat"), &s.categoryFormat);
+      s.numericCategories = !xy && (c(c(ser, "cat"), "numRef") || c(c(ser, "cat"), "numLit"));
       QString format;
       const auto vals = cachePoints(c(ser, xy ? "yVal" : "val"), &format);
       s.cacheFormat = format;

@@ -117,6 +117,8 @@ struct ChartSeries {
   std::vector<double> values;  // NaN where the cache has no point
   std::vector<double> xs, sizes;  // scatter x, bubble sizes
   bool numericX = false;
+  bool numericCategories = false;  // the categories are numbers (dates among them)
+  QString categoryFormat;          // their cache's number format
   QStringList texts;      // the values as the cache holds them
   QString cacheFormat;    // the values' own number format
   ChartFill fill;         // resolved: the part's, else the chart style's
@@ -184,6 +186,7 @@ struct ChartAxis {
   QChar position = QLatin1Char('b');  // b, l, r, t
   bool deleted = false, reversed = false;
   double logBase = 0;  // 0: linear
+  QString baseTimeUnit;  // a date axis's: days, months or years; empty: from the dates
   QString crosses = QStringLiteral("autoZero");  // autoZero, min, max
   std::optional<double> crossesAt;
   QString crossBetween;  // between, midCat; empty: as the chart kind has it

@@ -184,6 +184,18 @@ const errors = (xml, n, bars) => beforeData(xml, n, bars.map(([dir, side, kind, 
   "<c:errBars>" + (dir ? `<c:errDir val="${dir}"/>` : "") + `<c:errBarType val="${side}"/><c:errValType val="${kind}"/>` +
   extra + (value === null ? "" : `<c:val val="${value}"/>`) + `<c:spPr><a:ln w="12700">${solid(hex)}</a:ln></c:spPr></c:errBars>`).join(""));
 
+// Categories as dates (day numbers, 1 = 31 December 1899) on a date axis of the given unit and
+// label format; `axis` false keeps a category axis that shows the dates as its format says.
+function dated(xml, days, { format = "m/d/yyyy", unit = "", labels = "General", linked = true, axis = true } = {}) {
+  const cat = `<c:cat>${numCache(`Sheet1!$A$2:$A$${days.length + 1}`, days, format)}</c:cat>`;
+  let out = xml.replace(/<c:cat>.*?<\/c:cat>/gs, cat)
+    .replace(/(<c:catAx>.*?)<c:numFmt [^>]*\/>/s, `$1<c:numFmt formatCode="${esc(labels)}" sourceLinked="${linked ? 1 : 0}"/>`);
+  if (axis)
+    out = out.replace(/<c:catAx>(.*?)<c:lblAlgn [^>]*\/>\s*<c:noMultiLvlLbl [^>]*\/>\s*<\/c:catAx>/s,
+      `<c:dateAx>$1<c:lblOffset val="100"/>${unit ? `<c:baseTimeUnit val="${unit}"/>` : ""}</c:dateAx>`);
+  return out;
+}
+
 // Writes the deck and rewrites its chart parts: patch(index, xml) -> xml, by chart number.
 async function writePatched(p, file, patch) {
   const zip = await JSZip.loadAsync(await p.stream({ compression: true }));
@@ -323,6 +335,14 @@ function decks(p0) {
         (i, x) => errors(x, 0, [["y", "both", "stdDev", 1, '<c:noEndCap val="0"/>', "C00000"],
           ["x", "both", "cust", null, `<c:noEndCap val="0"/><c:plus>${numCache("Sheet1!$E$2:$E$9", [0.2, 0.4, 0.2, 0.4, 0.2, 0.4, 0.2, 0.4])}` +
             `</c:plus><c:minus>${numCache("Sheet1!$F$2:$F$9", [0.1, 0.1, 0.3, 0.3, 0.1, 0.1, 0.3, 0.3])}</c:minus>`, "2F5597"]])],
+    ]],
+    ["chart-dates.pptx", "LAYOUT_16x9", [
+      [C.line, regions, { ...common, title: "Months on a date axis", lineDataSymbol: "circle" },
+        (i, x) => dated(x, [45292, 45323, 45352, 45383, 45413, 45444], { unit: "months", labels: "mmm\\-yy", linked: false })],
+      [C.bar, regions, { ...common, title: "Days with gaps", barDir: "col" },
+        (i, x) => dated(x, [45292, 45293, 45294, 45297, 45298, 45299], { unit: "days", labels: "d\\-mmm", linked: false })],
+      [C.line, regions, { ...common, title: "Dates as categories", lineDataSymbol: "circle" },
+        (i, x) => dated(x, [45292, 45293, 45294, 45297, 45298, 45299], { format: "d/m", axis: false })],
     ]],
     ["chart-eleven-4x3.pptx", "LAYOUT_4x3", [
       [C.bar, regions, { ...common, title: "Columns", barDir: "col" }],
