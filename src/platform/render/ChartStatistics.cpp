@@ -16,12 +16,16 @@ bool leastSquares(const std::vector<double>& xs, const std::vector<double>& ys, 
   const int n = to - from + 1;
   if (n <= 0 || static_cast<int>(xs.size()) < n) return false;
   std::vector<std::vector<double>> m(static_cast<std::size_t>(n), std::vector<double>(static_cast<std::size_t>(n + 1), 0.0));
-  for (std::size_t k = 0; k < xs.size(); ++k)
+  // Powers by multiplying, not pow(): a part may hold thousands of points per trendline.
+  std::vector<double> power(static_cast<std::size_t>(2 * to + 1));
+  for (std::size_t k = 0; k < xs.size(); ++k) {
+    power[0] = 1;
+    for (std::size_t e = 1; e < power.size(); ++e) power[e] = power[e - 1] * xs[k];
     for (int r = 0; r < n; ++r) {
-      const double xr = std::pow(xs[k], from + r);
-      for (int c = 0; c < n; ++c) m[r][c] += xr * std::pow(xs[k], from + c);
-      m[r][n] += xr * ys[k];
+      for (int c = 0; c < n; ++c) m[r][c] += power[static_cast<std::size_t>(2 * from + r + c)];
+      m[r][n] += power[static_cast<std::size_t>(from + r)] * ys[k];
     }
+  }
   // Gaussian elimination with the largest pivot.
   for (int c = 0; c < n; ++c) {
     int best = c;
