@@ -364,6 +364,32 @@ TEST(ChartKindsTest, CategoriesThatAreNumbersShowUnderTheirFormatAndDatesStandAt
   }
 }
 
+TEST(ChartKindsTest, DisplayUnitsShowTheValueLabelsInThoseUnits) {
+  struct UnitCase {
+    const char* name;
+    std::string units;
+    QStringList labels;
+    bool named;
+  } cases[] = {
+      {"thousands, named", "<c:dispUnits><c:builtInUnit val=\"thousands\"/><c:dispUnitsLbl/></c:dispUnits>",
+       {"0", "10", "20", "30", "40", "50", "60"}, true},
+      {"hundreds of the file's own, unnamed", "<c:dispUnits><c:custUnit val=\"100\"/></c:dispUnits>",
+       {"0", "100", "200", "300", "400", "500", "600"}, false},
+      {"none", "", {"0", "10000", "20000", "30000", "40000", "50000", "60000"}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string ax = axes();
+    ax.insert(ax.find("</c:valAx>"), c.units);
+    const Drawn d = draw(part("<c:barChart><c:barDir val=\"col\"/><c:grouping val=\"clustered\"/>" + ser(0, {41200, 51200}) +
+                              "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart>" + ax));
+    ASSERT_TRUE(d.built) << d.problem.toStdString();
+    EXPECT_EQ(d.geometry.valueLabels, c.labels) << d.geometry.valueLabels.join('|').toStdString();
+    // The unit's name stands beside the axis, reading upwards.
+    EXPECT_EQ(d.geometry.axisTitleAngles, c.named ? std::vector<double>{-90} : std::vector<double>{});
+  }
+}
+
 TEST(ChartKindsTest, CategoryLabelsTurnOrThinOutRatherThanBeingCut) {
   auto names = [](int n, const std::string& stem) {
     std::vector<std::string> out;

@@ -536,7 +536,8 @@ struct ChartPicture::Impl {
       for (int i = 0; i <= n; ++i) {
         double v = a.scale.tick(i);
         if (logBase <= 0 && std::fabs(v) < a.scale.step * 1e-9) v = 0;
-        a.labels << formatted(a.percent ? v / 100.0 : v, a.pattern);
+        const double unit = a.index >= 0 ? a.props(part).displayUnit : 1;
+        a.labels << formatted((a.percent ? v / 100.0 : v) / unit, a.pattern);
         alike = alike || (i > 0 && a.labels[i] == a.labels[i - 1]);
       }
       if (!alike || rules.step || rules.mostSteps <= 2) break;
@@ -839,31 +840,44 @@ struct ChartPicture::Impl {
     setUpAxes();
     // Axis titles take their room beside the plot.
     axisTitles.clear();
+    // A value axis's unit label comes first, at the axis's far end.
     struct TitleRoom {
       int axis;
-      double size;
+      double further;  // the room of texts before it on the same side
+      bool atEnd;
     };
     std::vector<TitleRoom> titleRooms;
+    std::vector<std::pair<int, bool>> texts;
     for (std::size_t i = 0; i < axes.size(); ++i) {
       const Axis& a = axes[i];
-      if (a.index < 0 || a.props(part).title.isEmpty() || !a.shown) continue;
+      if (a.index < 0 || !a.shown) continue;
+      if (a.props(part).showUnitLabel && !a.category) texts.emplace_back(static_cast<int>(i), true);
+      if (!a.props(part).title.isEmpty()) texts.emplace_back(static_cast<int>(i), false);
+    }
+    std::map<int, double> taken;  // by axis: the room its texts take so far
+    for (const auto& [i, unitLabel] : texts) {
+      const Axis& a = axes[static_cast<std::size_t>(i)];
+      const ChartAxis& props = a.props(part);
       Placed t;
-      t.text = textOf(a.props(part).title, a.props(part).titleText, part.fontPt);
+      t.text = unitLabel ? textOf(props.unitLabel, props.unitText, part.fontPt) : textOf(props.title, props.titleText, part.fontPt);
+      if (unitLabel) t.text.font.setBold(props.unitText.bold.value_or(true));
       // Upright titles read upwards on either side unless the part turns them.
-      t.angle = a.vertical ? a.props(part).titleText.rotation.value_or(-90) : 0;
+      t.angle = a.vertical ? (unitLabel ? props.unitText : props.titleText).rotation.value_or(-90) : 0;
       const QSizeF s = turned(t.text.size(), t.angle);
       t.box = QRectF(QPointF(), s);
+      // The first text beside an axis keeps its clear of the plot; the next stands past it.
+      const double own = a.vertical ? s.width() : s.height();
+      const double room = taken.count(i) ? own + kMm : own + (a.vertical ? 6.1 : 6.3) * kMm;
       if (a.vertical) {
-        const double room = s.width() + 6.1 * kMm;
         if (a.far) rest.setRight(rest.right() - room);
         else rest.setLeft(rest.left() + room);
       } else {
-        const double room = s.height() + 6.3 * kMm;
         if (a.far) rest.setTop(rest.top() + room);
         else rest.setBottom(rest.bottom() - room);
       }
       axisTitles.push_back(t);
-      titleRooms.push_back({static_cast<int>(i), 0});
+      titleRooms.push_back({i, taken.count(i) ? taken[i] + kMm : 0, unitLabel});
+      taken[i] += own;
     }
 
     QRectF avail = rest.adjusted(dx, dy, -dx, -dy);
@@ -928,13 +942,15 @@ struct ChartPicture::Impl {
       Placed& t = axisTitles[k++];
       const QSizeF s = t.box.size();
       if (a.vertical) {
-        const double off = a.extent + dx + 0.54 * kMm;
+        const double off = a.extent + dx + 0.54 * kMm + tr.further;
         const double x = a.far ? plot.right() + off : plot.left() - off - s.width();
-        t.box = QRectF(x, withAxes.center().y() - s.height() / 2, s.width(), s.height());
+        const double y = tr.atEnd ? (a.reversed(part) ? plot.bottom() - s.height() : plot.top()) : withAxes.center().y() - s.height() / 2;
+        t.box = QRectF(x, y, s.width(), s.height());
       } else {
-        const double off = a.extent + dy + 1.07 * kMm;
+        const double off = a.extent + dy + 1.07 * kMm + tr.further;
         const double y = a.far ? plot.top() - off - s.height() : plot.bottom() + off;
-        t.box = QRectF(withAxes.center().x() - s.width() / 2, y, s.width(), s.height());
+        const double x = tr.atEnd ? (a.reversed(part) ? plot.left() : plot.right() - s.width()) : withAxes.center().x() - s.width() / 2;
+        t.box = QRectF(x, y, s.width(), s.height());
       }
     }
   }

@@ -329,6 +329,32 @@ ChartAxis axisOf(Node ax, const Theme& theme) {
     x.title = titleText(t, theme, &x.titleText);
     if (!x.titleText.bold) x.titleText.bold = true;
   }
+  if (Node units = c(ax, "dispUnits")) {
+    // The format's built-in units and the names they show under.
+    static const std::pair<const char*, std::pair<double, const char*>> kUnits[] = {
+        {"hundreds", {1e2, "Hundreds"}},
+        {"thousands", {1e3, "Thousands"}},
+        {"tenThousands", {1e4, "Ten Thousands"}},
+        {"hundredThousands", {1e5, "Hundred Thousands"}},
+        {"millions", {1e6, "Millions"}},
+        {"tenMillions", {1e7, "Ten Millions"}},
+        {"hundredMillions", {1e8, "Hundred Millions"}},
+        {"billions", {1e9, "Billions"}},
+        {"trillions", {1e12, "Trillions"}},
+    };
+    const std::string_view builtIn = val(units, "builtInUnit");
+    for (const auto& [name, unit] : kUnits)
+      if (builtIn == name) x.displayUnit = unit.first, x.unitLabel = QString::fromLatin1(unit.second);
+    if (const auto custom = number(units, "custUnit"); custom && *custom > 0) {
+      x.displayUnit = *custom;
+      x.unitLabel = QStringLiteral("x %1").arg(*custom, 0, 'g', 15);
+    }
+    if (Node label = c(units, "dispUnitsLbl")) {
+      x.showUnitLabel = x.displayUnit != 1;
+      const QString own = titleText(label, theme, &x.unitText);
+      if (!own.isEmpty()) x.unitLabel = own;
+    }
+  }
   x.labelSkip = static_cast<int>(std::clamp<long long>(xml::toInt64(val(ax, "tickLblSkip"), 0), 0, kMaxChartPoints));
   x.markSkip = static_cast<int>(std::clamp<long long>(xml::toInt64(val(ax, "tickMarkSkip"), 0), 0, kMaxChartPoints));
   return x;

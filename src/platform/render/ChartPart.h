@@ -201,6 +201,11 @@ struct ChartAxis {
   QString title;
   ChartText titleText;
   int labelSkip = 0, markSkip = 0;
+  // Display units: the value labels in units of this many, named by `unitLabel` where shown.
+  double displayUnit = 1;
+  bool showUnitLabel = false;
+  QString unitLabel;
+  ChartText unitText;
   bool vertical() const { return position == QLatin1Char('l') || position == QLatin1Char('r'); }
 };
 

@@ -229,6 +229,10 @@ function decks(p0) {
   const share = [{ name: "Share", labels: ["North", "South", "East", "West"], values: [42, 27, 19, 12] }];
   const longCats = ["North-west region", "South-east region", "Central district", "Harbour and docks", "Airport zone",
     "Old town centre", "University quarter", "Industrial park"];
+  const revenue = [
+    { name: "North", labels: months, values: [412000, 398000, 455000, 481000, 512000, 503000] },
+    { name: "South", labels: months, values: [301000, 312000, 344000, 301000, 366000, 379000] },
+  ];
   const visits = [
     { name: "Web", labels: months, values: [120, 450, 1800, 5200, 16000, 48000] },
     { name: "Shop", labels: months, values: [12, 30, 95, 260, 700, 2100] },
@@ -343,6 +347,12 @@ function decks(p0) {
         (i, x) => dated(x, [45292, 45293, 45294, 45297, 45298, 45299], { unit: "days", labels: "d\\-mmm", linked: false })],
       [C.line, regions, { ...common, title: "Dates as categories", lineDataSymbol: "circle" },
         (i, x) => dated(x, [45292, 45293, 45294, 45297, 45298, 45299], { format: "d/m", axis: false })],
+    ]],
+    ["chart-units.pptx", "LAYOUT_16x9", [
+      [C.bar, revenue, { ...common, title: "Revenue in thousands", barDir: "col", valAxisDisplayUnit: "thousands",
+        valAxisDisplayUnitLabel: true, showValAxisTitle: true, valAxisTitle: "Revenue" }],
+      [C.bar, revenue, { ...common, title: "Revenue in millions, bars", barDir: "bar", valAxisDisplayUnit: "millions",
+        valAxisDisplayUnitLabel: true }],
     ]],
     ["chart-eleven-4x3.pptx", "LAYOUT_4x3", [
       [C.bar, regions, { ...common, title: "Columns", barDir: "col" }],
