@@ -4,6 +4,7 @@
 #include "platform/render/ChartPainter.h"
 #include "platform/render/Theme.h"
 
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 
@@ -388,6 +389,24 @@ TEST(ChartKindsTest, DisplayUnitsShowTheValueLabelsInThoseUnits) {
     // The unit's name stands beside the axis, reading upwards.
     EXPECT_EQ(d.geometry.axisTitleAngles, c.named ? std::vector<double>{-90} : std::vector<double>{});
   }
+}
+
+TEST(ChartKindsTest, ADataTableShowsTheValuesUnderThePlot) {
+  const std::string plot = "<c:barChart><c:barDir val=\"col\"/><c:grouping val=\"clustered\"/>" + ser(0, {3, 5, 2}) + ser(1, {4.5, 1, 6}) +
+                           "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart>" + axes();
+  const std::string table = "<c:dTable><c:showHorzBorder val=\"1\"/><c:showVertBorder val=\"1\"/><c:showOutline val=\"1\"/>"
+                            "<c:showKeys val=\"1\"/></c:dTable>";
+  const Drawn plain = draw(part(plot));
+  const Drawn tabled = draw(part(plot + table));
+  ASSERT_TRUE(tabled.built) << tabled.problem.toStdString();
+  const std::vector<std::vector<QString>> rows = {{"c1", "c2", "c3"}, {"S1", "3", "5", "2"}, {"S2", "4.5", "1", "6"}};
+  EXPECT_EQ(tabled.geometry.dataTable, rows);
+  EXPECT_TRUE(plain.geometry.dataTable.empty());
+  // The table takes three rows under the plot, and its names a column left of it.
+  EXPECT_LT(tabled.geometry.plot.bottom(), plain.geometry.plot.bottom() - 15);
+  EXPECT_GT(tabled.geometry.plot.left(), QFontMetricsF(QFont()).horizontalAdvance(QStringLiteral("S1")));
+  // A column's bar still stands over its category's column of the table.
+  ASSERT_EQ(tabled.geometry.points.at(0).size(), 3u);
 }
 
 TEST(ChartKindsTest, CategoryLabelsTurnOrThinOutRatherThanBeingCut) {

@@ -45,6 +45,7 @@ struct ChartDrawn {
   std::vector<std::pair<QLineF, double>> gridlines3D;     // each gridline's stretch as drawn and its width
   std::vector<QPolygonF> trendlines;                       // each as drawn
   std::vector<QLineF> errorBars;                           // each side of each, from its point
+  std::vector<std::vector<QString>> dataTable;             // its rows as drawn, the categories first
 };
 
 class ChartPicture {

@@ -420,6 +420,16 @@ ChartPart readChartPart(Node chartSpace, const Theme& theme) {
   part.text = textOf(c(chartSpace, "txPr"), theme);
   part.family = part.text.family.isEmpty() ? theme.font(QStringLiteral("+mn-lt")) : part.text.family;
   if (part.text.pt > 0) part.fontPt = part.text.pt;
+  if (Node t = c(plot, "dTable")) {
+    ChartDataTable table;
+    table.rules = flag(t, "showHorzBorder", false), table.columns = flag(t, "showVertBorder", false);
+    table.outline = flag(t, "showOutline", false), table.keys = flag(t, "showKeys", false);
+    table.line = strokeIn(c(t, "spPr"), theme);
+    if (table.line.kind == ChartStroke::Kind::Auto) table.line = ChartStroke::solid(mix(theme.scheme("tx1"), Qt::white, 0.75), 0.75);
+    if (table.line.width < 0) table.line.width = 0.75;
+    table.text = textOf(c(t, "txPr"), theme);
+    part.dataTable = table;
+  }
   // The last row of styles is light text on a dark chart area.
   const bool dark = part.style >= 41;
   if (!part.text.color.isValid()) part.text.color = theme.scheme(dark ? "lt1" : "tx1");

@@ -224,6 +224,13 @@ struct ChartWall {
   ChartStroke line;
 };
 
+// c:dTable: the values in a table under the plot, a column per category, a row per series.
+struct ChartDataTable {
+  bool rules = false, columns = false, outline = false, keys = false;  // which borders, and legend keys
+  ChartStroke line;
+  ChartText text;
+};
+
 struct ChartPart {
   std::vector<ChartGroup> groups;
   ChartView3D view3D;
@@ -233,6 +240,7 @@ struct ChartPart {
   bool hasTitle = false, titleOverlay = false;
   ChartText titleText;
   std::optional<ChartLayout> titleLayout, plotLayout, legendLayout;
+  std::optional<ChartDataTable> dataTable;
   bool legend = false, legendOverlay = false;
   QString legendPos = QStringLiteral("r");
   ChartText legendText;

@@ -354,6 +354,12 @@ function decks(p0) {
       [C.bar, revenue, { ...common, title: "Revenue in millions, bars", barDir: "bar", valAxisDisplayUnit: "millions",
         valAxisDisplayUnitLabel: true }],
     ]],
+    ["chart-table.pptx", "LAYOUT_16x9", [
+      [C.bar, regions, { ...common, title: "Columns over their data table", barDir: "col", showLegend: false, showDataTable: true,
+        showDataTableKeys: true, showDataTableHorzBorder: true, showDataTableVertBorder: true, showDataTableOutline: true }],
+      [C.line, regions, { ...common, title: "Lines over a table without keys", lineDataSymbol: "circle", showDataTable: true,
+        showDataTableKeys: false, showDataTableHorzBorder: true, showDataTableVertBorder: false, showDataTableOutline: true }],
+    ]],
     ["chart-eleven-4x3.pptx", "LAYOUT_4x3", [
       [C.bar, regions, { ...common, title: "Columns", barDir: "col" }],
       [C.bar, regions, { ...common, title: "Bars stacked to 100 %", barDir: "bar", barGrouping: "percentStacked" }],
