@@ -409,6 +409,32 @@ TEST(ChartKindsTest, ADataTableShowsTheValuesUnderThePlot) {
   ASSERT_EQ(tabled.geometry.points.at(0).size(), 3u);
 }
 
+TEST(ChartKindsTest, LineChartsCarryHighLowLinesUpDownBarsAndDropLines) {
+  // Three series; at the first category 2, 5 and 3: the high-low line from 5 to 2, an up bar
+  // from 2 (the first series) to 3 (the last), a drop line from 5 to the axis at 0.
+  const std::string three = ser(0, {2, 6, 4}) + ser(1, {5, 1, 5}) + ser(2, {3, 2, 4});
+  const std::string marks = "<c:dropLines/><c:hiLowLines/><c:upDownBars><c:gapWidth val=\"150\"/><c:upBars/><c:downBars/></c:upDownBars>";
+  const Drawn d = draw(part("<c:lineChart><c:grouping val=\"standard\"/>" + three + marks + "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:lineChart>" + axes()));
+  ASSERT_TRUE(d.built) << d.problem.toStdString();
+  ASSERT_EQ(d.geometry.hiLowLines.size(), 3u);
+  ASSERT_EQ(d.geometry.dropLines.size(), 3u);
+  ASSERT_EQ(d.geometry.upDownBars.size(), 3u);
+  const auto& s1 = d.geometry.points.at(0);
+  const auto& s2 = d.geometry.points.at(1);
+  const auto& s3 = d.geometry.points.at(2);
+  // At the first category.
+  EXPECT_NEAR(d.geometry.hiLowLines[0].p1().y(), s2[0].y(), 0.01);
+  EXPECT_NEAR(d.geometry.hiLowLines[0].p2().y(), s1[0].y(), 0.01);
+  EXPECT_NEAR(d.geometry.upDownBars[0].top(), s3[0].y(), 0.01);
+  EXPECT_NEAR(d.geometry.upDownBars[0].bottom(), s1[0].y(), 0.01);
+  EXPECT_NEAR(d.geometry.upDownBars[0].center().x(), s1[0].x(), 0.01);
+  EXPECT_NEAR(d.geometry.dropLines[0].p1().y(), s2[0].y(), 0.01);
+  EXPECT_NEAR(d.geometry.dropLines[0].p2().y(), d.geometry.plot.bottom(), 0.01);
+  // Without them, none.
+  const Drawn plain = draw(part("<c:lineChart><c:grouping val=\"standard\"/>" + three + "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:lineChart>" + axes()));
+  EXPECT_TRUE(plain.geometry.hiLowLines.empty() && plain.geometry.dropLines.empty() && plain.geometry.upDownBars.empty());
+}
+
 TEST(ChartKindsTest, CategoryLabelsTurnOrThinOutRatherThanBeingCut) {
   auto names = [](int n, const std::string& stem) {
     std::vector<std::string> out;

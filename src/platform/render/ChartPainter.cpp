@@ -1378,6 +1378,43 @@ struct ChartPicture::Impl {
     }
   }
 
+  // A flat line chart may carry, behind its lines, high-low lines (from the highest series to
+  // the lowest at each category), up-down bars (from the first series to the last) and drop
+  // lines (from the highest point down to the category axis); an area chart, drop lines.
+  void drawLineMarks(QPainter& p, const ChartGroup& g, const Axis& x, const Axis& y) {
+    const bool line = g.kind == ChartKind::Line;
+    const bool hiLow = line && g.hiLowLines, upDown = line && g.upDownBars && g.series.size() >= 2;
+    if (g.threeD || (!hiLow && !upDown && !g.dropLines)) return;
+    const double axisAt = std::clamp(0.0, y.scale.min, y.scale.max);
+    for (std::size_t i = 0; i < pointsOf(g); ++i) {
+      double hi = -std::numeric_limits<double>::infinity(), lo = std::numeric_limits<double>::infinity();
+      for (std::size_t j = 0; j < g.series.size(); ++j)
+        if (const double v = stackedAt(g, j, i).first; finite(v)) hi = std::max(hi, v), lo = std::min(lo, v);
+      if (!(hi >= lo)) continue;
+      const double across = x.at(x.place(i), part);
+      auto at = [&](double v) { return x.vertical ? QPointF(y.at(v, part), across) : QPointF(across, y.at(v, part)); };
+      if (g.dropLines) {
+        p.setPen(penOf(*g.dropLines));
+        p.drawLine(at(hi), at(axisAt));
+        drawn.dropLines.emplace_back(at(hi), at(axisAt));
+      }
+      if (hiLow && hi > lo) {
+        p.setPen(penOf(*g.hiLowLines));
+        p.drawLine(at(hi), at(lo));
+        drawn.hiLowLines.emplace_back(at(hi), at(lo));
+      }
+      const double first = stackedAt(g, 0, i).first, last = stackedAt(g, g.series.size() - 1, i).first;
+      if (upDown && finite(first) && finite(last)) {
+        const double w = x.slot() / (1 + g.gapWidth / 100.0);
+        const QPointF a = at(first), b = at(last);
+        const QRectF r = QRectF(a, b).normalized().adjusted(x.vertical ? 0 : -w / 2, x.vertical ? -w / 2 : 0, x.vertical ? 0 : w / 2, x.vertical ? w / 2 : 0);
+        const bool up = last >= first;
+        fillRect(p, r, up ? g.upFill : g.downFill, up ? g.upLine : g.downLine);
+        drawn.upDownBars.push_back(r);
+      }
+    }
+  }
+
   void drawStock(QPainter& p, const ChartGroup& g, const Axis& x, const Axis& y) {
     const std::size_t n = g.series.size();
     const std::size_t points = pointsOf(g);
@@ -2693,8 +2730,8 @@ struct ChartPicture::Impl {
         else if (isCartesian(g.kind) && g.kind != ChartKind::Bubble && g.kind != ChartKind::Scatter) p.setClipRect(plot.adjusted(-1, -1, 1, 1));
         switch (g.kind) {
           case ChartKind::Bar: if (x && y) drawBars(p, g, *x, *y); break;
-          case ChartKind::Line: if (x && y) drawLines(p, g, *x, *y); break;
-          case ChartKind::Area: if (x && y) drawAreas(p, g, *x, *y); break;
+          case ChartKind::Line: if (x && y) drawLineMarks(p, g, *x, *y), drawLines(p, g, *x, *y); break;
+          case ChartKind::Area: if (x && y) drawAreas(p, g, *x, *y), drawLineMarks(p, g, *x, *y); break;
           case ChartKind::Stock: if (x && y) drawStock(p, g, *x, *y); break;
           case ChartKind::Scatter:
           case ChartKind::Bubble: if (x && y) drawXY(p, g, *x, *y); break;

@@ -46,6 +46,8 @@ struct ChartDrawn {
   std::vector<QPolygonF> trendlines;                       // each as drawn
   std::vector<QLineF> errorBars;                           // each side of each, from its point
   std::vector<std::vector<QString>> dataTable;             // its rows as drawn, the categories first
+  std::vector<QLineF> hiLowLines, dropLines;              // of line and area charts, per category
+  std::vector<QRectF> upDownBars;
 };
 
 class ChartPicture {

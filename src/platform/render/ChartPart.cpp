@@ -509,12 +509,13 @@ ChartPart readChartPart(Node chartSpace, const Theme& theme) {
     else if (kind == ChartKind::OfPie) group.splitCount = 2;
     group.seriesLines = strokeIn(c(c(g, "serLines"), "spPr"), theme);
     const QColor dark = theme.scheme("tx1");
-    if (Node hl = c(g, "hiLowLines")) {
-      ChartStroke s = strokeIn(c(hl, "spPr"), theme);
-      if (s.kind == ChartStroke::Kind::Auto) s.kind = ChartStroke::Kind::Solid, s.color = dark;
-      if (s.width < 0) s.width = 0.75;
-      group.hiLowLines = s;
-    }
+    for (const auto& [name, lines] : {std::pair("hiLowLines", &group.hiLowLines), std::pair("dropLines", &group.dropLines)})
+      if (Node hl = c(g, name)) {
+        ChartStroke s = strokeIn(c(hl, "spPr"), theme);
+        if (s.kind == ChartStroke::Kind::Auto) s.kind = ChartStroke::Kind::Solid, s.color = dark;
+        if (s.width < 0) s.width = 0.75;
+        *lines = s;
+      }
     if (Node ud = c(g, "upDownBars")) {
       group.upDownBars = true;
       if (auto v = number(ud, "gapWidth")) group.gapWidth = std::clamp(*v, 0.0, 500.0);

@@ -164,7 +164,7 @@ struct ChartGroup {
   double secondSize = 75;
   ChartStroke seriesLines;
   // Stock.
-  std::optional<ChartStroke> hiLowLines;
+  std::optional<ChartStroke> hiLowLines, dropLines;  // drop lines: lines and areas
   bool upDownBars = false;
   ChartFill upFill, downFill;
   ChartStroke upLine, downLine;

@@ -196,6 +196,13 @@ function dated(xml, days, { format = "m/d/yyyy", unit = "", labels = "General", 
   return out;
 }
 
+// High-low lines, up-down bars and drop lines of a line or area chart, after its data labels.
+function lineMarks(xml, marks) {
+  const close = xml.lastIndexOf("</c:dLbls>");
+  const at = close < 0 ? xml.search(/<c:(marker|axId) /) : close + "</c:dLbls>".length;
+  return xml.slice(0, at) + marks + xml.slice(at);
+}
+
 // Writes the deck and rewrites its chart parts: patch(index, xml) -> xml, by chart number.
 async function writePatched(p, file, patch) {
   const zip = await JSZip.loadAsync(await p.stream({ compression: true }));
@@ -359,6 +366,14 @@ function decks(p0) {
         showDataTableKeys: true, showDataTableHorzBorder: true, showDataTableVertBorder: true, showDataTableOutline: true }],
       [C.line, regions, { ...common, title: "Lines over a table without keys", lineDataSymbol: "circle", showDataTable: true,
         showDataTableKeys: false, showDataTableHorzBorder: true, showDataTableVertBorder: false, showDataTableOutline: true }],
+    ]],
+    ["chart-line-marks.pptx", "LAYOUT_16x9", [
+      [C.line, regions, { ...common, title: "High-low lines and up-down bars", lineDataSymbol: "circle" },
+        (i, x) => lineMarks(x, '<c:hiLowLines><c:spPr><a:ln w="9525">' + solid("595959") + "</a:ln></c:spPr></c:hiLowLines>" +
+          '<c:upDownBars><c:gapWidth val="150"/><c:upBars><c:spPr>' + solid("FFFFFF") + ln("595959") + "</c:spPr></c:upBars>" +
+          "<c:downBars><c:spPr>" + solid("595959") + ln("595959") + "</c:spPr></c:downBars></c:upDownBars>")],
+      [C.line, regions.slice(0, 1), { ...common, title: "Drop lines", lineDataSymbol: "circle", showLegend: false },
+        (i, x) => lineMarks(x, '<c:dropLines><c:spPr><a:ln w="9525">' + solid("7F7F7F") + "</a:ln></c:spPr></c:dropLines>")],
     ]],
     ["chart-eleven-4x3.pptx", "LAYOUT_4x3", [
       [C.bar, regions, { ...common, title: "Columns", barDir: "col" }],
