@@ -357,9 +357,7 @@ struct ChartPicture::Impl {
   // (as the axis says, else the largest unit all dates keep to); every unit between has its
   // slot and its label.
   void placeDates(Axis& ax, const ChartGroup& g) const {
-    const ChartSeries* s = nullptr;
-    for (const auto& each : g.series)
-      if (!s || each.categories.size() > s->categories.size()) s = &each;
+    const ChartSeries* s = longestSeries(g);
     if (!s || !s->numericCategories || s->categories.isEmpty()) return;
     std::vector<QDate> dates;
     for (const QString& c : s->categories) {
@@ -397,12 +395,17 @@ struct ChartPicture::Impl {
     }
   }
 
-  QStringList categoriesOf(const ChartGroup& g) const {
-    QStringList cats;
+  // The series with the most categories (the first of those), whose categories the axis shows.
+  static const ChartSeries* longestSeries(const ChartGroup& g) {
     const ChartSeries* longest = nullptr;
     for (const auto& s : g.series)
       if (!longest || s.categories.size() > longest->categories.size()) longest = &s;
-    if (longest)
+    return longest;
+  }
+
+  QStringList categoriesOf(const ChartGroup& g) const {
+    QStringList cats;
+    if (const ChartSeries* longest = longestSeries(g))
       for (qsizetype i = 0; i < longest->categories.size(); ++i) cats << categoryText(g, *longest, static_cast<std::size_t>(i));
     const auto n = static_cast<qsizetype>(pointsOf(g));
     for (qsizetype i = 0; i < cats.size(); ++i)
@@ -1398,20 +1401,29 @@ struct ChartPicture::Impl {
         p.drawLine(at(hi), at(axisAt));
         drawn.dropLines.emplace_back(at(hi), at(axisAt));
       }
-      if (hiLow && hi > lo) {
-        p.setPen(penOf(*g.hiLowLines));
-        p.drawLine(at(hi), at(lo));
-        drawn.hiLowLines.emplace_back(at(hi), at(lo));
-      }
-      const double first = stackedAt(g, 0, i).first, last = stackedAt(g, g.series.size() - 1, i).first;
-      if (upDown && finite(first) && finite(last)) {
-        const double w = x.slot() / (1 + g.gapWidth / 100.0);
-        const QPointF a = at(first), b = at(last);
-        const QRectF r = QRectF(a, b).normalized().adjusted(x.vertical ? 0 : -w / 2, x.vertical ? -w / 2 : 0, x.vertical ? 0 : w / 2, x.vertical ? w / 2 : 0);
-        const bool up = last >= first;
-        fillRect(p, r, up ? g.upFill : g.downFill, up ? g.upLine : g.downLine);
-        drawn.upDownBars.push_back(r);
-      }
+      const double none = std::numeric_limits<double>::quiet_NaN();
+      marksAt(p, g, x, y, i, hiLow && hi > lo ? hi : none, lo, upDown ? stackedAt(g, 0, i).first : none,
+              stackedAt(g, g.series.size() - 1, i).first);
+    }
+  }
+
+  // At category i: the high-low line from hi to lo where the group has one, and the up or down
+  // bar from open to close where it has those (NaN: none there).
+  void marksAt(QPainter& p, const ChartGroup& g, const Axis& x, const Axis& y, std::size_t i, double hi, double lo, double open, double close) {
+    const double across = x.at(x.place(i), part);
+    auto at = [&](double v) { return x.vertical ? QPointF(y.at(v, part), across) : QPointF(across, y.at(v, part)); };
+    if (g.hiLowLines && finite(hi) && finite(lo)) {
+      p.setPen(penOf(*g.hiLowLines));
+      p.drawLine(at(hi), at(lo));
+      drawn.hiLowLines.emplace_back(at(hi), at(lo));
+    }
+    if (g.upDownBars && finite(open) && finite(close)) {
+      const double w = x.slot() / (1 + g.gapWidth / 100.0);
+      const QRectF r = QRectF(at(open), at(close)).normalized().adjusted(x.vertical ? 0 : -w / 2, x.vertical ? -w / 2 : 0,
+                                                                        x.vertical ? 0 : w / 2, x.vertical ? w / 2 : 0);
+      const bool up = close >= open;
+      fillRect(p, r, up ? g.upFill : g.downFill, up ? g.upLine : g.downLine);
+      drawn.upDownBars.push_back(r);
     }
   }
 
@@ -1423,19 +1435,8 @@ struct ChartPicture::Impl {
     };
     // Open, high, low, close with four series; high, low, close with three.
     const std::size_t hi = n >= 4 ? 1 : 0, lo = n >= 4 ? 2 : 1, cl = n >= 4 ? 3 : 2;
-    for (std::size_t i = 0; i < points; ++i) {
-      const double cx = x.at(x.place(i), part);
-      if (g.hiLowLines && finite(v(hi, i)) && finite(v(lo, i))) {
-        p.setPen(penOf(*g.hiLowLines));
-        p.drawLine(QPointF(cx, y.at(v(hi, i), part)), QPointF(cx, y.at(v(lo, i), part)));
-      }
-      if (g.upDownBars && n >= 4 && finite(v(0, i)) && finite(v(cl, i))) {
-        const bool up = v(cl, i) >= v(0, i);
-        const double w = x.slot() / (1 + g.gapWidth / 100.0);
-        const QRectF r(QPointF(cx - w / 2, y.at(std::max(v(0, i), v(cl, i)), part)), QPointF(cx + w / 2, y.at(std::min(v(0, i), v(cl, i)), part)));
-        fillRect(p, r, up ? g.upFill : g.downFill, up ? g.upLine : g.downLine);
-      }
-    }
+    for (std::size_t i = 0; i < points; ++i)
+      marksAt(p, g, x, y, i, v(hi, i), v(lo, i), n >= 4 ? v(0, i) : std::numeric_limits<double>::quiet_NaN(), v(cl, i));
     drawLines(p, g, x, y);
   }
 

@@ -70,6 +70,9 @@ QColor mix(const QColor& from, const QColor& to, double t) {
                           from.blueF() + (to.blueF() - from.blueF()) * t, from.alphaF());
 }
 
+// The chart style's grey of grid, axis and table lines.
+QColor styleGrey(const Theme& theme) { return mix(theme.scheme("tx1"), Qt::white, 0.75); }
+
 ChartFill fillIn(Node spPr, const Theme& theme, const QColor& phClr = QColor()) {
   ChartFill f;
   for (Node n : xml::elements(spPr)) {
@@ -310,7 +313,7 @@ ChartAxis axisOf(Node ax, const Theme& theme) {
   if (Node t = c(ax, "majorTickMark")) x.majorTicks = QString::fromUtf8(t.attribute("val").value());
   if (Node t = c(ax, "minorTickMark")) x.minorTicks = QString::fromUtf8(t.attribute("val").value());
   // Grid and axis lines: the chart style's grey where the part says nothing.
-  const QColor grey = mix(theme.scheme("tx1"), Qt::white, 0.25 * 3);
+  const QColor grey = styleGrey(theme);
   if (Node g = c(ax, "majorGridlines")) {
     x.gridlines = true;
     x.gridLine = strokeIn(c(g, "spPr"), theme);
@@ -425,7 +428,7 @@ ChartPart readChartPart(Node chartSpace, const Theme& theme) {
     table.rules = flag(t, "showHorzBorder", false), table.columns = flag(t, "showVertBorder", false);
     table.outline = flag(t, "showOutline", false), table.keys = flag(t, "showKeys", false);
     table.line = strokeIn(c(t, "spPr"), theme);
-    if (table.line.kind == ChartStroke::Kind::Auto) table.line = ChartStroke::solid(mix(theme.scheme("tx1"), Qt::white, 0.75), 0.75);
+    if (table.line.kind == ChartStroke::Kind::Auto) table.line = ChartStroke::solid(styleGrey(theme), 0.75);
     if (table.line.width < 0) table.line.width = 0.75;
     table.text = textOf(c(t, "txPr"), theme);
     part.dataTable = table;
