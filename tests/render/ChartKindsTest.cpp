@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -1094,6 +1095,44 @@ TEST(ChartKindsTest, LegendEntriesStandInTheOrderTheSeriesDo) {
   ASSERT_EQ(mixed.geometry.legendKeys.size(), 2u);
   EXPECT_NEAR(mixed.geometry.legendKeys[0].center().x(), mixed.geometry.legendKeys[1].center().x(), 0.01);
   EXPECT_LT(mixed.geometry.legendKeys[0].width(), mixed.geometry.legendKeys[1].width());
+}
+
+// A legend below lays out its entries by the room their names take when set on a screen of
+// 96 dpi, the font at whole pixels: 11 pt sets as 15 px, wider than drawn, and 10 pt as 13 px,
+// narrower. Each chart is made just wide enough for four entries by the names as drawn, give
+// or take 1 % of the names: at 11 pt they break into two rows, at 10 pt one row holds them even
+// with 1 % less.
+TEST(ChartKindsTest, ALegendBelowTakesTheRoomItsNamesTakeWhenSetOnScreen) {
+  const std::vector<double> v = {3, 5, 2};
+  std::string four;
+  for (int i = 0; i < 4; ++i) {
+    std::string one = ser(i, v);
+    const std::string tx = "<c:tx><c:v>S" + std::to_string(i + 1) + "</c:v>";
+    one.replace(one.find(tx), tx.size(), "<c:tx><c:v>Region number " + std::to_string(i + 1) + "</c:v>");
+    four += one;
+  }
+  struct RoomCase {
+    int pt;
+    double slack;
+    std::size_t rows;
+  } cases[] = {{11, 1.01, 2}, {10, 0.99, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pt);
+    QFont f(QStringLiteral("Carlito"));
+    f.setPixelSize(c.pt);
+    const double widest = QFontMetricsF(f).horizontalAdvance(QStringLiteral("Region number 1"));
+    const double key = c.pt * 0.6, gap = std::max(2.835, c.pt * 0.22), xOff = std::max(2.835, c.pt * 0.66), xPad = std::max(2.835, c.pt * 0.33);
+    const int width = static_cast<int>(std::lround(2 * xPad + 4 * (xOff + key + gap + widest * c.slack)));
+    std::string xml = part("<c:barChart><c:barDir val=\"col\"/>" + four + "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart>" + axes());
+    xml.insert(xml.find("</c:legend>"), "<c:txPr><a:bodyPr/><a:p><a:pPr><a:defRPr sz=\"" + std::to_string(c.pt * 100) +
+                                            "\"><a:latin typeface=\"Carlito\"/></a:defRPr></a:pPr></a:p></c:txPr>");
+    const Drawn d = draw(xml, QSize(width, 300));
+    ASSERT_TRUE(d.built) << d.problem.toStdString();
+    ASSERT_EQ(d.geometry.legendKeys.size(), 4u);
+    std::set<long> rows;
+    for (const QRectF& k : d.geometry.legendKeys) rows.insert(std::lround(k.center().y()));
+    EXPECT_EQ(rows.size(), c.rows);
+  }
 }
 
 TEST(ChartKindsTest, CrackedPartsDrawInBoundedWork) {

@@ -114,6 +114,14 @@ LineMetrics lineMetrics(const QFont& font) {
   return {em.first * px, em.second * px};
 }
 
+// The room a name takes as a screen of 96 dpi sets it, its font at whole pixels: 11 pt
+// (14.67 px) sets as 15 px, 2 % wider than drawn, 10 pt as 13 px, narrower. A legend's rows
+// follow from that room.
+double screenScale(const QFont& f) {
+  const double px = (f.pixelSize() > 0 ? f.pixelSize() : f.pointSizeF()) * 96.0 / 72.0;
+  return px > 0 ? std::max(1.0, std::round(px)) / px : 1.0;
+}
+
 // A text block: lines of one font.
 struct Text {
   QString text;
@@ -842,7 +850,7 @@ struct ChartPicture::Impl {
     std::vector<double> widths;
     double widest = 0;
     for (const auto& e : legendEntries) {
-      widths.push_back(fm.horizontalAdvance(e.name));
+      widths.push_back(fm.horizontalAdvance(e.name) * screenScale(legendFontText.font));
       widest = std::max(widest, widths.back());
     }
     const double rowH = lineMetrics(legendFontText.font).height();
