@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numeric>
 #include <set>
 #include <string>
@@ -253,6 +254,48 @@ TEST(ChartKindsTest, ATrendlineRunsThroughPointsOnItsCurveWhicheverWayTheAxesLie
   const Drawn d = draw(part("<c:lineChart><c:grouping val=\"standard\"/>" + ser(0, {2, 4, 6, 8}, named) + ser(1, {1, 1, 2, 2}) +
                             "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:lineChart>" + axes()));
   EXPECT_EQ(d.geometry.legendNames, QStringList({"S1", "Goal", "S2"}));
+}
+
+// A trendline's label shows its equation as the presentation programs write it, the powers
+// raised (after a ^ here), and R squared, each number under General in six characters or
+// under the label's own format.
+TEST(ChartKindsTest, ATrendlineLabelShowsItsEquationAndRSquared) {
+  const std::vector<double> xs = {1, 2, 3, 4, 5};
+  auto on = [&](const std::function<double(double)>& f) {
+    std::vector<double> ys;
+    for (double x : xs) ys.push_back(f(x));
+    return ys;
+  };
+  struct LabelCase {
+    const char* name;
+    std::vector<double> ys;
+    std::string type, extra;  // c:trendlineType, and what follows it
+    QString label;            // empty: none
+  } cases[] = {
+      {"linear, both", on([](double x) { return 2 * x + 1; }), "linear", "<c:dispRSqr val=\"1\"/><c:dispEq val=\"1\"/>",
+       QStringLiteral("y = 2x + 1\nR\u00B2 = 1")},
+      {"falling", on([](double x) { return 3 - 0.5 * x; }), "linear", "<c:dispEq val=\"1\"/>", "y = -0.5x + 3"},
+      {"polynomial", on([](double x) { return 0.5 * x * x - 3 * x + 4; }), "poly", "<c:order val=\"2\"/><c:dispEq val=\"1\"/>",
+       "y = 0.5x^2 - 3x + 4"},
+      {"exponential", on([](double x) { return 2 * std::exp(0.5 * x); }), "exp", "<c:dispEq val=\"1\"/>", "y = 2e^0.5x"},
+      {"power", on([](double x) { return 3 * std::pow(x, 1.5); }), "power", "<c:dispEq val=\"1\"/>", "y = 3x^1.5"},
+      {"logarithmic", on([](double x) { return 2 * std::log(x) + 1; }), "log", "<c:dispEq val=\"1\"/>", "y = 2ln(x) + 1"},
+      {"six characters", on([](double x) { return (x + 300000) / 7; }), "linear", "<c:dispEq val=\"1\"/>", "y = 0.1429x + 42857"},
+      {"too small for six", on([](double x) { return 0.00007 * x + 1; }), "linear", "<c:dispEq val=\"1\"/>", "y = 7E-05x + 1"},
+      {"its own format", on([](double x) { return 2 * x + 1; }), "linear",
+       "<c:dispEq val=\"1\"/><c:trendlineLbl><c:numFmt formatCode=\"0.00\" sourceLinked=\"0\"/></c:trendlineLbl>", "y = 2.00x + 1.00"},
+      {"R squared alone", on([](double x) { return 2 * x + 1; }), "linear", "<c:dispRSqr val=\"1\"/><c:dispEq val=\"0\"/>",
+       QStringLiteral("R\u00B2 = 1")},
+      {"a moving average has none", on([](double x) { return x * x; }), "movingAvg", "<c:dispRSqr val=\"1\"/><c:dispEq val=\"1\"/>", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string trend = "<c:trendline><c:trendlineType val=\"" + c.type + "\"/>" + c.extra + "</c:trendline>";
+    const Drawn d = draw(part("<c:scatterChart><c:scatterStyle val=\"lineMarker\"/>" + ser(0, c.ys, trend, true) +
+                              "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:scatterChart>" + axes({}, true)));
+    ASSERT_TRUE(d.built) << d.problem.toStdString();
+    EXPECT_EQ(d.geometry.trendLabels, c.label.isEmpty() ? QStringList() : QStringList{c.label});
+  }
 }
 
 TEST(ChartKindsTest, ErrorBarsReachFromEachPointAlongItsAxis) {

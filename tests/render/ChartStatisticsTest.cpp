@@ -85,6 +85,31 @@ TEST(ChartStatisticsTest, ExtentInterceptAndMovingAverageAreAsTheFileSays) {
   EXPECT_EQ(avg, want);
 }
 
+// R squared is of the form fitted: of y for lines and polynomials, of ln y where y is fitted
+// by its logarithm.
+TEST(ChartStatisticsTest, RSquaredIsOfTheFormFitted) {
+  const std::vector<double> xs = {1, 2, 3, 4, 5}, ys = {1, 3, 2, 5, 4};
+  const auto line = render::trendModel(fitOf(Kind::Linear), xs, ys);
+  ASSERT_TRUE(line);
+  EXPECT_NEAR(line->coef[0], 0.6, 1e-9);
+  EXPECT_NEAR(line->coef[1], 0.8, 1e-9);
+  EXPECT_NEAR(line->rSquared, 0.64, 1e-9);  // 1 - 3.6 / 10
+
+  std::vector<double> logs;
+  for (double y : ys) logs.push_back(std::log(y));
+  const auto exp = render::trendModel(fitOf(Kind::Exponential), xs, ys);
+  const auto ofLogs = render::trendModel(fitOf(Kind::Linear), xs, logs);
+  ASSERT_TRUE(exp && ofLogs);
+  EXPECT_NEAR(exp->rSquared, ofLogs->rSquared, 1e-12);
+  EXPECT_NEAR(exp->at(2), std::exp(ofLogs->at(2)), 1e-9);
+
+  // Points on the curve fit it wholly.
+  const auto exact = render::trendModel(fitOf(Kind::Polynomial, 2), xs, {2, 5, 10, 17, 26});  // x^2 + 1
+  ASSERT_TRUE(exact);
+  EXPECT_NEAR(exact->rSquared, 1, 1e-12);
+  EXPECT_FALSE(render::trendModel(fitOf(Kind::MovingAverage), xs, ys));
+}
+
 TEST(ChartStatisticsTest, PointsAKindCannotTakeLeaveNoCurve) {
   struct NoFitCase {
     const char* name;

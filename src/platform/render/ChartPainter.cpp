@@ -742,6 +742,7 @@ struct ChartPicture::Impl {
   };
   std::vector<LegendEntry> legendEntries;
   QRectF legendBox;
+  QSizeF chartSize;  // of the last paint, in points
   Text legendFontText;
   double symbolW = 0, symbolH = 0;
   std::vector<QRectF> entryBoxes;
@@ -1252,8 +1253,109 @@ struct ChartPicture::Impl {
         p.drawPolyline(line);
         p.restore();
         drawn.trendlines.push_back(line);
+        if (t.showEquation || t.showRSquared) drawTrendLabel(p, t, s, x, xs, ys, line);
       }
     }
+  }
+
+  // A run of a trendline label's text, raised where it is a power.
+  struct Run {
+    QString text;
+    bool raised = false;
+  };
+
+  // A coefficient as the label's format shows it; under General in at most six characters, as
+  // the presentation programs fit it: 0.2143, 42.857, 7E-05.
+  static QString trendNumber(double v, const QString& code) {
+    if (const QString pattern = patternOf(code); !pattern.isEmpty()) return formatted(v, pattern);
+    if (v == 0 || !finite(v)) return formatted(finite(v) ? 0.0 : v, QString());
+    const double a = std::fabs(v);
+    const int whole = std::max(1, static_cast<int>(std::floor(std::log10(a))) + 1);
+    if (whole <= 6) {
+      const int decimals = std::max(0, 6 - whole - 1);
+      const double scale = std::pow(10.0, decimals), rounded = std::round(a * scale) / scale;
+      // Its first digit within the places, else it goes to powers of ten.
+      if (a * scale >= 1 && rounded < 1e6) return formatted(std::copysign(rounded, v), QString());
+    }
+    return formatted(v, QStringLiteral("0E+00"));
+  }
+
+  // "y = 0.5x + 2" as the presentation programs write each kind: the terms from the highest
+  // power down, a minus between terms as their sign, the powers raised.
+  static std::vector<Run> trendEquation(const TrendModel& m, const QString& code) {
+    using Kind = TrendFit::Kind;
+    const std::vector<double>& c = m.coef;
+    std::vector<Run> out{{QStringLiteral("y = ")}};
+    if (c.size() < 2) return {};
+    if (m.kind == Kind::Exponential || m.kind == Kind::Power) {
+      const bool exp = m.kind == Kind::Exponential;
+      out.push_back({trendNumber(std::exp(c[0]), code) + (exp ? QStringLiteral("e") : QStringLiteral("x"))});
+      out.push_back({trendNumber(c[1], code) + (exp ? QStringLiteral("x") : QString()), true});
+      return out;
+    }
+    const QString zero = trendNumber(0, code);
+    bool first = true;
+    for (std::size_t k = c.size(); k-- > 0;) {
+      const QString n = trendNumber(std::fabs(c[k]), code);
+      if (n == zero) continue;
+      const bool minus = c[k] < 0;
+      const QString sign = first ? (minus ? QStringLiteral("-") : QString()) : (minus ? QStringLiteral(" - ") : QStringLiteral(" + "));
+      const QString var = k == 0 ? QString() : m.kind == Kind::Logarithmic ? QStringLiteral("ln(x)") : QStringLiteral("x");
+      out.push_back({sign + n + var});
+      if (k >= 2) out.push_back({QString::number(k), true});
+      first = false;
+    }
+    if (first) out.push_back({zero});
+    return out;
+  }
+
+  // The equation and R squared stand above the trendline's far end, inside the plot, unless
+  // the file moves them.
+  void drawTrendLabel(QPainter& p, const ChartTrendline& t, const ChartSeries& s, const Axis& x, std::vector<double> xs,
+                      const std::vector<double>& ys, const QPolygonF& line) {
+    // Dates are x by their serial numbers, whatever unit the axis steps in.
+    if (!x.datePlaces.empty())
+      for (std::size_t i = 0; i < xs.size(); ++i) xs[i] = i < static_cast<std::size_t>(s.categories.size()) ? s.categories[static_cast<qsizetype>(i)].toDouble() : xs[i];
+    const auto m = trendModel(t.fit, xs, ys);
+    if (!m) return;
+    std::vector<std::vector<Run>> lines;
+    if (t.showEquation) lines.push_back(trendEquation(*m, t.labelFormat));
+    if (t.showRSquared) lines.push_back({{QStringLiteral("R\u00B2 = ") + trendNumber(m->rSquared, t.labelFormat)}});
+    const Text look = textOf(QString(), t.labelText, part.fontPt);
+    QFont small = look.font;
+    small.setPixelSize(std::max(1, static_cast<int>(std::lround(look.font.pixelSize() * 0.7))));
+    const QFontMetricsF fm(look.font), fmSmall(small);
+    const LineMetrics lm = lineMetrics(look.font);
+    double width = 0;
+    for (const auto& runs : lines) {
+      double w = 0;
+      for (const Run& r : runs) w += (r.raised ? fmSmall : fm).horizontalAdvance(r.text);
+      width = std::max(width, w);
+    }
+    const QSizeF size(width, lm.height() * static_cast<double>(lines.size()));
+    const QPointF end = line.back();
+    QRectF box(QPointF(end.x() - size.width(), end.y() - 2 * kMm - size.height()), size);
+    box.moveLeft(std::clamp(box.left(), plot.left(), std::max(plot.left(), plot.right() - size.width())));
+    box.moveTop(std::clamp(box.top(), plot.top(), std::max(plot.top(), plot.bottom() - size.height())));
+    if (t.labelLayout) box = manual(*t.labelLayout, chartSize, box);
+    p.save();
+    p.setPen(look.color);
+    QStringList shown;
+    double y = box.top();
+    for (const auto& runs : lines) {
+      double at = box.left();
+      QString plain;
+      for (const Run& r : runs) {
+        p.setFont(r.raised ? small : look.font);
+        p.drawText(QPointF(at, y + lm.ascent - (r.raised ? lm.ascent * 0.4 : 0)), r.text);
+        at += (r.raised ? fmSmall : fm).horizontalAdvance(r.text);
+        plain += (r.raised ? QStringLiteral("^") : QString()) + r.text;
+      }
+      shown << plain;
+      y += lm.height();
+    }
+    p.restore();
+    drawn.trendLabels << shown.join(QLatin1Char('\n'));
   }
 
   // Error bars from each point (or the values' mean) along the values or, for scatter, across
@@ -2696,6 +2798,7 @@ struct ChartPicture::Impl {
 
   void paint(QPainter& p, const QSizeF& size) {
     drawn = ChartDrawn();
+    chartSize = size;
     slots.clear();
     valueLabels.clear();
     dataLabels.clear();

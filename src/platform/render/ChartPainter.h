@@ -44,6 +44,7 @@ struct ChartDrawn {
   std::vector<std::pair<QString, QPointF>> axisLabels3D;  // each axis label's text and centre
   std::vector<std::pair<QLineF, double>> gridlines3D;     // each gridline's stretch as drawn and its width
   std::vector<QPolygonF> trendlines;                       // each as drawn
+  QStringList trendLabels;                                 // each's equation and R squared, powers after a ^
   std::vector<QLineF> errorBars;                           // each side of each, from its point
   std::vector<std::vector<QString>> dataTable;             // its rows as drawn, the categories first
   std::vector<QLineF> hiLowLines, dropLines;              // of line and area charts, per category

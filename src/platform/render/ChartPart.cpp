@@ -175,7 +175,9 @@ QString titleText(Node title, const Theme& theme, ChartText* look) {
   return out;
 }
 
-std::optional<ChartLayout> layoutOf(Node layout) {
+// A title's or legend's place is an edge unless the file says "factor"; a label's, which sits
+// off its own place, is a factor unless it says "edge", as the format has it.
+std::optional<ChartLayout> layoutOf(Node layout, bool edge = true) {
   Node m = c(layout, "manualLayout");
   if (!m) return std::nullopt;
   ChartLayout l;
@@ -189,8 +191,8 @@ std::optional<ChartLayout> layoutOf(Node layout) {
   const bool x = get("x", l.x), y = get("y", l.y);
   const bool w = get("w", l.w), h = get("h", l.h);
   if (!x && !y && !w && !h) return std::nullopt;
-  l.xEdge = std::string_view(val(m, "xMode")) != "factor";
-  l.yEdge = std::string_view(val(m, "yMode")) != "factor";
+  l.xEdge = edge ? std::string_view(val(m, "xMode")) != "factor" : std::string_view(val(m, "xMode")) == "edge";
+  l.yEdge = edge ? std::string_view(val(m, "yMode")) != "factor" : std::string_view(val(m, "yMode")) == "edge";
   l.inner = std::string_view(val(m, "layoutTarget")) == "inner";
   l.sized = w && h;
   return l;
@@ -611,6 +613,13 @@ ChartPart readChartPart(Node chartSpace, const Theme& theme) {
         t.fit.intercept = number(tl, "intercept");
         t.line = strokeIn(c(tl, "spPr"), theme);
         t.name = QString::fromUtf8(c(tl, "name").text().get()).trimmed();
+        t.showEquation = flag(tl, "dispEq", false) && t.fit.kind != Kind::MovingAverage;
+        t.showRSquared = flag(tl, "dispRSqr", false) && t.fit.kind != Kind::MovingAverage;
+        if (Node lbl = c(tl, "trendlineLbl")) {
+          if (Node f = c(lbl, "numFmt")) t.labelFormat = QString::fromUtf8(f.attribute("formatCode").value());
+          t.labelText = textOf(c(lbl, "txPr"), theme);
+          t.labelLayout = layoutOf(c(lbl, "layout"), false);
+        }
         s.trendlines.push_back(t);
       }
       for (Node eb : xml::children(ser, ns::kC, "errBars")) {

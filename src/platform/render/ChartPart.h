@@ -93,6 +93,10 @@ struct ChartTrendline {
   TrendFit fit;
   QString name;      // the file's own, for the legend
   ChartStroke line;  // resolved: the file's, else the series' colour
+  bool showEquation = false, showRSquared = false;
+  QString labelFormat;  // the label's own number format; empty: General
+  ChartText labelText;
+  std::optional<ChartLayout> labelLayout;
 };
 
 struct ChartErrorBars {

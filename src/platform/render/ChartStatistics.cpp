@@ -46,20 +46,81 @@ bool leastSquares(const std::vector<double>& xs, const std::vector<double>& ys, 
   return true;
 }
 
-}  // namespace
+bool logX(TrendFit::Kind k) { return k == TrendFit::Kind::Logarithmic || k == TrendFit::Kind::Power; }
+bool logY(TrendFit::Kind k) { return k == TrendFit::Kind::Exponential || k == TrendFit::Kind::Power; }
 
-std::vector<std::pair<double, double>> trendCurve(const TrendFit& fit, const std::vector<double>& xs, const std::vector<double>& ys) {
-  using Kind = TrendFit::Kind;
-  std::vector<double> x, y;
+// The points a kind can take.
+void usable(const TrendFit& fit, const std::vector<double>& xs, const std::vector<double>& ys, std::vector<double>& x, std::vector<double>& y) {
   for (std::size_t i = 0; i < xs.size() && i < ys.size(); ++i) {
     if (!std::isfinite(xs[i]) || !std::isfinite(ys[i])) continue;
-    if ((fit.kind == Kind::Exponential || fit.kind == Kind::Power) && !(ys[i] > 0)) continue;
-    if ((fit.kind == Kind::Logarithmic || fit.kind == Kind::Power) && !(xs[i] > 0)) continue;
+    if (logY(fit.kind) && !(ys[i] > 0)) continue;
+    if (logX(fit.kind) && !(xs[i] > 0)) continue;
     x.push_back(xs[i]);
     y.push_back(ys[i]);
   }
+}
+
+}  // namespace
+
+double TrendModel::at(double x) const {
+  const double t = logX(kind) ? std::log(x) : x;
+  double s = 0;
+  for (std::size_t k = coef.size(); k-- > 0;) s = s * t + coef[k];
+  return logY(kind) ? std::exp(s) : s;
+}
+
+std::optional<TrendModel> trendModel(const TrendFit& fit, const std::vector<double>& xs, const std::vector<double>& ys) {
+  using Kind = TrendFit::Kind;
+  if (fit.kind == Kind::MovingAverage) return std::nullopt;
+  std::vector<double> x, y;
+  usable(fit, xs, ys, x, y);
+  if (x.size() < 2) return std::nullopt;
+  TrendModel m;
+  m.kind = fit.kind;
+  const auto [lo, hi] = std::minmax_element(x.begin(), x.end());
+  // A trend runs past the data by at most ten times the data's own span.
+  const double reach = 10 * std::max(1.0, *hi - *lo);
+  m.from = *lo - std::clamp(fit.backward, 0.0, reach), m.to = *hi + std::clamp(fit.forward, 0.0, reach);
+  if (logX(fit.kind) && !(m.from > 0)) m.from = *lo;
+  if (!(m.to > m.from)) return std::nullopt;
+
+  std::vector<double> u, w;
+  for (std::size_t i = 0; i < x.size(); ++i) u.push_back(logX(fit.kind) ? std::log(x[i]) : x[i]), w.push_back(logY(fit.kind) ? std::log(y[i]) : y[i]);
+  const int order = fit.kind == Kind::Polynomial ? std::clamp(fit.order, 2, 6) : 1;
+  // A fixed intercept (linear, polynomial, exponential) leaves only the higher powers to fit.
+  const bool fixed = fit.intercept && !logX(fit.kind) && (!logY(fit.kind) || *fit.intercept > 0);
+  std::vector<double> shifted = w;
+  if (fixed) {
+    const double c = logY(fit.kind) ? std::log(*fit.intercept) : *fit.intercept;
+    for (double& v : shifted) v -= c;
+    std::vector<double> higher;
+    if (!leastSquares(u, shifted, 1, order, higher)) return std::nullopt;
+    m.coef.push_back(c);
+    m.coef.insert(m.coef.end(), higher.begin(), higher.end());
+  } else if (!leastSquares(u, w, 0, order, m.coef)) {
+    return std::nullopt;
+  }
+  // R squared of the form fitted (of ln y where y is fitted by its logarithm), its spread
+  // measured from the set intercept where the file fixes one, as a fit through a set point is.
+  double mean = 0;
+  for (double v : shifted) mean += v;
+  mean = fixed ? 0 : mean / static_cast<double>(shifted.size());
+  double residual = 0, total = 0;
+  for (std::size_t i = 0; i < u.size(); ++i) {
+    double s = 0;
+    for (std::size_t k = m.coef.size(); k-- > 0;) s = s * u[i] + m.coef[k];
+    residual += (w[i] - s) * (w[i] - s);
+    total += (shifted[i] - mean) * (shifted[i] - mean);
+  }
+  m.rSquared = total > 0 ? 1 - residual / total : 1;
+  return m;
+}
+
+std::vector<std::pair<double, double>> trendCurve(const TrendFit& fit, const std::vector<double>& xs, const std::vector<double>& ys) {
   std::vector<std::pair<double, double>> out;
-  if (fit.kind == Kind::MovingAverage) {
+  if (fit.kind == TrendFit::Kind::MovingAverage) {
+    std::vector<double> x, y;
+    usable(fit, xs, ys, x, y);
     const std::size_t period = static_cast<std::size_t>(std::max(2, fit.period));
     double sum = 0;
     for (std::size_t i = 0; i < y.size(); ++i) {
@@ -69,43 +130,12 @@ std::vector<std::pair<double, double>> trendCurve(const TrendFit& fit, const std
     }
     return out;
   }
-  if (x.size() < 2) return out;
-  const auto [lo, hi] = std::minmax_element(x.begin(), x.end());
-  // A trend runs past the data by at most ten times the data's own span.
-  const double reach = 10 * std::max(1.0, *hi - *lo);
-  double from = *lo - std::clamp(fit.backward, 0.0, reach), to = *hi + std::clamp(fit.forward, 0.0, reach);
-  if ((fit.kind == Kind::Logarithmic || fit.kind == Kind::Power) && !(from > 0)) from = *lo;
-  if (!(to > from)) return out;
-
-  // Each kind is a polynomial in some function of x over some function of y.
-  auto fx = [&](double v) { return fit.kind == Kind::Logarithmic || fit.kind == Kind::Power ? std::log(v) : v; };
-  const bool logY = fit.kind == Kind::Exponential || fit.kind == Kind::Power;
-  std::vector<double> u, w;
-  for (std::size_t i = 0; i < x.size(); ++i) u.push_back(fx(x[i])), w.push_back(logY ? std::log(y[i]) : y[i]);
-  const int order = fit.kind == Kind::Polynomial ? std::clamp(fit.order, 2, 6) : 1;
-  // A fixed intercept (linear, polynomial, exponential) leaves only the higher powers to fit.
-  const bool fixed = fit.intercept && fit.kind != Kind::Logarithmic && fit.kind != Kind::Power && (!logY || *fit.intercept > 0);
-  std::vector<double> coef;
-  if (fixed) {
-    const double c = logY ? std::log(*fit.intercept) : *fit.intercept;
-    for (double& v : w) v -= c;
-    std::vector<double> higher;
-    if (!leastSquares(u, w, 1, order, higher)) return out;
-    coef.push_back(c);
-    coef.insert(coef.end(), higher.begin(), higher.end());
-  } else if (!leastSquares(u, w, 0, order, coef)) {
-    return out;
-  }
-  auto at = [&](double v) {
-    const double t = fx(v);
-    double s = 0;
-    for (std::size_t k = coef.size(); k-- > 0;) s = s * t + coef[k];
-    return logY ? std::exp(s) : s;
-  };
-  const int samples = fit.kind == Kind::Linear ? 1 : 120;
+  const auto m = trendModel(fit, xs, ys);
+  if (!m) return out;
+  const int samples = fit.kind == TrendFit::Kind::Linear ? 1 : 120;
   for (int k = 0; k <= samples; ++k) {
-    const double v = from + (to - from) * k / samples;
-    const double r = at(v);
+    const double v = m->from + (m->to - m->from) * k / samples;
+    const double r = m->at(v);
     if (std::isfinite(r)) out.emplace_back(v, r);
   }
   return out;

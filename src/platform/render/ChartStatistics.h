@@ -17,6 +17,21 @@ struct TrendFit {
   std::optional<double> intercept;   // where the curve crosses x = 0, where the file fixes it
 };
 
+// A fitted curve: y as a polynomial of x (linear, polynomial) or of ln x (logarithmic), or
+// ln y as one of x (exponential) or of ln x (power); coefficients from the constant up.
+struct TrendModel {
+  TrendFit::Kind kind = TrendFit::Kind::Linear;
+  std::vector<double> coef;
+  double rSquared = 0;  // of the fitted form, as the presentation programs give it
+  double from = 0, to = 0;  // the x it runs over
+  double at(double x) const;
+};
+
+// The least-squares fit of the points, or none where they do not fit the kind (too few, or
+// none the kind can take: exponential and power need y above zero, logarithmic and power x);
+// never for a moving average.
+std::optional<TrendModel> trendModel(const TrendFit& fit, const std::vector<double>& xs, const std::vector<double>& ys);
+
 // The fitted curve through the points (x, y) as points to join, from the first x less
 // `backward` to the last plus `forward`; empty where the points do not fit the kind (too few,
 // or none the kind can take: exponential and power need y above zero, logarithmic and power x).

@@ -175,10 +175,13 @@ function beforeData(xml, n, body) {
   const before = xml.slice(at).search(/<c:(cat|xVal)>/);
   return at < 0 || before < 0 ? xml : xml.slice(0, at + before) + body + xml.slice(at + before);
 }
-// Trendlines for series n: each [type, extra, colour].
-const trends = (xml, n, lines) => beforeData(xml, n, lines.map(([type, extra, hex]) =>
+// Trendlines for series n: each [type, extra, colour, labelled?]; a labelled one shows its
+// equation and R squared.
+const trends = (xml, n, lines) => beforeData(xml, n, lines.map(([type, extra, hex, labelled]) =>
   `<c:trendline><c:spPr><a:ln w="19050" cap="rnd">${solid(hex)}<a:prstDash val="sysDash"/></a:ln></c:spPr>` +
-  `<c:trendlineType val="${type}"/>${extra}<c:dispRSqr val="0"/><c:dispEq val="0"/></c:trendline>`).join(""));
+  `<c:trendlineType val="${type}"/>${extra}<c:dispRSqr val="${labelled ? 1 : 0}"/><c:dispEq val="${labelled ? 1 : 0}"/>` +
+  (labelled ? '<c:trendlineLbl><c:layout/><c:numFmt formatCode="General" sourceLinked="0"/></c:trendlineLbl>' : "") +
+  "</c:trendline>").join(""));
 // Error bars for series n: [direction or "", side, kind, value, extra, colour].
 const errors = (xml, n, bars) => beforeData(xml, n, bars.map(([dir, side, kind, value, extra, hex]) =>
   "<c:errBars>" + (dir ? `<c:errDir val="${dir}"/>` : "") + `<c:errBarType val="${side}"/><c:errValType val="${kind}"/>` +
@@ -336,6 +339,8 @@ function decks(p0) {
         (i, x) => trends(trends(x, 0, [["exp", "", "7F7F7F"]]), 1, [["poly", '<c:order val="2"/>', "C00000"]])],
       [C.bar, regions.slice(0, 2), { ...common, title: "Logarithmic and power trends", barDir: "col" },
         (i, x) => trends(trends(x, 0, [["log", "", "000000"]]), 1, [["power", "", "C00000"]])],
+      [C.scatter, xy, { ...common, title: "Trends with their equations", lineSize: 0, lineDataSymbol: "circle" },
+        (i, x) => trends(trends(x, 0, [["linear", "", "7F7F7F", true]]), 1, [["poly", '<c:order val="2"/>', "C00000", true]])],
     ]],
     ["chart-errors.pptx", "LAYOUT_16x9", [
       [C.bar, regions, { ...common, title: "Columns, half a unit either way", barDir: "col" },
