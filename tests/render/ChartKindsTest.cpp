@@ -213,6 +213,47 @@ TEST(ChartKindsTest, ALogAxisSpansWholePowersOfItsBase) {
   }
 }
 
+// Minor gridlines stand between the major ones at the file's minor unit, else five to a step;
+// on a log axis at each whole multiple of a power.
+TEST(ChartKindsTest, MinorGridlinesStandAtTheMinorUnit) {
+  struct MinorCase {
+    const char* name;
+    std::string scaling, units;
+    std::vector<double> values;
+    std::vector<double> at;  // the values the minor gridlines stand at
+  } cases[] = {
+      {"five to a step", "<c:max val=\"4\"/><c:min val=\"0\"/>", "<c:majorUnit val=\"2\"/>", {1, 3},
+       {0.4, 0.8, 1.2, 1.6, 2.4, 2.8, 3.2, 3.6}},
+      {"the file's unit", "<c:max val=\"4\"/><c:min val=\"0\"/>", "<c:majorUnit val=\"2\"/><c:minorUnit val=\"1\"/>", {1, 3}, {1, 3}},
+      {"log", "<c:logBase val=\"10\"/><c:max val=\"100\"/><c:min val=\"1\"/>", "", {2, 50},
+       {2, 3, 4, 5, 6, 7, 8, 9, 20, 30, 40, 50, 60, 70, 80, 90}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string ax = axes();
+    ax.replace(ax.find("</c:scaling><c:delete val=\"0\"/><c:axPos val=\"l\"/>"), 12, c.scaling + "</c:scaling>");
+    ax.replace(ax.find("<c:numFmt formatCode=\"General\" sourceLinked=\"1\"/>"), 0, "<c:minorGridlines/>");
+    ax.replace(ax.find("<c:crossAx val=\"1\"/>"), 0, c.units);
+    const Drawn d = draw(part("<c:lineChart><c:grouping val=\"standard\"/>" + ser(0, c.values) +
+                              "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:lineChart>" + ax));
+    ASSERT_TRUE(d.built) << d.problem.toStdString();
+    ASSERT_EQ(d.geometry.minorGridlines.size(), c.at.size());
+    // Each across the plot at its value, placed as the points are: the series' two points
+    // give the axis's scale.
+    const auto& pts = d.geometry.points.at(0);
+    const bool log = c.scaling.find("logBase") != std::string::npos;
+    auto f = [&](double v) { return log ? std::log(v) : v; };
+    const double perUnit = (pts[1].y() - pts[0].y()) / (f(c.values[1]) - f(c.values[0]));
+    for (std::size_t i = 0; i < c.at.size(); ++i) {
+      const QLineF& l = d.geometry.minorGridlines[i];
+      EXPECT_NEAR(l.y1(), l.y2(), 1e-9);
+      EXPECT_NEAR(l.x1(), d.geometry.plot.left(), 1e-6);
+      EXPECT_NEAR(l.x2(), d.geometry.plot.right(), 1e-6);
+      EXPECT_NEAR(l.y1(), pts[0].y() + (f(c.at[i]) - f(c.values[0])) * perUnit, 0.01) << c.at[i];
+    }
+  }
+}
+
 TEST(ChartKindsTest, ATrendlineRunsThroughPointsOnItsCurveWhicheverWayTheAxesLie) {
   // Values on a straight line: the fitted line passes through every point as drawn, from the
   // first category to the last and a category further where the file asks for one.
@@ -295,6 +336,39 @@ TEST(ChartKindsTest, ATrendlineLabelShowsItsEquationAndRSquared) {
                               "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:scatterChart>" + axes({}, true)));
     ASSERT_TRUE(d.built) << d.problem.toStdString();
     EXPECT_EQ(d.geometry.trendLabels, c.label.isEmpty() ? QStringList() : QStringList{c.label});
+  }
+}
+
+// Bubble sizes are areas unless the file says widths; a negative size is drawn hollow only
+// where the file shows negative bubbles.
+TEST(ChartKindsTest, BubbleSizesAreAreasOrWidthsAndNegativeOnesHollow) {
+  struct BubbleCase {
+    const char* name;
+    std::string extra;
+    double ratio;      // the first bubble's width over the second's
+    std::size_t shown;
+  } cases[] = {
+      {"areas", "", 2, 2},
+      {"widths", "<c:sizeRepresents val=\"w\"/>", 4, 2},
+      {"negative ones shown", "<c:showNegBubbles val=\"1\"/>", 2, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Drawn d = draw(part("<c:bubbleChart><c:varyColors val=\"0\"/>" + ser(0, {2, 4, 6}, "", true, {}, {4, 1, -4}) +
+                              "<c:bubbleScale val=\"100\"/>" + c.extra + "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:bubbleChart>" +
+                              axes({}, true)));
+    ASSERT_TRUE(d.built) << d.problem.toStdString();
+    const auto& b = d.geometry.bubbles;
+    ASSERT_EQ(b.size(), c.shown);
+    EXPECT_NEAR(b[0].first.width() / b[1].first.width(), c.ratio, 1e-6);
+    EXPECT_FALSE(b[0].second);
+    if (c.shown == 3) {
+      EXPECT_TRUE(b[2].second);
+      EXPECT_NEAR(b[2].first.width(), b[0].first.width(), 1e-6);
+      // Hollow: its middle is the plot's near white (a gridline may cross it), a filled one's not.
+      EXPECT_GT(d.image.pixelColor(b[2].first.center().toPoint()).lightness(), 240);
+      EXPECT_LT(d.image.pixelColor(b[0].first.center().toPoint()).lightness(), 200);
+    }
   }
 }
 
@@ -1083,6 +1157,34 @@ TEST(ChartKindsTest, TheCombinedSliceOfAPieOfPieHasAColourAndALabelOfItsOwn) {
   EXPECT_NE(colourAt(ends[4]), colourAt(ends[0]));
   EXPECT_TRUE(d.geometry.dataLabels.contains("15")) << d.geometry.dataLabels.join(", ").toStdString();
   EXPECT_EQ(d.geometry.dataLabels.size(), 7);
+}
+
+// The second plot of a bar of pie takes the points its split type names: the last few, those
+// under a value or a share of the whole, or the file's own list; the combined slice is their sum.
+TEST(ChartKindsTest, TheSecondPlotOfAnOfPieTakesThePointsItsSplitNames) {
+  struct SplitCase {
+    const char* name;
+    std::string split;
+    QStringList second;  // the second plot's labels, bottom up
+  } cases[] = {
+      {"the last two", "<c:splitType val=\"pos\"/><c:splitPos val=\"2\"/>", {"10", "5"}},
+      {"under a value", "<c:splitType val=\"val\"/><c:splitPos val=\"22\"/>", {"20", "10", "5"}},
+      {"under a share", "<c:splitType val=\"percent\"/><c:splitPos val=\"10\"/>", {"5"}},
+      {"the file's own", "<c:splitType val=\"cust\"/><c:custSplit><c:secondPiePt val=\"0\"/><c:secondPiePt val=\"2\"/></c:custSplit>",
+       {"30", "20"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Drawn d = draw(part("<c:ofPieChart><c:ofPieType val=\"bar\"/><c:varyColors val=\"1\"/>" +
+                              ser(0, {30, 25, 20, 10, 5}, "<c:dLbls><c:showVal val=\"1\"/></c:dLbls>") + c.split + "</c:ofPieChart>"));
+    ASSERT_TRUE(d.built) << d.problem.toStdString();
+    const QStringList& labels = d.geometry.dataLabels;
+    ASSERT_EQ(labels.size(), 6);  // five points and the combined slice
+    EXPECT_EQ(labels.mid(labels.size() - c.second.size()), c.second) << labels.join(", ").toStdString();
+    double sum = 0;
+    for (const QString& l : c.second) sum += l.toDouble();
+    EXPECT_TRUE(labels.contains(QString::number(sum))) << labels.join(", ").toStdString();
+  }
 }
 
 TEST(ChartKindsTest, TheGapOfAnOfPieIsAsWideAsTheFileSays) {

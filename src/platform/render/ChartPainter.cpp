@@ -1551,9 +1551,11 @@ struct ChartPicture::Impl {
   }
 
   void drawXY(QPainter& p, const ChartGroup& g, const Axis& x, const Axis& y) {
+    // The biggest bubble shown is a quarter of the plot's side at a scale of 100.
     double biggest = 0;
     for (const auto& s : g.series)
-      for (double z : s.sizes) biggest = std::max(biggest, std::fabs(z));
+      for (double z : s.sizes)
+        if (finite(z) && (z >= 0 || g.negativeBubbles)) biggest = std::max(biggest, std::fabs(z));
     const double maxD = std::min(plot.width(), plot.height()) * 0.25 * g.bubbleScale / 100.0;
     for (const ChartSeries& s : g.series) {
       std::vector<QPointF> pts;
@@ -1565,13 +1567,20 @@ struct ChartPicture::Impl {
       if (g.kind == ChartKind::Bubble) {
         for (std::size_t i = 0, k = 0; i < s.values.size() && i < s.sizes.size(); ++i) {
           if (!finite(s.values[i])) continue;
-          const double d = biggest > 0 ? maxD * std::sqrt(std::fabs(s.sizes[i]) / biggest) : 0;
+          const bool negative = s.sizes[i] < 0;
+          const double share = biggest > 0 ? std::fabs(s.sizes[i]) / biggest : 0;
+          const double d = maxD * (g.bubbleWidths ? share : std::sqrt(share));
           const QRectF r(pts[k].x() - d / 2, pts[k].y() - d / 2, d, d);
-          const ChartFill f = pointFill(s, static_cast<int>(i), s.values[i]);
-          p.setBrush(f.visible() ? f.brush(r) : QBrush(Qt::NoBrush));
-          p.setPen(penOf(pointLine(s, static_cast<int>(i))));
-          p.drawEllipse(r);
           ++k;
+          if (negative && !g.negativeBubbles) continue;
+          // A negative bubble is drawn hollow, in its fill's colour where it has no line.
+          const ChartFill f = pointFill(s, static_cast<int>(i), s.values[i]);
+          QPen pen = penOf(pointLine(s, static_cast<int>(i)));
+          if (negative && pen.style() == Qt::NoPen) pen = QPen(f.color, 0.75);
+          p.setBrush(f.visible() && !negative ? f.brush(r) : QBrush(Qt::NoBrush));
+          p.setPen(pen);
+          p.drawEllipse(r);
+          drawn.bubbles.push_back({r, negative});
         }
       } else {
         QPen pen = penOf(s.line);
@@ -1671,11 +1680,19 @@ struct ChartPicture::Impl {
     if (g.series.empty()) return;
     const ChartSeries& s = g.series.front();
     const int n = static_cast<int>(s.values.size());
-    const int split = std::clamp(g.splitCount, 0, n);
+    double whole = 0;
+    for (double v : s.values) whole += finite(v) ? std::max(0.0, v) : 0;
+    auto inSecond = [&](int i) {
+      const double v = s.values[static_cast<std::size_t>(i)];
+      if (g.splitType == QLatin1String("val")) return finite(v) && v < g.splitPos;
+      if (g.splitType == QLatin1String("percent")) return finite(v) && whole > 0 && v / whole * 100 < g.splitPos;
+      if (g.splitType == QLatin1String("cust")) return std::find(g.splitPoints.begin(), g.splitPoints.end(), i) != g.splitPoints.end();
+      return i >= n - std::clamp(static_cast<int>(g.splitPos), 0, n);
+    };
     std::vector<int> first, second;
     double rest = 0;
     for (int i = 0; i < n; ++i) {
-      if (i >= n - split) {
+      if (inSecond(i)) {
         second.push_back(i);
         rest += finite(s.values[static_cast<std::size_t>(i)]) ? std::max(0.0, s.values[static_cast<std::size_t>(i)]) : 0;
       } else {
@@ -2649,6 +2666,31 @@ struct ChartPicture::Impl {
     }
   }
 
+  // Where a value axis's minor steps stand between its major ones: at the file's minor unit,
+  // else five to a step; on a log axis at each whole multiple of a power (2, 3 ... 9 times).
+  std::vector<double> minorTicks(const Axis& a) const {
+    std::vector<double> out;
+    const AxisScale& sc = a.scale;
+    if (a.category || !(sc.max > sc.min)) return out;
+    const int steps = std::min(sc.steps(), 1000);
+    if (sc.logBase > 1) {
+      const int each = static_cast<int>(sc.logBase) - 1;
+      if (sc.step != 1 || each < 2 || static_cast<long>(each) * steps > 1000) return out;
+      for (int i = 0; i < steps; ++i)
+        for (int m = 2; m <= each; ++m) out.push_back(a.at(sc.tick(i) * m, part));
+      return out;
+    }
+    const double unit = a.props(part).minorUnit.value_or(sc.step / 5);
+    if (!(unit > 0) || (sc.max - sc.min) / unit > 1000) return out;
+    for (int k = 1; sc.min + k * unit < sc.max - unit * 1e-9; ++k) {
+      const double v = sc.min + k * unit;
+      const double onStep = std::remainder(v - sc.min, sc.step);
+      if (std::fabs(onStep) < unit * 1e-6) continue;  // a major step's
+      out.push_back(a.at(v, part));
+    }
+    return out;
+  }
+
   void drawAxes(QPainter& p, bool gridOnly) {
     for (Axis& a : axes) {
       if (a.index < 0) continue;
@@ -2662,12 +2704,19 @@ struct ChartPicture::Impl {
         for (int i = 0; i <= std::min(a.scale.steps(), 1000); ++i) ticks.push_back(a.at(a.scale.tick(i), part));
       }
       if (gridOnly) {
-        if (!x.gridlines || a.surface) continue;
-        p.setPen(penOf(x.gridLine));
-        for (double t : ticks) {
-          if (a.vertical) p.drawLine(QPointF(plot.left(), t), QPointF(plot.right(), t));
-          else p.drawLine(QPointF(t, plot.top()), QPointF(t, plot.bottom()));
+        if (a.surface) continue;
+        auto across = [&](double t) { return a.vertical ? QLineF(plot.left(), t, plot.right(), t) : QLineF(t, plot.top(), t, plot.bottom()); };
+        // Minor gridlines under the major ones.
+        if (x.minorGridlines) {
+          p.setPen(penOf(x.minorGridLine));
+          for (double t : minorTicks(a)) {
+            p.drawLine(across(t));
+            drawn.minorGridlines.push_back(across(t));
+          }
         }
+        if (!x.gridlines) continue;
+        p.setPen(penOf(x.gridLine));
+        for (double t : ticks) p.drawLine(across(t));
         continue;
       }
       if (!a.shown || a.surface) continue;
@@ -2696,13 +2745,11 @@ struct ChartPicture::Impl {
             if (a.vertical) p.drawLine(QPointF(line + sign * out, t), QPointF(line - sign * in, t));
             else p.drawLine(QPointF(t, line - sign * out), QPointF(t, line + sign * in));
           }
-        // Minor tick marks of a value axis: five to a step, half as long.
+        // Minor tick marks of a value axis, half as long.
         const double minorOut = x.minorTicks == QLatin1String("out") || x.minorTicks == QLatin1String("cross") ? kTick / 2 : 0;
         const double minorIn = x.minorTicks == QLatin1String("in") || x.minorTicks == QLatin1String("cross") ? kTick / 2 : 0;
-        if (!a.category && (minorOut > 0 || minorIn > 0) && a.scale.steps() * 5 <= 500)
-          for (int i = 0; i < a.scale.steps() * 5; ++i) {
-            if (i % 5 == 0) continue;
-            const double t = a.at(a.scale.tick(i / 5.0), part);
+        if (minorOut > 0 || minorIn > 0)
+          for (double t : minorTicks(a)) {
             if (a.vertical) p.drawLine(QPointF(line + sign * minorOut, t), QPointF(line - sign * minorIn, t));
             else p.drawLine(QPointF(t, line - sign * minorOut), QPointF(t, line + sign * minorIn));
           }

@@ -49,6 +49,8 @@ struct ChartDrawn {
   std::vector<std::vector<QString>> dataTable;             // its rows as drawn, the categories first
   std::vector<QLineF> hiLowLines, dropLines;              // of line and area charts, per category
   std::vector<QRectF> upDownBars;
+  std::vector<QLineF> minorGridlines;
+  std::vector<std::pair<QRectF, bool>> bubbles;  // each drawn, and whether hollow (its size below zero)
 };
 
 class ChartPicture {

@@ -304,6 +304,8 @@ ChartAxis axisOf(Node ax, const Theme& theme) {
   x.max = number(scaling, "max");
   x.majorUnit = number(ax, "majorUnit");
   if (x.majorUnit && *x.majorUnit <= 0) x.majorUnit.reset();
+  x.minorUnit = number(ax, "minorUnit");
+  if (x.minorUnit && !(*x.minorUnit > 0)) x.minorUnit.reset();
   if (Node cr = c(ax, "crosses")) x.crosses = QString::fromUtf8(cr.attribute("val").value());
   x.crossesAt = number(ax, "crossesAt");
   if (Node cb = c(ax, "crossBetween")) x.crossBetween = QString::fromUtf8(cb.attribute("val").value());
@@ -510,8 +512,14 @@ ChartPart readChartPart(Node chartSpace, const Theme& theme) {
     if (auto v = number(g, "bubbleScale")) group.bubbleScale = std::clamp(*v, 0.0, 300.0);
     group.ofBar = std::string_view(val(g, "ofPieType")) == "bar";
     if (auto v = number(g, "secondPieSize")) group.secondSize = std::clamp(*v, 5.0, 200.0);
-    if (auto v = number(g, "splitPos")) group.splitCount = std::clamp(static_cast<int>(*v), 0, kMaxChartPoints);
-    else if (kind == ChartKind::OfPie) group.splitCount = 2;
+    if (const std::string_view t = val(g, "splitType"); t == "val" || t == "percent" || t == "cust") group.splitType = QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size()));
+    if (auto v = number(g, "splitPos")) group.splitPos = *v;
+    for (Node pt : xml::children(c(g, "custSplit"), ns::kC, "secondPiePt")) {
+      const long long idx = xml::toInt64(pt.attribute("val").value(), -1);
+      if (idx >= 0 && idx < kMaxChartPoints && group.splitPoints.size() < static_cast<std::size_t>(kMaxChartPoints)) group.splitPoints.push_back(static_cast<int>(idx));
+    }
+    group.bubbleWidths = std::string_view(val(g, "sizeRepresents")) == "w";
+    group.negativeBubbles = flag(g, "showNegBubbles", false);
     group.seriesLines = strokeIn(c(c(g, "serLines"), "spPr"), theme);
     const QColor dark = theme.scheme("tx1");
     for (const auto& [name, lines] : {std::pair("hiLowLines", &group.hiLowLines), std::pair("dropLines", &group.dropLines)})

@@ -162,9 +162,15 @@ struct ChartGroup {
   QString style;   // radarStyle or scatterStyle
   bool markers = true;  // c:marker of a line chart
   double bubbleScale = 100;
-  // Of-pie: the kind of the second plot and how many last points go there.
+  bool bubbleWidths = false;     // c:sizeRepresents "w": sizes are widths, not areas
+  bool negativeBubbles = false;  // c:showNegBubbles: drawn hollow
+  // Of-pie: the kind of the second plot and which points go there: the last `splitPos`
+  // ("pos"), those under that value ("val") or per cent of the whole ("percent"), or the
+  // file's own ("cust").
   bool ofBar = false;
-  int splitCount = 0;
+  QString splitType = QStringLiteral("pos");
+  double splitPos = 2;
+  std::vector<int> splitPoints;
   double secondSize = 75;
   ChartStroke seriesLines;
   // Stock.
@@ -194,7 +200,7 @@ struct ChartAxis {
   QString crosses = QStringLiteral("autoZero");  // autoZero, min, max
   std::optional<double> crossesAt;
   QString crossBetween;  // between, midCat; empty: as the chart kind has it
-  std::optional<double> min, max, majorUnit;
+  std::optional<double> min, max, majorUnit, minorUnit;
   QString formatCode = QStringLiteral("General");
   bool sourceLinked = true;
   QString tickLabels = QStringLiteral("nextTo");  // nextTo, low, high, none
