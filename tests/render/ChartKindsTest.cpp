@@ -1187,6 +1187,38 @@ TEST(ChartKindsTest, TheSecondPlotOfAnOfPieTakesThePointsItsSplitNames) {
   }
 }
 
+// A point's label may carry text of its own, its fields filled in with the point's value,
+// series or category, and stand where the file moves it: off its own place by shares of the
+// chart.
+TEST(ChartKindsTest, APointsLabelShowsItsOwnTextWhereTheFileMovesIt) {
+  const std::string shown = "<c:showLegendKey val=\"0\"/><c:showVal val=\"1\"/>";
+  auto rich = [](const std::string& paras) { return "<c:tx><c:rich><a:bodyPr/>" + paras + "</c:rich></c:tx>"; };
+  const std::string own =
+      "<c:dLbl><c:idx val=\"0\"/>" +
+      rich("<a:p><a:r><a:t>Best: </a:t></a:r><a:fld id=\"{1}\" type=\"VALUE\"><a:t>[VALUE]</a:t></a:fld></a:p>"
+           "<a:p><a:fld id=\"{2}\" type=\"CATEGORYNAME\"><a:t>[CATEGORY NAME]</a:t></a:fld><a:r><a:t> of </a:t></a:r>"
+           "<a:fld id=\"{3}\" type=\"SERIESNAME\"><a:t>[SERIES NAME]</a:t></a:fld></a:p>") +
+      shown + "</c:dLbl>"
+      "<c:dLbl><c:idx val=\"1\"/><c:tx><c:strRef><c:f>Sheet1!$D$3</c:f><c:strCache><c:ptCount val=\"1\"/><c:pt idx=\"0\"><c:v>From a cell</c:v>"
+      "</c:pt></c:strCache></c:strRef></c:tx>" + shown + "</c:dLbl>";
+  const std::string moved = "<c:dLbl><c:idx val=\"2\"/><c:layout><c:manualLayout><c:x val=\"0.1\"/><c:y val=\"-0.05\"/></c:manualLayout></c:layout>" +
+                            shown + "</c:dLbl>";
+  auto chart = [&](const std::string& points) {
+    return draw(part("<c:barChart><c:barDir val=\"col\"/><c:grouping val=\"clustered\"/>" +
+                     ser(0, {3, 5, 2}, "<c:dLbls>" + points + shown + "</c:dLbls>") +
+                     "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart>" + axes()));
+  };
+  const Drawn plain = chart(""), d = chart(own + moved);
+  ASSERT_TRUE(d.built) << d.problem.toStdString();
+  EXPECT_EQ(plain.geometry.dataLabels, QStringList({"3", "5", "2"}));
+  EXPECT_EQ(d.geometry.dataLabels, QStringList({"Best: 3\nc1 of S1", "From a cell", "2"}));
+  ASSERT_EQ(d.geometry.labelBoxes.size(), 3u);
+  const QPointF shift = d.geometry.labelBoxes[2].center() - plain.geometry.labelBoxes[2].center();
+  EXPECT_NEAR(shift.x(), 60, 1e-6);  // a tenth of 600 points
+  EXPECT_NEAR(shift.y(), -20, 1e-6);
+  EXPECT_GT(d.geometry.labelBoxes[0].height(), plain.geometry.labelBoxes[0].height() * 1.8);  // two lines
+}
+
 TEST(ChartKindsTest, TheGapOfAnOfPieIsAsWideAsTheFileSays) {
   // Bar of pie, the last two points in the bar: the bar's pieces stand the gap off the pie.
   auto gap = [](int gapWidth) {

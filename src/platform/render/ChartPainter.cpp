@@ -1096,12 +1096,26 @@ struct ChartPicture::Impl {
   QString labelText(const ChartGroup& g, const ChartSeries& s, std::size_t i, double share, std::optional<double> combined = {}) const {
     QStringList parts;
     const ChartLabels& l = s.labelsAt(i);
+    const QString value = combined ? valueText(s, i, *combined) : i < s.values.size() ? valueText(s, i, s.values[i]) : QString();
+    const QString percent =
+        finite(share) ? formatted(share, l.formatCode.contains(QLatin1Char('%')) ? patternOf(l.formatCode) : QStringLiteral("0%")) : QString();
+    // Text of the label's own, its fields filled in.
+    if (l.custom) {
+      QString out;
+      for (const ChartLabelRun& r : *l.custom) {
+        if (r.field == QLatin1String("VALUE")) out += value;
+        else if (r.field == QLatin1String("SERIESNAME")) out += s.name;
+        else if (r.field == QLatin1String("CATEGORYNAME") && !combined) out += categoryText(g, s, i);
+        else if (r.field == QLatin1String("PERCENTAGE") && !percent.isEmpty()) out += percent;
+        else out += r.text;
+      }
+      return out;
+    }
     const QString sep = l.separator.isEmpty() ? QStringLiteral("; ") : l.separator;
     if (l.seriesName) parts << s.name;
     if (l.category && !combined) parts << categoryText(g, s, i);
-    if (l.value && combined) parts << valueText(s, i, *combined);
-    else if (l.value && i < s.values.size()) parts << valueText(s, i, s.values[i]);
-    if (l.percent && finite(share)) parts << formatted(share, l.formatCode.contains(QLatin1Char('%')) ? patternOf(l.formatCode) : QStringLiteral("0%"));
+    if (l.value && !value.isEmpty()) parts << value;
+    if (l.percent && !percent.isEmpty()) parts << percent;
     if (l.bubbleSize && i < s.sizes.size()) parts << formatted(s.sizes[i], QString());
     return parts.join(sep);
   }
@@ -1113,9 +1127,12 @@ struct ChartPicture::Impl {
     Text t = textOf(text, l.text, part.fontPt);
     if (!l.text.color.isValid() && !part.text.color.isValid()) t.color = QColor(0x40, 0x40, 0x40);
     const QSizeF sz = t.size();
-    const QPointF c = at + QPointF(away.x() * (sz.width() / 2 + 2), away.y() * (sz.height() / 2 + 2));
+    QPointF c = at + QPointF(away.x() * (sz.width() / 2 + 2), away.y() * (sz.height() / 2 + 2));
+    // A label the file moves stands off its own place by shares of the chart, or at them.
+    if (l.layout) c = manual(*l.layout, chartSize, QRectF(c - QPointF(sz.width(), sz.height()) / 2, sz)).center();
     drawText(p, t, QRectF(c.x() - sz.width() / 2, c.y() - sz.height() / 2, sz.width(), sz.height()));
     dataLabels << text;
+    drawn.labelBoxes.push_back(QRectF(c.x() - sz.width() / 2, c.y() - sz.height() / 2, sz.width(), sz.height()));
   }
 
   ChartFill pointFill(const ChartSeries& s, int i, double v) const {

@@ -33,6 +33,7 @@ struct ChartDrawn {
   double categoryAngle = 0;                  // the category labels' turn, degrees
   QStringList categoryLabels;                // those shown
   QStringList valueLabels, dataLabels;
+  std::vector<QRectF> labelBoxes;            // per data label, where it stands
   std::vector<double> axisTitleAngles;       // per axis title, its turn, degrees
   QStringList legendNames;                   // the legend's entries in the order drawn
   std::vector<QRectF> legendKeys;            // per entry, its key's box

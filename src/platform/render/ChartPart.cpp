@@ -214,6 +214,29 @@ ChartLabels labelsOf(Node dLbls, ChartLabels base, const Theme& theme) {
   if (Node pos = c(dLbls, "dLblPos")) base.position = QString::fromUtf8(pos.attribute("val").value());
   if (Node sep = c(dLbls, "separator")) base.separator = QString::fromUtf8(sep.text().get());
   base.text = textOf(c(dLbls, "txPr"), theme).over(base.text);
+  // A point's own text and place (a label of the series or group has neither).
+  if (xml::localName(dLbls) == "dLbl") {
+    if (Node tx = c(dLbls, "tx")) {
+      std::vector<ChartLabelRun> runs;
+      Node rich = c(tx, "rich");
+      for (Node para : xml::children(rich, ns::kA, "p")) {
+        if (!runs.empty()) runs.push_back({QStringLiteral("\n"), {}});
+        for (Node r : xml::elements(para)) {
+          const std::string_view l = xml::localName(r);
+          if (l == "r") runs.push_back({QString::fromUtf8(a(r, "t").text().get()), {}});
+          else if (l == "fld") runs.push_back({QString::fromUtf8(a(r, "t").text().get()), QString::fromUtf8(r.attribute("type").value())});
+          else if (l == "br") runs.push_back({QStringLiteral("\n"), {}});
+        }
+      }
+      if (!rich) {
+        const auto pts = cachePoints(tx);
+        if (!pts.empty()) runs.push_back({pts.begin()->second, {}});
+      }
+      if (Node rPr = a(a(a(rich, "p"), "r"), "rPr")) base.text = runText(rPr, theme).over(base.text);
+      base.custom = runs;
+    }
+    base.layout = layoutOf(c(dLbls, "layout"), false);
+  }
   return base;
 }
 

@@ -80,13 +80,22 @@ struct ChartLayout {
   bool xEdge = true, yEdge = true, inner = false, sized = false;
 };
 
+// A run of a label's own text: plain, or a field the label fills in (VALUE, SERIESNAME,
+// CATEGORYNAME, PERCENTAGE; any other keeps the text it holds).
+struct ChartLabelRun {
+  QString text, field;
+};
+
 struct ChartLabels {
   bool value = false, category = false, seriesName = false, percent = false, bubbleSize = false;
   QString position;  // c:dLblPos: outEnd, inEnd, ctr, inBase, t, b, l, r, bestFit
   QString separator;
   ChartText text;
   QString formatCode;  // its own number format, when not linked to the values'
-  bool any() const { return value || category || seriesName || percent || bubbleSize; }
+  // A point's label: text of its own, lines parted by "\n" runs, and a place of its own.
+  std::optional<std::vector<ChartLabelRun>> custom;
+  std::optional<ChartLayout> layout;
+  bool any() const { return value || category || seriesName || percent || bubbleSize || custom; }
 };
 
 struct ChartTrendline {
