@@ -123,10 +123,11 @@ function surface(wireframe, threeD) {
     { view3D: threeD ? view3D(15, 20, 0) : view3D(90, 0, 0), legend: "r" });
 }
 
-// Bar of pie and pie of pie: the last points split off into a second plot.
-function ofPie(type) {
+// Bar of pie and pie of pie: the last points split off into a second plot, or those the split
+// names.
+function ofPie(type, split = '<c:splitType val="pos"/><c:splitPos val="3"/>', title = "") {
   const s = { name: "Sales", labels: ["Rent", "Staff", "Stock", "Power", "Phone", "Post"], values: [38, 27, 19, 7, 5, 4] };
-  return chartSpace(type === "bar" ? "Bar of pie" : "Pie of pie",
+  return chartSpace(title || (type === "bar" ? "Bar of pie" : "Pie of pie"),
     `<c:ofPieChart><c:ofPieType val="${type}"/><c:varyColors val="1"/>` +
     ser(0, s, {
       inner: s.values.map((_, i) => `<c:dPt><c:idx val="${i}"/><c:bubble3D val="0"/><c:spPr>${solid(accents[i])}${ln("FFFFFF", 19050)}</c:spPr></c:dPt>`).join("") +
@@ -134,7 +135,7 @@ function ofPie(type) {
         '<c:showLegendKey val="0"/><c:showVal val="1"/><c:showCatName val="0"/><c:showSerName val="0"/><c:showPercent val="0"/>' +
         '<c:showBubbleSize val="0"/><c:showLeaderLines val="1"/></c:dLbls>',
     }) +
-    `<c:gapWidth val="100"/><c:splitType val="pos"/><c:splitPos val="3"/><c:secondPieSize val="75"/>` +
+    `<c:gapWidth val="100"/>${split}<c:secondPieSize val="75"/>` +
     `<c:serLines><c:spPr>${ln("A6A6A6")}</c:spPr></c:serLines></c:ofPieChart>`, { legend: "b" });
 }
 
@@ -198,6 +199,15 @@ function dated(xml, days, { format = "m/d/yyyy", unit = "", labels = "General", 
       `<c:dateAx>$1<c:lblOffset val="100"/>${unit ? `<c:baseTimeUnit val="${unit}"/>` : ""}</c:dateAx>`);
   return out;
 }
+
+// Labels of points of the first series, first in its data labels.
+const pointLabels = (xml, labels) => xml.replace("<c:dLbls>", "<c:dLbls>" + labels);
+const shownValue = '<c:showLegendKey val="0"/><c:showVal val="1"/><c:showCatName val="0"/><c:showSerName val="0"/>' +
+  '<c:showPercent val="0"/><c:showBubbleSize val="0"/>';
+// Minor gridlines on the value axis, at a minor unit of its own.
+const minorGrid = (xml, unit) => xml
+  .replace(/(<c:valAx>.*?<\/c:majorGridlines>)/s, `$1<c:minorGridlines><c:spPr><a:ln w="3175">${solid("E7E6E6")}</a:ln></c:spPr></c:minorGridlines>`)
+  .replace(/(<c:valAx>.*?<c:majorUnit [^>]*\/>)/s, `$1<c:minorUnit val="${unit}"/>`);
 
 // High-low lines, up-down bars and drop lines of a line or area chart, after its data labels.
 function lineMarks(xml, marks) {
@@ -379,6 +389,21 @@ function decks(p0) {
           "<c:downBars><c:spPr>" + solid("595959") + ln("595959") + "</c:spPr></c:downBars></c:upDownBars>")],
       [C.line, regions.slice(0, 1), { ...common, title: "Drop lines", lineDataSymbol: "circle", showLegend: false },
         (i, x) => lineMarks(x, '<c:dropLines><c:spPr><a:ln w="9525">' + solid("7F7F7F") + "</a:ln></c:spPr></c:dropLines>")],
+    ]],
+    ["chart-labels.pptx", "LAYOUT_16x9", [
+      [C.bar, regions.slice(0, 1), { ...common, title: "Labels of their own", barDir: "col", showValue: true, showLegend: false },
+        (i, x) => pointLabels(x, '<c:dLbl><c:idx val="1"/><c:layout><c:manualLayout><c:x val="0"/><c:y val="-0.08"/></c:manualLayout>' +
+          `</c:layout>${shownValue}</c:dLbl>` +
+          '<c:dLbl><c:idx val="4"/><c:tx><c:rich><a:bodyPr/><a:lstStyle/><a:p><a:r><a:rPr lang="en-US"/><a:t>Best: </a:t></a:r>' +
+          '<a:fld id="{5A4C1D2E-0000-4000-8000-000000000001}" type="VALUE"><a:rPr lang="en-US"/><a:pPr/><a:t>[VALUE]</a:t></a:fld></a:p>' +
+          '<a:p><a:fld id="{5A4C1D2E-0000-4000-8000-000000000002}" type="CATEGORYNAME"><a:rPr lang="en-US"/><a:pPr/><a:t>[CATEGORY NAME]</a:t>' +
+          `</a:fld></a:p></c:rich></c:tx>${shownValue}</c:dLbl>`)],
+      [C.pie, [{ name: "Sales", labels: months, values: [1] }], { ...common, title: "Bar of pie, values under 20" },
+        replace(ofPie("bar", '<c:splitType val="val"/><c:splitPos val="20"/>', "Bar of pie, values under 20"))],
+      [C.bubble, bubbles, { ...common, title: "Bubbles sized by width, one negative" },
+        (i, x) => x.replace(/(<c:bubbleSize>.*?)<c:v>9<\/c:v>/s, "$1<c:v>-9</c:v>").replace(/(<\/c:dLbls>)(<c:axId )/, '$1<c:bubbleScale val="100"/><c:showNegBubbles val="1"/><c:sizeRepresents val="w"/>$2')],
+      [C.line, regions, { ...common, title: "Minor gridlines every half", lineDataSymbol: "circle", valAxisMajorUnit: 1 },
+        (i, x) => minorGrid(x, 0.5)],
     ]],
     ["chart-eleven-4x3.pptx", "LAYOUT_4x3", [
       [C.bar, regions, { ...common, title: "Columns", barDir: "col" }],
