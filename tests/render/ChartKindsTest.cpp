@@ -1217,6 +1217,17 @@ TEST(ChartKindsTest, APointsLabelShowsItsOwnTextWhereTheFileMovesIt) {
   EXPECT_NEAR(shift.x(), 60, 1e-6);  // a tenth of 600 points
   EXPECT_NEAR(shift.y(), -20, 1e-6);
   EXPECT_GT(d.geometry.labelBoxes[0].height(), plain.geometry.labelBoxes[0].height() * 1.8);  // two lines
+
+  // Labels with a fill of their own stand in boxes a tenth of an inch wider than their text
+  // each side, a twentieth above and below.
+  const Drawn boxed = chart("<c:spPr><a:solidFill><a:srgbClr val=\"FFFF00\"/></a:solidFill><a:ln><a:noFill/></a:ln></c:spPr>");
+  ASSERT_EQ(boxed.geometry.labelBoxes.size(), 3u);
+  for (std::size_t i = 0; i < 3; ++i) {
+    const QRectF b = boxed.geometry.labelBoxes[i], t = plain.geometry.labelBoxes[i];
+    EXPECT_NEAR(b.width() - t.width(), 14.4, 1e-6);
+    EXPECT_NEAR(b.height() - t.height(), 7.2, 1e-6);
+    EXPECT_EQ(boxed.image.pixelColor(QPoint(static_cast<int>(b.left() + 3), static_cast<int>(b.center().y()))), QColor(0xFF, 0xFF, 0x00));
+  }
 }
 
 TEST(ChartKindsTest, TheGapOfAnOfPieIsAsWideAsTheFileSays) {

@@ -1126,13 +1126,19 @@ struct ChartPicture::Impl {
     const ChartLabels& l = s.labelsAt(i);
     Text t = textOf(text, l.text, part.fontPt);
     if (!l.text.color.isValid() && !part.text.color.isValid()) t.color = QColor(0x40, 0x40, 0x40);
-    const QSizeF sz = t.size();
+    const QSizeF textSize = t.size();
+    // A label with a box of its own keeps its text a tenth of an inch in from the sides and
+    // half that from top and bottom.
+    const bool boxed = l.fill.visible() || l.border.kind == ChartStroke::Kind::Solid;
+    const QSizeF sz = boxed ? textSize + QSizeF(14.4, 7.2) : textSize;
     QPointF c = at + QPointF(away.x() * (sz.width() / 2 + 2), away.y() * (sz.height() / 2 + 2));
     // A label the file moves stands off its own place by shares of the chart, or at them.
     if (l.layout) c = manual(*l.layout, chartSize, QRectF(c - QPointF(sz.width(), sz.height()) / 2, sz)).center();
-    drawText(p, t, QRectF(c.x() - sz.width() / 2, c.y() - sz.height() / 2, sz.width(), sz.height()));
+    const QRectF box(c.x() - sz.width() / 2, c.y() - sz.height() / 2, sz.width(), sz.height());
+    if (boxed) fillRect(p, box, l.fill, l.border);
+    drawText(p, t, QRectF(c.x() - textSize.width() / 2, c.y() - textSize.height() / 2, textSize.width(), textSize.height()));
     dataLabels << text;
-    drawn.labelBoxes.push_back(QRectF(c.x() - sz.width() / 2, c.y() - sz.height() / 2, sz.width(), sz.height()));
+    drawn.labelBoxes.push_back(box);
   }
 
   ChartFill pointFill(const ChartSeries& s, int i, double v) const {

@@ -214,6 +214,10 @@ ChartLabels labelsOf(Node dLbls, ChartLabels base, const Theme& theme) {
   if (Node pos = c(dLbls, "dLblPos")) base.position = QString::fromUtf8(pos.attribute("val").value());
   if (Node sep = c(dLbls, "separator")) base.separator = QString::fromUtf8(sep.text().get());
   base.text = textOf(c(dLbls, "txPr"), theme).over(base.text);
+  if (Node sp = c(dLbls, "spPr")) {
+    if (const ChartFill f = fillIn(sp, theme); f.kind != ChartFill::Kind::Auto) base.fill = f;
+    if (const ChartStroke b = strokeIn(sp, theme); b.kind != ChartStroke::Kind::Auto) base.border = b;
+  }
   // A point's own text and place (a label of the series or group has neither).
   if (xml::localName(dLbls) == "dLbl") {
     if (Node tx = c(dLbls, "tx")) {

@@ -95,6 +95,8 @@ struct ChartLabels {
   // A point's label: text of its own, lines parted by "\n" runs, and a place of its own.
   std::optional<std::vector<ChartLabelRun>> custom;
   std::optional<ChartLayout> layout;
+  ChartFill fill;     // the label's box; none unless the file gives one
+  ChartStroke border;
   bool any() const { return value || category || seriesName || percent || bubbleSize || custom; }
 };
 
