@@ -1230,6 +1230,44 @@ TEST(ChartKindsTest, APointsLabelShowsItsOwnTextWhereTheFileMovesIt) {
   }
 }
 
+// A label moved off its point is tied to it by a leader line where the file asks: from a
+// slice's rim, or from the point; a label left in its place, or moved where leader lines are
+// off, has none.
+TEST(ChartKindsTest, AMovedLabelHasALeaderLineWhereTheFileAsksForOne) {
+  const std::string shown = "<c:showLegendKey val=\"0\"/><c:showVal val=\"1\"/>";
+  const std::string moved = "<c:dLbl><c:idx val=\"0\"/><c:layout><c:manualLayout><c:x val=\"0.2\"/><c:y val=\"-0.1\"/></c:manualLayout>"
+                            "</c:layout>" + shown + "</c:dLbl>";
+  const std::string ext = "<c:extLst><c:ext uri=\"{CE6537A1-D6FC-4f65-9D91-7224C49458BB}\" "
+                          "xmlns:c15=\"http://schemas.microsoft.com/office/drawing/2012/chart\"><c15:showLeaderLines val=\"1\"/>"
+                          "</c:ext></c:extLst>";
+  struct LeaderCase {
+    const char* name;
+    std::string plot;
+    std::size_t lines;
+  } cases[] = {
+      {"pie", "<c:pieChart><c:varyColors val=\"1\"/>" + ser(0, {5, 3, 2}, "<c:dLbls>" + moved + shown + "<c:showLeaderLines val=\"1\"/></c:dLbls>") +
+                  "</c:pieChart>", 1},
+      {"pie, leader lines off", "<c:pieChart><c:varyColors val=\"1\"/>" +
+                                    ser(0, {5, 3, 2}, "<c:dLbls>" + moved + shown + "<c:showLeaderLines val=\"0\"/></c:dLbls>") + "</c:pieChart>", 0},
+      {"columns, by the extension", "<c:barChart><c:barDir val=\"col\"/><c:grouping val=\"clustered\"/>" +
+                                        ser(0, {5, 3, 2}, "<c:dLbls>" + moved + shown + ext + "</c:dLbls>") +
+                                        "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart>" + axes(), 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Drawn d = draw(part(c.plot));
+    ASSERT_TRUE(d.built) << d.problem.toStdString();
+    ASSERT_EQ(d.geometry.leaderLines.size(), c.lines);
+    if (!c.lines) continue;
+    // From the point (a slice's rim, a column's top) to the moved label's nearest edge.
+    const QLineF l = d.geometry.leaderLines[0];
+    const QPointF point = d.geometry.points.at(0).at(0);
+    EXPECT_NEAR(QLineF(l.p1(), point).length(), 0, 0.5);
+    const QRectF box = d.geometry.labelBoxes.at(0);
+    EXPECT_TRUE(std::fabs(l.x2() - box.left()) < 1e-6 || std::fabs(l.y2() - box.bottom()) < 1e-6) << l.x2() << "," << l.y2();
+  }
+}
+
 TEST(ChartKindsTest, TheGapOfAnOfPieIsAsWideAsTheFileSays) {
   // Bar of pie, the last two points in the bar: the bar's pieces stand the gap off the pie.
   auto gap = [](int gapWidth) {

@@ -1121,7 +1121,9 @@ struct ChartPicture::Impl {
   }
 
   // A data label centred at `at`, or beside it in direction `away`.
-  void putLabel(QPainter& p, const ChartSeries& s, std::size_t i, const QString& text, QPointF at, QPointF away) {
+  // `edge`: where a leader line to a moved label starts (a slice's rim); else at `at`.
+  void putLabel(QPainter& p, const ChartSeries& s, std::size_t i, const QString& text, QPointF at, QPointF away,
+                std::optional<QPointF> edge = {}) {
     if (text.isEmpty()) return;
     const ChartLabels& l = s.labelsAt(i);
     Text t = textOf(text, l.text, part.fontPt);
@@ -1135,6 +1137,16 @@ struct ChartPicture::Impl {
     // A label the file moves stands off its own place by shares of the chart, or at them.
     if (l.layout) c = manual(*l.layout, chartSize, QRectF(c - QPointF(sz.width(), sz.height()) / 2, sz)).center();
     const QRectF box(c.x() - sz.width() / 2, c.y() - sz.height() / 2, sz.width(), sz.height());
+    // A label moved off its point is tied to it by a leader line where the file asks for one.
+    if (l.layout && l.leaderLines) {
+      const QPointF from = edge.value_or(at);
+      const QPointF to(std::clamp(from.x(), box.left(), box.right()), std::clamp(from.y(), box.top(), box.bottom()));
+      if (QLineF(from, to).length() > 2 * kMm) {
+        p.setPen(l.leaderLine.kind == ChartStroke::Kind::Solid ? penOf(l.leaderLine) : QPen(QColor(0xA6, 0xA6, 0xA6), 0.75));
+        p.drawLine(from, to);
+        drawn.leaderLines.emplace_back(from, to);
+      }
+    }
     if (boxed) fillRect(p, box, l.fill, l.border);
     drawText(p, t, QRectF(c.x() - textSize.width() / 2, c.y() - textSize.height() / 2, textSize.width(), textSize.height()));
     dataLabels << text;
@@ -1634,6 +1646,7 @@ struct ChartPicture::Impl {
       QString text;
       QPointF at, away;
       int index;
+      QPointF rim;
     };
     std::vector<Label> labels;
     auto slice = [&](double value, const ChartFill& f, const ChartStroke& l, int index) {
@@ -1664,9 +1677,9 @@ struct ChartPicture::Impl {
         const QString t = labelText(g, s, static_cast<std::size_t>(index), value / total,
                                     index == extraIndex ? std::optional<double>(value) : std::nullopt);
         const QString pos = s.labelsAt(static_cast<std::size_t>(index)).position;
-        if (pos == QLatin1String("outEnd")) labels.push_back({t, o + dir * r, dir, index});
-        else if (pos == QLatin1String("inEnd")) labels.push_back({t, o + dir * (r * 0.8), {}, index});
-        else labels.push_back({t, o + dir * (hole > 0 ? r * (1 + hole) / 2 : r * 0.6), {}, index});
+        if (pos == QLatin1String("outEnd")) labels.push_back({t, o + dir * r, dir, index, o + dir * r});
+        else if (pos == QLatin1String("inEnd")) labels.push_back({t, o + dir * (r * 0.8), {}, index, o + dir * r});
+        else labels.push_back({t, o + dir * (hole > 0 ? r * (1 + hole) / 2 : r * 0.6), {}, index, o + dir * r});
       }
       at += sweep;
     };
@@ -1679,7 +1692,7 @@ struct ChartPicture::Impl {
       ChartFill f = extraIndex >= 0 && s.pointFills.count(extraIndex) ? s.pointFills.at(extraIndex) : ChartFill::solid(accent(extraIndex));
       slice(extraValue, f, s.line, extraIndex);
     }
-    for (const Label& l : labels) putLabel(p, s, static_cast<std::size_t>(l.index), l.text, l.at, l.away);
+    for (const Label& l : labels) putLabel(p, s, static_cast<std::size_t>(l.index), l.text, l.at, l.away, l.rim);
   }
 
   void drawPie(QPainter& p, const ChartGroup& g) {
@@ -2681,10 +2694,10 @@ struct ChartPicture::Impl {
       const QString pos = s.labelsAt(i).position;
       if (pos == QLatin1String("outEnd")) {
         const QPointF e = pointAt(sl.o, mid, 1);
-        putLabel(p, s, i, t, e, QPointF(std::sin(mid * kPi / 180), -std::cos(mid * kPi / 180)));
+        putLabel(p, s, i, t, e, QPointF(std::sin(mid * kPi / 180), -std::cos(mid * kPi / 180)), e);
       } else {
         // Centred labels halfway out along the slice's middle, as the reference sets them.
-        putLabel(p, s, i, t, pointAt(sl.o, mid, pos == QLatin1String("inEnd") ? 0.8 : 0.5), {});
+        putLabel(p, s, i, t, pointAt(sl.o, mid, pos == QLatin1String("inEnd") ? 0.8 : 0.5), {}, pointAt(sl.o, mid, 1));
       }
     }
   }

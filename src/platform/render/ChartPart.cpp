@@ -214,6 +214,15 @@ ChartLabels labelsOf(Node dLbls, ChartLabels base, const Theme& theme) {
   if (Node pos = c(dLbls, "dLblPos")) base.position = QString::fromUtf8(pos.attribute("val").value());
   if (Node sep = c(dLbls, "separator")) base.separator = QString::fromUtf8(sep.text().get());
   base.text = textOf(c(dLbls, "txPr"), theme).over(base.text);
+  // Leader lines: the format's own flag for pies, an extension's for every kind.
+  auto leaders = [&](Node holder) {
+    if (Node n = c(holder, "showLeaderLines")) base.leaderLines = xml::toBool(n.attribute("val").value(), true);
+    else if (Node e = xml::child(holder, ns::kC15, "showLeaderLines")) base.leaderLines = xml::toBool(e.attribute("val").value(), true);
+    if (Node ll = c(holder, "leaderLines")) base.leaderLine = strokeIn(c(ll, "spPr"), theme);
+    else if (Node e = xml::child(holder, ns::kC15, "leaderLines")) base.leaderLine = strokeIn(c(e, "spPr"), theme);
+  };
+  leaders(dLbls);
+  for (Node ext : xml::children(c(dLbls, "extLst"), ns::kC, "ext")) leaders(ext);
   if (Node sp = c(dLbls, "spPr")) {
     if (const ChartFill f = fillIn(sp, theme); f.kind != ChartFill::Kind::Auto) base.fill = f;
     if (const ChartStroke b = strokeIn(sp, theme); b.kind != ChartStroke::Kind::Auto) base.border = b;

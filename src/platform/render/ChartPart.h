@@ -97,6 +97,8 @@ struct ChartLabels {
   std::optional<ChartLayout> layout;
   ChartFill fill;     // the label's box; none unless the file gives one
   ChartStroke border;
+  bool leaderLines = false;  // a line from the point to a label moved off it
+  ChartStroke leaderLine;
   bool any() const { return value || category || seriesName || percent || bubbleSize || custom; }
 };
 

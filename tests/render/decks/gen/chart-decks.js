@@ -404,6 +404,10 @@ function decks(p0) {
         (i, x) => x.replace(/(<c:bubbleSize>.*?)<c:v>9<\/c:v>/s, "$1<c:v>-9</c:v>").replace(/(<\/c:dLbls>)(<c:axId )/, '$1<c:bubbleScale val="100"/><c:showNegBubbles val="1"/><c:sizeRepresents val="w"/>$2')],
       [C.line, regions, { ...common, title: "Minor gridlines every half", lineDataSymbol: "circle", valAxisMajorUnit: 1 },
         (i, x) => minorGrid(x, 0.5)],
+      [C.pie, share, { ...common, title: "A label moved out, in a box", showValue: true, legendPos: "r" },
+        (i, x) => x.replace(/<c:dLbl>\s*<c:idx val="3"\/>.*?<\/c:dLbl>/s, '<c:dLbl><c:idx val="3"/><c:layout><c:manualLayout>' +
+          '<c:x val="-0.12"/><c:y val="-0.1"/></c:manualLayout></c:layout>' + `<c:spPr>${solid("FFF2CC")}${ln("BF9000")}</c:spPr>${shownValue}</c:dLbl>`)
+          .replace(/<c:showLeaderLines val="0"\/>/, '<c:showLeaderLines val="1"/>')],
     ]],
     ["chart-eleven-4x3.pptx", "LAYOUT_4x3", [
       [C.bar, regions, { ...common, title: "Columns", barDir: "col" }],
