@@ -1590,7 +1590,7 @@ struct ChartPicture::Impl {
     double biggest = 0;
     for (const auto& s : g.series)
       for (double z : s.sizes)
-        if (finite(z) && (z >= 0 || g.negativeBubbles)) biggest = std::max(biggest, std::fabs(z));
+        if (z >= 0 || g.negativeBubbles) biggest = std::max(biggest, std::fabs(z));
     const double maxD = std::min(plot.width(), plot.height()) * 0.25 * g.bubbleScale / 100.0;
     for (const ChartSeries& s : g.series) {
       std::vector<QPointF> pts;
@@ -1722,7 +1722,7 @@ struct ChartPicture::Impl {
       const double v = s.values[static_cast<std::size_t>(i)];
       if (g.splitType == QLatin1String("val")) return finite(v) && v < g.splitPos;
       if (g.splitType == QLatin1String("percent")) return finite(v) && whole > 0 && v / whole * 100 < g.splitPos;
-      if (g.splitType == QLatin1String("cust")) return std::find(g.splitPoints.begin(), g.splitPoints.end(), i) != g.splitPoints.end();
+      if (g.splitType == QLatin1String("cust")) return std::binary_search(g.splitPoints.begin(), g.splitPoints.end(), i);
       return i >= n - std::clamp(static_cast<int>(g.splitPos), 0, n);
     };
     std::vector<int> first, second;
@@ -2718,7 +2718,7 @@ struct ChartPicture::Impl {
     }
     const double unit = a.props(part).minorUnit.value_or(sc.step / 5);
     if (!(unit > 0) || (sc.max - sc.min) / unit > 1000) return out;
-    for (int k = 1; sc.min + k * unit < sc.max - unit * 1e-9; ++k) {
+    for (int k = 1; k <= 1000 && sc.min + k * unit < sc.max - unit * 1e-9; ++k) {
       const double v = sc.min + k * unit;
       const double onStep = std::remainder(v - sc.min, sc.step);
       if (std::fabs(onStep) < unit * 1e-6) continue;  // a major step's

@@ -554,6 +554,8 @@ ChartPart readChartPart(Node chartSpace, const Theme& theme) {
       const long long idx = xml::toInt64(pt.attribute("val").value(), -1);
       if (idx >= 0 && idx < kMaxChartPoints && group.splitPoints.size() < static_cast<std::size_t>(kMaxChartPoints)) group.splitPoints.push_back(static_cast<int>(idx));
     }
+    std::sort(group.splitPoints.begin(), group.splitPoints.end());
+    group.splitPoints.erase(std::unique(group.splitPoints.begin(), group.splitPoints.end()), group.splitPoints.end());
     group.bubbleWidths = std::string_view(val(g, "sizeRepresents")) == "w";
     group.negativeBubbles = flag(g, "showNegBubbles", false);
     group.seriesLines = strokeIn(c(c(g, "serLines"), "spPr"), theme);

@@ -183,7 +183,7 @@ struct ChartGroup {
   bool ofBar = false;
   QString splitType = QStringLiteral("pos");
   double splitPos = 2;
-  std::vector<int> splitPoints;
+  std::vector<int> splitPoints;  // sorted
   double secondSize = 75;
   ChartStroke seriesLines;
   // Stock.
