@@ -1268,6 +1268,30 @@ TEST(ChartKindsTest, AMovedLabelHasALeaderLineWhereTheFileAsksForOne) {
   }
 }
 
+// A slice the file pulls out (its own c:explosion, or the series') stands off the middle by
+// that share of the radius, and the pie is smaller by as much, so that it stays in the plot.
+TEST(ChartKindsTest, ASlicePulledOutStandsOffTheMiddleAndThePieShrinksToKeepIt) {
+  const std::string pulled = "<c:dPt><c:idx val=\"0\"/><c:bubble3D val=\"0\"/><c:explosion val=\"25\"/></c:dPt>";
+  const Drawn d = draw(part("<c:pieChart><c:varyColors val=\"1\"/>" + ser(0, {5, 3, 2}, pulled) + "</c:pieChart>"));
+  ASSERT_TRUE(d.built) << d.problem.toStdString();
+  const QRectF plot = d.geometry.plot;
+  const auto& rims = d.geometry.points.at(0);  // each slice's rim at its middle
+  ASSERT_EQ(rims.size(), 3u);
+  const double side = std::min(plot.width(), plot.height()) / 2;
+  auto off = [&](QPointF pt) { return QLineF(plot.center(), pt).length(); };
+  EXPECT_NEAR(off(rims[0]), side, 0.01);
+  EXPECT_NEAR(off(rims[1]), side / 1.25, 0.01);
+  EXPECT_NEAR(off(rims[2]), side / 1.25, 0.01);
+
+  // In 3-D too the pie fits its room with the slice out.
+  const Drawn deep = draw(part("<c:pie3DChart><c:varyColors val=\"1\"/>" + ser(0, {5, 3, 2}, pulled) + "</c:pie3DChart>",
+                               {}, "r"));
+  ASSERT_TRUE(deep.built) << deep.problem.toStdString();
+  QRectF all;
+  for (const QPolygonF& top : deep.geometry.topFaces) all = all.united(top.boundingRect());
+  EXPECT_TRUE(QRectF(0, 0, 600, 400).contains(all)) << all.x() << "," << all.y() << " " << all.width() << "x" << all.height();
+}
+
 TEST(ChartKindsTest, TheGapOfAnOfPieIsAsWideAsTheFileSays) {
   // Bar of pie, the last two points in the bar: the bar's pieces stand the gap off the pie.
   auto gap = [](int gapWidth) {

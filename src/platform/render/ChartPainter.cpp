@@ -1653,7 +1653,7 @@ struct ChartPicture::Impl {
       const double sweep = value / total * 360;
       const double mid = (at + sweep / 2) * kPi / 180;
       const QPointF dir(std::sin(mid), -std::cos(mid));
-      const QPointF o = c + dir * (s.explosion / 100.0 * r);
+      const QPointF o = c + dir * (s.explosionAt(index) / 100.0 * r);
       QPainterPath path;
       const QRectF outer(o.x() - r, o.y() - r, 2 * r, 2 * r);
       // Qt counts angles counter-clockwise from three o'clock.
@@ -1698,8 +1698,9 @@ struct ChartPicture::Impl {
   void drawPie(QPainter& p, const ChartGroup& g) {
     if (g.series.empty()) return;
     const QPointF c = plot.center();
-    const double r = std::min(plot.width(), plot.height()) / 2;
     const std::size_t rings = g.kind == ChartKind::Doughnut ? g.series.size() : 1;
+    // Slices pulled out still stand in the plot: the pie is smaller by as much.
+    const double r = std::min(plot.width(), plot.height()) / 2 / (1 + g.series[rings - 1].mostExplosion() / 100.0);
     for (std::size_t k = 0; k < rings; ++k) {
       const ChartSeries& s = g.series[k];
       std::vector<int> points(s.values.size());
@@ -2617,10 +2618,12 @@ struct ChartPicture::Impl {
       const double f = dist > 0 ? dist / (dist + away) : 1;
       return QPointF(x * f, -up * f);
     };
+    // Fitted as large as its slices pulled out reach.
+    const double reach = 1 + s.mostExplosion() / 100.0;
     QPolygonF outline;
     for (int k = 0; k < 72; ++k) {
       const double a = k * 5 * kPi / 180;
-      outline << raw(std::sin(a), std::cos(a), 0) << raw(std::sin(a), std::cos(a), -thick);
+      outline << raw(std::sin(a) * reach, std::cos(a) * reach, 0) << raw(std::sin(a) * reach, std::cos(a) * reach, -thick);
     }
     const QRectF b = outline.boundingRect();
     const double r = std::max(1.0, std::min(roundArea.width() / b.width(), roundArea.height() / b.height()));
@@ -2647,7 +2650,7 @@ struct ChartPicture::Impl {
       const double val = finite(s.values[i]) ? std::max(0.0, s.values[i]) : 0;
       const double sweep = val / total * 360;
       const double mid = (at0 + sweep / 2) * kPi / 180;
-      const QPointF o = QPointF(std::sin(mid), std::cos(mid)) * (s.explosion / 100.0);
+      const QPointF o = QPointF(std::sin(mid), std::cos(mid)) * (s.explosionAt(static_cast<int>(i)) / 100.0);
       slices.push_back({at0, sweep, o, pointFill(s, static_cast<int>(i), val), pointLine(s, static_cast<int>(i)), static_cast<int>(i)});
       at0 += sweep;
     }

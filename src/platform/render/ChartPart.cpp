@@ -703,6 +703,7 @@ ChartPart readChartPart(Node chartSpace, const Theme& theme) {
         if (f.kind != ChartFill::Kind::Auto) s.pointFills[idx] = f;
         ChartStroke st = strokeIn(c(dPt, "spPr"), theme);
         if (st.kind != ChartStroke::Kind::Auto) s.pointLines[idx] = st;
+        if (auto e = number(dPt, "explosion")) s.pointExplosions[idx] = std::clamp(*e, 0.0, 400.0);
       }
       group.series.push_back(std::move(s));
       ++total;

@@ -149,9 +149,20 @@ struct ChartSeries {
   std::map<int, ChartLabels> pointLabels;  // a point's own c:dLbl
   std::map<int, ChartFill> pointFills;
   std::map<int, ChartStroke> pointLines;
+  std::map<int, double> pointExplosions;  // a slice's own c:explosion
   std::vector<ChartTrendline> trendlines;
   std::vector<ChartErrorBars> errorBars;
   QColor color() const;  // the one colour that stands for the series (legend, line)
+  // How far slice i stands out of its pie, per cent of the radius.
+  double explosionAt(int i) const {
+    auto it = pointExplosions.find(i);
+    return it == pointExplosions.end() ? explosion : it->second;
+  }
+  double mostExplosion() const {
+    double most = explosion;
+    for (const auto& [i, e] : pointExplosions) most = std::max(most, e);
+    return most;
+  }
   const ChartLabels& labelsAt(std::size_t i) const {
     auto it = pointLabels.find(static_cast<int>(i));
     return it == pointLabels.end() ? labels : it->second;
