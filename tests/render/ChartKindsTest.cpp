@@ -128,6 +128,8 @@ TEST(ChartKindsTest, MarkersAreAsTheFileSays) {
   const std::string none = "<c:marker><c:symbol val=\"none\"/></c:marker>";
   const std::string diamond = "<c:marker><c:symbol val=\"diamond\"/><c:size val=\"11\"/></c:marker>";
   const std::string noLine = "<c:spPr><a:ln><a:noFill/></a:ln></c:spPr>";
+  const std::string redDiamond = "<c:marker><c:symbol val=\"diamond\"/><c:size val=\"12\"/><c:spPr><a:solidFill><a:srgbClr val=\"FF0000\"/>"
+                                 "</a:solidFill><a:ln><a:solidFill><a:srgbClr val=\"FF0000\"/></a:solidFill></a:ln></c:spPr></c:marker>";
   struct MarkerCase {
     const char* name;
     std::string plot;
@@ -148,12 +150,24 @@ TEST(ChartKindsTest, MarkersAreAsTheFileSays) {
       {"a 3-D line has none", "<c:line3DChart><c:grouping val=\"standard\"/>" + ser(0, v) +
                                   "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:line3DChart>" + axes(),
        {0}},
+      {"a point's own marker where its series has none, and one hidden where its series has them",
+       "<c:lineChart><c:grouping val=\"standard\"/>" + ser(0, v, none + "<c:dPt><c:idx val=\"2\"/>" + redDiamond + "</c:dPt>") +
+           ser(1, v, diamond + "<c:dPt><c:idx val=\"1\"/>" + none + "</c:dPt>") +
+           "<c:marker val=\"1\"/><c:axId val=\"1\"/><c:axId val=\"2\"/></c:lineChart>" + axes(),
+       {1, 4}},
+      {"scatter: a point's own marker", "<c:scatterChart><c:scatterStyle val=\"lineMarker\"/>" +
+                                            ser(0, v, none + "<c:dPt><c:idx val=\"2\"/>" + redDiamond + "</c:dPt>", true) +
+                                            "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:scatterChart>" + axes({}, true),
+       {1}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const Drawn d = draw(part(c.plot));
     ASSERT_TRUE(d.built) << d.problem.toStdString();
     EXPECT_EQ(d.geometry.markers, c.markers);
+    // A point's own marker in its own colour, at its point (where no other series crosses it).
+    if (c.plot.find(redDiamond) != std::string::npos && c.markers.size() == 1)
+      EXPECT_EQ(d.image.pixelColor(d.geometry.points.at(0).at(2).toPoint()), QColor(0xFF, 0, 0));
   }
 }
 

@@ -1450,11 +1450,18 @@ struct ChartPicture::Impl {
 
   double markerSize(const ChartSeries& s) const { return s.marker.size > 0 ? s.marker.size : 5; }
 
-  void drawMarkers(QPainter& p, const ChartGroup& g, const ChartSeries& s, const std::vector<QPointF>& pts) {
-    if (!markersShown(g, s)) return;
+  // `points`: the index of each of `pts` among the series' points. A point's own marker shows
+  // where the series' do not, or hides where it says "none".
+  void drawMarkers(QPainter& p, const ChartGroup& g, const ChartSeries& s, const std::vector<QPointF>& pts,
+                   const std::vector<std::size_t>& points) {
+    const bool shown = markersShown(g, s);
+    if (!shown && s.pointMarkers.empty()) return;
     const std::size_t slot = seriesSlot(s);
-    for (const QPointF& pt : pts) {
-      drawMarker(p, s.marker.symbol, pt, markerSize(s), s.marker, s.index);
+    for (std::size_t k = 0; k < pts.size() && k < points.size(); ++k) {
+      const auto own = s.pointMarkers.find(static_cast<int>(points[k]));
+      const ChartMarker& m = own == s.pointMarkers.end() ? s.marker : own->second;
+      if (m.symbol == QLatin1String("none") || (own == s.pointMarkers.end() ? !shown : !shown && m.symbol.isEmpty())) continue;
+      drawMarker(p, m.symbol, pts[k], m.size > 0 ? m.size : markerSize(s), m, s.index);
       ++drawn.markers[slot];
     }
   }
@@ -1465,6 +1472,7 @@ struct ChartPicture::Impl {
       std::vector<bool> present;
       const std::vector<QPointF> all = linePoints(g, j, x, y, false, &present);
       std::vector<QPointF> run, shown;
+      std::vector<std::size_t> shownAt;
       QPen pen = penOf(s.line);
       pen.setCapStyle(Qt::RoundCap);
       pen.setJoinStyle(Qt::RoundJoin);
@@ -1480,10 +1488,11 @@ struct ChartPicture::Impl {
         }
         run.push_back(all[i]);
         shown.push_back(all[i]);
+        shownAt.push_back(i);
       }
       flush();
       drawn.points[seriesSlot(s)] = shown;
-      drawMarkers(p, g, s, shown);
+      drawMarkers(p, g, s, shown, shownAt);
       if (s.anyLabels())
         for (std::size_t i = 0, k = 0; i < present.size(); ++i) {
           if (!present[i]) continue;
@@ -1594,9 +1603,11 @@ struct ChartPicture::Impl {
     const double maxD = std::min(plot.width(), plot.height()) * 0.25 * g.bubbleScale / 100.0;
     for (const ChartSeries& s : g.series) {
       std::vector<QPointF> pts;
+      std::vector<std::size_t> pointsAt;
       for (std::size_t i = 0; i < s.values.size() && i < s.xs.size(); ++i) {
         if (!finite(s.values[i])) continue;
         pts.emplace_back(x.at(s.xs[i], part), y.at(s.values[i], part));
+        pointsAt.push_back(i);
       }
       drawn.points[seriesSlot(s)] = pts;
       if (g.kind == ChartKind::Bubble) {
@@ -1622,7 +1633,7 @@ struct ChartPicture::Impl {
         pen.setCapStyle(Qt::RoundCap);
         pen.setJoinStyle(Qt::RoundJoin);
         if (pts.size() > 1 && pen.style() != Qt::NoPen) p.strokePath(curve(pts, s.smooth), pen);
-        drawMarkers(p, g, s, pts);
+        drawMarkers(p, g, s, pts, pointsAt);
       }
       if (s.anyLabels())
         for (std::size_t i = 0, k = 0; i < s.values.size() && k < pts.size(); ++i) {
@@ -1872,7 +1883,9 @@ struct ChartPicture::Impl {
         p.setPen(pen);
         p.setBrush(Qt::NoBrush);
         p.drawPolygon(poly);
-        drawMarkers(p, g, s, pts);
+        std::vector<std::size_t> every(pts.size());
+        std::iota(every.begin(), every.end(), std::size_t{0});
+        drawMarkers(p, g, s, pts, every);
       }
     }
     if (filled) web();

@@ -704,6 +704,16 @@ ChartPart readChartPart(Node chartSpace, const Theme& theme) {
         ChartStroke st = strokeIn(c(dPt, "spPr"), theme);
         if (st.kind != ChartStroke::Kind::Auto) s.pointLines[idx] = st;
         if (auto e = number(dPt, "explosion")) s.pointExplosions[idx] = std::clamp(*e, 0.0, 400.0);
+        if (Node m = c(dPt, "marker")) {
+          // What the point's marker leaves unsaid, the series' says.
+          const ChartMarker own = markerOf(m, theme);
+          ChartMarker merged = s.marker;
+          if (!own.symbol.isEmpty()) merged.symbol = own.symbol;
+          if (own.size > 0) merged.size = own.size;
+          if (own.fill.kind != ChartFill::Kind::Auto) merged.fill = own.fill;
+          if (own.line.kind != ChartStroke::Kind::Auto) merged.line = own.line;
+          s.pointMarkers[idx] = merged;
+        }
       }
       group.series.push_back(std::move(s));
       ++total;
@@ -730,9 +740,13 @@ ChartPart readChartPart(Node chartSpace, const Theme& theme) {
         else s.line.kind = ChartStroke::Kind::None;
       }
       if (s.line.width < 0) s.line.width = lines ? 2.25 : 0.75;
-      if (s.marker.fill.kind == ChartFill::Kind::Auto) s.marker.fill = ChartFill::solid(auto_);
-      if (s.marker.line.kind == ChartStroke::Kind::Auto) s.marker.line.kind = ChartStroke::Kind::Solid, s.marker.line.color = auto_;
-      if (s.marker.line.width < 0) s.marker.line.width = 0.75;
+      auto markerColours = [&auto_](ChartMarker& m) {
+        if (m.fill.kind == ChartFill::Kind::Auto) m.fill = ChartFill::solid(auto_);
+        if (m.line.kind == ChartStroke::Kind::Auto) m.line.kind = ChartStroke::Kind::Solid, m.line.color = auto_;
+        if (m.line.width < 0) m.line.width = 0.75;
+      };
+      markerColours(s.marker);
+      for (auto& [idx, m] : s.pointMarkers) markerColours(m);
       // Trendlines and error bars the file leaves unformatted take the chart style's thin
       // text-coloured line.
       auto other = [&theme](ChartStroke& l) {

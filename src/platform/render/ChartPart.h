@@ -150,6 +150,7 @@ struct ChartSeries {
   std::map<int, ChartFill> pointFills;
   std::map<int, ChartStroke> pointLines;
   std::map<int, double> pointExplosions;  // a slice's own c:explosion
+  std::map<int, ChartMarker> pointMarkers;  // a point's own marker, over the series'
   std::vector<ChartTrendline> trendlines;
   std::vector<ChartErrorBars> errorBars;
   QColor color() const;  // the one colour that stands for the series (legend, line)
