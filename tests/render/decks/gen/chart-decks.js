@@ -409,6 +409,14 @@ function decks(p0) {
           '<c:x val="-0.12"/><c:y val="-0.1"/></c:manualLayout></c:layout>' + `<c:spPr>${solid("FFF2CC")}${ln("BF9000")}</c:spPr>${shownValue}</c:dLbl>`)
           .replace(/<c:showLeaderLines val="0"\/>/, '<c:showLeaderLines val="1"/>')],
     ]],
+    ["chart-points.pptx", "LAYOUT_16x9", [
+      [C.pie, share, { ...common, title: "A slice pulled out", showPercent: true, legendPos: "r" },
+        (i, x) => x.replace(/(<c:dPt>\s*<c:idx val="0"\/>.*?<c:bubble3D [^>]*\/>)/s, '$1<c:explosion val="20"/>')],
+      [C.line, regions.slice(0, 2), { ...common, title: "A point of its own", lineDataSymbol: "circle" },
+        (i, x) => beforeData(beforeData(x, 0, '<c:dPt><c:idx val="4"/><c:marker><c:symbol val="diamond"/><c:size val="14"/>' +
+          `<c:spPr>${solid("FFC000")}${ln("7F6000")}</c:spPr></c:marker><c:bubble3D val="0"/></c:dPt>`), 1,
+          '<c:dPt><c:idx val="2"/><c:marker><c:symbol val="none"/></c:marker><c:bubble3D val="0"/></c:dPt>')],
+    ]],
     ["chart-eleven-4x3.pptx", "LAYOUT_4x3", [
       [C.bar, regions, { ...common, title: "Columns", barDir: "col" }],
       [C.bar, regions, { ...common, title: "Bars stacked to 100 %", barDir: "bar", barGrouping: "percentStacked" }],
