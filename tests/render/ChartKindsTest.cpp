@@ -166,8 +166,9 @@ TEST(ChartKindsTest, MarkersAreAsTheFileSays) {
     ASSERT_TRUE(d.built) << d.problem.toStdString();
     EXPECT_EQ(d.geometry.markers, c.markers);
     // A point's own marker in its own colour, at its point (where no other series crosses it).
-    if (c.plot.find(redDiamond) != std::string::npos && c.markers.size() == 1)
+    if (c.plot.find(redDiamond) != std::string::npos && c.markers.size() == 1) {
       EXPECT_EQ(d.image.pixelColor(d.geometry.points.at(0).at(2).toPoint()), QColor(0xFF, 0, 0));
+    }
   }
 }
 
@@ -224,6 +225,57 @@ TEST(ChartKindsTest, ALogAxisSpansWholePowersOfItsBase) {
     const bool log = c.labels.front() != QLatin1String("0");
     const double want = log ? std::log(b / a) / std::log(e / b) : (b - a) / (e - b);
     EXPECT_NEAR((pts[n - 3].y() - pts[n - 2].y()) / (pts[n - 2].y() - pts[n - 1].y()), want, 0.01);
+  }
+}
+
+// Categories of several levels show each outer level in a row of its own beyond the innermost
+// labels (beside an upright axis, a column), a group's label across its categories, and take
+// their room from the plot; an axis that turns multi-level labels off shows the innermost only.
+TEST(ChartKindsTest, CategoriesOfSeveralLevelsShowEachLevel) {
+  std::string leaf, outer = "<c:pt idx=\"0\"><c:v>2023</c:v></c:pt><c:pt idx=\"4\"><c:v>2024</c:v></c:pt>", vals;
+  for (int i = 0; i < 8; ++i) {
+    leaf += "<c:pt idx=\"" + std::to_string(i) + "\"><c:v>Q" + std::to_string(i % 4 + 1) + "</c:v></c:pt>";
+    vals += "<c:pt idx=\"" + std::to_string(i) + "\"><c:v>" + std::to_string(i + 2) + "</c:v></c:pt>";
+  }
+  const std::string series = "<c:ser><c:idx val=\"0\"/><c:order val=\"0\"/><c:tx><c:v>S1</c:v></c:tx><c:cat><c:multiLvlStrRef>"
+                             "<c:multiLvlStrCache><c:ptCount val=\"8\"/><c:lvl>" + leaf + "</c:lvl><c:lvl>" + outer +
+                             "</c:lvl></c:multiLvlStrCache></c:multiLvlStrRef></c:cat><c:val><c:numRef><c:numCache>" + vals +
+                             "</c:numCache></c:numRef></c:val></c:ser>";
+  struct LevelCase {
+    const char* name;
+    std::string dir, catExtra;
+    std::vector<QStringList> groups;
+  } cases[] = {
+      {"columns", "col", "", {{"2023", "2024"}}},
+      {"bars lying down", "bar", "", {{"2023", "2024"}}},
+      {"multi-level labels off", "col", "<c:noMultiLvlLbl val=\"1\"/>", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto chart = [&](bool levels) {
+      std::string ax = axes();
+      if (c.dir == "bar") {
+        ax.replace(ax.find("<c:axPos val=\"b\"/>"), 18, "<c:axPos val=\"l\"/>");
+        ax.replace(ax.find("<c:axPos val=\"l\"/><c:majorGridlines/>"), 18, "<c:axPos val=\"b\"/>");
+      }
+      ax.replace(ax.find("<c:crossAx val=\"2\"/>"), 0, c.catExtra);
+      std::string ser1 = series;
+      if (!levels) ser1.replace(ser1.find("<c:lvl>" + outer), 7 + outer.size() + 8, "");
+      return draw(part("<c:barChart><c:barDir val=\"" + c.dir + "\"/><c:grouping val=\"clustered\"/>" + ser1 +
+                       "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart>" + ax));
+    };
+    const Drawn d = chart(true), flat = chart(false);
+    ASSERT_TRUE(d.built) << d.problem.toStdString();
+    EXPECT_EQ(d.geometry.categoryGroups, c.groups);
+    EXPECT_EQ(d.geometry.categoryLabels.size(), 8);
+    EXPECT_EQ(d.geometry.categoryLabels.value(4), "Q1");
+    // The level takes its room from the plot.
+    const double taken = c.dir == "col" ? flat.geometry.plot.bottom() - d.geometry.plot.bottom() : d.geometry.plot.left() - flat.geometry.plot.left();
+    if (c.groups.empty()) {
+      EXPECT_NEAR(taken, 0, 1e-6);
+    } else {
+      EXPECT_GT(taken, 5);
+    }
   }
 }
 

@@ -276,6 +276,10 @@ struct ChartPicture::Impl {
     double angle = 0;
     int every = 1;
     QStringList shown_;
+    // Categories of several levels: the outer levels, the nearest first, each group's first
+    // category and label; and the room the innermost labels take across.
+    std::vector<std::vector<std::pair<int, QString>>> groups;
+    double leafExtent = 0;
     double extent = 0;  // room its labels and ticks take beside the plot
     QRectF plot;
     const ChartAxis& props(const ChartPart& p) const { return p.axes[static_cast<std::size_t>(index)]; }
@@ -467,6 +471,14 @@ struct ChartPicture::Impl {
         ax.count = std::max(ax.count, static_cast<int>(pointsOf(g)));
         if (firstGroup) ax.labels = categoriesOf(g);
         if (firstGroup && !g.threeD && ax.index >= 0 && ax.props(part).type == ChartAxis::Type::Date) placeDates(ax, g);
+        if (firstGroup && !g.threeD && ax.index >= 0 && ax.props(part).multiLevel && ax.datePlaces.empty())
+          if (const ChartSeries* longest = longestSeries(g))
+            for (const auto& level : longest->categoryGroups) {
+              std::vector<std::pair<int, QString>> starts;
+              for (const auto& [i, label] : level)
+                if (i < ax.count) starts.emplace_back(static_cast<int>(i), label);
+              if (!starts.empty()) ax.groups.push_back(std::move(starts));
+            }
         QString between = ay.index >= 0 ? ay.props(part).crossBetween : QString();
         const bool barLike = g.kind == ChartKind::Bar || g.kind == ChartKind::Stock || (g.kind == ChartKind::Bar && g.threeD);
         if (g.kind == ChartKind::Bar && g.threeD) between = QStringLiteral("between");
@@ -606,6 +618,55 @@ struct ChartPicture::Impl {
     const double across = lineH * std::numbers::sqrt2;
     if (!x.labelSkip) a.every = std::max(1, static_cast<int>(std::ceil(across / std::max(1.0, slot))));
     return turned(QSizeF(widest, lineH), a.angle).height();
+  }
+
+  // The room across each outer level of categories takes: a line, or beside an upright axis its
+  // widest label.
+  std::vector<double> groupExtents(const Axis& a) const {
+    std::vector<double> out;
+    const QFont font = axisText(a, QString()).font;
+    const QFontMetricsF fm(font);
+    for (const auto& level : a.groups) {
+      double w = 0;
+      for (const auto& [i, label] : level) w = std::max(w, fm.horizontalAdvance(label));
+      out.push_back(a.vertical ? w : lineMetrics(font).height());
+    }
+    return out;
+  }
+
+  // Each outer level of categories in its row (beside an upright axis, its column) right beyond
+  // the innermost labels: a group's label in the middle of its categories; lines between the
+  // categories from the axis out through the innermost labels, and between groups out through
+  // their level.
+  void drawCategoryGroups(QPainter& p, const Axis& a, double labelsAt, double off) {
+    if (a.groups.empty()) return;
+    const ChartAxis& x = a.props(part);
+    const double sign = a.vertical ? (a.far ? 1 : -1) : (a.far ? -1 : 1);
+    auto point = [&](double along, double out) { return a.vertical ? QPointF(labelsAt + sign * out, along) : QPointF(along, labelsAt + sign * out); };
+    const std::vector<double> extents = groupExtents(a);
+    double from = off + a.leafExtent;
+    QPen rule = x.line.kind == ChartStroke::Kind::Solid ? penOf(x.line) : QPen(QColor(0xBF, 0xBF, 0xBF), 0.75);
+    p.setPen(rule);
+    for (int i = 0; i <= a.count; ++i) p.drawLine(point(a.at(i - 0.5, part), 0), point(a.at(i - 0.5, part), from));
+    for (std::size_t k = 0; k < a.groups.size(); ++k) {
+      const auto& level = a.groups[k];
+      const double start = from, end = start + extents[k];
+      QStringList shown;
+      for (std::size_t j = 0; j < level.size(); ++j) {
+        const int first = level[j].first, last = j + 1 < level.size() ? level[j + 1].first - 1 : a.count - 1;
+        const double lo = a.at(first - 0.5, part), hi = a.at(last + 0.5, part);
+        p.setPen(rule);
+        p.drawLine(point(lo, 0), point(lo, end));
+        if (j + 1 == level.size()) p.drawLine(point(hi, 0), point(hi, end));
+        const Text t = axisText(a, level[j].second);
+        const QSizeF sz = t.size();
+        const QPointF c = point((lo + hi) / 2, (start + end) / 2);
+        drawText(p, t, QRectF(c.x() - sz.width() / 2, c.y() - sz.height() / 2, sz.width(), sz.height()));
+        shown << level[j].second;
+      }
+      drawn.categoryGroups.push_back(shown);
+      from = end;
+    }
   }
 
   double valueLabelExtent(const Axis& a) const {
@@ -1011,6 +1072,10 @@ struct ChartPicture::Impl {
             left = std::max(left, tableNames());
           } else {
             if (labelsShown(a)) extent = (a.category ? fitCategoryLabels(a) : valueLabelExtent(a)) + labelGap(a);
+            if (labelsShown(a) && a.category) {
+              a.leafExtent = extent - labelGap(a);
+              for (double level : groupExtents(a)) extent += level;
+            }
             extent += tickOut(a);
           }
           if (a.category && !labelsShown(a)) a.shown_.clear();
@@ -2836,6 +2901,7 @@ struct ChartPicture::Impl {
             drawText(p, t, QRectF(pos - sz.width() / 2, yy, sz.width(), sz.height()), Qt::AlignHCenter | Qt::AlignTop);
           }
         }
+        drawCategoryGroups(p, a, labelsAt, off);
       } else {
         for (int i = 0; i <= std::min(a.scale.steps(), 1000); ++i) {
           const QString s = a.labels.value(i);

@@ -64,6 +64,23 @@ std::map<long long, QString> cachePoints(Node ref, QString* formatCode = nullptr
   return out;
 }
 
+// The levels of a multi-level category cache after its first, the nearest first (eight at most).
+std::vector<std::map<long long, QString>> outerLevels(Node ref) {
+  std::vector<std::map<long long, QString>> out;
+  const std::vector<Node> levels = xml::children(c(c(ref, "multiLvlStrRef"), "multiLvlStrCache"), ns::kC, "lvl");
+  for (std::size_t k = 1; k < levels.size() && out.size() < 8; ++k) {
+    std::map<long long, QString> level;
+    int n = 0;
+    for (Node pt : xml::children(levels[k], ns::kC, "pt")) {
+      if (++n > kMaxChartPoints) break;
+      const long long idx = xml::toInt64(pt.attribute("idx").value(), -1);
+      if (idx >= 0 && idx < kMaxChartPoints) level[idx] = QString::fromUtf8(c(pt, "v").text().get());
+    }
+    if (!level.empty()) out.push_back(std::move(level));
+  }
+  return out;
+}
+
 QColor mix(const QColor& from, const QColor& to, double t) {
   t = std::clamp(t, 0.0, 1.0);
   return QColor::fromRgbF(from.redF() + (to.redF() - from.redF()) * t, from.greenF() + (to.greenF() - from.greenF()) * t,
@@ -399,6 +416,7 @@ ChartAxis axisOf(Node ax, const Theme& theme) {
     }
   }
   x.labelSkip = static_cast<int>(std::clamp<long long>(xml::toInt64(val(ax, "tickLblSkip"), 0), 0, kMaxChartPoints));
+  x.multiLevel = !flag(ax, "noMultiLvlLbl", false);
   x.markSkip = static_cast<int>(std::clamp<long long>(xml::toInt64(val(ax, "tickMarkSkip"), 0), 0, kMaxChartPoints));
   return x;
 }
@@ -603,6 +621,7 @@ ChartPart readChartPart(Node chartSpace, const Theme& theme) {
       const bool xy = kind == ChartKind::Scatter || kind == ChartKind::Bubble;
       const auto cats = cachePoints(c(ser, xy ? "xVal" : "cat"), &s.categoryFormat);
       s.numericCategories = !xy && (c(c(ser, "cat"), "numRef") || c(c(ser, "cat"), "numLit"));
+      if (!xy) s.categoryGroups = outerLevels(c(ser, "cat"));
       QString format;
       const auto vals = cachePoints(c(ser, xy ? "yVal" : "val"), &format);
       s.cacheFormat = format;

@@ -131,6 +131,9 @@ struct ChartSeries {
   int index = 0;
   QString name;
   QStringList categories;
+  // The outer levels of categories of several levels, the nearest first: each group's label at
+  // the index of its first category.
+  std::vector<std::map<long long, QString>> categoryGroups;
   std::vector<double> values;  // NaN where the cache has no point
   std::vector<double> xs, sizes;  // scatter x, bubble sizes
   bool numericX = false;
@@ -236,6 +239,7 @@ struct ChartAxis {
   QString title;
   ChartText titleText;
   int labelSkip = 0, markSkip = 0;
+  bool multiLevel = true;  // categories of several levels show each level (c:noMultiLvlLbl off)
   // Display units: the value labels in units of this many, named by `unitLabel` where shown.
   double displayUnit = 1;
   bool showUnitLabel = false;

@@ -257,6 +257,11 @@ function decks(p0) {
     { name: "Web", labels: months, values: [120, 450, 1800, 5200, 16000, 48000] },
     { name: "Shop", labels: months, values: [12, 30, 95, 260, 700, 2100] },
   ];
+  const quarterNames = ["Q1", "Q2", "Q3", "Q4", "Q1", "Q2", "Q3", "Q4"];
+  const quarters = [
+    { name: "North", labels: quarterNames, values: [4.1, 3.9, 4.5, 4.8, 5.1, 5.0, 5.4, 5.9] },
+    { name: "South", labels: quarterNames, values: [3.0, 3.1, 3.4, 3.0, 3.6, 3.7, 3.5, 4.0] },
+  ];
   const many = Array.from({ length: 36 }, (_, i) => `W${i + 1}`);
   const wave = many.map((_, i) => Math.round(50 + 30 * Math.sin(i / 4) + i));
   const replace = (chart) => () => chart;
@@ -416,6 +421,9 @@ function decks(p0) {
         (i, x) => beforeData(beforeData(x, 0, '<c:dPt><c:idx val="4"/><c:marker><c:symbol val="diamond"/><c:size val="14"/>' +
           `<c:spPr>${solid("FFC000")}${ln("7F6000")}</c:spPr></c:marker><c:bubble3D val="0"/></c:dPt>`), 1,
           '<c:dPt><c:idx val="2"/><c:marker><c:symbol val="none"/></c:marker><c:bubble3D val="0"/></c:dPt>')],
+      [C.bar, quarters, { ...common, title: "Quarters in their years", barDir: "col" },
+        (i, x) => x.replace(/<\/c:lvl>/g, '</c:lvl><c:lvl><c:pt idx="0"><c:v>2023</c:v></c:pt><c:pt idx="4"><c:v>2024</c:v></c:pt></c:lvl>')
+          .replace('<c:noMultiLvlLbl val="1"/>', '<c:noMultiLvlLbl val="0"/>')],
     ]],
     ["chart-eleven-4x3.pptx", "LAYOUT_4x3", [
       [C.bar, regions, { ...common, title: "Columns", barDir: "col" }],
