@@ -533,6 +533,11 @@ TEST(ChartKindsTest, CategoriesThatAreNumbersShowUnderTheirFormatAndDatesStandAt
        {"1", "2", "3", "4", "5"}, 3},
       {"months, as the dates keep to the first of each", {"45292", "45323", "45413"}, "m", "", {"1", "2", "3", "4", "5"}, 3},
       {"as categories where the axis is not of dates", {"45292", "45293", "45296"}, "d", "", {"1", "2", "5"}, 1},
+      // A major unit of the file's own labels the first date and every so many units on.
+      {"days, labelled every second day", {"45292", "45293", "45296"}, "d",
+       "<c:baseTimeUnit val=\"days\"/><c:majorUnit val=\"2\"/><c:majorTimeUnit val=\"days\"/>", {"1", "3", "5"}, 3},
+      {"days, labelled each month", {"45292", "45293", "45352"}, "m",
+       "<c:baseTimeUnit val=\"days\"/><c:majorUnit val=\"1\"/><c:majorTimeUnit val=\"months\"/>", {"1", "2", "3"}, 59},
   };
   for (const auto& t : times) {
     SCOPED_TRACE(t.name);

@@ -265,6 +265,8 @@ struct ChartPicture::Impl {
     // A date axis: each point's place in whole time units from the first date (else its index).
     std::vector<double> datePlaces;
     double place(std::size_t i) const { return i < datePlaces.size() ? datePlaces[i] : static_cast<double>(i); }
+    // Where a date axis with a major unit of its own has its labels and ticks, in slots.
+    std::vector<int> dateMarks;
     double lo = std::numeric_limits<double>::infinity(), hi = -std::numeric_limits<double>::infinity();
     double lowestAbove0 = std::numeric_limits<double>::infinity();  // where a log axis starts
     void span(double v) {
@@ -399,8 +401,25 @@ struct ChartPicture::Impl {
     ax.datePlaces = places;
     ax.count = static_cast<int>(last) + 1;
     ax.labels.clear();
+    // A major unit of the file's own marks the first date and every so many units after it.
+    const ChartAxis& props = ax.props(part);
+    const QString major = props.majorTimeUnit.isEmpty() ? unit : props.majorTimeUnit;
+    const long long every = props.majorUnit ? std::max<long long>(1, std::llround(std::min(*props.majorUnit, 1e6))) : 0;
+    auto rank = [](const QString& u) { return u == QLatin1String("years") ? 2 : u == QLatin1String("months") ? 1 : 0; };
+    ax.dateMarks.clear();
     for (int k = 0; k < ax.count; ++k) {
       const QDate d = unit == QLatin1String("years") ? first.addYears(k) : unit == QLatin1String("months") ? first.addMonths(k) : first.addDays(k);
+      if (every > 0 && rank(major) >= rank(unit)) {
+        // Whole major units from the first date: the same day of a later month, the same day
+        // and month of a later year.
+        long long units = -1;
+        if (major == QLatin1String("days")) units = first.daysTo(d);
+        else if (major == QLatin1String("months") && d.day() == std::min(first.day(), d.daysInMonth()))
+          units = (d.year() - first.year()) * 12LL + d.month() - first.month();
+        else if (major == QLatin1String("years") && d.month() == first.month() && d.day() == std::min(first.day(), d.daysInMonth()))
+          units = d.year() - first.year();
+        if (units >= 0 && units % every == 0) ax.dateMarks.push_back(k);
+      }
       const double serial = static_cast<double>(fmt::zeroDate().daysTo(d));
       const QString shown = categoryNumber(g, *s, serial);
       ax.labels << (shown.isEmpty() ? QString::number(serial, 'g', 15) : shown);
@@ -573,6 +592,14 @@ struct ChartPicture::Impl {
     return textOf(s, look, part.fontPt);
   }
 
+  // The slots a category axis labels: its date marks, else every `every`th.
+  static std::vector<int> labelPlaces(const Axis& a) {
+    if (!a.dateMarks.empty()) return a.dateMarks;
+    std::vector<int> out;
+    for (int i = 0; i < a.count; i += std::max(1, a.every)) out.push_back(i);
+    return out;
+  }
+
   // How category labels fit: turned, wrapped or thinned; returns the room they take across.
   double fitCategoryLabels(Axis& a) {
     a.angle = 0;
@@ -584,17 +611,24 @@ struct ChartPicture::Impl {
     const QFont font = axisText(a, QString()).font;
     const QFontMetricsF fm(font);
     const double lineH = lineMetrics(font).height();
+    // Date marks fix which labels show, as a skip does: the room is that between the nearest two.
+    int skip = x.labelSkip;
+    if (!a.dateMarks.empty()) {
+      skip = a.count;
+      for (std::size_t k = 1; k < a.dateMarks.size(); ++k) skip = std::min(skip, a.dateMarks[k] - a.dateMarks[k - 1]);
+      skip = std::max(1, skip);
+    }
     double widest = 0;
-    for (const QString& l : a.labels) widest = std::max(widest, fm.horizontalAdvance(l));
-    if (x.labelSkip > 0) a.every = x.labelSkip;
+    for (int i : labelPlaces(a)) widest = std::max(widest, fm.horizontalAdvance(a.labels.value(i)));
+    if (skip > 0) a.every = skip;
     if (a.vertical) {
-      if (!x.labelSkip) a.every = std::max(1, static_cast<int>(std::ceil(lineH / std::max(1.0, slot))));
+      if (!skip) a.every = std::max(1, static_cast<int>(std::ceil(lineH / std::max(1.0, slot))));
       return widest;
     }
     if (x.text.rotation && std::fabs(*x.text.rotation) > 0.5) {
       a.angle = *x.text.rotation;
       const double across = lineH / std::max(0.2, std::fabs(std::sin(a.angle * kPi / 180)));
-      if (!x.labelSkip) a.every = std::max(1, static_cast<int>(std::ceil(across / std::max(1.0, slot))));
+      if (!skip) a.every = std::max(1, static_cast<int>(std::ceil(across / std::max(1.0, slot))));
       return turned(QSizeF(widest, lineH), a.angle).height();
     }
     const double room = slot * a.every - lineH * 0.3;
@@ -616,7 +650,7 @@ struct ChartPicture::Impl {
     // Else turned a quarter back, and thinned where even then they would touch.
     a.angle = -45;
     const double across = lineH * std::numbers::sqrt2;
-    if (!x.labelSkip) a.every = std::max(1, static_cast<int>(std::ceil(across / std::max(1.0, slot))));
+    if (!skip) a.every = std::max(1, static_cast<int>(std::ceil(across / std::max(1.0, slot))));
     return turned(QSizeF(widest, lineH), a.angle).height();
   }
 
@@ -2814,7 +2848,9 @@ struct ChartPicture::Impl {
       const ChartAxis& x = a.props(part);
       // Positions of the ticks along the axis.
       std::vector<double> ticks;
-      if (a.category) {
+      if (a.category && !a.dateMarks.empty()) {
+        for (int i : a.dateMarks) ticks.push_back(a.onTicks ? a.at(i, part) : a.at(i - 0.5, part));
+      } else if (a.category) {
         const int n = a.onTicks ? a.count : a.count + 1;
         for (int i = 0; i < n; ++i) ticks.push_back(a.onTicks ? a.at(i, part) : a.at(i - 0.5, part));
       } else {
@@ -2879,7 +2915,7 @@ struct ChartPicture::Impl {
       const double off = tickOut(a) + labelGap(a);
       if (a.category) {
         drawn.categoryAngle = a.angle;
-        for (int i = 0; i < a.count; i += a.every) {
+        for (int i : labelPlaces(a)) {
           const QString s = a.shown_.value(i);
           drawn.categoryLabels << a.labels.value(i);
           const Text t = axisText(a, s);

@@ -353,6 +353,8 @@ ChartAxis axisOf(Node ax, const Theme& theme) {
   if (const auto base = number(scaling, "logBase"); base && *base >= 2 && *base <= 1000) x.logBase = *base;
   if (const std::string_view unit = val(ax, "baseTimeUnit"); unit == "days" || unit == "months" || unit == "years")
     x.baseTimeUnit = QString::fromUtf8(unit.data(), static_cast<qsizetype>(unit.size()));
+  if (const std::string_view unit = val(ax, "majorTimeUnit"); unit == "days" || unit == "months" || unit == "years")
+    x.majorTimeUnit = QString::fromUtf8(unit.data(), static_cast<qsizetype>(unit.size()));
   x.min = number(scaling, "min");
   x.max = number(scaling, "max");
   x.majorUnit = number(ax, "majorUnit");

@@ -225,6 +225,7 @@ struct ChartAxis {
   bool deleted = false, reversed = false;
   double logBase = 0;  // 0: linear
   QString baseTimeUnit;  // a date axis's: days, months or years; empty: from the dates
+  QString majorTimeUnit;  // what a date axis's major unit counts; empty: its base unit
   QString crosses = QStringLiteral("autoZero");  // autoZero, min, max
   std::optional<double> crossesAt;
   QString crossBetween;  // between, midCat; empty: as the chart kind has it

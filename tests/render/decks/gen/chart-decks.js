@@ -257,6 +257,9 @@ function decks(p0) {
     { name: "Web", labels: months, values: [120, 450, 1800, 5200, 16000, 48000] },
     { name: "Shop", labels: months, values: [12, 30, 95, 260, 700, 2100] },
   ];
+  // Ninety-one days from the first of January 2024, a value a day.
+  const daily = [{ name: "Visits", labels: Array.from({ length: 91 }, (_, k) => `D${k + 1}`),
+    values: Array.from({ length: 91 }, (_, k) => Math.round(50 + 20 * Math.sin(k / 9) + k / 3)) }];
   const quarterNames = ["Q1", "Q2", "Q3", "Q4", "Q1", "Q2", "Q3", "Q4"];
   const quarters = [
     { name: "North", labels: quarterNames, values: [4.1, 3.9, 4.5, 4.8, 5.1, 5.0, 5.4, 5.9] },
@@ -374,6 +377,9 @@ function decks(p0) {
         (i, x) => dated(x, [45292, 45293, 45294, 45297, 45298, 45299], { unit: "days", labels: "d\\-mmm", linked: false })],
       [C.line, regions, { ...common, title: "Dates as categories", lineDataSymbol: "circle" },
         (i, x) => dated(x, [45292, 45293, 45294, 45297, 45298, 45299], { format: "d/m", axis: false })],
+      [C.line, daily, { ...common, title: "Days, labelled each month", showLegend: false },
+        (i, x) => dated(x, daily[0].labels.map((_, k) => 45292 + k), { unit: "days", labels: "d\\-mmm", linked: false })
+          .replace('<c:baseTimeUnit val="days"/>', '<c:baseTimeUnit val="days"/><c:majorUnit val="1"/><c:majorTimeUnit val="months"/>')],
     ]],
     ["chart-units.pptx", "LAYOUT_16x9", [
       [C.bar, revenue, { ...common, title: "Revenue in thousands", barDir: "col", valAxisDisplayUnit: "thousands",
