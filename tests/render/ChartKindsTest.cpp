@@ -1479,6 +1479,24 @@ TEST(ChartKindsTest, CrackedPartsDrawInBoundedWork) {
   }
 }
 
+// A title whose second paragraph is smaller takes the room of a large line and a small one.
+TEST(ChartKindsTest, ATitlesLinesTakeTheirOwnSizes) {
+  auto titled = [](int secondSize) {
+    std::string xml = part("<c:barChart><c:barDir val=\"col\"/>" + ser(0, {1, 2}) + "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart>" + axes());
+    const std::string title = "<c:title><c:tx><c:rich><a:bodyPr/><a:p><a:r><a:rPr sz=\"1800\"/><a:t>Sales</a:t></a:r></a:p>"
+                              "<a:p><a:r><a:rPr sz=\"" + std::to_string(secondSize) + "\" b=\"0\"/><a:t>by region</a:t></a:r></a:p>"
+                              "</c:rich></c:tx><c:overlay val=\"0\"/></c:title>";
+    xml.insert(xml.find("<c:plotArea>"), title);
+    return draw(xml);
+  };
+  const Drawn even = titled(1800), small = titled(900);
+  ASSERT_TRUE(even.built && small.built);
+  // The second line at half the size: the plot starts about half a large line higher.
+  const double saved = even.geometry.plot.top() - small.geometry.plot.top();
+  EXPECT_GT(saved, 18 * 1.2 * 0.35);
+  EXPECT_LT(saved, 18 * 1.2 * 0.65);
+}
+
 TEST(ChartKindsTest, ChartAndPlotAreasTakeTheirFillsAndBorders) {
   const std::string space = "<c:spPr><a:solidFill><a:srgbClr val=\"F2F2F2\"/></a:solidFill><a:ln w=\"38100\"><a:solidFill>"
                             "<a:srgbClr val=\"7F7F7F\"/></a:solidFill></a:ln></c:spPr>";

@@ -122,37 +122,43 @@ double screenScale(const QFont& f) {
   return px > 0 ? std::max(1.0, std::round(px)) / px : 1.0;
 }
 
-// A text block: lines of one font.
+// A text block: lines of one font, or each of its own.
 struct Text {
   QString text;
   QFont font;
   QColor color;
+  std::vector<QFont> lineFonts;  // per line, where they differ
+  const QFont& fontOf(qsizetype line) const {
+    return line < static_cast<qsizetype>(lineFonts.size()) ? lineFonts[static_cast<std::size_t>(line)] : font;
+  }
   QSizeF size() const {
-    const QFontMetricsF fm(font);
-    double w = 0;
+    double w = 0, h = 0;
     const QStringList lines = text.split(QLatin1Char('\n'));
-    for (const QString& l : lines) w = std::max(w, fm.horizontalAdvance(l));
-    return {w, lineMetrics(font).height() * lines.size()};
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+      w = std::max(w, QFontMetricsF(fontOf(i)).horizontalAdvance(lines[i]));
+      h += lineMetrics(fontOf(i)).height();
+    }
+    return {w, h};
   }
 };
 
 // Each line on its own baseline, so the lines stand where lineMetrics() puts them.
 void drawText(QPainter& p, const Text& t, const QRectF& box, int align = Qt::AlignCenter) {
-  p.setFont(t.font);
   p.setPen(t.color);
-  const QFontMetricsF fm(t.font);
-  const LineMetrics m = lineMetrics(t.font);
   const QStringList lines = t.text.split(QLatin1Char('\n'));
-  const double h = m.height() * lines.size();
+  const double h = t.size().height();
   double y = box.top();
   if (align & Qt::AlignBottom) y = box.bottom() - h;
   else if (!(align & Qt::AlignTop)) y = box.center().y() - h / 2;
-  for (const QString& l : lines) {
-    const double w = fm.horizontalAdvance(l);
+  for (qsizetype i = 0; i < lines.size(); ++i) {
+    const QFont& font = t.fontOf(i);
+    p.setFont(font);
+    const LineMetrics m = lineMetrics(font);
+    const double w = QFontMetricsF(font).horizontalAdvance(lines[i]);
     double x = box.center().x() - w / 2;
     if (align & Qt::AlignLeft) x = box.left();
     else if (align & Qt::AlignRight) x = box.right() - w;
-    p.drawText(QPointF(x, y + m.ascent), l);
+    p.drawText(QPointF(x, y + m.ascent), lines[i]);
     y += m.height();
   }
 }
@@ -303,7 +309,7 @@ struct ChartPicture::Impl {
 
   Text textOf(const QString& s, const ChartText& look, double fallbackPt) const {
     const ChartText t = look.over(part.text);
-    return {s, t.font(part.family, fallbackPt), t.color.isValid() ? t.color : QColor(Qt::black)};
+    return {s, t.font(part.family, fallbackPt), t.color.isValid() ? t.color : QColor(Qt::black), {}};
   }
 
   // --- values --------------------------------------------------------------------------------
@@ -999,6 +1005,7 @@ struct ChartPicture::Impl {
     if (part.hasTitle && !part.title.isEmpty()) {
       Placed t;
       t.text = textOf(part.title, part.titleText, 18);
+      for (const ChartText& line : part.titleLines) t.text.lineFonts.push_back(textOf(QString(), line, 18).font);
       QSizeF s = t.text.size();
       // The title's frame stands taller than its lines: a third of the size over them, three
       // tenths under them.

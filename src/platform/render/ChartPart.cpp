@@ -170,7 +170,9 @@ ChartText textOf(Node txPr, const Theme& theme) {
 }
 
 // A title's text and look: its first run over its paragraph's defaults, else its txPr.
-QString titleText(Node title, const Theme& theme, ChartText* look) {
+// `lines`, where given: each paragraph's own look (its first run's over its defaults), unset
+// where it says nothing of its own.
+QString titleText(Node title, const Theme& theme, ChartText* look, std::vector<ChartText>* lines = nullptr) {
   Node rich = c(c(title, "tx"), "rich");
   Node p = a(rich, "p");
   const ChartText para = runText(a(a(p, "pPr"), "defRPr"), theme);
@@ -178,12 +180,19 @@ QString titleText(Node title, const Theme& theme, ChartText* look) {
   if (Node body = a(rich, "bodyPr"); body.attribute("rot"))
     look->rotation = static_cast<double>(xml::toInt64(body.attribute("rot").value(), 0)) / 60000.0;
   QString out;
+  bool first = true;
   for (Node para2 : xml::children(rich, ns::kA, "p")) {
-    if (!out.isEmpty()) out += QLatin1Char('\n');
+    if (!first) out += QLatin1Char('\n');
+    first = false;
+    Node run;
     for (Node r : xml::elements(para2)) {
       const std::string_view l = xml::localName(r);
-      if (l == "r" || l == "fld") out += QString::fromUtf8(a(r, "t").text().get());
+      if (l == "r" || l == "fld") {
+        out += QString::fromUtf8(a(r, "t").text().get());
+        if (!run) run = r;
+      }
     }
+    if (lines) lines->push_back(runText(a(run, "rPr"), theme).over(runText(a(a(para2, "pPr"), "defRPr"), theme)));
   }
   if (out.isEmpty()) {
     const auto pts = cachePoints(c(title, "tx"));
@@ -791,7 +800,23 @@ ChartPart readChartPart(Node chartSpace, const Theme& theme) {
 
   if (Node t = c(chart, "title")) {
     part.hasTitle = true;
-    part.title = titleText(t, theme, &part.titleText);
+    std::vector<ChartText> lines;
+    part.title = titleText(t, theme, &part.titleText, &lines);
+    // Lines of their own only where one differs from the first.
+    auto differ = [](const ChartText& x, const ChartText& y) {
+      return x.pt != y.pt || x.family != y.family || x.bold != y.bold || x.italic != y.italic || x.color != y.color;
+    };
+    for (const ChartText& l : lines)
+      if (differ(l, lines.front())) {
+        // What a line leaves unsaid, the title's text properties say, bold at 1.2 times the
+        // chart's text where they too are silent.
+        ChartText base = textOf(c(t, "txPr"), theme);
+        if (!base.bold) base.bold = true;
+        if (base.pt <= 0) base.pt = part.text.pt > 0 ? part.text.pt * 1.2 : 18;
+        for (ChartText& each : lines) each = each.over(base);
+        part.titleLines = lines;
+        break;
+      }
     part.titleOverlay = flag(t, "overlay", false);
     part.titleLayout = layoutOf(c(t, "layout"));
     if (part.title.isEmpty()) {

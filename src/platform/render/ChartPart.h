@@ -279,6 +279,8 @@ struct ChartPart {
   QString title;
   bool hasTitle = false, titleOverlay = false;
   ChartText titleText;
+  // Each line of a title whose paragraphs differ in size, face or weight, over titleText.
+  std::vector<ChartText> titleLines;
   std::optional<ChartLayout> titleLayout, plotLayout, legendLayout;
   std::optional<ChartDataTable> dataTable;
   bool legend = false, legendOverlay = false;
