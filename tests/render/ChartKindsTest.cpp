@@ -1479,6 +1479,42 @@ TEST(ChartKindsTest, CrackedPartsDrawInBoundedWork) {
   }
 }
 
+// Series lines join each series' end in one stacked bar to its end in the next, from side to
+// side; only stacked bars have them.
+TEST(ChartKindsTest, SeriesLinesJoinTheEndsOfStackedBars) {
+  struct LinesCase {
+    const char* name;
+    std::string dir, grouping, lines;
+    std::size_t count;
+  } cases[] = {
+      {"stacked columns", "col", "stacked", "<c:serLines/>", 4},
+      {"stacked bars lying down", "bar", "stacked", "<c:serLines><c:spPr><a:ln w=\"9525\"><a:solidFill><a:srgbClr val=\"000000\"/>"
+                                                    "</a:solidFill></a:ln></c:spPr></c:serLines>", 4},
+      {"without series lines", "col", "stacked", "", 0},
+      {"clustered columns have none", "col", "clustered", "<c:serLines/>", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Drawn d = draw(part("<c:barChart><c:barDir val=\"" + c.dir + "\"/><c:grouping val=\"" + c.grouping + "\"/>" + ser(0, {2, 3, 1}) +
+                              ser(1, {1, 2, 2}) + "<c:overlap val=\"100\"/>" + c.lines + "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart>" + axes()));
+    ASSERT_TRUE(d.built) << d.problem.toStdString();
+    ASSERT_EQ(d.geometry.seriesLines.size(), c.count);
+    if (!c.count) continue;
+    // The first series' first line: from its end in the first bar to its end in the second.
+    const QLineF l = d.geometry.seriesLines[0];
+    const auto& ends = d.geometry.points.at(0);
+    const bool down = c.dir == "bar";
+    EXPECT_NEAR(down ? l.x1() : l.y1(), down ? ends[0].x() : ends[0].y(), 1e-6);
+    EXPECT_NEAR(down ? l.x2() : l.y2(), down ? ends[1].x() : ends[1].y(), 1e-6);
+    // Side to side: between the two bars, not through them.
+    const double from = down ? l.y1() : l.x1(), to = down ? l.y2() : l.x2();
+    const double c0 = down ? ends[0].y() : ends[0].x(), c1 = down ? ends[1].y() : ends[1].x();
+    EXPECT_GT(std::fabs(from - c0), 1);
+    EXPECT_GT(std::fabs(to - c1), 1);
+    EXPECT_LT(std::fabs(to - from), std::fabs(c1 - c0));
+  }
+}
+
 // A title whose second paragraph is smaller takes the room of a large line and a small one.
 TEST(ChartKindsTest, ATitlesLinesTakeTheirOwnSizes) {
   auto titled = [](int secondSize) {

@@ -1299,6 +1299,7 @@ struct ChartPicture::Impl {
 
   void drawBars(QPainter& p, const ChartGroup& g, const Axis& x, const Axis& y) {
     const std::size_t n = g.series.size();
+    std::map<std::pair<std::size_t, std::size_t>, QRectF> ends;  // by series and point: the bar drawn
     const double overlap = g.overlap / 100.0;
     const auto [barW, groupW] = barWidths(g, x);
     const double base0 = y.at(std::clamp(0.0, y.scale.min, y.scale.max), part);
@@ -1323,6 +1324,30 @@ struct ChartPicture::Impl {
         p.setPen(penOf(l));
         p.drawRect(r);
         pts.push_back(x.vertical ? QPointF(e, r.center().y()) : QPointF(r.center().x(), e));
+        ends[{j, i}] = r;
+      }
+    }
+    // Series lines join each series' end in one stacked bar to its end in the next.
+    if (g.stacked() && g.seriesLinesShown) {
+      p.setPen(g.seriesLines.kind == ChartStroke::Kind::Solid ? penOf(g.seriesLines) : QPen(QColor(0xA6, 0xA6, 0xA6), 0.75));
+      for (const auto& [key, r] : ends) {
+        const auto next = ends.find({key.first, key.second + 1});
+        if (next == ends.end()) continue;
+        auto [top, base] = stackedAt(g, key.first, key.second);
+        auto [nextTop, nextBase] = stackedAt(g, key.first, key.second + 1);
+        const double e = y.at(std::clamp(top, y.scale.min, y.scale.max), part), ne = y.at(std::clamp(nextTop, y.scale.min, y.scale.max), part);
+        const QRectF& n = next->second;
+        // From the side of one bar that faces the next to the side of the next that faces it.
+        QLineF line;
+        if (x.vertical) {
+          const bool down = n.center().y() > r.center().y();
+          line = QLineF(e, down ? r.bottom() : r.top(), ne, down ? n.top() : n.bottom());
+        } else {
+          const bool right = n.center().x() > r.center().x();
+          line = QLineF(right ? r.right() : r.left(), e, right ? n.left() : n.right(), ne);
+        }
+        p.drawLine(line);
+        drawn.seriesLines.push_back(line);
       }
     }
     // Labels over everything.

@@ -588,6 +588,7 @@ ChartPart readChartPart(Node chartSpace, const Theme& theme) {
     group.bubbleWidths = std::string_view(val(g, "sizeRepresents")) == "w";
     group.negativeBubbles = flag(g, "showNegBubbles", false);
     group.seriesLines = strokeIn(c(c(g, "serLines"), "spPr"), theme);
+    group.seriesLinesShown = static_cast<bool>(c(g, "serLines"));
     const QColor dark = theme.scheme("tx1");
     for (const auto& [name, lines] : {std::pair("hiLowLines", &group.hiLowLines), std::pair("dropLines", &group.dropLines)})
       if (Node hl = c(g, name)) {

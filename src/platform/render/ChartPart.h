@@ -201,6 +201,7 @@ struct ChartGroup {
   std::vector<int> splitPoints;  // sorted
   double secondSize = 75;
   ChartStroke seriesLines;
+  bool seriesLinesShown = false;  // c:serLines: stacked bars join their series' ends
   // Stock.
   std::optional<ChartStroke> hiLowLines, dropLines;  // drop lines: lines and areas
   bool upDownBars = false;

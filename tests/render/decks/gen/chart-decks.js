@@ -430,6 +430,8 @@ function decks(p0) {
       [C.bar, quarters, { ...common, title: "Quarters in their years", barDir: "col" },
         (i, x) => x.replace(/<\/c:lvl>/g, '</c:lvl><c:lvl><c:pt idx="0"><c:v>2023</c:v></c:pt><c:pt idx="4"><c:v>2024</c:v></c:pt></c:lvl>')
           .replace('<c:noMultiLvlLbl val="1"/>', '<c:noMultiLvlLbl val="0"/>')],
+      [C.bar, regions, { ...common, title: "Stacked columns joined by series lines", barDir: "col", barGrouping: "stacked" },
+        (i, x) => x.replace(/(<c:barChart>.*?)(<c:axId )/s, `$1<c:serLines><c:spPr>${ln("7F7F7F")}</c:spPr></c:serLines>$2`)],
     ]],
     ["chart-eleven-4x3.pptx", "LAYOUT_4x3", [
       [C.bar, regions, { ...common, title: "Columns", barDir: "col" }],
