@@ -1479,6 +1479,32 @@ TEST(ChartKindsTest, CrackedPartsDrawInBoundedWork) {
   }
 }
 
+// A data label showing its series' key has the key before its text, in the series' colour; the
+// category labels stand as far from their axis as the file's label offset says.
+TEST(ChartKindsTest, LabelsShowTheirKeyAndKeepTheirOffset) {
+  const std::string keyed = "<c:dLbls><c:showLegendKey val=\"1\"/><c:showVal val=\"1\"/></c:dLbls>";
+  const Drawn d = draw(part("<c:barChart><c:barDir val=\"col\"/><c:grouping val=\"clustered\"/>" + ser(0, {3, 5, 2}, keyed) +
+                            "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart>" + axes()));
+  ASSERT_TRUE(d.built) << d.problem.toStdString();
+  ASSERT_EQ(d.geometry.labelKeys.size(), 3u);
+  ASSERT_EQ(d.geometry.labelBoxes.size(), 3u);
+  for (std::size_t i = 0; i < 3; ++i) {
+    const QRectF key = d.geometry.labelKeys[i], box = d.geometry.labelBoxes[i];
+    EXPECT_NEAR(key.left(), box.left(), 1e-6);
+    EXPECT_LT(key.right(), box.right() - 3);  // the text follows it
+    const QPoint bar = d.geometry.points.at(0).at(i).toPoint() + QPoint(0, 3);
+    EXPECT_EQ(d.image.pixelColor(key.center().toPoint()), d.image.pixelColor(bar));
+  }
+
+  auto offset = [](int percent) {
+    return draw(part("<c:barChart><c:barDir val=\"col\"/>" + ser(0, {3, 5, 2}) + "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart>" +
+                     axes("<c:lblOffset val=\"" + std::to_string(percent) + "\"/>")))
+        .geometry.plot.bottom();
+  };
+  EXPECT_GT(offset(0), offset(100));
+  EXPECT_GT(offset(100), offset(500));
+}
+
 // Series lines join each series' end in one stacked bar to its end in the next, from side to
 // side; only stacked bars have them.
 TEST(ChartKindsTest, SeriesLinesJoinTheEndsOfStackedBars) {

@@ -815,7 +815,10 @@ struct ChartPicture::Impl {
 
   // From the tick marks' ends to the labels: a millimetre beside an upright axis, under or over a
   // level one nearly a third of the labels' size.
-  double labelGap(const Axis& a) const { return a.vertical ? kLabelGap : 0.31 * axisText(a, QString()).font.pixelSize(); }
+  double labelGap(const Axis& a) const {
+    const double usual = a.vertical ? kLabelGap : 0.31 * axisText(a, QString()).font.pixelSize();
+    return a.category && a.index >= 0 ? usual * a.props(part).labelOffset / 100 : usual;
+  }
 
   double tickOut(const Axis& a) const {
     if (a.index < 0 || !a.shown) return 0;
@@ -1235,10 +1238,13 @@ struct ChartPicture::Impl {
     Text t = textOf(text, l.text, part.fontPt);
     if (!l.text.color.isValid() && !part.text.color.isValid()) t.color = QColor(0x40, 0x40, 0x40);
     const QSizeF textSize = t.size();
+    // The series' key, where the label shows it, stands before the text, as the legend's does.
+    const double key = l.legendKey ? t.font.pixelSize() * 0.6 : 0, keyGap = key > 0 ? std::max(2.835, t.font.pixelSize() * 0.22) : 0;
+    const QSizeF content = textSize + QSizeF(key + keyGap, 0);
     // A label with a box of its own keeps its text a tenth of an inch in from the sides and
     // half that from top and bottom.
     const bool boxed = l.fill.visible() || l.border.kind == ChartStroke::Kind::Solid;
-    const QSizeF sz = boxed ? textSize + QSizeF(14.4, 7.2) : textSize;
+    const QSizeF sz = boxed ? content + QSizeF(14.4, 7.2) : content;
     QPointF c = at + QPointF(away.x() * (sz.width() / 2 + 2), away.y() * (sz.height() / 2 + 2));
     // A label the file moves stands off its own place by shares of the chart, or at them.
     if (l.layout) c = manual(*l.layout, chartSize, QRectF(c - QPointF(sz.width(), sz.height()) / 2, sz)).center();
@@ -1254,7 +1260,15 @@ struct ChartPicture::Impl {
       }
     }
     if (boxed) fillRect(p, box, l.fill, l.border);
-    drawText(p, t, QRectF(c.x() - textSize.width() / 2, c.y() - textSize.height() / 2, textSize.width(), textSize.height()));
+    const double left = c.x() - content.width() / 2;
+    if (key > 0) {
+      const double v = i < s.values.size() ? s.values[i] : 0;
+      const ChartFill f = pointFill(s, static_cast<int>(i), v);
+      const QRectF square(left, c.y() - key / 2, key, key);
+      fillRect(p, square, f.visible() ? f : ChartFill::solid(s.color()), {});
+      drawn.labelKeys.push_back(square);
+    }
+    drawText(p, t, QRectF(left + key + keyGap, c.y() - textSize.height() / 2, textSize.width(), textSize.height()));
     dataLabels << text;
     drawn.labelBoxes.push_back(box);
   }

@@ -36,6 +36,7 @@ struct ChartDrawn {
   QStringList valueLabels, dataLabels;
   std::vector<QRectF> labelBoxes;            // per data label, where it stands
   std::vector<QLineF> leaderLines;           // from a point to its moved label
+  std::vector<QRectF> labelKeys;             // the series' keys shown in data labels
   std::vector<double> axisTitleAngles;       // per axis title, its turn, degrees
   QStringList legendNames;                   // the legend's entries in the order drawn
   std::vector<QRectF> legendKeys;            // per entry, its key's box

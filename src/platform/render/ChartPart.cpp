@@ -235,6 +235,7 @@ ChartLabels labelsOf(Node dLbls, ChartLabels base, const Theme& theme) {
   set("showSerName", base.seriesName);
   set("showPercent", base.percent);
   set("showBubbleSize", base.bubbleSize);
+  set("showLegendKey", base.legendKey);
   if (Node f = c(dLbls, "numFmt"))
     base.formatCode = xml::toBool(f.attribute("sourceLinked").value(), false) ? QString() : QString::fromUtf8(f.attribute("formatCode").value());
   if (Node pos = c(dLbls, "dLblPos")) base.position = QString::fromUtf8(pos.attribute("val").value());
@@ -427,6 +428,7 @@ ChartAxis axisOf(Node ax, const Theme& theme) {
     }
   }
   x.labelSkip = static_cast<int>(std::clamp<long long>(xml::toInt64(val(ax, "tickLblSkip"), 0), 0, kMaxChartPoints));
+  if (auto o = number(ax, "lblOffset")) x.labelOffset = std::clamp(*o, 0.0, 1000.0);
   x.multiLevel = !flag(ax, "noMultiLvlLbl", false);
   x.markSkip = static_cast<int>(std::clamp<long long>(xml::toInt64(val(ax, "tickMarkSkip"), 0), 0, kMaxChartPoints));
   return x;

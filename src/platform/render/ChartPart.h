@@ -88,6 +88,7 @@ struct ChartLabelRun {
 
 struct ChartLabels {
   bool value = false, category = false, seriesName = false, percent = false, bubbleSize = false;
+  bool legendKey = false;  // the series' key before the text
   QString position;  // c:dLblPos: outEnd, inEnd, ctr, inBase, t, b, l, r, bestFit
   QString separator;
   ChartText text;
@@ -242,6 +243,7 @@ struct ChartAxis {
   ChartText titleText;
   int labelSkip = 0, markSkip = 0;
   bool multiLevel = true;  // categories of several levels show each level (c:noMultiLvlLbl off)
+  double labelOffset = 100;  // category labels' distance from the axis, per cent of the usual
   // Display units: the value labels in units of this many, named by `unitLabel` where shown.
   double displayUnit = 1;
   bool showUnitLabel = false;
