@@ -1214,8 +1214,8 @@ struct ChartPicture::Impl {
       for (const ChartLabelRun& r : *l.custom) {
         if (r.field == QLatin1String("VALUE")) out += value;
         else if (r.field == QLatin1String("SERIESNAME")) out += s.name;
-        else if (r.field == QLatin1String("CATEGORYNAME") && !combined) out += categoryText(g, s, i);
-        else if (r.field == QLatin1String("PERCENTAGE") && !percent.isEmpty()) out += percent;
+        else if (r.field == QLatin1String("CATEGORYNAME")) out += combined ? QString() : categoryText(g, s, i);
+        else if (r.field == QLatin1String("PERCENTAGE")) out += percent;
         else out += r.text;
       }
       return out;
