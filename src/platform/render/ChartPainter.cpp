@@ -73,6 +73,9 @@ QPen penOf(const ChartStroke& s, double scale = 1) {
   return pen;
 }
 
+// Series and leader lines the file leaves unformatted: a thin light grey.
+QPen joinPenOf(const ChartStroke& s) { return s.kind == ChartStroke::Kind::Solid ? penOf(s) : QPen(QColor(0xA6, 0xA6, 0xA6), 0.75); }
+
 // A line's ascent and descent as the face's horizontal header gives them (its typographic
 // metrics where the face asks for those), as chart programs on this platform set a line. Qt
 // takes the Windows metrics instead, which for Carlito (the theme's Calibri) put the baseline a
@@ -1254,7 +1257,7 @@ struct ChartPicture::Impl {
       const QPointF from = edge.value_or(at);
       const QPointF to(std::clamp(from.x(), box.left(), box.right()), std::clamp(from.y(), box.top(), box.bottom()));
       if (QLineF(from, to).length() > 2 * kMm) {
-        p.setPen(l.leaderLine.kind == ChartStroke::Kind::Solid ? penOf(l.leaderLine) : QPen(QColor(0xA6, 0xA6, 0xA6), 0.75));
+        p.setPen(joinPenOf(l.leaderLine));
         p.drawLine(from, to);
         drawn.leaderLines.emplace_back(from, to);
       }
@@ -1343,7 +1346,7 @@ struct ChartPicture::Impl {
     }
     // Series lines join each series' end in one stacked bar to its end in the next.
     if (g.stacked() && g.seriesLinesShown) {
-      p.setPen(g.seriesLines.kind == ChartStroke::Kind::Solid ? penOf(g.seriesLines) : QPen(QColor(0xA6, 0xA6, 0xA6), 0.75));
+      p.setPen(joinPenOf(g.seriesLines));
       for (const auto& [key, r] : ends) {
         const auto next = ends.find({key.first, key.second + 1});
         if (next == ends.end()) continue;
@@ -1419,8 +1422,10 @@ struct ChartPicture::Impl {
         ys.push_back(s.values[i]);
       }
       for (const ChartTrendline& t : s.trendlines) {
+        // Fitted once, for the line and its label; a moving average has no fit.
+        const std::optional<TrendModel> model = trendModel(t.fit, xs, ys);
         QPolygonF line;
-        for (const auto& [tx, ty] : trendCurve(t.fit, xs, ys)) {
+        for (const auto& [tx, ty] : model ? trendCurve(*model) : trendCurve(t.fit, xs, ys)) {
           const double along = x.at(xy ? tx : tx - 1, part), up = y.at(ty, part);
           const QPointF pt = x.vertical ? QPointF(up, along) : QPointF(along, up);
           line << QPointF(std::clamp(pt.x(), near.left(), near.right()), std::clamp(pt.y(), near.top(), near.bottom()));
@@ -1433,7 +1438,7 @@ struct ChartPicture::Impl {
         p.drawPolyline(line);
         p.restore();
         drawn.trendlines.push_back(line);
-        if (t.showEquation || t.showRSquared) drawTrendLabel(p, t, s, x, xs, ys, line);
+        if (model && (t.showEquation || t.showRSquared)) drawTrendLabel(p, t, s, x, *model, xs, ys, line);
       }
     }
   }
@@ -1491,12 +1496,14 @@ struct ChartPicture::Impl {
 
   // The equation and R squared stand above the trendline's far end, inside the plot, unless
   // the file moves them.
-  void drawTrendLabel(QPainter& p, const ChartTrendline& t, const ChartSeries& s, const Axis& x, std::vector<double> xs,
-                      const std::vector<double>& ys, const QPolygonF& line) {
-    // Dates are x by their serial numbers, whatever unit the axis steps in.
-    if (!x.datePlaces.empty())
+  void drawTrendLabel(QPainter& p, const ChartTrendline& t, const ChartSeries& s, const Axis& x, const TrendModel& fitted,
+                      std::vector<double> xs, const std::vector<double>& ys, const QPolygonF& line) {
+    // Dates are x by their serial numbers, whatever unit the axis steps in: fitted again on those.
+    std::optional<TrendModel> m = fitted;
+    if (!x.datePlaces.empty()) {
       for (std::size_t i = 0; i < xs.size(); ++i) xs[i] = i < static_cast<std::size_t>(s.categories.size()) ? s.categories[static_cast<qsizetype>(i)].toDouble() : xs[i];
-    const auto m = trendModel(t.fit, xs, ys);
+      m = trendModel(t.fit, xs, ys);
+    }
     if (!m) return;
     std::vector<std::vector<Run>> lines;
     if (t.showEquation) lines.push_back(trendEquation(*m, t.labelFormat));
@@ -1910,7 +1917,7 @@ struct ChartPicture::Impl {
     const QPointF c2(left + unitsW * r - w2 * r / 2, c.y());
     const QPointF a1 = c + QPointF(std::sin((90 - restSweep / 2) * kPi / 180), -std::cos((90 - restSweep / 2) * kPi / 180)) * r;
     const QPointF a2 = c + QPointF(std::sin((90 + restSweep / 2) * kPi / 180), -std::cos((90 + restSweep / 2) * kPi / 180)) * r;
-    QPen lines = g.seriesLines.kind == ChartStroke::Kind::Solid ? penOf(g.seriesLines) : QPen(QColor(0xA6, 0xA6, 0xA6), 0.75);
+    QPen lines = joinPenOf(g.seriesLines);
     if (g.ofBar) {
       const double w = r2 * 0.9, h = r2 * 2.2;
       const QRectF bar(c2.x() - w / 2, c2.y() - h / 2, w, h);

@@ -37,10 +37,21 @@ std::optional<double> number(Node parent, const char* name) {
   return d;
 }
 
+// The c:pt values of a cache or of one level of it, by index.
+std::map<long long, QString> pointsIn(Node cache) {
+  std::map<long long, QString> out;
+  int n = 0;
+  for (Node pt : xml::children(cache, ns::kC, "pt")) {
+    if (++n > kMaxChartPoints) break;
+    const long long idx = xml::toInt64(pt.attribute("idx").value(), -1);
+    if (idx >= 0 && idx < kMaxChartPoints) out[idx] = QString::fromUtf8(c(pt, "v").text().get());
+  }
+  return out;
+}
+
 // The points of a c:strCache or c:numCache below a reference (or a literal), by index; the
 // first level of a multi-level cache.
 std::map<long long, QString> cachePoints(Node ref, QString* formatCode = nullptr) {
-  std::map<long long, QString> out;
   Node cache;
   for (const char* refName : {"strRef", "numRef", "multiLvlStrRef"}) {
     if (Node r = c(ref, refName)) {
@@ -54,30 +65,15 @@ std::map<long long, QString> cachePoints(Node ref, QString* formatCode = nullptr
       if ((cache = c(ref, lit))) break;
   if (formatCode) *formatCode = QString::fromUtf8(c(cache, "formatCode").text().get());
   if (Node lvl = c(cache, "lvl")) cache = lvl;
-  int n = 0;
-  for (Node pt : xml::children(cache, ns::kC, "pt")) {
-    if (++n > kMaxChartPoints) break;
-    const long long idx = xml::toInt64(pt.attribute("idx").value(), -1);
-    if (idx < 0 || idx >= kMaxChartPoints) continue;
-    out[idx] = QString::fromUtf8(c(pt, "v").text().get());
-  }
-  return out;
+  return pointsIn(cache);
 }
 
 // The levels of a multi-level category cache after its first, the nearest first (eight at most).
 std::vector<std::map<long long, QString>> outerLevels(Node ref) {
   std::vector<std::map<long long, QString>> out;
   const std::vector<Node> levels = xml::children(c(c(ref, "multiLvlStrRef"), "multiLvlStrCache"), ns::kC, "lvl");
-  for (std::size_t k = 1; k < levels.size() && out.size() < 8; ++k) {
-    std::map<long long, QString> level;
-    int n = 0;
-    for (Node pt : xml::children(levels[k], ns::kC, "pt")) {
-      if (++n > kMaxChartPoints) break;
-      const long long idx = xml::toInt64(pt.attribute("idx").value(), -1);
-      if (idx >= 0 && idx < kMaxChartPoints) level[idx] = QString::fromUtf8(c(pt, "v").text().get());
-    }
-    if (!level.empty()) out.push_back(std::move(level));
-  }
+  for (std::size_t k = 1; k < levels.size() && out.size() < 8; ++k)
+    if (auto level = pointsIn(levels[k]); !level.empty()) out.push_back(std::move(level));
   return out;
 }
 

@@ -60,12 +60,17 @@ void usable(const TrendFit& fit, const std::vector<double>& xs, const std::vecto
   }
 }
 
+// The fitted polynomial at t.
+double polynomial(const std::vector<double>& coef, double t) {
+  double s = 0;
+  for (std::size_t k = coef.size(); k-- > 0;) s = s * t + coef[k];
+  return s;
+}
+
 }  // namespace
 
 double TrendModel::at(double x) const {
-  const double t = logX(kind) ? std::log(x) : x;
-  double s = 0;
-  for (std::size_t k = coef.size(); k-- > 0;) s = s * t + coef[k];
+  const double s = polynomial(coef, logX(kind) ? std::log(x) : x);
   return logY(kind) ? std::exp(s) : s;
 }
 
@@ -107,8 +112,7 @@ std::optional<TrendModel> trendModel(const TrendFit& fit, const std::vector<doub
   mean = fixed ? 0 : mean / static_cast<double>(shifted.size());
   double residual = 0, total = 0;
   for (std::size_t i = 0; i < u.size(); ++i) {
-    double s = 0;
-    for (std::size_t k = m.coef.size(); k-- > 0;) s = s * u[i] + m.coef[k];
+    const double s = polynomial(m.coef, u[i]);
     residual += (w[i] - s) * (w[i] - s);
     total += (shifted[i] - mean) * (shifted[i] - mean);
   }
@@ -131,11 +135,15 @@ std::vector<std::pair<double, double>> trendCurve(const TrendFit& fit, const std
     return out;
   }
   const auto m = trendModel(fit, xs, ys);
-  if (!m) return out;
-  const int samples = fit.kind == TrendFit::Kind::Linear ? 1 : 120;
+  return m ? trendCurve(*m) : out;
+}
+
+std::vector<std::pair<double, double>> trendCurve(const TrendModel& m) {
+  std::vector<std::pair<double, double>> out;
+  const int samples = m.kind == TrendFit::Kind::Linear ? 1 : 120;
   for (int k = 0; k <= samples; ++k) {
-    const double v = m->from + (m->to - m->from) * k / samples;
-    const double r = m->at(v);
+    const double v = m.from + (m.to - m.from) * k / samples;
+    const double r = m.at(v);
     if (std::isfinite(r)) out.emplace_back(v, r);
   }
   return out;

@@ -32,6 +32,9 @@ struct TrendModel {
 // never for a moving average.
 std::optional<TrendModel> trendModel(const TrendFit& fit, const std::vector<double>& xs, const std::vector<double>& ys);
 
+// A fitted curve as points to join, over the x it runs.
+std::vector<std::pair<double, double>> trendCurve(const TrendModel& model);
+
 // The fitted curve through the points (x, y) as points to join, from the first x less
 // `backward` to the last plus `forward`; empty where the points do not fit the kind (too few,
 // or none the kind can take: exponential and power need y above zero, logarithmic and power x).
