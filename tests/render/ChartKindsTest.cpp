@@ -873,6 +873,31 @@ TEST(ChartKindsTest, ThreeDAxisLabelsStandEvenlyAlongTheirEdgeAsDrawn) {
   EXPECT_LT(labelBend, 0.01);
 }
 
+TEST(ChartKindsTest, ThreeDValueLabelsStandOffTheirEdgeAllAlike) {
+  // The edge looks out a little differently at each height under perspective; the labels still
+  // stand off it alike, evenly spaced, none half a line out of step.
+  const std::vector<double> v = {4, 3.9, 4.5, 4.8, 5.1, 5};
+  const std::string cols = "<c:bar3DChart><c:barDir val=\"col\"/><c:grouping val=\"standard\"/>" + ser(0, v) + ser(1, v) + ser(2, v) +
+                           "<c:axId val=\"1\"/><c:axId val=\"2\"/><c:axId val=\"3\"/></c:bar3DChart>" + axes();
+  for (const char* view : {"<c:rotX val=\"30\"/><c:rotY val=\"30\"/><c:rAngAx val=\"0\"/><c:perspective val=\"30\"/>",
+                           "<c:rotX val=\"15\"/><c:rotY val=\"20\"/><c:rAngAx val=\"0\"/><c:perspective val=\"100\"/>"}) {
+    SCOPED_TRACE(view);
+    const Drawn d = draw(part3D(cols, view), QSize(720, 405));
+    ASSERT_TRUE(d.built) << d.problem.toStdString();
+    std::vector<QPointF> values;
+    for (const auto& [text, centre] : d.geometry.axisLabels3D) {
+      bool number = false;
+      text.toDouble(&number);
+      if (number) values.push_back(centre);
+    }
+    ASSERT_GE(values.size(), 4u);
+    for (std::size_t i = 1; i + 1 < values.size(); ++i) {
+      const QPointF bend = values[i - 1] - 2 * values[i] + values[i + 1];
+      EXPECT_LT(std::hypot(bend.x(), bend.y()), 0.01) << "label " << i;
+    }
+  }
+}
+
 TEST(ChartKindsTest, ThreeDGridlinesAreRodsStretchedWithTheBox) {
   // A box far longer than high: gridlines along its long side come out thinner than their
   // one-point stroke, and those standing across it (bars lying down) thicker.

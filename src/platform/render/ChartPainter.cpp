@@ -2435,28 +2435,29 @@ struct ChartPicture::Impl {
       const QPointF a = at(from);
       return a + (at(to) - a) * f;
     };
-    auto put = [&](const QPointF& a, const Camera::V3& p, const Camera::V3& away, const Text& t) {
-      const QPointF b = at({p.x + away.x, p.y + away.y, p.z + away.z}) - at(p);
-      out.emplace_back(besideAt(a, b, t.size()), t);
-    };
+    // Every label of an axis stands off its place the same way, the way the edge's middle looks
+    // out: taken per label, the turn of the view would set some a half line off the rest.
+    auto awayAt = [this](const Camera::V3& p, const Camera::V3& away) { return at({p.x + away.x, p.y + away.y, p.z + away.z}) - at(p); };
+    auto put = [&](const QPointF& a, const QPointF& away, const Text& t) { out.emplace_back(besideAt(a, away, t.size()), t); };
     // Labels along the front of the floor stand centred under their place, a little further off.
     auto below = [&](const QPointF& a, const Text& t) { out.emplace_back(besideAt(a, QPointF(0, 1), t.size()).translated(0, 0.5 * kMm), t); };
     const Axis& val = *scene.val;
     const Axis& cat = *scene.cat;
     const double small = 0.05;
     const double s = scene.side;
+    const QPointF offWall = awayAt({s, cam.H / 2, 0}, {out0 * small, 0, 0});
     if (labelsShown(val))
       for (int i = 0; i <= std::min(val.scale.steps(), 1000); ++i) {
         const double h = valAt(val.scale.tick(i));
         const Text t = axisText(val, val.labels.value(i));
         if (scene.horizontal) below(along({0, 0, 0}, {cam.W, 0, 0}, h / cam.W), t);
-        else put(along({s, 0, 0}, {s, cam.H, 0}, h / cam.H), {s, h, 0}, {out0 * small, 0, 0}, t);
+        else put(along({s, 0, 0}, {s, cam.H, 0}, h / cam.H), offWall, t);
       }
     if (labelsShown(cat))
       for (int i = 0; i < cat.count; i += std::max(1, cat.props(part).labelSkip)) {
         const Text t = axisText(cat, cat.labels.value(i));
         const double c = catAt(i);
-        if (scene.horizontal) put(along({s, 0, 0}, {s, cam.H, 0}, c), {s, c * cam.H, 0}, {out0 * small, 0, 0}, t);
+        if (scene.horizontal) put(along({s, 0, 0}, {s, cam.H, 0}, c), offWall, t);
         else below(along({0, 0, 0}, {cam.W, 0, 0}, c), t);
       }
     const ChartGroup& g = *scene.g;
@@ -2467,12 +2468,13 @@ struct ChartPicture::Impl {
         Axis a;
         a.index = si;
         const double x = scene.side == 0 ? cam.W : 0;
+        const QPointF offSide = awayAt({x, 0, cam.D / 2}, {-out0 * small, 0, 0});
         // A row of one series is named by it.
         for (const ChartGroup& each : part.groups)
           for (int j = 0; rowPerSeries(each) && j < static_cast<int>(each.series.size()); ++j) {
             const Text t = axisText(a, each.series[static_cast<std::size_t>(j)].name);
             const double f = (firstRow(each) + j + 0.5) / scene.rows;
-            put(along({x, 0, 0}, {x, 0, cam.D}, f), {x, 0, f * cam.D}, {-out0 * small, 0, 0}, t);
+            put(along({x, 0, 0}, {x, 0, cam.D}, f), offSide, t);
           }
       }
     }
