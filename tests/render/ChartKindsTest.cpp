@@ -898,6 +898,35 @@ TEST(ChartKindsTest, ThreeDValueLabelsStandOffTheirEdgeAllAlike) {
   }
 }
 
+TEST(ChartKindsTest, ThreeDCategoryLabelsStandBeyondOuterTicks) {
+  // As on a flat chart, though the scene draws no ticks: outer ticks set the labels under the
+  // floor a tick's length (1.5 mm) off its front edge, past the half millimetre they keep anyway.
+  const std::vector<double> v = {3, 5, 2, 4};
+  auto offEdge = [&](const char* ticks) {
+    const std::string cols = "<c:bar3DChart><c:barDir val=\"col\"/><c:grouping val=\"clustered\"/>" + ser(0, v) +
+                             "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:bar3DChart>" +
+                             axes(std::string("<c:majorTickMark val=\"") + ticks + "\"/>");
+    const Drawn d = draw(part3D(cols, "<c:rotX val=\"15\"/><c:rotY val=\"20\"/><c:rAngAx val=\"0\"/>"));
+    EXPECT_TRUE(d.built) << d.problem.toStdString();
+    EXPECT_EQ(d.geometry.walls.size(), 3u);
+    if (d.geometry.walls.size() < 3) return 0.0;
+    const QPointF a = d.geometry.walls[2][0], b = d.geometry.walls[2][1];  // the floor's front edge
+    double sum = 0;
+    int n = 0;
+    for (const auto& [text, centre] : d.geometry.axisLabels3D)
+      if (text.startsWith(QLatin1Char('c'))) {
+        sum += centre.y() - (a.y() + (b.y() - a.y()) * (centre.x() - a.x()) / (b.x() - a.x()));
+        ++n;
+      }
+    EXPECT_EQ(n, static_cast<int>(v.size()));
+    return n ? sum / n : 0.0;
+  };
+  const double mm = 72 / 25.4, none = offEdge("none");
+  EXPECT_NEAR(offEdge("out") - none, 1.0 * mm, 0.05);
+  EXPECT_NEAR(offEdge("cross") - none, 1.0 * mm, 0.05);
+  EXPECT_NEAR(offEdge("in") - none, 0.0, 0.05);
+}
+
 TEST(ChartKindsTest, ThreeDGridlinesAreRodsStretchedWithTheBox) {
   // A box far longer than high: gridlines along its long side come out thinner than their
   // one-point stroke, and those standing across it (bars lying down) thicker.

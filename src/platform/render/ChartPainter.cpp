@@ -2414,11 +2414,11 @@ struct ChartPicture::Impl {
   }
 
   // A text box touching `anchor` with its nearest edge, out along `dir`.
-  static QRectF besideAt(QPointF anchor, QPointF dir, const QSizeF& sz) {
+  static QRectF besideAt(QPointF anchor, QPointF dir, const QSizeF& sz, double gap = kLabelGap) {
     const double len = std::hypot(dir.x(), dir.y());
     if (len > 0) dir /= len;
     auto side = [](double d) { return std::fabs(d) < 0.3 ? 0.0 : (d > 0 ? 1.0 : -1.0); };
-    const QPointF c = anchor + dir * kLabelGap + QPointF(side(dir.x()) * sz.width() / 2, side(dir.y()) * sz.height() / 2);
+    const QPointF c = anchor + dir * gap + QPointF(side(dir.x()) * sz.width() / 2, side(dir.y()) * sz.height() / 2);
     return QRectF(c.x() - sz.width() / 2, c.y() - sz.height() / 2, sz.width(), sz.height());
   }
 
@@ -2439,10 +2439,13 @@ struct ChartPicture::Impl {
     // out: taken per label, the turn of the view would set some a half line off the rest.
     auto awayAt = [this](const Camera::V3& p, const Camera::V3& away) { return at({p.x + away.x, p.y + away.y, p.z + away.z}) - at(p); };
     auto put = [&](const QPointF& a, const QPointF& away, const Text& t) { out.emplace_back(besideAt(a, away, t.size()), t); };
-    // Labels along the front of the floor stand centred under their place, a little further off.
-    auto below = [&](const QPointF& a, const Text& t) { out.emplace_back(besideAt(a, QPointF(0, 1), t.size()).translated(0, 0.5 * kMm), t); };
+    // Labels along the front of the floor stand centred under their place, a little further off;
+    // the categories' beyond their outer ticks, as on a flat chart, though the scene draws none.
     const Axis& val = *scene.val;
     const Axis& cat = *scene.cat;
+    auto below = [&](const QPointF& a, const Text& t, double tick) {
+      out.emplace_back(besideAt(a, QPointF(0, 1), t.size(), kLabelGap + std::max(0.5 * kMm, tick)), t);
+    };
     const double small = 0.05;
     const double s = scene.side;
     const QPointF offWall = awayAt({s, cam.H / 2, 0}, {out0 * small, 0, 0});
@@ -2450,7 +2453,7 @@ struct ChartPicture::Impl {
       for (int i = 0; i <= std::min(val.scale.steps(), 1000); ++i) {
         const double h = valAt(val.scale.tick(i));
         const Text t = axisText(val, val.labels.value(i));
-        if (scene.horizontal) below(along({0, 0, 0}, {cam.W, 0, 0}, h / cam.W), t);
+        if (scene.horizontal) below(along({0, 0, 0}, {cam.W, 0, 0}, h / cam.W), t, 0);
         else put(along({s, 0, 0}, {s, cam.H, 0}, h / cam.H), offWall, t);
       }
     if (labelsShown(cat))
@@ -2458,7 +2461,7 @@ struct ChartPicture::Impl {
         const Text t = axisText(cat, cat.labels.value(i));
         const double c = catAt(i);
         if (scene.horizontal) put(along({s, 0, 0}, {s, cam.H, 0}, c), offWall, t);
-        else below(along({0, 0, 0}, {cam.W, 0, 0}, c), t);
+        else below(along({0, 0, 0}, {cam.W, 0, 0}, c), t, tickOut(cat));
       }
     const ChartGroup& g = *scene.g;
     if (g.axes.size() > 2 && scene.rows > 1) {
