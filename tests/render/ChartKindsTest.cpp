@@ -898,33 +898,60 @@ TEST(ChartKindsTest, ThreeDValueLabelsStandOffTheirEdgeAllAlike) {
   }
 }
 
-TEST(ChartKindsTest, ThreeDCategoryLabelsStandBeyondOuterTicks) {
-  // As on a flat chart, though the scene draws no ticks: outer ticks set the labels under the
-  // floor a tick's length (1.5 mm) off its front edge, past the half millimetre they keep anyway.
+TEST(ChartKindsTest, ThreeDLabelsStandBeyondOuterTicks) {
+  // As on a flat chart, though the scene draws no ticks: outer ticks set an axis's labels a
+  // tick's length (1.5 mm) further off their edge: the categories' under the floor past the half
+  // millimetre they keep anyway, the values' beside the side wall past the gap alone.
   const std::vector<double> v = {3, 5, 2, 4};
-  auto offEdge = [&](const char* ticks) {
+  // Each label's centre less its place along the edge (from its first corner to its second, the
+  // labels spread evenly), averaged.
+  auto offEdge = [&](const std::string& catTicks, const std::string& valTicks, bool values) {
+    std::string ax = axes("<c:majorTickMark val=\"" + catTicks + "\"/>");
+    ax.insert(ax.find("<c:crossAx val=\"1\"/>"), "<c:majorTickMark val=\"" + valTicks + "\"/>");
     const std::string cols = "<c:bar3DChart><c:barDir val=\"col\"/><c:grouping val=\"clustered\"/>" + ser(0, v) +
-                             "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:bar3DChart>" +
-                             axes(std::string("<c:majorTickMark val=\"") + ticks + "\"/>");
+                             "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:bar3DChart>" + ax;
     const Drawn d = draw(part3D(cols, "<c:rotX val=\"15\"/><c:rotY val=\"20\"/><c:rAngAx val=\"0\"/>"));
     EXPECT_TRUE(d.built) << d.problem.toStdString();
     EXPECT_EQ(d.geometry.walls.size(), 3u);
-    if (d.geometry.walls.size() < 3) return 0.0;
-    const QPointF a = d.geometry.walls[2][0], b = d.geometry.walls[2][1];  // the floor's front edge
-    double sum = 0;
-    int n = 0;
-    for (const auto& [text, centre] : d.geometry.axisLabels3D)
-      if (text.startsWith(QLatin1Char('c'))) {
-        sum += centre.y() - (a.y() + (b.y() - a.y()) * (centre.x() - a.x()) / (b.x() - a.x()));
-        ++n;
-      }
-    EXPECT_EQ(n, static_cast<int>(v.size()));
-    return n ? sum / n : 0.0;
+    if (d.geometry.walls.size() < 3) return QPointF();
+    // The floor's front edge, or the side wall's upright one.
+    const QPolygonF& wall = d.geometry.walls[values ? 1 : 2];
+    const QPointF from = wall[0], to = values ? wall[3] : wall[1];
+    std::vector<QPointF> centres;
+    for (const auto& [text, centre] : d.geometry.axisLabels3D) {
+      bool number = false;
+      text.toDouble(&number);
+      if (number == values) centres.push_back(centre);
+    }
+    EXPECT_GE(centres.size(), 3u);
+    QPointF sum;
+    for (std::size_t i = 0; i < centres.size(); ++i) {
+      // Categories stand in the middle of their slots, values at their steps from end to end.
+      const double share = values ? double(i) / double(centres.size() - 1) : (i + 0.5) / double(centres.size());
+      sum += centres[i] - (from + (to - from) * share);
+    }
+    return centres.empty() ? QPointF() : sum / double(centres.size());
   };
-  const double mm = 72 / 25.4, none = offEdge("none");
-  EXPECT_NEAR(offEdge("out") - none, 1.0 * mm, 0.05);
-  EXPECT_NEAR(offEdge("cross") - none, 1.0 * mm, 0.05);
-  EXPECT_NEAR(offEdge("in") - none, 0.0, 0.05);
+  const double mm = 72 / 25.4;
+  struct Case {
+    const char* what;
+    bool values;
+    std::string ticks;
+    double further;  // millimetres beyond "none"
+  };
+  for (const Case& c : {Case{"categories out", false, "out", 1.0}, Case{"categories cross", false, "cross", 1.0},
+                        Case{"categories in", false, "in", 0.0}, Case{"values out", true, "out", 1.5},
+                        Case{"values in", true, "in", 0.0}}) {
+    SCOPED_TRACE(c.what);
+    const QPointF none = offEdge("none", "none", c.values);
+    const QPointF with = c.values ? offEdge("none", c.ticks, true) : offEdge(c.ticks, "none", false);
+    const QPointF moved = with - none;
+    EXPECT_NEAR(std::hypot(moved.x(), moved.y()), c.further * mm, 0.05);
+    // Outwards: down from the floor, left of a side wall standing on the left.
+    if (c.further > 0) {
+      EXPECT_GT(c.values ? -moved.x() : moved.y(), 0);
+    }
+  }
 }
 
 TEST(ChartKindsTest, ThreeDGridlinesAreRodsStretchedWithTheBox) {

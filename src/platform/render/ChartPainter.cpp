@@ -823,11 +823,8 @@ struct ChartPicture::Impl {
     return a.category && a.index >= 0 ? usual * a.props(part).labelOffset / 100 : usual;
   }
 
-  double tickOut(const Axis& a) const {
-    if (a.index < 0 || !a.shown) return 0;
-    const QString& t = a.props(part).majorTicks;
-    return t == QLatin1String("out") || t == QLatin1String("cross") ? kTick : 0;
-  }
+  static double outerTick(const QString& marks) { return marks == QLatin1String("out") || marks == QLatin1String("cross") ? kTick : 0; }
+  double tickOut(const Axis& a) const { return a.index < 0 || !a.shown ? 0 : outerTick(a.props(part).majorTicks); }
 
   // --- layout of the whole chart --------------------------------------------------------------
 
@@ -2375,8 +2372,8 @@ struct ChartPicture::Impl {
           const double filled = b.width() * b.height() * cam.scale * cam.scale / std::max(1.0, into.width() * into.height());
           if (filled > bestFill + 1e-9) bestFill = filled, best = len;
         }
-        // Columns' value axis a tenth higher still, as the reference drawings stand it.
-        valLen = scene.horizontal || best <= 0.2 ? best : best * 1.1;
+        // Columns' value axis a twelfth higher still, as the reference drawings stand it.
+        valLen = scene.horizontal || best <= 0.2 ? best : best * 13 / 12;
       }
       if (scene.horizontal) cam.D = std::clamp(depth * valLen, 0.05, 4.0);
       fit(into);
@@ -2438,9 +2435,13 @@ struct ChartPicture::Impl {
     // Every label of an axis stands off its place the same way, the way the edge's middle looks
     // out: taken per label, the turn of the view would set some a half line off the rest.
     auto awayAt = [this](const Camera::V3& p, const Camera::V3& away) { return at({p.x + away.x, p.y + away.y, p.z + away.z}) - at(p); };
-    auto put = [&](const QPointF& a, const QPointF& away, const Text& t) { out.emplace_back(besideAt(a, away, t.size()), t); };
-    // Labels along the front of the floor stand centred under their place, a little further off;
-    // the categories' beyond their outer ticks, as on a flat chart, though the scene draws none.
+    // Labels stand beyond their axis's outer ticks, as on a flat chart, though the scene draws
+    // none. Bars lying down keep theirs at the gap alone: their box is fitted by a rule of its
+    // own, and moved out, the labels move it off the reference's.
+    auto put = [&](const QPointF& a, const QPointF& away, const Text& t, double tick) {
+      out.emplace_back(besideAt(a, away, t.size(), kLabelGap + (scene.horizontal ? 0 : tick)), t);
+    };
+    // Labels along the front of the floor stand centred under their place, a little further off.
     const Axis& val = *scene.val;
     const Axis& cat = *scene.cat;
     auto below = [&](const QPointF& a, const Text& t, double tick) {
@@ -2454,13 +2455,13 @@ struct ChartPicture::Impl {
         const double h = valAt(val.scale.tick(i));
         const Text t = axisText(val, val.labels.value(i));
         if (scene.horizontal) below(along({0, 0, 0}, {cam.W, 0, 0}, h / cam.W), t, 0);
-        else put(along({s, 0, 0}, {s, cam.H, 0}, h / cam.H), offWall, t);
+        else put(along({s, 0, 0}, {s, cam.H, 0}, h / cam.H), offWall, t, tickOut(val));
       }
     if (labelsShown(cat))
       for (int i = 0; i < cat.count; i += std::max(1, cat.props(part).labelSkip)) {
         const Text t = axisText(cat, cat.labels.value(i));
         const double c = catAt(i);
-        if (scene.horizontal) put(along({s, 0, 0}, {s, cam.H, 0}, c), offWall, t);
+        if (scene.horizontal) put(along({s, 0, 0}, {s, cam.H, 0}, c), offWall, t, 0);
         else below(along({0, 0, 0}, {cam.W, 0, 0}, c), t, tickOut(cat));
       }
     const ChartGroup& g = *scene.g;
@@ -2477,7 +2478,7 @@ struct ChartPicture::Impl {
           for (int j = 0; rowPerSeries(each) && j < static_cast<int>(each.series.size()); ++j) {
             const Text t = axisText(a, each.series[static_cast<std::size_t>(j)].name);
             const double f = (firstRow(each) + j + 0.5) / scene.rows;
-            put(along({x, 0, 0}, {x, 0, cam.D}, f), offSide, t);
+            put(along({x, 0, 0}, {x, 0, cam.D}, f), offSide, t, outerTick(sx.majorTicks));
           }
       }
     }
