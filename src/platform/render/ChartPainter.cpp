@@ -823,7 +823,9 @@ struct ChartPicture::Impl {
     return a.category && a.index >= 0 ? usual * a.props(part).labelOffset / 100 : usual;
   }
 
+  // How far tick marks of this kind reach out of the plot, and into it.
   static double outerTick(const QString& marks) { return marks == QLatin1String("out") || marks == QLatin1String("cross") ? kTick : 0; }
+  static double innerTick(const QString& marks) { return marks == QLatin1String("in") || marks == QLatin1String("cross") ? kTick : 0; }
   double tickOut(const Axis& a) const { return a.index < 0 || !a.shown ? 0 : outerTick(a.props(part).majorTicks); }
 
   // --- layout of the whole chart --------------------------------------------------------------
@@ -1347,8 +1349,7 @@ struct ChartPicture::Impl {
       for (const auto& [key, r] : ends) {
         const auto next = ends.find({key.first, key.second + 1});
         if (next == ends.end()) continue;
-        auto [top, base] = stackedAt(g, key.first, key.second);
-        auto [nextTop, nextBase] = stackedAt(g, key.first, key.second + 1);
+        const double top = stackedAt(g, key.first, key.second).first, nextTop = stackedAt(g, key.first, key.second + 1).first;
         const double e = y.at(std::clamp(top, y.scale.min, y.scale.max), part), ne = y.at(std::clamp(nextTop, y.scale.min, y.scale.max), part);
         const QRectF& n = next->second;
         // From the side of one bar that faces the next to the side of the next that faces it.
@@ -2922,8 +2923,9 @@ struct ChartPicture::Impl {
         if (x.minorGridlines) {
           p.setPen(penOf(x.minorGridLine));
           for (double t : minorTicks(a)) {
-            p.drawLine(across(t));
-            drawn.minorGridlines.push_back(across(t));
+            const QLineF l = across(t);
+            p.drawLine(l);
+            drawn.minorGridlines.push_back(l);
           }
         }
         if (!x.gridlines) continue;
@@ -2948,8 +2950,7 @@ struct ChartPicture::Impl {
         if (a.vertical) p.drawLine(QPointF(line, plot.top()), QPointF(line, plot.bottom()));
         else p.drawLine(QPointF(plot.left(), line), QPointF(plot.right(), line));
         // Tick marks.
-        const double out = x.majorTicks == QLatin1String("out") || x.majorTicks == QLatin1String("cross") ? kTick : 0;
-        const double in = x.majorTicks == QLatin1String("in") || x.majorTicks == QLatin1String("cross") ? kTick : 0;
+        const double out = outerTick(x.majorTicks), in = innerTick(x.majorTicks);
         const double sign = a.far ? 1 : -1;
         if (out > 0 || in > 0)
           for (std::size_t i = 0; i < ticks.size(); i += static_cast<std::size_t>(std::max(1, x.markSkip))) {
@@ -2958,8 +2959,7 @@ struct ChartPicture::Impl {
             else p.drawLine(QPointF(t, line - sign * out), QPointF(t, line + sign * in));
           }
         // Minor tick marks of a value axis, half as long.
-        const double minorOut = x.minorTicks == QLatin1String("out") || x.minorTicks == QLatin1String("cross") ? kTick / 2 : 0;
-        const double minorIn = x.minorTicks == QLatin1String("in") || x.minorTicks == QLatin1String("cross") ? kTick / 2 : 0;
+        const double minorOut = outerTick(x.minorTicks) / 2, minorIn = innerTick(x.minorTicks) / 2;
         if (minorOut > 0 || minorIn > 0)
           for (double t : minorTicks(a)) {
             if (a.vertical) p.drawLine(QPointF(line + sign * minorOut, t), QPointF(line - sign * minorIn, t));
