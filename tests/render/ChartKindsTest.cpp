@@ -1210,6 +1210,32 @@ TEST(ChartKindsTest, ThreeDGroupsOnSharedAxesStandInRowsOfTheirOwn) {
   }
 }
 
+// One row of columns: stacked ones as deep as a category's slot is wide, side by side about two
+// thirds of that (with no gap in depth a column is as deep as its row).
+TEST(ChartKindsTest, ThreeDColumnsInOneRowStandAsDeepAsTheirGroupingSays) {
+  const std::vector<double> v = {2, 3, 4, 5};
+  struct DepthCase {
+    const char* grouping;
+    double slots;
+  } cases[] = {{"clustered", 0.65}, {"stacked", 1.0}, {"percentStacked", 1.0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.grouping);
+    const Drawn d = draw(part3D(std::string("<c:bar3DChart><c:barDir val=\"col\"/><c:grouping val=\"") + c.grouping + "\"/>" + ser(0, v) +
+                                    "<c:gapDepth val=\"0\"/><c:axId val=\"1\"/><c:axId val=\"2\"/></c:bar3DChart>" + axes(),
+                                "<c:rotX val=\"15\"/><c:rotY val=\"20\"/><c:rAngAx val=\"1\"/>"));
+    ASSERT_TRUE(d.built) << d.problem.toStdString();
+    ASSERT_EQ(d.geometry.topFaces.size(), v.size());
+    std::vector<double> fronts;
+    for (const QPolygonF& top : d.geometry.topFaces) fronts.push_back(top[0].x());
+    std::sort(fronts.begin(), fronts.end());
+    const double slot = (fronts.back() - fronts.front()) / static_cast<double>(v.size() - 1);
+    // Right-angle axes send depth off by the angles themselves, a unit of depth that far.
+    const QPointF depth = d.geometry.topFaces.front()[3] - d.geometry.topFaces.front()[0];
+    const double perUnit = std::hypot(15 * M_PI / 180, 20 * M_PI / 180);
+    EXPECT_NEAR(std::hypot(depth.x(), depth.y()) / perUnit / slot, c.slots, 0.01);
+  }
+}
+
 // Axes in the order maxMin run backwards in depth as they do flat: categories right to left
 // with the series of each cluster after them, values from the top down.
 TEST(ChartKindsTest, ThreeDAxesInReverseOrderRunBackwards) {

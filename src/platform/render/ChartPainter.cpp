@@ -2321,11 +2321,11 @@ struct ChartPicture::Impl {
     cam.shearX = std::clamp(v.rotX, -90.0, 90.0) * kPi / 180;
     cam.shearY = std::clamp(v.rotY > 180 ? v.rotY - 360 : v.rotY, -45.0, 45.0) * kPi / 180;
     const double eye = cam.oblique ? 0 : eyeDistance(v);
-    // Bars: a row as deep as a category's slot is wide; in one row about two thirds of that,
-    // as the reference drawings stand them. Ribbons and slabs: a fifth of the category axis a
-    // row, never deeper than it is long.
+    // Bars: a row as deep as a category's slot is wide, stacked ones too; bars side by side in
+    // one row about two thirds of that, as the reference drawings stand them. Ribbons and
+    // slabs: a fifth of the category axis a row, never deeper than it is long.
     const bool bars = g.kind == ChartKind::Bar;
-    const double oneRow = bars && scene.rows == 1 ? 0.65 : 1.0;
+    const double oneRow = bars && scene.rows == 1 && !g.stacked() ? 0.65 : 1.0;
     const double rows = bars ? scene.rows * oneRow / std::max(1, scene.cats) : std::min(1.0, 0.2 * scene.rows);
     const double depth = v.depthPercent / 100.0 * rows;
     cam.W = 1;
