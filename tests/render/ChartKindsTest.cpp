@@ -1210,6 +1210,46 @@ TEST(ChartKindsTest, ThreeDGroupsOnSharedAxesStandInRowsOfTheirOwn) {
   }
 }
 
+// A turned ribbon or slab stands as high as makes its front, tilted on the page by the view's
+// two turns together, as wide for its height as its room; its box stands in the middle of what
+// its labels leave of the room. Drawn without perspective, the box's height can be read back.
+TEST(ChartKindsTest, TurnedRibbonsAndSlabsStandAsHighAsTheirRoomIsForItsWidth) {
+  const std::vector<double> v = {2, 3, 4, 5};
+  const std::string ax = "<c:axId val=\"1\"/><c:axId val=\"2\"/><c:axId val=\"3\"/>";
+  struct TurnCase {
+    const char* name;
+    std::string plot;
+    int rotX, rotY;
+    QSize size;
+  } cases[] = {
+      {"a slab, wide", "<c:area3DChart><c:grouping val=\"standard\"/>" + ser(0, v) + ax + "</c:area3DChart>", 15, 20, QSize(700, 300)},
+      {"a slab, tall", "<c:area3DChart><c:grouping val=\"standard\"/>" + ser(0, v) + ax + "</c:area3DChart>", 15, 20, QSize(400, 500)},
+      {"a ribbon, steep", "<c:line3DChart><c:grouping val=\"standard\"/>" + ser(0, v) + ax + "</c:line3DChart>", 40, 30, QSize(600, 400)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string view = "<c:rotX val=\"" + std::to_string(c.rotX) + "\"/><c:rotY val=\"" + std::to_string(c.rotY) +
+                             "\"/><c:rAngAx val=\"0\"/><c:perspective val=\"0\"/>";
+    const Drawn d = draw(part3D(c.plot + axes(), view), c.size);
+    ASSERT_TRUE(d.built) << d.problem.toStdString();
+    ASSERT_EQ(d.geometry.walls.size(), 3u);
+    // The floor's front edge is the category axis, turned; the side wall's front edge (at the
+    // left, turned this way) the height, tipped back.
+    const double x = c.rotX * M_PI / 180, y = c.rotY * M_PI / 180;
+    const QPolygonF &side = d.geometry.walls[1], &floor = d.geometry.walls[2];
+    const double length = (floor[1].x() - floor[0].x()) / std::cos(y);
+    const double height = (side[0].y() - side[3].y()) / std::cos(x) / length;
+    const double tilt = std::atan(std::sin(x) * std::tan(y));
+    const double frontWidth = std::cos(tilt) + height * std::sin(tilt), frontHeight = height * std::cos(tilt) + std::sin(tilt);
+    const QRectF room = d.geometry.plot;
+    EXPECT_NEAR(frontWidth / frontHeight, room.width() / room.height(), 0.002 * room.width() / room.height());
+    QRectF box;
+    for (const QPolygonF& w : d.geometry.walls) box |= w.boundingRect();
+    EXPECT_GT(box.left() - room.left(), room.right() - box.right());
+    EXPECT_LT(box.left() - room.left(), room.right() - box.right() + 30 * 20);
+  }
+}
+
 // One row of columns: stacked ones as deep as a category's slot is wide, side by side about two
 // thirds of that (with no gap in depth a column is as deep as its row).
 TEST(ChartKindsTest, ThreeDColumnsInOneRowStandAsDeepAsTheirGroupingSays) {

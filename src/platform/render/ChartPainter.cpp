@@ -2296,6 +2296,18 @@ struct ChartPicture::Impl {
     return persp <= 0 ? 0 : k * farthest / (persp + k);
   }
 
+  // How high the reference stands a turned ribbon or slab, the category axis one long: as high
+  // as makes its front, tilted on the page as the view's two turns tilt it, as wide for its
+  // height as `room`; between a fifth and five lengths.
+  double turnedFrontHeight(const QSizeF& room) const {
+    const double tilt = std::atan2(std::fabs(cam.sX * cam.sY), std::fabs(cam.cY));
+    const double s = std::sin(tilt), c = std::cos(tilt);
+    const double under = room.height() * s - room.width() * c;
+    if (std::fabs(under) < 1e-9) return 1;
+    const double h = (room.width() * s - room.height() * c) / under;
+    return h < 0 ? 1 : std::clamp(h, 0.2, 5.0);
+  }
+
   // Lays the 3-D scene into `room`: the camera, then room for the labels round it.
   void layout3D(const QRectF& room) {
     scene = Scene3D();
@@ -2334,8 +2346,9 @@ struct ChartPicture::Impl {
       a.plot = room;
       if (!a.category) scaleAxis(a, room.height() * 0.6, lineMetrics(axisText(a, QString()).font).height());
     }
-    // The upright axis as long as fills the room best, unless the part says how high: the
-    // value axis of columns, the category axis of bars (the rows as deep as its slots).
+    // The upright axis as long as fills the room best, unless the part says how high or the
+    // scene is a turned ribbon or slab (above): the value axis of columns, the category axis
+    // of bars (the rows as deep as its slots).
     double& valLen = cam.H;
     auto fit = [&](const QRectF& into) {
       cam.dist = eye * std::max({cam.W, cam.H, cam.D});
@@ -2344,20 +2357,22 @@ struct ChartPicture::Impl {
       cam.offset = into.center() - b.center() * cam.scale;
       return b;
     };
-    // Columns stand as the reference lays them out: first drawn small in the middle of the
-    // room, then in the room less what their labels take beside the box, measured twice, the
-    // box fitted and centred in what is left (never under a third of the room either way).
-    // Other scenes grow into the room until their labels just fit, upright ones 2 mm clear on
-    // the left: measured, that places ribbons, slabs and bars lying down nearer the reference.
-    const bool columns = g.kind == ChartKind::Bar && !scene.horizontal;
-    QRectF into = scene.horizontal ? room : room.adjusted(2 * kMm, 0, 0, 0);
-    if (columns) {
+    // Upright scenes stand as the reference lays them out: first drawn small in the middle of
+    // the room, then in the room less what their labels take beside the box, measured twice,
+    // the box fitted and centred in what is left (never under a third of the room either way).
+    // Bars lying down grow into the room until their labels just fit: measured, that places
+    // them nearer the reference.
+    const bool centred = !scene.horizontal;
+    QRectF into = room;
+    if (centred) {
       const QSizeF small = room.size() / 2.2;
       into = QRectF(room.center() - QPointF(small.width(), small.height()) / 2, small);
     }
     for (int round = 0; round < 3; ++round) {
       if (v.heightPercent) {
         valLen = *v.heightPercent / 100.0;
+      } else if (!bars && !cam.oblique) {
+        valLen = turnedFrontHeight(room.size());
       } else {
         double best = 0.2, bestFill = -1;
         // As high as the box's front, turned as the view says, fills the room best: its depth
@@ -2386,7 +2401,7 @@ struct ChartPicture::Impl {
           const double label = scene.horizontal ? valueLabelExtentWidest(a) : lineMetrics(axisText(a, QString()).font).height() * 1.2;
           scaleAxis(a, std::hypot(e.x(), e.y()), label);
         }
-      if (columns && round == 2) break;
+      if (centred && round == 2) break;
       // Room for the labels that stand out of the box.
       QPolygonF corners;
       for (int k = 0; k < 8; ++k) corners << cam.at(k & 1 ? cam.W : 0, k & 2 ? cam.H : 0, k & 4 ? cam.D : 0);
@@ -2396,7 +2411,7 @@ struct ChartPicture::Impl {
       // set them: the box narrower and further in, its labels still close to it.
       const double clear = scene.horizontal ? 8 * kMm : 0;
       for (const auto& [label, text] : labels3D()) all = all.united(label.adjusted(-clear, 0, clear, 0));
-      if (columns) {
+      if (centred) {
         into = room.adjusted(box.left() - all.left(), box.top() - all.top(), box.right() - all.right(), box.bottom() - all.bottom());
         into.setWidth(std::max(into.width(), room.width() / 3));
         into.setHeight(std::max(into.height(), room.height() / 3));
