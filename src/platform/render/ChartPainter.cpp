@@ -2454,14 +2454,15 @@ struct ChartPicture::Impl {
     // Labels stand beyond their axis's outer ticks, as on a flat chart, though the scene draws
     // none. Bars lying down keep theirs at the gap alone: their box is fitted by a rule of its
     // own, and moved out, the labels move it off the reference's.
+    auto beyond = [this](double tick) { return scene.horizontal ? 0 : tick; };
     auto put = [&](const QPointF& a, const QPointF& away, const Text& t, double tick) {
-      out.emplace_back(besideAt(a, away, t.size(), kLabelGap + (scene.horizontal ? 0 : tick)), t);
+      out.emplace_back(besideAt(a, away, t.size(), kLabelGap + beyond(tick)), t);
     };
     // Labels along the front of the floor stand centred under their place, a little further off.
     const Axis& val = *scene.val;
     const Axis& cat = *scene.cat;
     auto below = [&](const QPointF& a, const Text& t, double tick) {
-      out.emplace_back(besideAt(a, QPointF(0, 1), t.size(), kLabelGap + std::max(0.5 * kMm, tick)), t);
+      out.emplace_back(besideAt(a, QPointF(0, 1), t.size(), kLabelGap + std::max(0.5 * kMm, beyond(tick))), t);
     };
     const double small = 0.05;
     const double s = scene.side;
@@ -2470,14 +2471,14 @@ struct ChartPicture::Impl {
       for (int i = 0; i <= std::min(val.scale.steps(), 1000); ++i) {
         const double h = valAt(val.scale.tick(i));
         const Text t = axisText(val, val.labels.value(i));
-        if (scene.horizontal) below(along({0, 0, 0}, {cam.W, 0, 0}, h / cam.W), t, 0);
+        if (scene.horizontal) below(along({0, 0, 0}, {cam.W, 0, 0}, h / cam.W), t, tickOut(val));
         else put(along({s, 0, 0}, {s, cam.H, 0}, h / cam.H), offWall, t, tickOut(val));
       }
     if (labelsShown(cat))
       for (int i = 0; i < cat.count; i += std::max(1, cat.props(part).labelSkip)) {
         const Text t = axisText(cat, cat.labels.value(i));
         const double c = catAt(i);
-        if (scene.horizontal) put(along({s, 0, 0}, {s, cam.H, 0}, c), offWall, t, 0);
+        if (scene.horizontal) put(along({s, 0, 0}, {s, cam.H, 0}, c), offWall, t, tickOut(cat));
         else below(along({0, 0, 0}, {cam.W, 0, 0}, c), t, tickOut(cat));
       }
     const ChartGroup& g = *scene.g;
