@@ -900,8 +900,8 @@ TEST(ChartKindsTest, ThreeDValueLabelsStandOffTheirEdgeAllAlike) {
 
 TEST(ChartKindsTest, ThreeDLabelsStandBeyondOuterTicks) {
   // As on a flat chart, though the scene draws no ticks: outer ticks set an axis's labels a
-  // tick's length (1.5 mm) further off their edge: the categories' under the floor past the half
-  // millimetre they keep anyway, the values' beside the side wall past the gap alone.
+  // tick's length (1.5 mm) past the gap alone off their edge: the categories' under the floor,
+  // drawn a quarter millimetre past it without ticks, and the values' beside the side wall.
   const std::vector<double> v = {3, 5, 2, 4};
   // Each label's centre less its place along the edge (from its first corner to its second, the
   // labels spread evenly), averaged.
@@ -939,7 +939,7 @@ TEST(ChartKindsTest, ThreeDLabelsStandBeyondOuterTicks) {
     std::string ticks;
     double further;  // millimetres beyond "none"
   };
-  for (const Case& c : {Case{"categories out", false, "out", 1.0}, Case{"categories cross", false, "cross", 1.0},
+  for (const Case& c : {Case{"categories out", false, "out", 1.25}, Case{"categories cross", false, "cross", 1.25},
                         Case{"categories in", false, "in", 0.0}, Case{"values out", true, "out", 1.5},
                         Case{"values in", true, "in", 0.0}}) {
     SCOPED_TRACE(c.what);

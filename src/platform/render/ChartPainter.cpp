@@ -2410,7 +2410,7 @@ struct ChartPicture::Impl {
       // Bars lying down keep 8 mm clear either side of their labels, as the reference drawings
       // set them: the box narrower and further in, its labels still close to it.
       const double clear = scene.horizontal ? 8 * kMm : 0;
-      for (const auto& [label, text] : labels3D()) all = all.united(label.adjusted(-clear, 0, clear, 0));
+      for (const auto& [label, text] : labels3D(true)) all = all.united(label.adjusted(-clear, 0, clear, 0));
       if (centred) {
         into = room.adjusted(box.left() - all.left(), box.top() - all.top(), box.right() - all.right(), box.bottom() - all.bottom());
         into.setWidth(std::max(into.width(), room.width() / 3));
@@ -2436,8 +2436,9 @@ struct ChartPicture::Impl {
   }
 
   // Axis labels of the scene: value steps up the front edge of the side wall, categories
-  // along the front of the floor, series along its far side.
-  std::vector<std::pair<QRectF, Text>> labels3D() const {
+  // along the front of the floor, series along its far side. Where they are drawn, or, with
+  // `room`, where the layout keeps room for them.
+  std::vector<std::pair<QRectF, Text>> labels3D(bool room) const {
     std::vector<std::pair<QRectF, Text>> out;
     if (!scene.g) return out;
     const double out0 = scene.side == 0 ? -1 : 1;
@@ -2459,10 +2460,13 @@ struct ChartPicture::Impl {
       out.emplace_back(besideAt(a, away, t.size(), kLabelGap + beyond(tick)), t);
     };
     // Labels along the front of the floor stand centred under their place, a little further off.
+    // Categories without ticks are drawn a quarter millimetre nearer than the room kept for them:
+    // the reference draws them there, and its box stands where ours does with that room.
     const Axis& val = *scene.val;
     const Axis& cat = *scene.cat;
     auto below = [&](const QPointF& a, const Text& t, double tick) {
-      out.emplace_back(besideAt(a, QPointF(0, 1), t.size(), kLabelGap + std::max(0.5 * kMm, beyond(tick))), t);
+      const double off = !room && !scene.horizontal && tick == 0 ? 0.25 * kMm : 0.5 * kMm;
+      out.emplace_back(besideAt(a, QPointF(0, 1), t.size(), kLabelGap + std::max(off, beyond(tick))), t);
     };
     const double small = 0.05;
     const double s = scene.side;
@@ -2603,7 +2607,7 @@ struct ChartPicture::Impl {
       line(*scene.cat, at({0, 0, 0}), at({W, 0, 0}));
       line(*scene.val, o, at({s, H, 0}));
     }
-    for (const auto& [box, t] : labels3D()) {
+    for (const auto& [box, t] : labels3D(false)) {
       drawText(p, t, box);
       drawn.axisLabels3D.emplace_back(t.text, box.center());
     }
