@@ -1253,26 +1253,38 @@ TEST(ChartKindsTest, TurnedRibbonsAndSlabsStandAsHighAsTheirRoomIsForItsWidth) {
 // One row of columns: stacked ones as deep as a category's slot is wide, side by side about two
 // thirds of that (with no gap in depth a column is as deep as its row).
 TEST(ChartKindsTest, ThreeDColumnsInOneRowStandAsDeepAsTheirGroupingSays) {
+  // A row of columns is as deep as a category's slot where its series stack or one stands
+  // alone. Series side by side make it shallower: a slot for the first, and for each further
+  // one what a bar alone with its gap takes of a slot, 1 / (1 + (n - 1) / (1 + gap)).
   const std::vector<double> v = {2, 3, 4, 5};
   struct DepthCase {
     const char* grouping;
+    int series;
+    int gap;
     double slots;
-  } cases[] = {{"clustered", 0.65}, {"stacked", 1.0}, {"percentStacked", 1.0}};
+  } cases[] = {{"clustered", 1, 150, 1.0},         {"clustered", 3, 150, 1 / 1.8},      {"clustered", 3, 50, 1 / (1 + 2 / 1.5)},
+               {"clustered", 2, 0, 0.5},           {"stacked", 3, 150, 1.0},            {"percentStacked", 3, 50, 1.0}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.grouping);
-    const Drawn d = draw(part3D(std::string("<c:bar3DChart><c:barDir val=\"col\"/><c:grouping val=\"") + c.grouping + "\"/>" + ser(0, v) +
-                                    "<c:gapDepth val=\"0\"/><c:axId val=\"1\"/><c:axId val=\"2\"/></c:bar3DChart>" + axes(),
+    SCOPED_TRACE(std::string(c.grouping) + ", " + std::to_string(c.series) + " series, gap " + std::to_string(c.gap));
+    std::string series;
+    for (int i = 0; i < c.series; ++i) series += ser(i, v);
+    const Drawn d = draw(part3D(std::string("<c:bar3DChart><c:barDir val=\"col\"/><c:grouping val=\"") + c.grouping + "\"/>" + series +
+                                    "<c:gapWidth val=\"" + std::to_string(c.gap) + "\"/><c:gapDepth val=\"0\"/><c:axId val=\"1\"/><c:axId val=\"2\"/></c:bar3DChart>" +
+                                    axes(),
                                 "<c:rotX val=\"15\"/><c:rotY val=\"20\"/><c:rAngAx val=\"1\"/>"));
     ASSERT_TRUE(d.built) << d.problem.toStdString();
-    ASSERT_EQ(d.geometry.topFaces.size(), v.size());
-    std::vector<double> fronts;
-    for (const QPolygonF& top : d.geometry.topFaces) fronts.push_back(top[0].x());
-    std::sort(fronts.begin(), fronts.end());
-    const double slot = (fronts.back() - fronts.front()) / static_cast<double>(v.size() - 1);
-    // Right-angle axes send depth off by the angles themselves, a unit of depth that far.
-    const QPointF depth = d.geometry.topFaces.front()[3] - d.geometry.topFaces.front()[0];
+    ASSERT_EQ(d.geometry.walls.size(), 3u);
+    // The floor: its front edge holds the categories' slots; right-angle axes send depth off by
+    // the angles themselves, a unit of depth that far.
+    const QPolygonF& floor = d.geometry.walls[2];
+    const QPointF front = floor[1] - floor[0], depth = floor[3] - floor[0];
+    const double slot = std::hypot(front.x(), front.y()) / static_cast<double>(v.size());
     const double perUnit = std::hypot(15 * M_PI / 180, 20 * M_PI / 180);
     EXPECT_NEAR(std::hypot(depth.x(), depth.y()) / perUnit / slot, c.slots, 0.01);
+    // With no gap in depth, a column is as deep as its row.
+    ASSERT_FALSE(d.geometry.topFaces.empty());
+    const QPointF top = d.geometry.topFaces.front()[3] - d.geometry.topFaces.front()[0];
+    EXPECT_NEAR(std::hypot(top.x(), top.y()), std::hypot(depth.x(), depth.y()), 0.01 * slot);
   }
 }
 

@@ -2333,11 +2333,13 @@ struct ChartPicture::Impl {
     cam.shearX = std::clamp(v.rotX, -90.0, 90.0) * kPi / 180;
     cam.shearY = std::clamp(v.rotY > 180 ? v.rotY - 360 : v.rotY, -45.0, 45.0) * kPi / 180;
     const double eye = cam.oblique ? 0 : eyeDistance(v);
-    // Bars: a row as deep as a category's slot is wide, stacked ones too; bars side by side in
-    // one row about two thirds of that, as the reference drawings stand them. Ribbons and
-    // slabs: a fifth of the category axis a row, never deeper than it is long.
+    // Bars: a row as deep as a category's slot is wide, stacked ones too. Series side by side
+    // make their row shallower, as the reference reckons it: a slot for the first, and for
+    // each further one what a bar alone with its gap takes of a slot. Ribbons and slabs: a
+    // fifth of the category axis a row, never deeper than it is long.
     const bool bars = g.kind == ChartKind::Bar;
-    const double oneRow = bars && scene.rows == 1 && !g.stacked() ? 0.65 : 1.0;
+    const double sideBySide = bars && scene.rows == 1 && !g.stacked() ? static_cast<double>(g.series.size()) : 1.0;
+    const double oneRow = 1.0 / (1.0 + (std::max(1.0, sideBySide) - 1.0) / (1.0 + std::max(0.0, g.gapWidth) / 100.0));
     const double rows = bars ? scene.rows * oneRow / std::max(1, scene.cats) : std::min(1.0, 0.2 * scene.rows);
     const double depth = v.depthPercent / 100.0 * rows;
     cam.W = 1;
