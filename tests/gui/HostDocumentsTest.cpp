@@ -36,6 +36,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QScrollBar>
 #include <QMenu>
 #include <QStackedWidget>
 #include <QtTest/QTest>
@@ -166,6 +167,17 @@ TEST_F(HostTest, ThumbnailsShowEverySlideAndFollowTheModel) {
   settle();
   const QImage after = d->slideList()->item(0)->icon().pixmap(d->slideList()->iconSize()).toImage();
   EXPECT_NE(before, after);
+}
+
+TEST_F(HostTest, TheSlideListScrollsUpAndDownOnly) {
+  // A window too low for every thumbnail gives the list a vertical scroll bar; the thumbnails
+  // and their numbers still fit beside it, with nothing to scroll sideways.
+  gui::DocumentView* d = open(salesExample());
+  ASSERT_TRUE(d);
+  host->resize(1200, 360);
+  settle();
+  ASSERT_TRUE(d->slideList()->verticalScrollBar()->isVisible());
+  EXPECT_FALSE(d->slideList()->horizontalScrollBar()->isVisible());
 }
 
 TEST_F(HostTest, TheViewMenuSwitchesTheActiveWindowsView) {

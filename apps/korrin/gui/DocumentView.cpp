@@ -22,6 +22,7 @@
 #include <QPointer>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -102,7 +103,9 @@ DocumentView::DocumentView(std::shared_ptr<pptx::PptxPresentation> presentation,
   stack_->addWidget(master_);
   stack_->addWidget(sorter_);
   splitter_->setStretchFactor(1, 1);
-  splitter_->setSizes({kListThumbWidth + 40, 800});
+  // Room for the thumbnails, their numbers and a vertical scroll bar, so that a long deck
+  // never makes the list scroll sideways too.
+  splitter_->setSizes({kListThumbWidth + 40 + slideList_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, slideList_), 800});
 
   // The list's keys turn the slide from the slide too, and Page Down and Page Up turn one slide
   // from the list, not a screen of it.
