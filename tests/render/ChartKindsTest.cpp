@@ -1250,8 +1250,6 @@ TEST(ChartKindsTest, TurnedRibbonsAndSlabsStandAsHighAsTheirRoomIsForItsWidth) {
   }
 }
 
-// One row of columns: stacked ones as deep as a category's slot is wide, side by side about two
-// thirds of that (with no gap in depth a column is as deep as its row).
 TEST(ChartKindsTest, ThreeDColumnsInOneRowStandAsDeepAsTheirGroupingSays) {
   // A row of columns is as deep as a category's slot where its series stack or one stands
   // alone. Series side by side make it shallower: a slot for the first, and for each further

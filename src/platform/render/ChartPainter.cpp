@@ -2338,8 +2338,8 @@ struct ChartPicture::Impl {
     // each further one what a bar alone with its gap takes of a slot. Ribbons and slabs: a
     // fifth of the category axis a row, never deeper than it is long.
     const bool bars = g.kind == ChartKind::Bar;
-    const double sideBySide = bars && scene.rows == 1 && !g.stacked() ? static_cast<double>(g.series.size()) : 1.0;
-    const double oneRow = 1.0 / (1.0 + (std::max(1.0, sideBySide) - 1.0) / (1.0 + std::max(0.0, g.gapWidth) / 100.0));
+    const double further = bars && scene.rows == 1 && !g.stacked() && !g.series.empty() ? static_cast<double>(g.series.size() - 1) : 0.0;
+    const double oneRow = 1.0 / (1.0 + further / (1.0 + std::max(0.0, g.gapWidth) / 100.0));
     const double rows = bars ? scene.rows * oneRow / std::max(1, scene.cats) : std::min(1.0, 0.2 * scene.rows);
     const double depth = v.depthPercent / 100.0 * rows;
     cam.W = 1;
