@@ -1,6 +1,7 @@
 // Every chart kind a presentation program writes, drawn from a small chart part at 600 x 400
 // points and checked by its geometry: where the points of stacked series stand, which series
 // carry markers, the value axis's range and steps, how category labels turn or thin out.
+#include "platform/render/AxisScale.h"
 #include "platform/render/ChartPainter.h"
 #include "platform/render/Theme.h"
 
@@ -1322,6 +1323,29 @@ TEST(ChartKindsTest, ThreeDValueStepsAreAsManyAsTheAxisHasRoomFor) {
   const Drawn d = draw(part3D(plot, "<c:rotX val=\"30\"/><c:rotY val=\"30\"/><c:rAngAx val=\"0\"/><c:perspective val=\"30\"/>"), QSize(662, 300));
   ASSERT_TRUE(d.built) << d.problem.toStdString();
   EXPECT_EQ(d.geometry.valueLabels, QStringList({"0", "1", "2", "3", "4", "5", "6"})) << d.geometry.valueLabels.join('|').toStdString();
+}
+
+TEST(ChartKindsTest, ThreeDLayoutFirstMeasuresThreeLabelsAnAxis) {
+  // Around the longest (by characters, the first of equals); from the first where that one
+  // stands at or next to the end; a value axis from its first whatever the lengths.
+  struct Case {
+    const char* what;
+    std::vector<int> characters;
+    bool fromFirst;
+    std::vector<int> picked;
+  };
+  for (const Case& c : {Case{"longest in the middle", {3, 3, 9, 3, 3, 3}, false, {1, 2, 3}},
+                        Case{"longest first", {9, 3, 3, 3}, false, {0, 1, 2}},
+                        Case{"equals: the first counts", {3, 3, 7, 7, 3, 3}, false, {1, 2, 3}},
+                        Case{"longest next to the end", {3, 3, 3, 3, 9, 3}, false, {0, 1, 2}},
+                        Case{"longest at the end", {3, 3, 3, 9}, false, {0, 1, 2}},
+                        Case{"a value axis", {1, 1, 1, 2, 2}, true, {0, 1, 2}},
+                        Case{"two", {3, 9}, false, {0, 1}},
+                        Case{"one", {3}, false, {0}},
+                        Case{"none", {}, false, {}}}) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(render::firstMeasuredLabels(c.characters, c.fromFirst), c.picked);
+  }
 }
 
 TEST(ChartKindsTest, AxisTitlesOfUprightAxesReadUpwardsOnEitherSide) {

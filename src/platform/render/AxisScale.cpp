@@ -126,4 +126,16 @@ AxisScale chooseAxisScale(double lo, double hi, const AxisScaleRules& rules) {
   return out;
 }
 
+std::vector<int> firstMeasuredLabels(const std::vector<int>& characters, bool fromFirst) {
+  const int last = static_cast<int>(characters.size()) - 1;
+  int longest = 0;
+  for (int i = 1; !fromFirst && i <= last; ++i)
+    if (characters[static_cast<std::size_t>(i)] > characters[static_cast<std::size_t>(longest)]) longest = i;
+  if (longest >= last - 1) longest = 0;
+  std::vector<int> picked;
+  if (longest > 0) picked.push_back(longest - 1);
+  for (int i = longest; i <= last && picked.size() < 3; ++i) picked.push_back(i);
+  return picked;
+}
+
 }  // namespace korrin::render

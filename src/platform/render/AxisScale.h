@@ -4,6 +4,7 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 namespace korrin::render {
 
@@ -36,5 +37,11 @@ AxisScale chooseAxisScale(double lo, double hi, const AxisScaleRules& rules);
 // A log axis spans whole powers of `base` round the positive values from lo to hi; the file's
 // limits are values, its step a factor.
 AxisScale chooseLogAxisScale(double lo, double hi, const AxisScaleRules& rules, double base);
+
+// The labels a 3-D layout's first measure takes of an axis, given each label's count of
+// characters: three, about the one with the most (the first of them), or the first three where
+// that one stands at or next to the end. `fromFirst` starts at the first label whatever the
+// lengths (a value axis).
+std::vector<int> firstMeasuredLabels(const std::vector<int>& characters, bool fromFirst);
 
 }  // namespace korrin::render

@@ -2362,6 +2362,8 @@ struct ChartPicture::Impl {
     // Upright scenes stand as the reference lays them out: first drawn small in the middle of
     // the room, then in the room less what their labels take beside the box, measured twice,
     // the box fitted and centred in what is left (never under a third of the room either way).
+    // The first measure, around the small box, takes only three labels an axis, as the
+    // reference's does.
     // Bars lying down grow into the room until their labels just fit: measured, that places
     // them nearer the reference.
     const bool centred = !scene.horizontal;
@@ -2412,7 +2414,8 @@ struct ChartPicture::Impl {
       // Bars lying down keep 8 mm clear either side of their labels, as the reference drawings
       // set them: the box narrower and further in, its labels still close to it.
       const double clear = scene.horizontal ? 8 * kMm : 0;
-      for (const auto& [label, text] : labels3D(true)) all = all.united(label.adjusted(-clear, 0, clear, 0));
+      for (const auto& [label, text] : labels3D(centred && round == 0 ? LabelUse::FirstRoom : LabelUse::Room))
+        all = all.united(label.adjusted(-clear, 0, clear, 0));
       if (centred) {
         into = room.adjusted(box.left() - all.left(), box.top() - all.top(), box.right() - all.right(), box.bottom() - all.bottom());
         into.setWidth(std::max(into.width(), room.width() / 3));
@@ -2437,12 +2440,17 @@ struct ChartPicture::Impl {
     return QRectF(c.x() - sz.width() / 2, c.y() - sz.height() / 2, sz.width(), sz.height());
   }
 
+  // What axis labels of the scene are for: drawing, or the room the layout keeps for them, at
+  // its first measure or after.
+  enum class LabelUse { Drawn, Room, FirstRoom };
+
   // Axis labels of the scene: value steps up the front edge of the side wall, categories
-  // along the front of the floor, series along its far side. Where they are drawn, or, with
-  // `room`, where the layout keeps room for them.
-  std::vector<std::pair<QRectF, Text>> labels3D(bool room) const {
+  // along the front of the floor, series along its far side. Where they are drawn, or where
+  // the layout keeps room for them.
+  std::vector<std::pair<QRectF, Text>> labels3D(LabelUse use) const {
     std::vector<std::pair<QRectF, Text>> out;
     if (!scene.g) return out;
+    const bool room = use != LabelUse::Drawn;
     const double out0 = scene.side == 0 ? -1 : 1;
     // A label stands at its share of its axis's edge as drawn on the page, not at its own place
     // in the scene: under perspective the two part in the middle of the edge, and the reference
@@ -2473,8 +2481,19 @@ struct ChartPicture::Impl {
     const double small = 0.05;
     const double s = scene.side;
     const QPointF offWall = awayAt({s, cam.H / 2, 0}, {out0 * small, 0, 0});
+    // The first measure takes three labels an axis, as the reference's does; a date axis all.
+    const bool first = use == LabelUse::FirstRoom;
+    auto firstOf = [](const QStringList& texts, bool fromFirst) {
+      std::vector<int> characters;
+      for (const QString& t : texts) characters.push_back(static_cast<int>(t.size()));
+      return firstMeasuredLabels(characters, fromFirst);
+    };
+    const std::vector<int> valFirst = first ? firstOf(val.labels, true) : std::vector<int>();
+    const std::vector<int> catFirst = first && cat.datePlaces.empty() ? firstOf(cat.labels, false) : std::vector<int>();
+    auto measured = [](const std::vector<int>& picked, int i) { return picked.empty() || std::find(picked.begin(), picked.end(), i) != picked.end(); };
     if (labelsShown(val))
       for (int i = 0; i <= std::min(val.scale.steps(), 1000); ++i) {
+        if (!measured(valFirst, i)) continue;
         const double h = valAt(val.scale.tick(i));
         const Text t = axisText(val, val.labels.value(i));
         if (scene.horizontal) below(along({0, 0, 0}, {cam.W, 0, 0}, h / cam.W), t, tickOut(val));
@@ -2482,6 +2501,7 @@ struct ChartPicture::Impl {
       }
     if (labelsShown(cat))
       for (int i = 0; i < cat.count; i += std::max(1, cat.props(part).labelSkip)) {
+        if (!measured(catFirst, i)) continue;
         const Text t = axisText(cat, cat.labels.value(i));
         const double c = catAt(i);
         if (scene.horizontal) put(along({s, 0, 0}, {s, cam.H, 0}, c), offWall, t, tickOut(cat));
@@ -2609,7 +2629,7 @@ struct ChartPicture::Impl {
       line(*scene.cat, at({0, 0, 0}), at({W, 0, 0}));
       line(*scene.val, o, at({s, H, 0}));
     }
-    for (const auto& [box, t] : labels3D(false)) {
+    for (const auto& [box, t] : labels3D(LabelUse::Drawn)) {
       drawText(p, t, box);
       drawn.axisLabels3D.emplace_back(t.text, box.center());
     }
