@@ -180,6 +180,30 @@ TEST_F(HostTest, TheSlideListScrollsUpAndDownOnly) {
   EXPECT_FALSE(d->slideList()->horizontalScrollBar()->isVisible());
 }
 
+TEST_F(HostTest, AClickBetweenThumbnailsKeepsTheShownSlideMarked) {
+  // The gap between two thumbnails holds no slide: the slide shown stays marked, in the slide
+  // list beside the slide and in the sorter.
+  gui::DocumentView* d = open(salesExample());
+  ASSERT_TRUE(d);
+  for (const bool sorter : {false, true}) {
+    SCOPED_TRACE(sorter ? "sorter" : "slide list");
+    QListWidget* list = sorter ? d->sorter() : d->slideList();
+    if (sorter) app->ActiveWindow()->SetViewType(office::ppViewSlideSorter);
+    d->slideList()->setCurrentRow(1);
+    settle();
+    const QRect first = list->visualItemRect(list->item(1)), second = list->visualItemRect(list->item(2));
+    // Below the first in a list, beside it in the sorter's rows.
+    const QPoint gap = second.top() > first.bottom() ? QPoint(first.center().x(), (first.bottom() + second.top()) / 2)
+                                                     : QPoint((first.right() + second.left()) / 2, first.center().y());
+    ASSERT_FALSE(list->itemAt(gap)) << "no gap between thumbnails";
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, gap);
+    settle();
+    EXPECT_EQ(d->currentSlide(), 2);
+    ASSERT_EQ(list->selectedItems().size(), 1);
+    EXPECT_EQ(list->row(list->selectedItems().front()), 1);
+  }
+}
+
 TEST_F(HostTest, TheViewMenuSwitchesTheActiveWindowsView) {
   gui::DocumentView* d = open(salesExample());
   ASSERT_TRUE(d);

@@ -114,6 +114,11 @@ DocumentView::DocumentView(std::shared_ptr<pptx::PptxPresentation> presentation,
   connect(slideList_, &QListWidget::currentRowChanged, this, [this](int row) {
     if (row >= 0) showSlide(row + 1);
   });
+  // A click between thumbnails, where no slide is, leaves the slide shown marked.
+  for (QListWidget* list : {slideList_, sorter_})
+    connect(list, &QListWidget::itemSelectionChanged, this, [list] {
+      if (list->selectedItems().isEmpty() && list->currentItem()) list->currentItem()->setSelected(true);
+    });
   connect(sorter_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { showSlide(sorter_->row(item) + 1); });
   connect(sorter_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
     showSlide(sorter_->row(item) + 1);
