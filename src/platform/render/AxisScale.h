@@ -1,6 +1,7 @@
 // The automatic scale of a value axis as presentation programs choose it: round steps of 1, 2
 // or 5 times a power of ten, at most a given number of them (ten at most), the ends on whole
 // steps, zero taken in when the data lie wide of it, room added when a value touches an end.
+// Also which of an axis's labels a 3-D layout measures first.
 #pragma once
 
 #include <optional>
