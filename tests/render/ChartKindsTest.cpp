@@ -1254,22 +1254,25 @@ TEST(ChartKindsTest, TurnedRibbonsAndSlabsStandAsHighAsTheirRoomIsForItsWidth) {
 TEST(ChartKindsTest, ThreeDColumnsInOneRowStandAsDeepAsTheirGroupingSays) {
   // A row of columns is as deep as a category's slot where its series stack or one stands
   // alone. Series side by side make it shallower: a slot for the first, and for each further
-  // one what a bar alone with its gap takes of a slot, 1 / (1 + (n - 1) / (1 + gap)).
+  // one what a bar alone with its gap takes of a slot, 1 / (1 + (n - 1) / (1 + gap)). A column
+  // is half its row deep, whatever gap in depth the file asks.
   const std::vector<double> v = {2, 3, 4, 5};
   struct DepthCase {
     const char* grouping;
     int series;
     int gap;
+    int gapDepth;
     double slots;
-  } cases[] = {{"clustered", 1, 150, 1.0},         {"clustered", 3, 150, 1 / 1.8},      {"clustered", 3, 50, 1 / (1 + 2 / 1.5)},
-               {"clustered", 2, 0, 0.5},           {"stacked", 3, 150, 1.0},            {"percentStacked", 3, 50, 1.0}};
+  } cases[] = {{"clustered", 1, 150, 0, 1.0},    {"clustered", 3, 150, 150, 1 / 1.8}, {"clustered", 3, 50, 500, 1 / (1 + 2 / 1.5)},
+               {"clustered", 2, 0, 0, 0.5},      {"stacked", 3, 150, 150, 1.0},       {"percentStacked", 3, 50, 0, 1.0}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.grouping) + ", " + std::to_string(c.series) + " series, gap " + std::to_string(c.gap));
+    SCOPED_TRACE(std::string(c.grouping) + ", " + std::to_string(c.series) + " series, gap " + std::to_string(c.gap) + ", in depth " +
+                 std::to_string(c.gapDepth));
     std::string series;
     for (int i = 0; i < c.series; ++i) series += ser(i, v);
     const Drawn d = draw(part3D(std::string("<c:bar3DChart><c:barDir val=\"col\"/><c:grouping val=\"") + c.grouping + "\"/>" + series +
-                                    "<c:gapWidth val=\"" + std::to_string(c.gap) + "\"/><c:gapDepth val=\"0\"/><c:axId val=\"1\"/><c:axId val=\"2\"/></c:bar3DChart>" +
-                                    axes(),
+                                    "<c:gapWidth val=\"" + std::to_string(c.gap) + "\"/><c:gapDepth val=\"" + std::to_string(c.gapDepth) +
+                                    "\"/><c:axId val=\"1\"/><c:axId val=\"2\"/></c:bar3DChart>" + axes(),
                                 "<c:rotX val=\"15\"/><c:rotY val=\"20\"/><c:rAngAx val=\"1\"/>"));
     ASSERT_TRUE(d.built) << d.problem.toStdString();
     ASSERT_EQ(d.geometry.walls.size(), 3u);
@@ -1280,10 +1283,9 @@ TEST(ChartKindsTest, ThreeDColumnsInOneRowStandAsDeepAsTheirGroupingSays) {
     const double slot = std::hypot(front.x(), front.y()) / static_cast<double>(v.size());
     const double perUnit = std::hypot(15 * M_PI / 180, 20 * M_PI / 180);
     EXPECT_NEAR(std::hypot(depth.x(), depth.y()) / perUnit / slot, c.slots, 0.01);
-    // With no gap in depth, a column is as deep as its row.
     ASSERT_FALSE(d.geometry.topFaces.empty());
     const QPointF top = d.geometry.topFaces.front()[3] - d.geometry.topFaces.front()[0];
-    EXPECT_NEAR(std::hypot(top.x(), top.y()), std::hypot(depth.x(), depth.y()), 0.01 * slot);
+    EXPECT_NEAR(std::hypot(top.x(), top.y()), std::hypot(depth.x(), depth.y()) / 2, 0.01 * slot);
   }
 }
 

@@ -2713,8 +2713,11 @@ struct ChartPicture::Impl {
   void drawGroup3D(QPainter& p, const ChartGroup& g) {
     const int n = static_cast<int>(g.series.size());
     const double rowD = cam.D / scene.rows;
-    // Bars stand in their row with the gap round them; ribbons and slabs take the whole row.
-    const double pad = g.kind == ChartKind::Bar ? rowD * (g.gapDepth / 100.0) / (1 + g.gapDepth / 100.0) / 2 : 0;
+    // Columns stand in the middle of their row, half as deep as it, whatever gap in depth the
+    // file asks: so the reference draws them. Bars lying down keep the file's gap round them,
+    // which sits better with their own layout (measured). Ribbons and slabs take the whole row.
+    const double gap = g.gapDepth / 100.0;
+    const double pad = g.kind != ChartKind::Bar ? 0 : scene.horizontal ? rowD * gap / (1 + gap) / 2 : rowD / 4;
     auto row = [&](int j) { return firstRow(g) + (rowsOf(g) > 1 ? j : 0); };
     std::vector<Face> faces;
     const double slot = 1.0 / std::max(1, scene.cats);
