@@ -197,6 +197,56 @@ TEST(ChartKindsTest, ValueAxesScaleToRoundStepsAroundTheData) {
   }
 }
 
+// Limits the file sets a part of a step apart end the axis between two ticks: no tick, label or
+// gridline stands beyond the limit, and a value at the limit reaches the plot's edge.
+TEST(ChartKindsTest, AnAxisEndsAtTheLimitsTheFileSets) {
+  std::string ax = axes();
+  ax.replace(ax.find("</c:scaling><c:delete val=\"0\"/><c:axPos val=\"l\"/>"), 12, "<c:max val=\"7\"/><c:min val=\"0\"/></c:scaling>");
+  ax.replace(ax.find("<c:crossAx val=\"1\"/>"), 0, "<c:majorUnit val=\"2\"/>");
+  const Drawn d = draw(part("<c:barChart><c:barDir val=\"col\"/><c:grouping val=\"clustered\"/>" + ser(0, {3, 7}) +
+                            "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart>" + ax));
+  ASSERT_TRUE(d.built) << d.problem.toStdString();
+  EXPECT_EQ(d.geometry.valueLabels, QStringList({"0", "2", "4", "6"})) << d.geometry.valueLabels.join('|').toStdString();
+  ASSERT_EQ(d.geometry.points.at(0).size(), 2u);
+  EXPECT_NEAR(d.geometry.points[0][1].y(), d.geometry.plot.top(), 0.5);
+}
+
+// The category axis crosses the value axis at zero; where the value axis does not reach zero it
+// crosses at the end nearest zero, so columns below zero hang from the axis and bars below zero
+// run left from it.
+TEST(ChartKindsTest, TheCategoryAxisCrossesAtZeroOrTheEndNearestIt) {
+  struct CrossCase {
+    const char* name;
+    bool bars;
+    std::vector<double> values;
+    std::string limits;
+    double where;  // of the plot, from its bottom (columns) or left (bars)
+  } cases[] = {
+      {"all above zero: the bottom", false, {3, 5}, "", 0},
+      {"gains and losses: at zero", false, {12, -8, 5, -14}, "", 20.0 / 35},
+      {"all below zero: the top", false, {-3, -5}, "", 1},
+      {"a range below zero: its top", false, {-30, -50}, "<c:max val=\"-10\"/><c:min val=\"-60\"/>", 1},
+      {"a range above zero: its bottom", false, {30, 50}, "<c:max val=\"60\"/><c:min val=\"20\"/>", 0},
+      {"bars below zero: the right", true, {-3, -5}, "", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string ax = axes();
+    if (!c.limits.empty()) ax.replace(ax.find("</c:scaling><c:delete val=\"0\"/><c:axPos val=\"l\"/>"), 12, c.limits + "</c:scaling>");
+    const Drawn d = draw(part("<c:barChart><c:barDir val=\"" + std::string(c.bars ? "bar" : "col") + "\"/><c:grouping val=\"clustered\"/>" +
+                              ser(0, c.values) + "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart>" + ax));
+    ASSERT_TRUE(d.built) << d.problem.toStdString();
+    const QRectF plot = d.geometry.plot;
+    // The category axis runs along the value axis's crossing, across the plot.
+    const auto categoryLine = std::find_if(d.geometry.axisLines.begin(), d.geometry.axisLines.end(), [&](const QLineF& l) {
+      return c.bars ? std::fabs(l.x1() - l.x2()) < 0.01 : std::fabs(l.y1() - l.y2()) < 0.01;
+    });
+    ASSERT_NE(categoryLine, d.geometry.axisLines.end());
+    if (c.bars) EXPECT_NEAR(categoryLine->x1(), plot.left() + c.where * plot.width(), 0.5);
+    else EXPECT_NEAR(categoryLine->y1(), plot.bottom() - c.where * plot.height(), 0.5);
+  }
+}
+
 TEST(ChartKindsTest, ALogAxisSpansWholePowersOfItsBase) {
   struct LogCase {
     const char* name;

@@ -11,10 +11,12 @@ namespace {
 double logOf(double v, double base) { return std::log(v) / std::log(base); }
 }  // namespace
 
+// Whole steps only: limits the file sets a part of a step apart end the axis between two ticks,
+// with no tick beyond it.
 int AxisScale::steps() const {
   if (step <= 0) return 0;
-  if (logBase > 1) return static_cast<int>(std::llround((logOf(max, logBase) - logOf(min, logBase)) / step));
-  return static_cast<int>(std::llround((max - min) / step));
+  const double span = logBase > 1 ? logOf(max, logBase) - logOf(min, logBase) : max - min;
+  return static_cast<int>(std::floor(span / step + 1e-6));
 }
 
 double AxisScale::tick(double i) const {

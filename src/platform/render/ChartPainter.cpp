@@ -2979,11 +2979,13 @@ struct ChartPicture::Impl {
         continue;
       }
       if (!a.shown || a.surface) continue;
-      // Where the axis line runs: at the other axis's zero (or its end), else the plot's edge.
+      // Where the axis line runs: where the other axis crosses it, else the plot's edge. Crossing
+      // at zero, a range that does not reach zero is crossed at its end nearest zero: the top
+      // of an axis below zero.
       double line = a.vertical ? (a.far ? plot.right() : plot.left()) : (a.far ? plot.top() : plot.bottom());
       for (const Axis& o : axes) {
         if (o.index < 0 || o.vertical == a.vertical || o.far != a.far || o.category) continue;
-        if (x.crosses == QLatin1String("autoZero") && o.scale.min < 0 && o.scale.max > 0) line = o.at(0, part);
+        if (x.crosses == QLatin1String("autoZero")) line = o.at(std::clamp(0.0, o.scale.min, o.scale.max), part);
         else if (x.crosses == QLatin1String("max")) line = o.at(o.scale.max, part);
         if (x.crossesAt) line = o.at(std::clamp(*x.crossesAt, o.scale.min, o.scale.max), part);
       }
@@ -2992,8 +2994,9 @@ struct ChartPicture::Impl {
                                   : line;
       if (x.line.kind == ChartStroke::Kind::Solid) {
         p.setPen(penOf(x.line));
-        if (a.vertical) p.drawLine(QPointF(line, plot.top()), QPointF(line, plot.bottom()));
-        else p.drawLine(QPointF(plot.left(), line), QPointF(plot.right(), line));
+        const QLineF axisLine = a.vertical ? QLineF(line, plot.top(), line, plot.bottom()) : QLineF(plot.left(), line, plot.right(), line);
+        p.drawLine(axisLine);
+        drawn.axisLines.push_back(axisLine);
         // Tick marks.
         const double out = outerTick(x.majorTicks), in = innerTick(x.majorTicks);
         const double sign = a.far ? 1 : -1;

@@ -54,6 +54,7 @@ struct ChartDrawn {
   std::vector<QLineF> hiLowLines, dropLines;              // of line and area charts, per category
   std::vector<QRectF> upDownBars;
   std::vector<QLineF> minorGridlines;
+  std::vector<QLineF> axisLines;  // of flat charts, each as drawn
   std::vector<QLineF> seriesLines;  // of stacked bars, from one bar's end to the next's
   std::vector<std::pair<QRectF, bool>> bubbles;  // each drawn, and whether hollow (its size below zero)
 };
