@@ -247,6 +247,40 @@ TEST(ChartKindsTest, TheCategoryAxisCrossesAtZeroOrTheEndNearestIt) {
   }
 }
 
+// Category labels stand where the file puts them: next to their axis wherever it crosses, or
+// at the low or high end of the value axis, beyond the plot.
+TEST(ChartKindsTest, CategoryLabelsStandNextToTheirAxisOrAtAnEndOfTheOther) {
+  struct LabelCase {
+    const char* name;
+    bool bars;
+    std::vector<double> values;
+    const char* position;
+    int side;  // -1: beyond the plot's low side (bottom; bars: left), 0: inside, next to its top (bars: right), 1: beyond its high side
+  } cases[] = {
+      {"next to the axis", false, {3, 5}, "nextTo", -1},
+      {"next to an axis crossing at the top", false, {-3, -5}, "nextTo", 0},
+      {"low, the axis at the top", false, {-3, -5}, "low", -1},
+      {"high", false, {3, 5}, "high", 1},
+      {"bars: next to an axis crossing at the right", true, {-3, -5}, "nextTo", 0},
+      {"bars: high", true, {3, 5}, "high", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Drawn d = draw(part("<c:barChart><c:barDir val=\"" + std::string(c.bars ? "bar" : "col") + "\"/><c:grouping val=\"clustered\"/>" +
+                              ser(0, c.values) + "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart>" +
+                              axes(std::string("<c:tickLblPos val=\"") + c.position + "\"/>")));
+    ASSERT_TRUE(d.built) << d.problem.toStdString();
+    const QRectF plot = d.geometry.plot;
+    ASSERT_EQ(d.geometry.categoryLabelCentres.size(), c.values.size());
+    for (const QPointF& at : d.geometry.categoryLabelCentres) {
+      const double along = c.bars ? at.x() : -at.y(), low = c.bars ? plot.left() : -plot.bottom(), high = c.bars ? plot.right() : -plot.top();
+      if (c.side < 0) EXPECT_LT(along, low);
+      else if (c.side > 0) EXPECT_GT(along, high);
+      else EXPECT_TRUE(along < high && along > high - 0.25 * (high - low)) << along << " in " << low << ".." << high;
+    }
+  }
+}
+
 TEST(ChartKindsTest, ALogAxisSpansWholePowersOfItsBase) {
   struct LogCase {
     const char* name;

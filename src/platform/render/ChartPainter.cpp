@@ -684,7 +684,7 @@ struct ChartPicture::Impl {
   void drawCategoryGroups(QPainter& p, const Axis& a, double labelsAt, double off) {
     if (a.groups.empty()) return;
     const ChartAxis& x = a.props(part);
-    const double sign = a.vertical ? (a.far ? 1 : -1) : (a.far ? -1 : 1);
+    const double sign = a.vertical ? (labelsFar(a) ? 1 : -1) : (labelsFar(a) ? -1 : 1);
     auto point = [&](double along, double out) { return a.vertical ? QPointF(labelsAt + sign * out, along) : QPointF(along, labelsAt + sign * out); };
     const std::vector<double> extents = groupExtents(a);
     double from = off + a.leafExtent;
@@ -814,6 +814,11 @@ struct ChartPicture::Impl {
 
   bool labelsShown(const Axis& a) const {
     return a.shown && a.index >= 0 && a.props(part).tickLabels != QLatin1String("none");
+  }
+  // Labels at the other axis's high end stand on the plot's other side from their axis; a data
+  // table or a surface's names keep theirs.
+  bool labelsFar(const Axis& a) const {
+    return a.far != (a.props(part).tickLabels == QLatin1String("high") && !tableUnder(a) && !a.surface);
   }
 
   // From the tick marks' ends to the labels: a millimetre beside an upright axis, under or over a
@@ -1133,8 +1138,17 @@ struct ChartPicture::Impl {
           }
           a.extent = extent;
           if (!a.shown) continue;
-          if (a.vertical) (a.far ? right : left) = std::max(a.far ? right : left, extent);
-          else (a.far ? top : bottom) = std::max(a.far ? top : bottom, extent);
+          auto keep = [&](bool far, double room) {
+            double& side = a.vertical ? (far ? right : left) : (far ? top : bottom);
+            side = std::max(side, room);
+          };
+          // Labels on the other side take their room there; the ticks keep theirs by the axis.
+          if (labelsFar(a) != a.far) {
+            keep(a.far, tickOut(a));
+            keep(!a.far, extent - tickOut(a));
+          } else {
+            keep(a.far, extent);
+          }
           // The end labels of a value axis reach half their size past the plot.
           if (!a.category && labelsShown(a) && !a.surface) {
             const QFontMetricsF fm(axisText(a, QString()).font);
@@ -1157,18 +1171,20 @@ struct ChartPicture::Impl {
     // Axis titles beside the axes' labels, centred on the plot with its axes' labels (as
     // LibreOffice measures them: an upright title 0.54 mm, a level one 1.07 mm further out).
     const QRectF withAxes = plot.marginsAdded(aroundPlot);
+    // What stands between the plot and an axis's title: its labels, unless they stand across.
+    auto beside = [this](const Axis& a) { return labelsFar(a) != a.far ? tickOut(a) : a.extent; };
     std::size_t k = 0;
     for (const TitleRoom& tr : titleRooms) {
       const Axis& a = axes[static_cast<std::size_t>(tr.axis)];
       Placed& t = axisTitles[k++];
       const QSizeF s = t.box.size();
       if (a.vertical) {
-        const double off = a.extent + dx + 0.54 * kMm + tr.further;
+        const double off = beside(a) + dx + 0.54 * kMm + tr.further;
         const double x = a.far ? plot.right() + off : plot.left() - off - s.width();
         const double y = tr.atEnd ? (a.reversed(part) ? plot.bottom() - s.height() : plot.top()) : withAxes.center().y() - s.height() / 2;
         t.box = QRectF(x, y, s.width(), s.height());
       } else {
-        const double off = a.extent + dy + 1.07 * kMm + tr.further;
+        const double off = beside(a) + dy + 1.07 * kMm + tr.further;
         const double y = a.far ? plot.top() - off - s.height() : plot.bottom() + off;
         const double x = tr.atEnd ? (a.reversed(part) ? plot.left() : plot.right() - s.width()) : withAxes.center().x() - s.width() / 2;
         t.box = QRectF(x, y, s.width(), s.height());
@@ -2989,8 +3005,9 @@ struct ChartPicture::Impl {
         else if (x.crosses == QLatin1String("max")) line = o.at(o.scale.max, part);
         if (x.crossesAt) line = o.at(std::clamp(*x.crossesAt, o.scale.min, o.scale.max), part);
       }
+      const bool farLabels = labelsFar(a);
       const double labelsAt = x.tickLabels == QLatin1String("low") || x.tickLabels == QLatin1String("high")
-                                  ? (a.vertical ? (a.far ? plot.right() : plot.left()) : (a.far ? plot.top() : plot.bottom()))
+                                  ? (a.vertical ? (farLabels ? plot.right() : plot.left()) : (farLabels ? plot.top() : plot.bottom()))
                                   : line;
       if (x.line.kind == ChartStroke::Kind::Solid) {
         p.setPen(penOf(x.line));
@@ -3019,7 +3036,7 @@ struct ChartPicture::Impl {
         continue;
       }
       if (!labelsShown(a)) continue;
-      const double off = tickOut(a) + labelGap(a);
+      const double off = (farLabels != a.far ? 0 : tickOut(a)) + labelGap(a);
       if (a.category) {
         drawn.categoryAngle = a.angle;
         for (int i : labelPlaces(a)) {
@@ -3029,19 +3046,22 @@ struct ChartPicture::Impl {
           const QSizeF sz = t.size();
           const double pos = a.at(i, part);
           if (a.vertical) {
-            const double xx = a.far ? labelsAt + off : labelsAt - off - sz.width();
-            drawText(p, t, QRectF(xx, pos - sz.height() / 2, sz.width(), sz.height()), (a.far ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
+            const double xx = farLabels ? labelsAt + off : labelsAt - off - sz.width();
+            drawText(p, t, QRectF(xx, pos - sz.height() / 2, sz.width(), sz.height()), (farLabels ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
+            drawn.categoryLabelCentres.emplace_back(xx + sz.width() / 2, pos);
           } else if (std::fabs(a.angle) > 0.5) {
             // Turned labels end at their category.
             const double r = a.angle * kPi / 180;
             const double half = sz.width() / 2;
-            const QPointF end(pos, a.far ? labelsAt - off : labelsAt + off);
-            const QPointF centre = end + QPointF(-std::cos(r) * half * (a.angle < 0 ? 1 : -1), std::fabs(std::sin(r)) * half * (a.far ? -1 : 1)) +
-                                   QPointF(0, (a.far ? -1 : 1) * sz.height() / 2 * std::fabs(std::cos(r)));
+            const QPointF end(pos, farLabels ? labelsAt - off : labelsAt + off);
+            const QPointF centre = end + QPointF(-std::cos(r) * half * (a.angle < 0 ? 1 : -1), std::fabs(std::sin(r)) * half * (farLabels ? -1 : 1)) +
+                                   QPointF(0, (farLabels ? -1 : 1) * sz.height() / 2 * std::fabs(std::cos(r)));
             drawTurned(p, t, centre, a.angle);
+            drawn.categoryLabelCentres.push_back(centre);
           } else {
-            const double yy = a.far ? labelsAt - off - sz.height() : labelsAt + off;
+            const double yy = farLabels ? labelsAt - off - sz.height() : labelsAt + off;
             drawText(p, t, QRectF(pos - sz.width() / 2, yy, sz.width(), sz.height()), Qt::AlignHCenter | Qt::AlignTop);
+            drawn.categoryLabelCentres.emplace_back(pos, yy + sz.height() / 2);
           }
         }
         drawCategoryGroups(p, a, labelsAt, off);
@@ -3053,10 +3073,10 @@ struct ChartPicture::Impl {
           const QSizeF sz = t.size();
           const double pos = ticks[static_cast<std::size_t>(i)];
           if (a.vertical) {
-            const double xx = a.far ? labelsAt + off : labelsAt - off - sz.width();
-            drawText(p, t, QRectF(xx, pos - sz.height() / 2, sz.width(), sz.height()), (a.far ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
+            const double xx = farLabels ? labelsAt + off : labelsAt - off - sz.width();
+            drawText(p, t, QRectF(xx, pos - sz.height() / 2, sz.width(), sz.height()), (farLabels ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
           } else {
-            const double yy = a.far ? labelsAt - off - sz.height() : labelsAt + off;
+            const double yy = farLabels ? labelsAt - off - sz.height() : labelsAt + off;
             drawText(p, t, QRectF(pos - sz.width() / 2, yy, sz.width(), sz.height()));
           }
         }

@@ -32,6 +32,7 @@ struct ChartDrawn {
   std::vector<int> markers;                  // per series, markers drawn
   double categoryAngle = 0;                  // the category labels' turn, degrees
   QStringList categoryLabels;                // those shown
+  std::vector<QPointF> categoryLabelCentres;  // of flat charts, each shown one's middle
   std::vector<QStringList> categoryGroups;   // the outer levels of categories, the nearest first
   QStringList valueLabels, dataLabels;
   std::vector<QRectF> labelBoxes;            // per data label, where it stands
