@@ -281,6 +281,34 @@ TEST(ChartKindsTest, CategoryLabelsStandNextToTheirAxisOrAtAnEndOfTheOther) {
   }
 }
 
+// A line over a blank value breaks there, drops to zero, or joins the points either side, as the
+// file says; the blank point has no marker.
+TEST(ChartKindsTest, ALineOverABlankBreaksDropsToZeroOrSpansAsTheFileSays) {
+  struct BlankCase {
+    const char* as;
+    bool joined;  // ink half way between the points either side of the blank
+    std::size_t points;
+  } cases[] = {{"gap", false, 3}, {"zero", false, 4}, {"span", true, 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.as);
+    std::string s = ser(0, {2, 4.5, 9, 6}, "<c:marker><c:symbol val=\"circle\"/></c:marker>");
+    s.erase(s.find("<c:pt idx=\"2\"><c:v>9</c:v></c:pt>"), std::string("<c:pt idx=\"2\"><c:v>9</c:v></c:pt>").size());
+    std::string xml = part("<c:lineChart><c:grouping val=\"standard\"/>" + s + "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:lineChart>" + axes());
+    xml.insert(xml.find("</c:chart>"), std::string("<c:dispBlanksAs val=\"") + c.as + "\"/>");
+    const Drawn d = draw(xml);
+    ASSERT_TRUE(d.built) << d.problem.toStdString();
+    const auto& pts = d.geometry.points.at(0);
+    ASSERT_EQ(pts.size(), c.points);
+    const QPointF before = pts[1], after = pts.back();
+    const QPoint mid = ((before + after) / 2).toPoint();
+    int ink = 0;
+    for (int dx = -1; dx <= 1; ++dx)
+      for (int dy = -2; dy <= 2; ++dy) ink += 255 - qGray(d.image.pixel(mid + QPoint(dx, dy)));
+    if (c.joined) EXPECT_GT(ink, 200);
+    else EXPECT_LT(ink, 50);
+  }
+}
+
 TEST(ChartKindsTest, ALogAxisSpansWholePowersOfItsBase) {
   struct LogCase {
     const char* name;

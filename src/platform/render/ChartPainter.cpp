@@ -1649,7 +1649,7 @@ struct ChartPicture::Impl {
       };
       for (std::size_t i = 0; i < all.size(); ++i) {
         if (!present[i] && !part.blanksAsZero) {
-          flush();
+          if (!part.blanksSpanned) flush();
           continue;
         }
         run.push_back(all[i]);

@@ -503,7 +503,9 @@ ChartPart readChartPart(Node chartSpace, const Theme& theme) {
   // The last row of styles is light text on a dark chart area.
   const bool dark = part.style >= 41;
   if (!part.text.color.isValid()) part.text.color = theme.scheme(dark ? "lt1" : "tx1");
-  part.blanksAsZero = std::string_view(val(chart, "dispBlanksAs")) == "zero";
+  const std::string_view blanks = val(chart, "dispBlanksAs");
+  part.blanksAsZero = blanks == "zero";
+  part.blanksSpanned = blanks == "span";
   for (int k = 1; k <= 6; ++k) part.accents.push_back(theme.scheme("accent" + std::to_string(k)));
 
   // Chart and plot areas: neither fill nor border where the part is silent.

@@ -298,6 +298,7 @@ struct ChartPart {
   int style = 2;
   std::vector<QColor> accents;  // the theme's six
   bool blanksAsZero = false;
+  bool blanksSpanned = false;  // a line joins the points either side of a blank
   QString problem;  // why nothing is drawn; empty when the chart draws
 };
 
