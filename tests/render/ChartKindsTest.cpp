@@ -1854,6 +1854,32 @@ TEST(ChartKindsTest, ATitlesLinesTakeTheirOwnSizes) {
   EXPECT_LT(saved, 18 * 1.2 * 0.65);
 }
 
+// A chart without a title of its own shows its one series' name (a pie: its first series') where
+// the file keeps the automatic title, and nothing where it deletes it or says nothing of it.
+TEST(ChartKindsTest, AChartKeepingItsAutomaticTitleShowsItsOneSeriesName) {
+  const std::string columns = "<c:barChart><c:barDir val=\"col\"/>", columnsEnd = "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart>" + axes();
+  struct TitleCase {
+    const char* name;
+    std::string plot;
+    const char* deleted;  // the autoTitleDeleted value; nullptr: no such element
+    QString title;
+  } cases[] = {
+      {"one series, kept", columns + ser(0, {1, 2}) + columnsEnd, "0", "S1"},
+      {"one series, deleted", columns + ser(0, {1, 2}) + columnsEnd, "1", ""},
+      {"one series, nothing said", columns + ser(0, {1, 2}) + columnsEnd, nullptr, ""},
+      {"two series, kept", columns + ser(0, {1, 2}) + ser(1, {2, 3}) + columnsEnd, "0", ""},
+      {"a pie of two series, kept", "<c:pieChart><c:varyColors val=\"1\"/>" + ser(0, {1, 2}) + ser(1, {2, 3}) + "</c:pieChart>", "0", "S1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string xml = part(c.plot);
+    if (c.deleted) xml.insert(xml.find("<c:plotArea>"), std::string("<c:autoTitleDeleted val=\"") + c.deleted + "\"/>");
+    const Drawn d = draw(xml);
+    ASSERT_TRUE(d.built) << d.problem.toStdString();
+    EXPECT_EQ(d.geometry.title, c.title);
+  }
+}
+
 TEST(ChartKindsTest, ChartAndPlotAreasTakeTheirFillsAndBorders) {
   const std::string space = "<c:spPr><a:solidFill><a:srgbClr val=\"F2F2F2\"/></a:solidFill><a:ln w=\"38100\"><a:solidFill>"
                             "<a:srgbClr val=\"7F7F7F\"/></a:solidFill></a:ln></c:spPr>";

@@ -3187,7 +3187,10 @@ struct ChartPicture::Impl {
     // The plot area's border lies under the axis lines.
     if (cartesian && part.plotLine.kind == ChartStroke::Kind::Solid) fillRect(p, plot, {}, part.plotLine);
     if (cartesian && !solid) drawAxes(p, false);
-    if (title) drawText(p, title->text, title->box.adjusted(0, title->above, 0, -title->below));
+    if (title) {
+      drawText(p, title->text, title->box.adjusted(0, title->above, 0, -title->below));
+      drawn.title = title->text.text;
+    }
     for (const Placed& t : axisTitles) {
       drawTurned(p, t.text, t.box.center(), t.angle);
       drawn.axisTitleAngles.push_back(t.angle);

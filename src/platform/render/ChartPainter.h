@@ -28,6 +28,7 @@ namespace korrin::render {
 // What the last paint put where, in points from the chart's top left; for tests.
 struct ChartDrawn {
   QRectF plot;
+  QString title;  // as drawn; empty for none
   std::vector<std::vector<QPointF>> points;  // per series, its data points (bar ends, line points...)
   std::vector<int> markers;                  // per series, markers drawn
   double categoryAngle = 0;                  // the category labels' turn, degrees

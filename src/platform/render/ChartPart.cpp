@@ -23,6 +23,20 @@ using Node = pugi::xml_node;
 Node c(Node parent, const char* name) { return xml::child(parent, ns::kC, name); }
 Node a(Node parent, const char* name) { return xml::child(parent, ns::kA, name); }
 const char* val(Node parent, const char* name) { return c(parent, name).attribute("val").value(); }
+std::size_t seriesCount(const ChartPart& part) {
+  std::size_t series = 0;
+  for (const auto& g : part.groups) series += g.series.size();
+  return series;
+}
+
+// The name a chart's automatic title takes: its one series' (a pie's first: it shows no other).
+QString seriesTitle(const ChartPart& part) {
+  if (part.groups.size() != 1 || part.groups.front().series.empty()) return {};
+  const ChartGroup& g = part.groups.front();
+  const bool oneShown = g.kind == ChartKind::Pie || g.kind == ChartKind::OfPie;
+  return seriesCount(part) == 1 || oneShown ? g.series.front().name : QString();
+}
+
 bool flag(Node parent, const char* name, bool fallback) {
   Node n = c(parent, name);
   return n ? xml::toBool(n.attribute("val").value(), true) : fallback;
@@ -821,13 +835,14 @@ ChartPart readChartPart(Node chartSpace, const Theme& theme) {
     part.titleOverlay = flag(t, "overlay", false);
     part.titleLayout = layoutOf(c(t, "layout"));
     if (part.title.isEmpty()) {
-      std::size_t series = 0;
-      for (const auto& g : part.groups) series += g.series.size();
-      if (series == 1) part.title = part.groups.front().series.front().name;
-      else if (series > 1) part.title = QStringLiteral("Chart Title");
+      part.title = seriesTitle(part);
+      if (part.title.isEmpty() && seriesCount(part) > 1) part.title = QStringLiteral("Chart Title");
     }
+  } else if (c(chart, "autoTitleDeleted") && !flag(chart, "autoTitleDeleted", true)) {
+    // A chart that keeps its automatic title shows its one series' name there.
+    part.title = seriesTitle(part);
+    part.hasTitle = !part.title.isEmpty();
   }
-  if (flag(chart, "autoTitleDeleted", false) && !c(chart, "title")) part.hasTitle = false;
   // An untouched title is bold at 1.2 times the chart's text.
   if (!part.titleText.bold) part.titleText.bold = true;
   if (part.titleText.pt <= 0) part.titleText.pt = part.text.pt > 0 ? part.text.pt * 1.2 : 18;
