@@ -309,6 +309,26 @@ TEST(ChartKindsTest, ALineOverABlankBreaksDropsToZeroOrSpansAsTheFileSays) {
   }
 }
 
+// Stacked bars have no room past their ends: a label the file puts outside stands in the middle
+// of its bar, as an unplaced one does; a bar alone keeps it past its end.
+TEST(ChartKindsTest, LabelsOutsideStackedBarsStandInTheirMiddle) {
+  const std::string labels = "<c:dLbls><c:dLblPos val=\"outEnd\"/><c:showVal val=\"1\"/></c:dLbls>";
+  for (const char* grouping : {"stacked", "clustered"}) {
+    SCOPED_TRACE(grouping);
+    const bool stacked = std::string(grouping) == "stacked";
+    const Drawn d = draw(part(std::string("<c:barChart><c:barDir val=\"col\"/><c:grouping val=\"") + grouping + "\"/>" +
+                              (stacked ? "<c:overlap val=\"100\"/>" : "") + ser(0, {4, 6}, labels) + ser(1, {3, 2}, labels) +
+                              "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart>" + axes()));
+    ASSERT_TRUE(d.built) << d.problem.toStdString();
+    ASSERT_EQ(d.geometry.labelBoxes.size(), 4u);
+    // The first series' first bar, from the axis up to its value.
+    const double end = d.geometry.points.at(0).at(0).y(), base = d.geometry.plot.bottom();
+    const double y = d.geometry.labelBoxes[0].center().y();
+    if (stacked) EXPECT_NEAR(y, (end + base) / 2, 2);
+    else EXPECT_LT(y, end);
+  }
+}
+
 TEST(ChartKindsTest, ALogAxisSpansWholePowersOfItsBase) {
   struct LogCase {
     const char* name;

@@ -1396,7 +1396,10 @@ struct ChartPicture::Impl {
         QPointF dir = x.vertical ? QPointF(e >= b ? 1 : -1, 0) : QPointF(0, e <= b ? -1 : 1);
         const QString pos = s.labelsAt(i).position;
         const QString t = labelText(g, s, i, std::numeric_limits<double>::quiet_NaN());
-        if (pos == QLatin1String("ctr") || (pos.isEmpty() && g.stacked())) putLabel(p, s, i, t, (pt(b) + pt(e)) / 2, {});
+        // Stacked bars have no room past their ends (the next one stands there): labels the file
+        // puts outside stand in the middle, as unplaced ones do.
+        const bool middle = pos == QLatin1String("ctr") || (g.stacked() && (pos.isEmpty() || pos == QLatin1String("outEnd")));
+        if (middle) putLabel(p, s, i, t, (pt(b) + pt(e)) / 2, {});
         else if (pos == QLatin1String("inEnd")) putLabel(p, s, i, t, pt(e), -dir);
         else if (pos == QLatin1String("inBase")) putLabel(p, s, i, t, pt(b), dir);
         else putLabel(p, s, i, t, pt(e), dir);
