@@ -23,6 +23,7 @@ using Node = pugi::xml_node;
 Node c(Node parent, const char* name) { return xml::child(parent, ns::kC, name); }
 Node a(Node parent, const char* name) { return xml::child(parent, ns::kA, name); }
 const char* val(Node parent, const char* name) { return c(parent, name).attribute("val").value(); }
+
 std::size_t seriesCount(const ChartPart& part) {
   std::size_t series = 0;
   for (const auto& g : part.groups) series += g.series.size();
