@@ -329,6 +329,32 @@ TEST(ChartKindsTest, LabelsOutsideStackedBarsStandInTheirMiddle) {
   }
 }
 
+// A pie takes a value below zero by its size, as presentation programs draw it: all below zero
+// it is a whole pie, not none.
+TEST(ChartKindsTest, APieTakesValuesBelowZeroByTheirSize) {
+  struct PieCase {
+    const char* name;
+    std::vector<double> values;
+    std::vector<double> middles;  // each slice's middle, degrees clockwise from twelve o'clock
+  } cases[] = {
+      {"all below zero", {-1, -1, -2}, {45, 135, 270}},
+      {"either side of zero", {2, -2}, {90, 270}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Drawn d = draw(part("<c:pieChart><c:varyColors val=\"1\"/>" + ser(0, c.values) + "</c:pieChart>"));
+    ASSERT_TRUE(d.built) << d.problem.toStdString();
+    const auto& rims = d.geometry.points.at(0);
+    ASSERT_EQ(rims.size(), c.middles.size());
+    const QPointF centre = d.geometry.plot.center();
+    for (std::size_t i = 0; i < rims.size(); ++i) {
+      const QPointF v = rims[i] - centre;
+      const double deg = std::fmod(std::atan2(v.x(), -v.y()) * 180 / M_PI + 360, 360);
+      EXPECT_NEAR(deg, c.middles[i], 1) << i;
+    }
+  }
+}
+
 TEST(ChartKindsTest, ALogAxisSpansWholePowersOfItsBase) {
   struct LogCase {
     const char* name;

@@ -1814,11 +1814,15 @@ struct ChartPicture::Impl {
     }
   }
 
+  // How much of a pie a value takes: a value below zero as much as its size, as presentation
+  // programs draw it; a blank none.
+  static double sliceOf(double v) { return std::isfinite(v) ? std::fabs(v) : 0; }
+
   // Slices of one series between two angles (degrees clockwise from twelve o'clock).
   void drawSlices(QPainter& p, const ChartGroup& g, const ChartSeries& s, const std::vector<int>& points, QPointF c, double r,
                   double hole, double start, double extraValue = 0, int extraIndex = -1) {
     double total = extraValue;
-    for (int i : points) total += std::max(0.0, finite(s.values[static_cast<std::size_t>(i)]) ? s.values[static_cast<std::size_t>(i)] : 0);
+    for (int i : points) total += sliceOf(s.values[static_cast<std::size_t>(i)]);
     if (total <= 0) return;
     double at = start;
     auto& pts = drawn.points[seriesSlot(s)];
@@ -1864,7 +1868,7 @@ struct ChartPicture::Impl {
       at += sweep;
     };
     for (int i : points) {
-      const double v = finite(s.values[static_cast<std::size_t>(i)]) ? std::max(0.0, s.values[static_cast<std::size_t>(i)]) : 0;
+      const double v = sliceOf(s.values[static_cast<std::size_t>(i)]);
       slice(v, pointFill(s, i, v), pointLine(s, i), i);
     }
     if (extraValue > 0) {
@@ -1898,7 +1902,7 @@ struct ChartPicture::Impl {
     const ChartSeries& s = g.series.front();
     const int n = static_cast<int>(s.values.size());
     double whole = 0;
-    for (double v : s.values) whole += finite(v) ? std::max(0.0, v) : 0;
+    for (double v : s.values) whole += sliceOf(v);
     auto inSecond = [&](int i) {
       const double v = s.values[static_cast<std::size_t>(i)];
       if (g.splitType == QLatin1String("val")) return finite(v) && v < g.splitPos;
@@ -1911,7 +1915,7 @@ struct ChartPicture::Impl {
     for (int i = 0; i < n; ++i) {
       if (inSecond(i)) {
         second.push_back(i);
-        rest += finite(s.values[static_cast<std::size_t>(i)]) ? std::max(0.0, s.values[static_cast<std::size_t>(i)]) : 0;
+        rest += sliceOf(s.values[static_cast<std::size_t>(i)]);
       } else {
         first.push_back(i);
       }
@@ -1926,7 +1930,7 @@ struct ChartPicture::Impl {
     const QPointF c(left + r, roundArea.center().y());
     // The main pie turns so that the combined slice faces the second plot.
     double total = rest;
-    for (int i : first) total += std::max(0.0, s.values[static_cast<std::size_t>(i)]);
+    for (int i : first) total += sliceOf(s.values[static_cast<std::size_t>(i)]);
     const double restSweep = total > 0 ? rest / total * 360 : 0;
     const double start = 90 + restSweep / 2;
     drawSlices(p, g, s, first, c, r, 0, start, rest, n);
@@ -1941,7 +1945,7 @@ struct ChartPicture::Impl {
       double y = bar.bottom();
       auto& pts = drawn.points[seriesSlot(s)];
       for (int i : second) {
-        const double v = std::max(0.0, s.values[static_cast<std::size_t>(i)]);
+        const double v = sliceOf(s.values[static_cast<std::size_t>(i)]);
         const double hh = rest > 0 ? v / rest * h : 0;
         const QRectF piece(bar.left(), y - hh, w, hh);
         fillRect(p, piece, pointFill(s, i, v), pointLine(s, i).kind == ChartStroke::Kind::Auto ? ChartStroke::solid(Qt::white, 0.75) : pointLine(s, i));
@@ -2871,7 +2875,7 @@ struct ChartPicture::Impl {
     };
     drawn.pieDepth = (pointAt({}, 180, 1, thick) - pointAt({}, 180, 1)).y();
     double total = 0;
-    for (double x : s.values) total += finite(x) ? std::max(0.0, x) : 0;
+    for (double x : s.values) total += sliceOf(x);
     if (total <= 0) return;
     struct Slice {
       double from, sweep;
@@ -2883,7 +2887,7 @@ struct ChartPicture::Impl {
     std::vector<Slice> slices;
     double at0 = g.firstSliceAngle;
     for (std::size_t i = 0; i < s.values.size(); ++i) {
-      const double val = finite(s.values[i]) ? std::max(0.0, s.values[i]) : 0;
+      const double val = sliceOf(s.values[i]);
       const double sweep = val / total * 360;
       const double mid = (at0 + sweep / 2) * kPi / 180;
       const QPointF o = QPointF(std::sin(mid), std::cos(mid)) * (s.explosionAt(static_cast<int>(i)) / 100.0);
