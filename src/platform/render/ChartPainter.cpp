@@ -1415,7 +1415,7 @@ struct ChartPicture::Impl {
       auto [top, b] = stackedAt(g, j, i);
       const bool has = finite(top);
       if (present) present->push_back(has);
-      double v = base ? b : (has ? top : (part.blanksAsZero ? 0 : std::numeric_limits<double>::quiet_NaN()));
+      double v = base ? b : (has ? top : (part.blanks == ChartPart::Blanks::Zero ? 0 : std::numeric_limits<double>::quiet_NaN()));
       if (!finite(v)) {
         if (!present) continue;
         v = 0;
@@ -1651,8 +1651,8 @@ struct ChartPicture::Impl {
         run.clear();
       };
       for (std::size_t i = 0; i < all.size(); ++i) {
-        if (!present[i] && !part.blanksAsZero) {
-          if (!part.blanksSpanned) flush();
+        if (!present[i] && part.blanks != ChartPart::Blanks::Zero) {
+          if (part.blanks == ChartPart::Blanks::Gap) flush();
           continue;
         }
         run.push_back(all[i]);
@@ -2779,7 +2779,7 @@ struct ChartPicture::Impl {
         std::vector<double> cs, tops, bases;
         for (std::size_t i = 0; i < s.values.size(); ++i) {
           auto [top, base] = stackedAt(g, static_cast<std::size_t>(j), i);
-          if (!finite(top)) top = part.blanksAsZero || area ? (g.stacked() ? base : 0) : std::numeric_limits<double>::quiet_NaN();
+          if (!finite(top)) top = part.blanks == ChartPart::Blanks::Zero || area ? (g.stacked() ? base : 0) : std::numeric_limits<double>::quiet_NaN();
           if (!finite(top)) continue;
           cs.push_back(catAt(static_cast<double>(i)));
           tops.push_back(valAt(top));

@@ -519,8 +519,7 @@ ChartPart readChartPart(Node chartSpace, const Theme& theme) {
   const bool dark = part.style >= 41;
   if (!part.text.color.isValid()) part.text.color = theme.scheme(dark ? "lt1" : "tx1");
   const std::string_view blanks = val(chart, "dispBlanksAs");
-  part.blanksAsZero = blanks == "zero";
-  part.blanksSpanned = blanks == "span";
+  part.blanks = blanks == "zero" ? ChartPart::Blanks::Zero : blanks == "span" ? ChartPart::Blanks::Span : ChartPart::Blanks::Gap;
   for (int k = 1; k <= 6; ++k) part.accents.push_back(theme.scheme("accent" + std::to_string(k)));
 
   // Chart and plot areas: neither fill nor border where the part is silent.

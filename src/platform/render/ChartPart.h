@@ -297,8 +297,8 @@ struct ChartPart {
   double fontPt = 10;
   int style = 2;
   std::vector<QColor> accents;  // the theme's six
-  bool blanksAsZero = false;
-  bool blanksSpanned = false;  // a line joins the points either side of a blank
+  // What a line does over a blank value: breaks, drops to zero, or joins the points either side.
+  enum class Blanks { Gap, Zero, Span } blanks = Blanks::Gap;
   QString problem;  // why nothing is drawn; empty when the chart draws
 };
 
