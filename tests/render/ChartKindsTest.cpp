@@ -1943,5 +1943,157 @@ TEST(ChartKindsTest, ChartAndPlotAreasTakeTheirFillsAndBorders) {
   EXPECT_EQ(d.image.pixelColor(static_cast<int>(plot.left() + 6), static_cast<int>(plot.bottom() - 3)), QColor(0xFF, 0xF2, 0xCC));
 }
 
+TEST(ChartKindsTest, ALegendTheFileMovesKeepsItsRoomAndABoxItSizesSpreadsItsEntries) {
+  const std::vector<double> v = {3, 5, 2};
+  const std::string plot = "<c:barChart><c:barDir val=\"col\"/>" + ser(0, v) + ser(1, v) + ser(2, v) +
+                           "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart>" + axes();
+  auto legend = [&](const std::string& extra) {
+    std::string xml = part(plot, {}, "r");
+    xml.insert(xml.find("</c:legend>"), extra);
+    return draw(xml);
+  };
+  auto layout = [](const char* x, const char* y, const std::string& size = {}) {
+    return std::string("<c:layout><c:manualLayout><c:xMode val=\"edge\"/><c:yMode val=\"edge\"/><c:x val=\"") + x +
+           "\"/><c:y val=\"" + y + "\"/>" + size + "</c:manualLayout></c:layout>";
+  };
+  const Drawn automatic = legend({});
+  ASSERT_TRUE(automatic.built);
+
+  // Moved over the plot, the legend stands where the file says and the plot keeps its size.
+  const Drawn moved = legend(layout("0.1", "0.1"));
+  ASSERT_EQ(moved.geometry.legendKeys.size(), 3u);
+  EXPECT_EQ(moved.geometry.plot, automatic.geometry.plot);
+  EXPECT_LT(moved.geometry.legendKeys[0].left(), 0.1 * 600 + 15);
+  // Allowed to overlay the plot, it leaves the plot its room.
+  const Drawn over = legend(layout("0.1", "0.1") + "<c:overlay val=\"1\"/>");
+  EXPECT_GT(over.geometry.plot.width(), automatic.geometry.plot.width() + 20);
+
+  // A box of 180 x 160 at (360, 40): one row across its middle, the entries evenly spaced, the
+  // last a spacing from its right edge as the first is from its left.
+  const Drawn sized = legend(layout("0.6", "0.1", "<c:w val=\"0.3\"/><c:h val=\"0.4\"/>"));
+  ASSERT_EQ(sized.geometry.legendKeys.size(), 3u);
+  EXPECT_EQ(sized.geometry.plot, automatic.geometry.plot);
+  const auto& k = sized.geometry.legendKeys;
+  for (const QRectF& key : k) EXPECT_NEAR(key.center().y(), 120, 0.5);
+  const double spacing = k[1].left() - k[0].left();
+  EXPECT_GT(k[0].left() - 360, 10);
+  EXPECT_NEAR(k[2].left() - k[1].left(), spacing, 0.01);
+  EXPECT_NEAR(540 - k[2].left(), spacing, 0.01);
+}
+
+TEST(ChartKindsTest, TheTitleAndLegendTakeTheFillAndBorderTheFileGivesThem) {
+  const std::string sp = "<c:spPr><a:solidFill><a:srgbClr val=\"FFF2CC\"/></a:solidFill><a:ln w=\"19050\"><a:solidFill>"
+                         "<a:srgbClr val=\"1F497D\"/></a:solidFill></a:ln></c:spPr>";
+  const std::string title = "<c:title><c:tx><c:rich><a:bodyPr/><a:p><a:r><a:t>Sales</a:t></a:r></a:p></c:rich></c:tx>";
+  struct FrameCase {
+    const char* name;
+    bool titleFramed, legendFramed;
+  } cases[] = {{"neither", false, false}, {"the title", true, false}, {"the legend", false, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string xml = part("<c:barChart><c:barDir val=\"col\"/>" + ser(0, {1, 2}) + ser(1, {2, 1}) +
+                           "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart>" + axes());
+    xml.insert(xml.find("<c:plotArea>"), title + (c.titleFramed ? sp : "") + "</c:title>");
+    if (c.legendFramed) xml.insert(xml.find("</c:legend>"), sp);
+    const Drawn d = draw(xml);
+    ASSERT_TRUE(d.built);
+    ASSERT_EQ(d.geometry.title, QStringLiteral("Sales"));
+    // The fill's and the border's pixels above the plot (the title) and below it (the legend).
+    auto count = [&](QColor colour, int top, int bottom) {
+      int n = 0;
+      for (int y = top; y < bottom; ++y)
+        for (int x = 0; x < d.image.width(); ++x) n += d.image.pixelColor(x, y) == colour;
+      return n;
+    };
+    const int plotTop = static_cast<int>(d.geometry.plot.top()), plotBottom = static_cast<int>(d.geometry.plot.bottom());
+    const QColor fill(0xFF, 0xF2, 0xCC), border(0x1F, 0x49, 0x7D);
+    EXPECT_EQ(count(fill, 0, plotTop) > 100, c.titleFramed);
+    EXPECT_EQ(count(border, 0, plotTop) > 20, c.titleFramed);
+    EXPECT_EQ(count(fill, plotBottom + 30, d.image.height()) > 100, c.legendFramed);
+    EXPECT_EQ(count(border, plotBottom + 30, d.image.height()) > 20, c.legendFramed);
+  }
+}
+
+// Series the file leaves without fill take the chart style's colours, as the reference draws
+// them (its pages read to the unit, on the same theme): greys of the dark colour, one accent
+// faded from a shade to a tint, the accents with each later round of them lighter and the first
+// darker; the style's outline where it has one.
+TEST(ChartKindsTest, SeriesTheFileLeavesUncolouredTakeTheStylesColours) {
+  struct StyleCase {
+    int style, series;
+    std::vector<QRgb> fills;
+    bool outlinedDark;
+  } cases[] = {
+      {1, 3, {0x636363, 0xB4B4B4, 0x848484}, false},
+      {3, 3, {0x385EA2, 0x4472C4, 0xA7B4DB}, false},
+      {2, 3, {0x4472C4, 0xED7D31, 0xA5A5A5}, false},
+      {2, 9, {0x3C65AE, 0xD36F2B, 0x929292, 0xE3AB00, 0x518ABD, 0x639A3F, 0x90A2D3, 0xF1A78B, 0xBFBFBF}, false},
+      {33, 3, {0x636363, 0xB4B4B4, 0x848484}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("style " + std::to_string(c.style) + ", " + std::to_string(c.series) + " series");
+    std::string series;
+    for (int i = 0; i < c.series; ++i) series += ser(i, {4, 5});
+    const Drawn d = draw(part("<c:barChart><c:barDir val=\"col\"/>" + series + "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart>" + axes(),
+                              "<c:style val=\"" + std::to_string(c.style) + "\"/>", "r"));
+    ASSERT_TRUE(d.built);
+    ASSERT_EQ(d.geometry.legendKeys.size(), c.fills.size());
+    for (std::size_t i = 0; i < c.fills.size(); ++i) {
+      const QColor got = d.image.pixelColor(d.geometry.legendKeys[i].center().toPoint()), want(c.fills[i]);
+      EXPECT_NEAR(got.red(), want.red(), 5) << i;
+      EXPECT_NEAR(got.green(), want.green(), 5) << i;
+      EXPECT_NEAR(got.blue(), want.blue(), 5) << i;
+    }
+    // The first column's top edge: its outline where the style has one.
+    const QPointF top = d.geometry.points[0][0];
+    const int fill = qGray(d.image.pixel(top.toPoint() + QPoint(0, 3)));
+    EXPECT_EQ(darkestNear(d.image, top) < fill - 40, c.outlinedDark);
+  }
+}
+
+TEST(ChartKindsTest, ADeletedAxisKeepsItsTitleAndTheStylesGreyLinesTheGrid) {
+  const std::string title = "<c:title><c:tx><c:rich><a:bodyPr/><a:p><a:r><a:t>Revenue</a:t></a:r></a:p></c:rich></c:tx></c:title>";
+  std::string xml = part("<c:barChart><c:barDir val=\"col\"/>" + ser(0, {1, 2}) + "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart>" + axes());
+  const std::size_t valAx = xml.find("<c:valAx>");
+  xml.replace(xml.find("<c:delete val=\"0\"/>", valAx), 19, "<c:delete val=\"1\"/>" + title);
+  const Drawn d = draw(xml);
+  ASSERT_TRUE(d.built);
+  EXPECT_EQ(d.geometry.axisTitleAngles, std::vector<double>{-90});
+  EXPECT_TRUE(d.geometry.valueLabels.isEmpty());
+  // A gridline the part leaves unformatted: a 75 % tint of the text colour, in linear light
+  // (0x89), 0.75 pt wide; its ink across the rows it covers, however it falls on them.
+  int ink = 0;
+  for (int y = static_cast<int>(d.geometry.plot.top()) - 2; y <= static_cast<int>(d.geometry.plot.top()) + 2; ++y)
+    ink += 255 - qGray(d.image.pixel(static_cast<int>(d.geometry.plot.center().x()), y));
+  EXPECT_NEAR(ink, 0.75 * (255 - 0x89), 12);
+}
+
+TEST(ChartKindsTest, ValueLabelsTurnAsTheFileSaysOrWhenFixedStepsCrowdThem) {
+  const std::vector<double> v = {41200, 51200, 112000};
+  auto valueAxis = [](const std::string& inner) {
+    return "<c:catAx><c:axId val=\"1\"/><c:delete val=\"0\"/><c:axPos val=\"l\"/><c:crossAx val=\"2\"/></c:catAx><c:valAx><c:axId val=\"2\"/>"
+           "<c:scaling><c:orientation val=\"minMax\"/></c:scaling><c:delete val=\"0\"/><c:axPos val=\"b\"/><c:numFmt formatCode=\"#,##0\" "
+           "sourceLinked=\"0\"/>" + inner + "<c:crossAx val=\"1\"/></c:valAx>";
+  };
+  const std::string turned = "<c:txPr><a:bodyPr rot=\"-1800000\"/><a:p><a:pPr><a:defRPr/></a:pPr></a:p></c:txPr>";
+  struct TurnCase {
+    const char* name;
+    std::string barDir, axis;
+    double angle;
+  } cases[] = {
+      {"bars, steps left to the chart", "bar", valueAxis({}), 0},
+      {"bars, steps of 7,500 fixed", "bar", valueAxis("<c:majorUnit val=\"7500\"/>"), -45},
+      {"bars, turned by the file", "bar", valueAxis(turned), -30},
+      {"columns, turned by the file", "col", axes().replace(axes().find("<c:crossAx val=\"1\"/>"), 0, turned), -30},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Drawn d = draw(part("<c:barChart><c:barDir val=\"" + c.barDir + "\"/>" + ser(0, v) + "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart>" + c.axis));
+    ASSERT_TRUE(d.built);
+    EXPECT_EQ(d.geometry.valueAngle, c.angle);
+    EXPECT_FALSE(d.geometry.valueLabels.isEmpty());
+  }
+}
+
 }  // namespace
 }  // namespace korrin::test

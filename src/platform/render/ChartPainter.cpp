@@ -632,7 +632,8 @@ struct ChartPicture::Impl {
     if (skip > 0) a.every = skip;
     if (a.vertical) {
       if (!skip) a.every = std::max(1, static_cast<int>(std::ceil(lineH / std::max(1.0, slot))));
-      return widest;
+      if (x.text.rotation && std::fabs(*x.text.rotation) > 0.5) a.angle = *x.text.rotation;
+      return turned(QSizeF(widest, lineH), a.angle).width();
     }
     if (x.text.rotation && std::fabs(*x.text.rotation) > 0.5) {
       a.angle = *x.text.rotation;
@@ -712,12 +713,20 @@ struct ChartPicture::Impl {
     }
   }
 
-  double valueLabelExtent(const Axis& a) const {
+  // The room a value axis's labels take across. They turn as the file says; along a level axis,
+  // else a quarter back where steps the file fixes leave them too little room.
+  double valueLabelExtent(Axis& a) const {
     const QFont font = axisText(a, QString()).font;
     const QFontMetricsF fm(font);
     double w = 0;
     for (const QString& l : a.labels) w = std::max(w, fm.horizontalAdvance(l));
-    return a.vertical ? w : lineMetrics(font).height();
+    const double lineH = lineMetrics(font).height();
+    const double turn = a.index >= 0 ? a.props(part).text.rotation.value_or(0) : 0;
+    a.angle = std::fabs(turn) > 0.5 ? turn : 0;
+    if (a.vertical) return turned(QSizeF(w, lineH), a.angle).width();
+    const double room = a.plot.width() / std::max(1, a.scale.steps());
+    if (a.angle == 0 && w > room - lineH * 0.3) a.angle = -45;
+    return a.angle != 0 ? turned(QSizeF(w, lineH), a.angle).height() : lineH;
   }
 
   // A data table stands under the category axis of a flat plot whose categories run across,
@@ -939,8 +948,9 @@ struct ChartPicture::Impl {
     }
   }
 
-  // Lays the legend out in rows and columns within `room`; returns its size.
-  QSizeF layLegend(const QSizeF& room, bool wide) {
+  // Lays the legend out in rows and columns within `room`; returns its size. A legend whose box
+  // the file sizes (`spread`) fills it, its entries spaced evenly across and down.
+  QSizeF layLegend(const QSizeF& room, bool wide, bool spread = false) {
     entryBoxes.clear();
     legendFontText = textOf(QString(), part.legendText, part.fontPt);
     const double pt = legendFontText.font.pixelSize();
@@ -968,8 +978,9 @@ struct ChartPicture::Impl {
     const double rowH = lineMetrics(legendFontText.font).height();
     int cols = 1, rows = n;
     if (wide) {
-      const double entry = xOff + symbolW + gap + widest;
-      const int most = std::max(1, static_cast<int>((room.width() - 2 * xPad) / entry));
+      // Spread entries need no spacing of their own to fit.
+      const double entry = (spread ? 0 : xOff) + symbolW + gap + widest;
+      const int most = std::max(1, static_cast<int>((room.width() - (spread ? 0 : 2 * xPad)) / entry));
       rows = (n + most - 1) / most;
       cols = (n + rows - 1) / rows;
     } else {
@@ -982,16 +993,22 @@ struct ChartPicture::Impl {
       auto& w = colW[static_cast<std::size_t>(i % cols)];
       w = std::max(w, symbolW + gap + widths[static_cast<std::size_t>(i)]);
     }
-    double x = xPad;
+    double left = xPad, top = yPad, across = xOff, down = yOff;
+    if (spread) {
+      const double used = std::accumulate(colW.begin(), colW.end(), 0.0);
+      across = left = std::max(0.0, (room.width() - used) / (cols + 1));
+      down = top = std::max(0.0, (room.height() - rows * rowH) / (rows + 1));
+    }
+    double x = left;
     for (int col = 0; col < cols; ++col) {
-      double y = yPad;
+      double y = top;
       for (int row = 0; row < rows; ++row) {
         const int i = col + row * cols;
         if (i >= n) break;
         entryBoxes.emplace_back(x, y, colW[static_cast<std::size_t>(col)], rowH);
-        y += rowH + yOff;
+        y += rowH + down;
       }
-      x += colW[static_cast<std::size_t>(col)] + (col + 1 < cols ? xOff : 0);
+      x += colW[static_cast<std::size_t>(col)] + (col + 1 < cols ? across : 0);
     }
     // Entries were placed column by column; order them as the entries are.
     std::vector<QRectF> ordered(static_cast<std::size_t>(n));
@@ -1002,6 +1019,7 @@ struct ChartPicture::Impl {
         if (i < n && k < entryBoxes.size()) ordered[static_cast<std::size_t>(i)] = entryBoxes[k++];
       }
     entryBoxes = ordered;
+    if (spread) return room;
     return {x + xPad, yPad + rows * rowH + (rows - 1) * yOff + yPad};
   }
 
@@ -1042,13 +1060,17 @@ struct ChartPicture::Impl {
       else if (pos == QLatin1String("l")) box = QRectF(inside.left() + xm, c.y() - s.height() / 2, s.width(), s.height());
       else if (pos == QLatin1String("tr")) box = QRectF(inside.right() - xm - s.width(), rest.top() + ym, s.width(), s.height());
       else box = QRectF(inside.right() - xm - s.width(), c.y() - s.height() / 2, s.width(), s.height());
-      if (part.legendLayout) {
-        box = manual(*part.legendLayout, size, box);
-      } else if (!part.legendOverlay) {
+      // A legend the file moves keeps its room where it would stand, unless it may overlay the
+      // plot: moving it does not give the plot more room.
+      if (!part.legendOverlay) {
         if (pos == QLatin1String("b")) rest.setBottom(box.top() - room);
         else if (pos == QLatin1String("t")) rest.setTop(box.bottom());
         else if (pos == QLatin1String("l")) rest.setLeft(box.right() + xm);
         else rest.setRight(box.left() - xm);
+      }
+      if (part.legendLayout) {
+        box = manual(*part.legendLayout, size, box);
+        if (part.legendLayout->sized) layLegend(box.size(), true, true);
       }
       legendBox = box;
     }
@@ -1066,8 +1088,9 @@ struct ChartPicture::Impl {
     std::vector<std::pair<int, bool>> texts;
     for (std::size_t i = 0; i < axes.size(); ++i) {
       const Axis& a = axes[i];
-      if (a.index < 0 || !a.shown) continue;
-      if (a.props(part).showUnitLabel && !a.category) texts.emplace_back(static_cast<int>(i), true);
+      if (a.index < 0) continue;
+      // A deleted axis keeps its title, which the file lists on its own.
+      if (a.shown && a.props(part).showUnitLabel && !a.category) texts.emplace_back(static_cast<int>(i), true);
       if (!a.props(part).title.isEmpty()) texts.emplace_back(static_cast<int>(i), false);
     }
     std::map<int, double> taken;  // by axis: the room its texts take so far
@@ -2604,7 +2627,7 @@ struct ChartPicture::Impl {
     const Corners floor{Camera::V3{0, 0, 0}, {W, 0, 0}, {W, 0, D}, {0, 0, D}};
     auto outline = [&](const Corners& c) { return quad(c[0], c[1], c[2], c[3]); };
     drawn.walls = {outline(back), outline(sideWall), outline(floor)};
-    auto wall = [&](const Corners& c, const ChartWall& w) {
+    auto wall = [&](const Corners& c, const ChartFrame& w) {
       if (w.fill.visible()) {
         const QPolygonF poly = outline(c);
         polygon(p, poly, w.fill.brush(poly.boundingRect()), Qt::NoPen);
@@ -3052,17 +3075,16 @@ struct ChartPicture::Impl {
           const Text t = axisText(a, s);
           const QSizeF sz = t.size();
           const double pos = a.at(i, part);
-          if (a.vertical) {
+          if (a.vertical && std::fabs(a.angle) > 0.5) {
+            const QPointF centre = uprightTurnedCentre(a, pos, labelsAt, off, sz);
+            drawTurned(p, t, centre, a.angle);
+            drawn.categoryLabelCentres.push_back(centre);
+          } else if (a.vertical) {
             const double xx = farLabels ? labelsAt + off : labelsAt - off - sz.width();
             drawText(p, t, QRectF(xx, pos - sz.height() / 2, sz.width(), sz.height()), (farLabels ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
             drawn.categoryLabelCentres.emplace_back(xx + sz.width() / 2, pos);
           } else if (std::fabs(a.angle) > 0.5) {
-            // Turned labels end at their category.
-            const double r = a.angle * kPi / 180;
-            const double half = sz.width() / 2;
-            const QPointF end(pos, farLabels ? labelsAt - off : labelsAt + off);
-            const QPointF centre = end + QPointF(-std::cos(r) * half * (a.angle < 0 ? 1 : -1), std::fabs(std::sin(r)) * half * (farLabels ? -1 : 1)) +
-                                   QPointF(0, (farLabels ? -1 : 1) * sz.height() / 2 * std::fabs(std::cos(r)));
+            const QPointF centre = turnedLabelCentre(a, pos, labelsAt, off, sz);
             drawTurned(p, t, centre, a.angle);
             drawn.categoryLabelCentres.push_back(centre);
           } else {
@@ -3079,22 +3101,48 @@ struct ChartPicture::Impl {
           const Text t = axisText(a, s);
           const QSizeF sz = t.size();
           const double pos = ticks[static_cast<std::size_t>(i)];
-          if (a.vertical) {
+          if (a.vertical && std::fabs(a.angle) > 0.5) {
+            drawTurned(p, t, uprightTurnedCentre(a, pos, labelsAt, off, sz), a.angle);
+          } else if (a.vertical) {
             const double xx = farLabels ? labelsAt + off : labelsAt - off - sz.width();
             drawText(p, t, QRectF(xx, pos - sz.height() / 2, sz.width(), sz.height()), (farLabels ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
+          } else if (std::fabs(a.angle) > 0.5) {
+            drawTurned(p, t, turnedLabelCentre(a, pos, labelsAt, off, sz), a.angle);
           } else {
             const double yy = farLabels ? labelsAt - off - sz.height() : labelsAt + off;
             drawText(p, t, QRectF(pos - sz.width() / 2, yy, sz.width(), sz.height()));
           }
         }
+        if (&a == primaryValue) drawn.valueAngle = a.angle;
       }
     }
+  }
+
+  // A turned label beside an upright axis: its end nearest the axis level with its place `pos`,
+  // its box `off` beyond the line its axis's labels stand by.
+  QPointF uprightTurnedCentre(const Axis& a, double pos, double labelsAt, double off, const QSizeF& sz) const {
+    const double r = a.angle * kPi / 180, side = labelsFar(a) ? 1 : -1;
+    const QPointF along(std::cos(r) * sz.width() / 2, std::sin(r) * sz.width() / 2);
+    const double clear = std::fabs(std::sin(r)) * sz.height() / 2;
+    return QPointF(labelsAt + side * (off + clear), pos) + side * along;
+  }
+
+  // A turned label along a level axis ends at its place `pos`, `off` beyond the line its axis's
+  // labels stand by.
+  QPointF turnedLabelCentre(const Axis& a, double pos, double labelsAt, double off, const QSizeF& sz) const {
+    const bool far = labelsFar(a);
+    const double r = a.angle * kPi / 180;
+    const double half = sz.width() / 2;
+    const QPointF end(pos, far ? labelsAt - off : labelsAt + off);
+    return end + QPointF(-std::cos(r) * half * (a.angle < 0 ? 1 : -1), std::fabs(std::sin(r)) * half * (far ? -1 : 1)) +
+           QPointF(0, (far ? -1 : 1) * sz.height() / 2 * std::fabs(std::cos(r)));
   }
 
   const Axis* primaryValue = nullptr;
 
   void drawLegend(QPainter& p) {
     if (legendBox.isEmpty()) return;
+    fillRect(p, legendBox, part.legendFrame.fill, part.legendFrame.line);
     for (std::size_t i = 0; i < legendEntries.size() && i < entryBoxes.size(); ++i) {
       const LegendEntry& e = legendEntries[i];
       const QRectF box = entryBoxes[i].translated(legendBox.topLeft());
@@ -3195,6 +3243,7 @@ struct ChartPicture::Impl {
     if (cartesian && part.plotLine.kind == ChartStroke::Kind::Solid) fillRect(p, plot, {}, part.plotLine);
     if (cartesian && !solid) drawAxes(p, false);
     if (title) {
+      fillRect(p, title->box, part.titleFrame.fill, part.titleFrame.line);
       drawText(p, title->text, title->box.adjusted(0, title->above, 0, -title->below));
       drawn.title = title->text.text;
     }

@@ -32,6 +32,7 @@ struct ChartDrawn {
   std::vector<std::vector<QPointF>> points;  // per series, its data points (bar ends, line points...)
   std::vector<int> markers;                  // per series, markers drawn
   double categoryAngle = 0;                  // the category labels' turn, degrees
+  double valueAngle = 0;                     // the value axis's labels' turn, degrees
   QStringList categoryLabels;                // those shown
   std::vector<QPointF> categoryLabelCentres;  // of flat charts, each shown one's middle
   std::vector<QStringList> categoryGroups;   // the outer levels of categories, the nearest first

@@ -98,8 +98,8 @@ QColor mix(const QColor& from, const QColor& to, double t) {
                           from.blueF() + (to.blueF() - from.blueF()) * t, from.alphaF());
 }
 
-// The chart style's grey of grid, axis and table lines.
-QColor styleGrey(const Theme& theme) { return mix(theme.scheme("tx1"), Qt::white, 0.75); }
+// The chart style's grey of grid, axis, wall and table lines: a 75 % tint of the text colour.
+QColor styleGrey(const Theme& theme) { return tinted(theme.scheme("tx1"), 0.75); }
 
 ChartFill fillIn(Node spPr, const Theme& theme, const QColor& phClr = QColor()) {
   ChartFill f;
@@ -159,6 +159,14 @@ ChartStroke strokeIn(Node spPr, const Theme& theme, const QColor& phClr = QColor
     else if (v == "lgDashDotDot" || v == "sysDashDotDot") s.dash = Qt::DashDotDotLine;
   }
   return s;
+}
+
+// A fill and border: none where the file is silent, a border 0.75 pt wide unless it says
+// otherwise.
+ChartFrame frameOf(Node spPr, const Theme& theme) {
+  ChartFrame f{fillIn(spPr, theme), strokeIn(spPr, theme)};
+  if (f.line.width < 0) f.line.width = 0.75;
+  return f;
 }
 
 ChartText runText(Node rPr, const Theme& theme) {
@@ -301,24 +309,41 @@ ChartMarker markerOf(Node m, const Theme& theme) {
   return out;
 }
 
-// The chart style's colour for series `i` of `n`: the six accents in turn (later rounds
-// darker, then lighter), greys of the dark colour, or one accent from dark to light.
+// The chart style's colour for series `i` of `n`. A style cycles through a pattern of colours
+// (the six accents, or greys of the dark colour) or fades one accent; each round of the pattern,
+// or each series of a fade, takes an even step from a shade of 70 % to a tint of 70 %, both
+// ends left out, so one round or series alone keeps its colour.
 QColor styleColor(const Theme& theme, int style, int i, int n) {
   const int column = (style - 1) % 8;
-  if (column == 1 || style == 42) {
-    QColor col = theme.scheme("accent" + std::to_string(i % 6 + 1));
-    const int round = i / 6;
-    if (round > 0) col = round % 2 ? mix(col, Qt::black, 0.4 / ((round + 1) / 2)) : mix(col, Qt::white, 0.4 / (round / 2));
-    return col;
-  }
-  if (column == 0) {
+  std::vector<QColor> pattern;
+  if (column == 1) {
+    for (int k = 1; k <= 6; ++k) pattern.push_back(theme.scheme("accent" + std::to_string(k)));
+  } else if (column == 0) {
+    // Greys of the dark colour; on the dark chart area, the lightest first.
     static constexpr double kTints[] = {0.885, 0.55, 0.78, 0.925, 0.70, 0.30};
-    return mix(theme.scheme("dk1"), Qt::white, 1 - kTints[i % 6]);
+    static constexpr double kOnDark[] = {0.05, 0.55, 0.78, 0.15, 0.70, 0.30};
+    for (double t : style >= 41 ? kOnDark : kTints) pattern.push_back(tinted(theme.scheme("dk1"), t));
+  } else {
+    pattern.push_back(theme.scheme("accent" + std::to_string(column - 1)));
   }
-  const QColor accent = theme.scheme("accent" + std::to_string((column - 2) % 6 + 1));
-  if (n <= 1) return accent;
-  const double t = static_cast<double>(i) / (n - 1) * 1.4 - 0.7;
-  return t < 0 ? mix(accent, Qt::black, -t) : mix(accent, Qt::white, t);
+  const int size = static_cast<int>(pattern.size());
+  i = std::max(i, 0);
+  const int round = i / size, rounds = (std::max(n, i + 1) - 1) / size + 1;
+  const double step = static_cast<double>(round + 1) / (rounds + 1) * 1.4 - 0.7;
+  const QColor col = pattern[static_cast<std::size_t>(i % size)];
+  if (std::abs(step) < 1e-9) return col;
+  return step < 0 ? shaded(col, 1 + step) : tinted(col, 1 - step);
+}
+
+// The chart style's outline of a filled series: light on the second row of styles, a dark shade
+// of the series' colours (or of the dark colour, or one accent) on the fifth, none elsewhere.
+ChartStroke styleOutline(const Theme& theme, int style, int i, int n) {
+  ChartStroke none;
+  none.kind = ChartStroke::Kind::None;
+  if (style >= 9 && style <= 16) return ChartStroke::solid(theme.scheme("lt1"), 0.75);
+  if (style < 33 || style > 40) return none;
+  const QColor base = style == 33 ? theme.scheme("dk1") : style == 34 ? styleColor(theme, 2, i, n) : theme.scheme("accent" + std::to_string(style - 34));
+  return ChartStroke::solid(shaded(base, 0.5), 0.75);
 }
 
 // The intense fill of the theme (a gradient in most) for the styles that fill with it.
@@ -551,13 +576,10 @@ ChartPart readChartPart(Node chartSpace, const Theme& theme) {
   }
   // Walls and floor: no fill where the part is silent, and the chart style's thin grey
   // border round each (a border the part gives, or takes away, wins).
-  const std::pair<const char*, ChartWall*> walls[] = {{"floor", &part.floor}, {"sideWall", &part.sideWall}, {"backWall", &part.backWall}};
+  const std::pair<const char*, ChartFrame*> walls[] = {{"floor", &part.floor}, {"sideWall", &part.sideWall}, {"backWall", &part.backWall}};
   for (const auto& [name, wall] : walls) {
-    Node spPr = c(c(chart, name), "spPr");
-    wall->fill = fillIn(spPr, theme);
-    wall->line = strokeIn(spPr, theme);
-    if (wall->line.kind == ChartStroke::Kind::Auto) wall->line.kind = ChartStroke::Kind::Solid, wall->line.color = mix(theme.scheme("tx1"), Qt::white, 0.53);
-    if (wall->line.width < 0) wall->line.width = 0.75;
+    *wall = frameOf(c(c(chart, name), "spPr"), theme);
+    if (wall->line.kind == ChartStroke::Kind::Auto) wall->line.kind = ChartStroke::Kind::Solid, wall->line.color = styleGrey(theme);
   }
 
   int total = 0;
@@ -782,7 +804,7 @@ ChartPart readChartPart(Node chartSpace, const Theme& theme) {
       if (s.fill.kind == ChartFill::Kind::Auto) s.fill = lines ? ChartFill::none() : styleFill(theme, part.style, auto_, g.threeD);
       if (s.line.kind == ChartStroke::Kind::Auto) {
         if (lines) s.line.kind = ChartStroke::Kind::Solid, s.line.color = auto_;
-        else s.line.kind = ChartStroke::Kind::None;
+        else s.line = styleOutline(theme, part.style, s.index, std::max(n, 1));
       }
       if (s.line.width < 0) s.line.width = lines ? 2.25 : 0.75;
       auto markerColours = [&auto_](ChartMarker& m) {
@@ -833,6 +855,7 @@ ChartPart readChartPart(Node chartSpace, const Theme& theme) {
         break;
       }
     part.titleOverlay = flag(t, "overlay", false);
+    part.titleFrame = frameOf(c(t, "spPr"), theme);
     part.titleLayout = layoutOf(c(t, "layout"));
     if (part.title.isEmpty()) {
       part.title = seriesTitle(part);
@@ -853,6 +876,7 @@ ChartPart readChartPart(Node chartSpace, const Theme& theme) {
     part.legendOverlay = flag(legend, "overlay", false);
     part.legendLayout = layoutOf(c(legend, "layout"));
     part.legendText = textOf(c(legend, "txPr"), theme);
+    part.legendFrame = frameOf(c(legend, "spPr"), theme);
     for (Node e : xml::children(legend, ns::kC, "legendEntry"))
       if (flag(e, "delete", false)) part.legendDeleted.push_back(static_cast<int>(xml::toInt64(val(e, "idx"), -1)));
   }

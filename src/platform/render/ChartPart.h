@@ -262,7 +262,8 @@ struct ChartView3D {
   bool rightAngles = false;
 };
 
-struct ChartWall {
+// The fill and border of a wall, the title or the legend.
+struct ChartFrame {
   ChartFill fill;
   ChartStroke line;
 };
@@ -277,11 +278,12 @@ struct ChartDataTable {
 struct ChartPart {
   std::vector<ChartGroup> groups;
   ChartView3D view3D;
-  ChartWall floor, sideWall, backWall;
+  ChartFrame floor, sideWall, backWall;
   std::vector<ChartAxis> axes;
   QString title;
   bool hasTitle = false, titleOverlay = false;
   ChartText titleText;
+  ChartFrame titleFrame;
   // Each line of a title whose paragraphs differ in size, face or weight, over titleText.
   std::vector<ChartText> titleLines;
   std::optional<ChartLayout> titleLayout, plotLayout, legendLayout;
@@ -289,6 +291,7 @@ struct ChartPart {
   bool legend = false, legendOverlay = false;
   QString legendPos = QStringLiteral("r");
   ChartText legendText;
+  ChartFrame legendFrame;
   std::vector<int> legendDeleted;
   ChartFill chartFill, plotFill;
   ChartStroke chartLine, plotLine;

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <functional>
 
 namespace korrin::render {
 namespace {
@@ -43,6 +44,25 @@ double fromLinear(double c) {
   return c <= 0.0031308 ? c * 12.92 : 1.055 * std::pow(c, 1 / 2.4) - 0.055;
 }
 
+QColor linearly(const QColor& c, const std::function<double(double)>& f) {
+  auto g = [&](float comp) { return static_cast<float>(fromLinear(f(toLinear(comp)))); };
+  return QColor::fromRgbF(g(c.redF()), g(c.greenF()), g(c.blueF()), c.alphaF());
+}
+
+}  // namespace
+
+QColor tinted(const QColor& c, double k) {
+  k = std::clamp(k, 0.0, 1.0);
+  return linearly(c, [k](double lin) { return 1.0 - (1.0 - lin) * k; });
+}
+
+QColor shaded(const QColor& c, double k) {
+  k = std::clamp(k, 0.0, 1.0);
+  return linearly(c, [k](double lin) { return lin * k; });
+}
+
+namespace {
+
 QColor transform(QColor c, pugi::xml_node element) {
   for (pugi::xml_node t = element.first_child(); t; t = t.next_sibling()) {
     if (t.type() != pugi::node_element) continue;
@@ -75,13 +95,10 @@ QColor transform(QColor c, pugi::xml_node element) {
         h = static_cast<float>(hue / 360.0);
       }
       c = QColor::fromHslF(h, std::clamp(s, 0.0f, 1.0f), std::clamp(li, 0.0f, 1.0f), a);
-    } else if (l == "tint" || l == "shade") {
-      const double k = std::clamp(v, 0.0, 1.0);
-      auto f = [&](float comp) {
-        const double lin = toLinear(comp);
-        return static_cast<float>(fromLinear(l == "tint" ? 1.0 - (1.0 - lin) * k : lin * k));
-      };
-      c = QColor::fromRgbF(f(c.redF()), f(c.greenF()), f(c.blueF()), c.alphaF());
+    } else if (l == "tint") {
+      c = tinted(c, v);
+    } else if (l == "shade") {
+      c = shaded(c, v);
     } else if (l == "comp") {
       float h, s, li, a;
       c.getHslF(&h, &s, &li, &a);

@@ -44,4 +44,9 @@ class Theme {
 
 bool isColorElement(pugi::xml_node n);
 
+// A tint or shade as colour transforms make them, in linear light: `k` of the colour, the rest
+// white (a tint) or black (a shade).
+QColor tinted(const QColor& c, double k);
+QColor shaded(const QColor& c, double k);
+
 }  // namespace korrin::render
