@@ -2095,5 +2095,19 @@ TEST(ChartKindsTest, ValueLabelsTurnAsTheFileSaysOrWhenFixedStepsCrowdThem) {
   }
 }
 
+// Beside a flat plot, the legend keeps no margin of its own: between the plot and the legend's
+// keys stand only the plot's margin (2 % of the chart's width) and the legend's padding, as
+// the reference lays them out.
+TEST(ChartKindsTest, ALegendBesideAFlatPlotStandsAtThePlotsOwnMargin) {
+  const Drawn d = draw(part("<c:barChart><c:barDir val=\"col\"/>" + ser(0, {3, 5, 2}) + ser(1, {2, 4, 1}) +
+                                "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart>" + axes(),
+                            {}, "r"));
+  ASSERT_TRUE(d.built);
+  ASSERT_EQ(d.geometry.legendKeys.size(), 2u);
+  const double gap = d.geometry.legendKeys[0].left() - d.geometry.plot.right();
+  EXPECT_GT(gap, 0.02 * 600);
+  EXPECT_LT(gap, 0.02 * 600 + 5);
+}
+
 }  // namespace
 }  // namespace korrin::test

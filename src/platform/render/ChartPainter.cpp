@@ -1063,10 +1063,13 @@ struct ChartPicture::Impl {
       // A legend the file moves keeps its room where it would stand, unless it may overlay the
       // plot: moving it does not give the plot more room.
       if (!part.legendOverlay) {
+        // Beside a flat plot the legend's margin is the plot's own; a 3-D scene, laid out apart,
+        // keeps its own margin.
+        const double beside = threeDCartesian() ? xm : 0;
         if (pos == QLatin1String("b")) rest.setBottom(box.top() - room);
         else if (pos == QLatin1String("t")) rest.setTop(box.bottom());
-        else if (pos == QLatin1String("l")) rest.setLeft(box.right() + xm);
-        else rest.setRight(box.left() - xm);
+        else if (pos == QLatin1String("l")) rest.setLeft(box.right() + beside);
+        else rest.setRight(box.left() - beside);
       }
       if (part.legendLayout) {
         box = manual(*part.legendLayout, size, box);
