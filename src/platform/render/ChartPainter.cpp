@@ -3073,72 +3073,52 @@ struct ChartPicture::Impl {
       if (a.category) {
         drawn.categoryAngle = a.angle;
         for (int i : labelPlaces(a)) {
-          const QString s = a.shown_.value(i);
           drawn.categoryLabels << a.labels.value(i);
-          const Text t = axisText(a, s);
-          const QSizeF sz = t.size();
-          const double pos = a.at(i, part);
-          if (a.vertical && std::fabs(a.angle) > 0.5) {
-            const QPointF centre = uprightTurnedCentre(a, pos, labelsAt, off, sz);
-            drawTurned(p, t, centre, a.angle);
-            drawn.categoryLabelCentres.push_back(centre);
-          } else if (a.vertical) {
-            const double xx = farLabels ? labelsAt + off : labelsAt - off - sz.width();
-            drawText(p, t, QRectF(xx, pos - sz.height() / 2, sz.width(), sz.height()), (farLabels ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
-            drawn.categoryLabelCentres.emplace_back(xx + sz.width() / 2, pos);
-          } else if (std::fabs(a.angle) > 0.5) {
-            const QPointF centre = turnedLabelCentre(a, pos, labelsAt, off, sz);
-            drawTurned(p, t, centre, a.angle);
-            drawn.categoryLabelCentres.push_back(centre);
-          } else {
-            const double yy = farLabels ? labelsAt - off - sz.height() : labelsAt + off;
-            drawText(p, t, QRectF(pos - sz.width() / 2, yy, sz.width(), sz.height()), Qt::AlignHCenter | Qt::AlignTop);
-            drawn.categoryLabelCentres.emplace_back(pos, yy + sz.height() / 2);
-          }
+          drawn.categoryLabelCentres.push_back(drawAxisLabel(p, a, axisText(a, a.shown_.value(i)), a.at(i, part), labelsAt, off));
         }
         drawCategoryGroups(p, a, labelsAt, off);
       } else {
         for (int i = 0; i <= std::min(a.scale.steps(), 1000); ++i) {
           const QString s = a.labels.value(i);
           if (&a == primaryValue) valueLabels << s;
-          const Text t = axisText(a, s);
-          const QSizeF sz = t.size();
-          const double pos = ticks[static_cast<std::size_t>(i)];
-          if (a.vertical && std::fabs(a.angle) > 0.5) {
-            drawTurned(p, t, uprightTurnedCentre(a, pos, labelsAt, off, sz), a.angle);
-          } else if (a.vertical) {
-            const double xx = farLabels ? labelsAt + off : labelsAt - off - sz.width();
-            drawText(p, t, QRectF(xx, pos - sz.height() / 2, sz.width(), sz.height()), (farLabels ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
-          } else if (std::fabs(a.angle) > 0.5) {
-            drawTurned(p, t, turnedLabelCentre(a, pos, labelsAt, off, sz), a.angle);
-          } else {
-            const double yy = farLabels ? labelsAt - off - sz.height() : labelsAt + off;
-            drawText(p, t, QRectF(pos - sz.width() / 2, yy, sz.width(), sz.height()));
-          }
+          drawAxisLabel(p, a, axisText(a, s), ticks[static_cast<std::size_t>(i)], labelsAt, off);
         }
         if (&a == primaryValue) drawn.valueAngle = a.angle;
       }
     }
   }
 
-  // A turned label beside an upright axis: its end nearest the axis level with its place `pos`,
-  // its box `off` beyond the line its axis's labels stand by.
-  QPointF uprightTurnedCentre(const Axis& a, double pos, double labelsAt, double off, const QSizeF& sz) const {
-    const double r = a.angle * kPi / 180, side = labelsFar(a) ? 1 : -1;
-    const QPointF along(std::cos(r) * sz.width() / 2, std::sin(r) * sz.width() / 2);
-    const double clear = std::fabs(std::sin(r)) * sz.height() / 2;
-    return QPointF(labelsAt + side * (off + clear), pos) + side * along;
-  }
-
-  // A turned label along a level axis ends at its place `pos`, `off` beyond the line its axis's
-  // labels stand by.
-  QPointF turnedLabelCentre(const Axis& a, double pos, double labelsAt, double off, const QSizeF& sz) const {
+  // One label of an axis at its place `pos`, `off` beyond the line its axis's labels stand by;
+  // returns its middle. Turned, it ends at its place: beside an upright axis its end nearest the
+  // axis level with the place, along a level axis its end under (or over) it.
+  QPointF drawAxisLabel(QPainter& p, const Axis& a, const Text& t, double pos, double labelsAt, double off) {
     const bool far = labelsFar(a);
-    const double r = a.angle * kPi / 180;
-    const double half = sz.width() / 2;
-    const QPointF end(pos, far ? labelsAt - off : labelsAt + off);
-    return end + QPointF(-std::cos(r) * half * (a.angle < 0 ? 1 : -1), std::fabs(std::sin(r)) * half * (far ? -1 : 1)) +
-           QPointF(0, (far ? -1 : 1) * sz.height() / 2 * std::fabs(std::cos(r)));
+    const QSizeF sz = t.size();
+    if (std::fabs(a.angle) > 0.5) {
+      const double r = a.angle * kPi / 180;
+      QPointF centre;
+      if (a.vertical) {
+        const double side = far ? 1 : -1;
+        const QPointF along(std::cos(r) * sz.width() / 2, std::sin(r) * sz.width() / 2);
+        const double clear = std::fabs(std::sin(r)) * sz.height() / 2;
+        centre = QPointF(labelsAt + side * (off + clear), pos) + side * along;
+      } else {
+        const double half = sz.width() / 2;
+        const QPointF end(pos, far ? labelsAt - off : labelsAt + off);
+        centre = end + QPointF(-std::cos(r) * half * (a.angle < 0 ? 1 : -1), std::fabs(std::sin(r)) * half * (far ? -1 : 1)) +
+                 QPointF(0, (far ? -1 : 1) * sz.height() / 2 * std::fabs(std::cos(r)));
+      }
+      drawTurned(p, t, centre, a.angle);
+      return centre;
+    }
+    if (a.vertical) {
+      const double xx = far ? labelsAt + off : labelsAt - off - sz.width();
+      drawText(p, t, QRectF(xx, pos - sz.height() / 2, sz.width(), sz.height()), (far ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
+      return {xx + sz.width() / 2, pos};
+    }
+    const double yy = far ? labelsAt - off - sz.height() : labelsAt + off;
+    drawText(p, t, QRectF(pos - sz.width() / 2, yy, sz.width(), sz.height()), Qt::AlignHCenter | Qt::AlignTop);
+    return {pos, yy + sz.height() / 2};
   }
 
   const Axis* primaryValue = nullptr;
