@@ -63,7 +63,7 @@ struct Drawn {
   QString problem;
 };
 
-Drawn draw(const std::string& xml, QSize points = QSize(600, 400)) {
+Drawn draw(const std::string& xml, QSize points = QSize(600, 400), int pixelsPerPoint = 1) {
   Drawn out;
   pugi::xml_document doc;
   EXPECT_TRUE(doc.load_string(xml.c_str()));
@@ -71,10 +71,10 @@ Drawn draw(const std::string& xml, QSize points = QSize(600, 400)) {
   theme.load(pugi::xml_node(), pugi::xml_node(), pugi::xml_node());  // the stock colours
   render::ChartPicture chart;
   out.built = chart.build(doc.first_child(), theme, &out.problem);
-  out.image = QImage(points, QImage::Format_ARGB32_Premultiplied);
+  out.image = QImage(points * pixelsPerPoint, QImage::Format_ARGB32_Premultiplied);
   out.image.fill(Qt::white);
   QPainter p(&out.image);
-  p.scale(1.0 / 20, 1.0 / 20);  // units of a twentieth of a point
+  p.scale(pixelsPerPoint / 20.0, pixelsPerPoint / 20.0);  // units of a twentieth of a point
   chart.paint(p, QRectF(0, 0, points.width() * 20.0, points.height() * 20.0));
   p.end();
   out.geometry = chart.drawn();
@@ -1898,6 +1898,38 @@ TEST(ChartKindsTest, ATitlesLinesTakeTheirOwnSizes) {
   const double saved = even.geometry.plot.top() - small.geometry.plot.top();
   EXPECT_GT(saved, 18 * 1.2 * 0.35);
   EXPECT_LT(saved, 18 * 1.2 * 0.65);
+}
+
+// Chart text is set as a screen of 96 dpi sets it: each glyph advances by whole pixels of the
+// font at whole pixels (an I of 18 pt by 7 of 24 px, 5.25 pt, where the face gives 5.0 pt), and a
+// line's baseline stands whole pixels below its top (Liberation Sans' ascent of 21.72 px at 22,
+// Carlito's 18 px as it is).
+TEST(ChartKindsTest, ChartTextAdvancesAndStandsOnAScreensWholePixels) {
+  constexpr int kScale = 8;  // pixels a point
+  auto titleInk = [](const std::string& text, const std::string& face) {
+    std::string xml = part("<c:barChart><c:barDir val=\"col\"/>" + ser(0, {1, 2}) + "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart>" + axes());
+    xml.insert(xml.find("<c:plotArea>"), "<c:title><c:tx><c:rich><a:bodyPr/><a:p><a:r><a:rPr sz=\"1800\" b=\"0\"><a:latin typeface=\"" + face +
+                                             "\"/></a:rPr><a:t>" + text + "</a:t></a:r></a:p></c:rich></c:tx><c:overlay val=\"0\"/></c:title>");
+    const Drawn d = draw(xml, QSize(600, 400), kScale);
+    EXPECT_TRUE(d.built) << d.problem.toStdString();
+    // The title stands in the middle, over the plot (the axis labels stand at its sides).
+    QRect ink;
+    for (int y = 0; y < d.geometry.plot.top() * kScale; ++y)
+      for (int x = 150 * kScale; x < 450 * kScale; ++x)
+        if (qGray(d.image.pixel(x, y)) < 128) ink |= QRect(x, y, 1, 1);
+    return ink;
+  };
+  const QRect two = titleInk("II", "Liberation Sans"), twenty = titleInk(std::string(20, 'I'), "Liberation Sans");
+  ASSERT_FALSE(two.isEmpty() || twenty.isEmpty());
+  EXPECT_NEAR((twenty.width() - two.width()) / 18.0 / kScale, 5.25, 0.05);
+  const QRect carlito = titleInk("II", "Carlito");
+  ASSERT_FALSE(carlito.isEmpty());
+  EXPECT_NEAR((two.bottom() - carlito.bottom()) / double(kScale), 16.5 - 13.5, 0.1);
+  // Runs of other directions and faces stand side by side, each as wide as on its own.
+  const QRect mixed = titleInk("Sales \u05E2\u05D1\u05E8\u05D9\u05EA \u58F2\u4E0A", "Liberation Sans");
+  const int apart = titleInk("Sales", "Liberation Sans").width() + titleInk("\u05E2\u05D1\u05E8\u05D9\u05EA", "Liberation Sans").width() +
+                    titleInk("\u58F2\u4E0A", "Liberation Sans").width();
+  EXPECT_GT(mixed.width(), apart);
 }
 
 // A chart without a title of its own shows its one series' name (a pie: its first series') where

@@ -11,6 +11,8 @@
 #include "platform/render/ChartSolids.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QTextLayout>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRawFont>
@@ -76,6 +78,9 @@ QPen penOf(const ChartStroke& s, double scale = 1) {
 // Series and leader lines the file leaves unformatted: a thin light grey.
 QPen joinPenOf(const ChartStroke& s) { return s.kind == ChartStroke::Kind::Solid ? penOf(s) : QPen(QColor(0xA6, 0xA6, 0xA6), 0.75); }
 
+// A chart font's size in points.
+double fontSize(const QFont& f) { return f.pixelSize() > 0 ? f.pixelSize() : f.pointSizeF(); }
+
 // A line's ascent and descent as the face's horizontal header gives them (its typographic
 // metrics where the face asks for those), as chart programs on this platform set a line. Qt
 // takes the Windows metrics instead, which for Carlito (the theme's Calibri) put the baseline a
@@ -113,16 +118,90 @@ LineMetrics lineMetrics(const QFont& font) {
     const std::lock_guard<std::mutex> hold(lock);
     perEm[key] = em;
   }
-  const double px = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF();
+  const double px = fontSize(font);
   return {em.first * px, em.second * px};
 }
 
-// The room a name takes as a screen of 96 dpi sets it, its font at whole pixels: 11 pt
-// (14.67 px) sets as 15 px, 2 % wider than drawn, 10 pt as 13 px, narrower. A legend's rows
-// follow from that room.
-double screenScale(const QFont& f) {
-  const double px = (f.pixelSize() > 0 ? f.pixelSize() : f.pointSizeF()) * 96.0 / 72.0;
-  return px > 0 ? std::max(1.0, std::round(px)) / px : 1.0;
+// Chart text is set as a screen of 96 dpi sets it, the font at whole pixels (11 pt as 15 px):
+// each glyph advances by whole pixels and each line's baseline stands a whole number of pixels
+// below its top, while the glyphs are drawn at their own size. A title of 18 pt comes out a
+// percent narrower than its font's own advances, and a line of Liberation Sans a quarter point
+// lower.
+constexpr double kScreenPixel = 72.0 / 96.0;  // in points
+
+double screenPixels(const QFont& f) { return std::max(1.0, std::round(fontSize(f) / kScreenPixel)); }
+
+// The room a name takes so set: 11 pt sets 2 % wider than drawn, 10 pt (13 px) narrower. A
+// legend's rows follow from that room.
+double screenScale(const QFont& f) { return fontSize(f) > 0 ? screenPixels(f) * kScreenPixel / fontSize(f) : 1.0; }
+
+double screenAscent(const QFont& f) {
+  return fontSize(f) > 0 ? std::round(lineMetrics(f).ascent / fontSize(f) * screenPixels(f) + 1e-9) * kScreenPixel : 0.0;
+}
+
+// A line's glyphs at the screen's advances, from x = 0 on the baseline.
+struct ScreenLine {
+  std::vector<QGlyphRun> runs;
+  double width = 0;
+};
+
+ScreenLine screenSet(const QString& line, const QFont& font) {
+  ScreenLine out;
+  QTextLayout layout(line, font);
+  layout.beginLayout();
+  const QTextLine tl = layout.createLine();
+  layout.endLayout();
+  if (!tl.isValid() || !(fontSize(font) > 0)) return out;
+  for (const QGlyphRun& r : tl.glyphRuns()) out.runs.push_back(r);
+  // Every glyph of every run (a fallback face, the other direction) in the order they stand.
+  struct Glyph {
+    std::size_t run;
+    qsizetype at;
+    double x, advance;
+  };
+  std::vector<Glyph> glyphs;
+  std::vector<QList<QPointF>> placed;
+  for (std::size_t r = 0; r < out.runs.size(); ++r) {
+    const QGlyphRun& run = out.runs[r];
+    const QList<QPointF> own = run.positions();
+    const QList<QPointF> advances = run.rawFont().advancesForGlyphIndexes(run.glyphIndexes(), QRawFont::UseDesignMetrics);
+    for (qsizetype g = 0; g < own.size(); ++g) glyphs.push_back({r, g, own[g].x(), g < advances.size() ? advances[g].x() : 0.0});
+    placed.push_back(own);
+  }
+  std::stable_sort(glyphs.begin(), glyphs.end(), [](const Glyph& a, const Glyph& b) { return a.x < b.x; });
+  const double size = fontSize(font), pixels = screenPixels(font);
+  double ownBase = 0, placedBase = 0;  // the last glyph that advances, where it stood and stands
+  for (std::size_t i = 0; i < glyphs.size(); ++i) {
+    const Glyph& g = glyphs[i];
+    double x = out.width;
+    if (g.advance > 0) {
+      // Its advance up to the next glyph that advances (kerning kept), or its own at the end.
+      double advance = g.advance;
+      for (std::size_t k = i + 1; k < glyphs.size(); ++k)
+        if (glyphs[k].advance > 0) {
+          advance = glyphs[k].x - g.x;
+          break;
+        }
+      ownBase = g.x, placedBase = out.width;
+      // Halves round up (J of 11 pt, 7.5 px, takes 8), whatever the floating point says.
+      out.width += std::round(advance / size * pixels + 1e-9) * kScreenPixel;
+    } else {
+      x = placedBase + (g.x - ownBase);  // a mark keeps its place on its base
+    }
+    placed[g.run][g.at] = QPointF(x, 0);
+  }
+  for (std::size_t r = 0; r < out.runs.size(); ++r) {
+    out.runs[r].setPositions(placed[r]);
+    out.runs[r].setBoundingRect(QRectF());
+  }
+  return out;
+}
+
+// Draws `line` so set with its left end on the baseline at `at`; its width.
+double drawScreenLine(QPainter& p, const QString& line, const QFont& font, QPointF at) {
+  const ScreenLine set = screenSet(line, font);
+  for (const QGlyphRun& run : set.runs) p.drawGlyphRun(at, run);
+  return set.width;
 }
 
 // A text block: lines of one font, or each of its own.
@@ -145,7 +224,8 @@ struct Text {
   }
 };
 
-// Each line on its own baseline, so the lines stand where lineMetrics() puts them.
+// Each line on its own baseline, so the lines stand where lineMetrics() puts them, each at the
+// screen's whole pixels.
 void drawText(QPainter& p, const Text& t, const QRectF& box, int align = Qt::AlignCenter) {
   p.setPen(t.color);
   const QStringList lines = t.text.split(QLatin1Char('\n'));
@@ -155,14 +235,12 @@ void drawText(QPainter& p, const Text& t, const QRectF& box, int align = Qt::Ali
   else if (!(align & Qt::AlignTop)) y = box.center().y() - h / 2;
   for (qsizetype i = 0; i < lines.size(); ++i) {
     const QFont& font = t.fontOf(i);
-    p.setFont(font);
-    const LineMetrics m = lineMetrics(font);
-    const double w = QFontMetricsF(font).horizontalAdvance(lines[i]);
-    double x = box.center().x() - w / 2;
+    const ScreenLine set = screenSet(lines[i], font);
+    double x = box.center().x() - set.width / 2;
     if (align & Qt::AlignLeft) x = box.left();
-    else if (align & Qt::AlignRight) x = box.right() - w;
-    p.drawText(QPointF(x, y + m.ascent), lines[i]);
-    y += m.height();
+    else if (align & Qt::AlignRight) x = box.right() - set.width;
+    for (const QGlyphRun& run : set.runs) p.drawGlyphRun(QPointF(x, y + screenAscent(font)), run);
+    y += lineMetrics(font).height();
   }
 }
 
@@ -1576,9 +1654,8 @@ struct ChartPicture::Impl {
       double at = box.left();
       QString plain;
       for (const Run& r : runs) {
-        p.setFont(r.raised ? small : look.font);
-        p.drawText(QPointF(at, y + lm.ascent - (r.raised ? lm.ascent * 0.4 : 0)), r.text);
-        at += (r.raised ? fmSmall : fm).horizontalAdvance(r.text);
+        const double baseline = y + screenAscent(look.font) - (r.raised ? lm.ascent * 0.4 : 0);
+        at += drawScreenLine(p, r.text, r.raised ? small : look.font, QPointF(at, baseline));
         plain += (r.raised ? QStringLiteral("^") : QString()) + r.text;
       }
       shown << plain;
