@@ -1932,6 +1932,43 @@ TEST(ChartKindsTest, ChartTextAdvancesAndStandsOnAScreensWholePixels) {
   EXPECT_GT(mixed.width(), apart);
 }
 
+// A series the file fills with a preset pattern shows the pattern's hatch, in its bars and its
+// legend key, not the mix of the pattern's colours.
+TEST(ChartKindsTest, APatternFilledSeriesShowsItsHatch) {
+  constexpr int kScale = 2;  // pixels a point
+  const std::string fill = "<c:spPr><a:pattFill prst=\"horz\"><a:fgClr><a:srgbClr val=\"000000\"/></a:fgClr><a:bgClr>"
+                           "<a:srgbClr val=\"FFFFFF\"/></a:bgClr></a:pattFill></c:spPr>";
+  const Drawn d = draw(part("<c:barChart><c:barDir val=\"col\"/><c:grouping val=\"clustered\"/>" + ser(0, {10, 4}, fill) +
+                            "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart>" + axes()),
+                       QSize(600, 400), kScale);
+  ASSERT_TRUE(d.built) << d.problem.toStdString();
+  ASSERT_EQ(d.geometry.points.size(), 1u);
+  ASSERT_EQ(d.geometry.legendKeys.size(), 1u);
+  // Down the middle of the tall bar: a dark line every 2.81 points, white between.
+  const QPointF top = d.geometry.points[0][0];
+  const int x = static_cast<int>(top.x() * kScale);
+  int lines = 0, mid = 0;
+  bool was = false;
+  for (int y = static_cast<int>(top.y() * kScale) + 2; y < static_cast<int>(d.geometry.plot.bottom() * kScale) - 2; ++y) {
+    const int g = qGray(d.image.pixel(x, y));
+    lines += g < 96 && !was;
+    mid += g > 96 && g < 160;
+    was = g < 96;
+  }
+  const double expected = (d.geometry.plot.bottom() - top.y() - 2) / 2.81;
+  EXPECT_NEAR(lines, expected, expected * 0.05 + 1);
+  EXPECT_LT(mid, lines);  // lines, not a grey
+  int darkInKey = 0, lightInKey = 0;
+  const QRect key = QRectF(d.geometry.legendKeys[0].topLeft() * kScale, d.geometry.legendKeys[0].bottomRight() * kScale).toRect().adjusted(1, 1, -1, -1);
+  for (int y = key.top(); y <= key.bottom(); ++y) {
+    const int g = qGray(d.image.pixel(key.center().x(), y));
+    darkInKey += g < 96;
+    lightInKey += g > 200;
+  }
+  EXPECT_GT(darkInKey, 0);
+  EXPECT_GT(lightInKey, 0);
+}
+
 // A chart without a title of its own shows its one series' name (a pie: its first series') where
 // the file keeps the automatic title, and nothing where it deletes it or says nothing of it.
 TEST(ChartKindsTest, AChartKeepingItsAutomaticTitleShowsItsOneSeriesName) {

@@ -233,6 +233,60 @@ TEST(SlideRendererTest, ShapesFillsAndTransformsLandWhereTheFileSays) {
   }
 }
 
+// A preset pattern is a hatch of hairlines in the foreground over the background, so many points
+// apart at its angles, not the mix of its two colours; a name the format lacks takes the mix.
+TEST(SlideRendererTest, PatternFillsHatchTheirShapeAsThePresetSays) {
+  struct PatternCase {
+    const char* prst;
+    int linesDown, linesAcross;  // dark runs down a column and along a row of 120 points
+    int slant;                   // how a line moves right a pixel lower: -1 up to the right, 1 down, 0 neither
+  } cases[] = {
+      {"horz", 43, 0, 0},         // 2.81 pt apart
+      {"vert", 0, 43, 0},
+      {"dashHorz", 28, 0, 0},     // 4.31 pt
+      {"cross", 43, 43, 0},
+      {"upDiag", 30, 30, -1},     // 2.81 pt apart along the slant, 3.97 pt along either axis
+      {"dnDiag", 30, 30, 1},
+      {"dotGrid", 11, 11, 0},     // 11.31 pt
+      {"noSuchPattern", 0, 0, 0}, // the mix: no lines
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.prst);
+    Deck deck;
+    deck.shapes = sp(2, xfrm(100, 100, 120, 120) + geom("rect") + "<a:pattFill prst=\"" + std::string(c.prst) +
+                            "\"><a:fgClr><a:srgbClr val=\"000000\"/></a:fgClr><a:bgClr><a:srgbClr val=\"FFFFFF\"/></a:bgClr></a:pattFill>");
+    render::SlideRenderer r(deck.open());
+    const QImage img = r.image(QSize(960, 720));  // 96 dpi
+    const double px = 96.0 / 72;
+    auto dark = [&](int x, int y) { return qGray(img.pixel(x, y)) < 96; };
+    auto runs = [&](bool down) {
+      int n = 0;
+      bool was = false;
+      for (int i = static_cast<int>(100 * px) + 1; i < static_cast<int>(220 * px) - 1; ++i) {
+        const bool is = down ? dark(static_cast<int>(160 * px), i) : dark(i, static_cast<int>(160 * px));
+        n += is && !was;
+        was = is;
+      }
+      return n;
+    };
+    EXPECT_NEAR(runs(true), c.linesDown, c.linesDown / 20 + 1);
+    EXPECT_NEAR(runs(false), c.linesAcross, c.linesAcross / 20 + 1);
+    if (c.prst == std::string("noSuchPattern")) EXPECT_TRUE(near(img.pixelColor(static_cast<int>(160 * px), static_cast<int>(160 * px)), QColor(0x80, 0x80, 0x80)));
+    if (c.slant != 0) {
+      // A row a pixel lower matches this one moved a pixel left where the lines run up to the
+      // right, a pixel right where they run down.
+      const int y = static_cast<int>(160 * px);
+      auto differs = [&](int shift) {
+        int sum = 0;
+        for (int x = static_cast<int>(120 * px); x < static_cast<int>(200 * px); ++x)
+          sum += std::abs(qGray(img.pixel(x, y + 1)) - qGray(img.pixel(x - shift, y)));
+        return sum;
+      };
+      EXPECT_EQ(differs(-1) < differs(1) ? -1 : 1, c.slant);
+    }
+  }
+}
+
 TEST(SlideRendererTest, TextInksItsBoxOnTheExpectedLines) {
   struct TextCase {
     const char* name;

@@ -9,6 +9,7 @@
 #include "platform/render/AxisScale.h"
 #include "platform/render/ChartStatistics.h"
 #include "platform/render/ChartSolids.h"
+#include "platform/render/PresetPattern.h"
 
 #include <QFontMetricsF>
 #include <QGlyphRun>
@@ -73,6 +74,13 @@ QPen penOf(const ChartStroke& s, double scale = 1) {
   if (s.kind != ChartStroke::Kind::Solid) return Qt::NoPen;
   QPen pen(s.color, std::max(0.25, s.width * scale), s.dash, Qt::FlatCap, Qt::MiterJoin);
   return pen;
+}
+
+// A fill's brush for `p`; a pattern's hatch is drawn in the painter's own pixels.
+QBrush brushOf(const QPainter& p, const ChartFill& f, const QRectF& r) {
+  if (f.kind == ChartFill::Kind::Pattern && f.stops.size() == 2)
+    return patternBrush(p, f.preset, f.stops[0].second, f.stops[1].second, r.topLeft(), 1.0);
+  return f.visible() ? f.brush(r) : QBrush(Qt::NoBrush);
 }
 
 // Series and leader lines the file leaves unformatted: a thin light grey.
@@ -283,7 +291,7 @@ void drawMarker(QPainter& p, QString symbol, QPointF at, double size, const Char
     symbol = QString::fromLatin1(kCycle[seriesIndex % 9]);
   }
   const double r = size / 2;
-  p.setBrush(m.fill.visible() ? m.fill.brush(QRectF(at.x() - r, at.y() - r, size, size)) : QBrush(Qt::NoBrush));
+  p.setBrush(brushOf(p, m.fill, QRectF(at.x() - r, at.y() - r, size, size)));
   QPen pen = penOf(m.line);
   pen.setJoinStyle(Qt::RoundJoin);
   p.setPen(pen);
@@ -864,7 +872,7 @@ struct ChartPicture::Impl {
         const double side = tableKey();
         const QRectF key(x, y + (rowH - side) / 2, side, side);
         const ChartFill f = s.fill.visible() ? s.fill : ChartFill::solid(s.color());
-        p.setBrush(f.brush(key));
+        p.setBrush(brushOf(p, f, key));
         p.setPen(Qt::NoPen);
         p.drawRect(key);
         x += side + kMm;
@@ -1310,7 +1318,7 @@ struct ChartPicture::Impl {
   QStringList valueLabels, dataLabels;
 
   void fillRect(QPainter& p, const QRectF& r, const ChartFill& f, const ChartStroke& s) {
-    p.setBrush(f.visible() ? f.brush(r) : QBrush(Qt::NoBrush));
+    p.setBrush(brushOf(p, f, r));
     p.setPen(penOf(s));
     if (f.visible() || s.kind == ChartStroke::Kind::Solid) p.drawRect(r);
   }
@@ -1456,7 +1464,7 @@ struct ChartPicture::Impl {
                               : QRectF(QPointF(from, std::min(b, e)), QPointF(from + barW, std::max(b, e)));
         const ChartFill f = pointFill(s, static_cast<int>(i), s.values[i]);
         const ChartStroke l = pointLine(s, static_cast<int>(i));
-        p.setBrush(f.visible() ? f.brush(r) : QBrush(Qt::NoBrush));
+        p.setBrush(brushOf(p, f, r));
         p.setPen(penOf(l));
         p.drawRect(r);
         pts.push_back(x.vertical ? QPointF(e, r.center().y()) : QPointF(r.center().x(), e));
@@ -1797,7 +1805,7 @@ struct ChartPicture::Impl {
       for (const QPointF& pt : top) path.lineTo(pt);
       for (auto it = bottom.rbegin(); it != bottom.rend(); ++it) path.lineTo(*it);
       path.closeSubpath();
-      p.setBrush(s.fill.visible() ? s.fill.brush(path.boundingRect()) : QBrush(Qt::NoBrush));
+      p.setBrush(brushOf(p, s.fill, path.boundingRect()));
       p.setPen(penOf(s.line));
       p.drawPath(path);
       drawn.points[seriesSlot(s)] = top;
@@ -1895,7 +1903,7 @@ struct ChartPicture::Impl {
           const ChartFill f = pointFill(s, static_cast<int>(i), s.values[i]);
           QPen pen = penOf(pointLine(s, static_cast<int>(i)));
           if (negative && pen.style() == Qt::NoPen) pen = QPen(f.color, 0.75);
-          p.setBrush(f.visible() && !negative ? f.brush(r) : QBrush(Qt::NoBrush));
+          p.setBrush(negative ? QBrush(Qt::NoBrush) : brushOf(p, f, r));
           p.setPen(pen);
           p.drawEllipse(r);
           drawn.bubbles.push_back({r, negative});
@@ -1954,7 +1962,7 @@ struct ChartPicture::Impl {
         path.lineTo(o);
       }
       path.closeSubpath();
-      p.setBrush(f.visible() ? f.brush(outer) : QBrush(Qt::NoBrush));
+      p.setBrush(brushOf(p, f, outer));
       QPen pen = l.kind == ChartStroke::Kind::Auto ? QPen(Qt::white, 0.75) : penOf(l);
       pen.setJoinStyle(Qt::RoundJoin);
       p.setPen(pen);
@@ -2150,7 +2158,7 @@ struct ChartPicture::Impl {
       std::vector<QPointF> pts(poly.begin(), poly.end());
       drawn.points[seriesSlot(s)] = pts;
       if (filled) {
-        p.setBrush(s.fill.visible() ? s.fill.brush(poly.boundingRect()) : QBrush(Qt::NoBrush));
+        p.setBrush(brushOf(p, s.fill, poly.boundingRect()));
         p.setPen(penOf(s.line));
         p.drawPolygon(poly);
       } else {
@@ -2710,7 +2718,7 @@ struct ChartPicture::Impl {
     auto wall = [&](const Corners& c, const ChartFrame& w) {
       if (w.fill.visible()) {
         const QPolygonF poly = outline(c);
-        polygon(p, poly, w.fill.brush(poly.boundingRect()), Qt::NoPen);
+        polygon(p, poly, brushOf(p, w.fill, poly.boundingRect()), Qt::NoPen);
       }
       if (w.line.kind == ChartStroke::Kind::Solid) rods(p, w.line, {{c[0], c[1]}, {c[1], c[2]}, {c[2], c[3]}, {c[3], c[0]}});
     };
@@ -3028,7 +3036,7 @@ struct ChartPicture::Impl {
       // The light falls past the top a little: a plain colour stands a shade darker.
       ChartFill lid = sl.fill;
       if (lid.kind == ChartFill::Kind::Solid) lid.color = lit(lid.color, 0.955);
-      polygon(p, top, lid.visible() ? lid.brush(top.boundingRect()) : QBrush(Qt::NoBrush), pen(sl));
+      polygon(p, top, brushOf(p, lid, top.boundingRect()), pen(sl));
       drawn.topFaces.push_back(top);
       drawn.points[seriesSlot(s)].push_back(pointAt(sl.o, sl.from + sl.sweep / 2, 1));
     }
@@ -3228,7 +3236,7 @@ struct ChartPicture::Impl {
         ChartStroke l = e.point >= 0 ? pointLine(*e.series, e.point) : e.series->line;
         if (e.group && e.group->kind == ChartKind::Line && !f.visible()) f = ChartFill::solid(e.series->color()), l.kind = ChartStroke::Kind::None;
         if (e.group && (e.group->kind == ChartKind::Bubble) && !f.visible()) l.kind = ChartStroke::Kind::Solid;
-        p.setBrush(f.visible() ? f.brush(sq) : QBrush(Qt::NoBrush));
+        p.setBrush(brushOf(p, f, sq));
         p.setPen(l.kind == ChartStroke::Kind::Solid && l.width <= 1.5 ? penOf(l) : QPen(Qt::NoPen));
         p.drawRect(sq);
       }

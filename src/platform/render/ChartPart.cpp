@@ -112,10 +112,11 @@ ChartFill fillIn(Node spPr, const Theme& theme, const QColor& phClr = QColor()) 
       f.color = theme.colorIn(n, phClr);
       if (!f.color.isValid()) f.color = phClr.isValid() ? phClr : QColor(Qt::black);
     } else if (l == "pattFill") {
-      // A pattern is drawn as the mix of its two colours.
-      QColor fg = theme.colorIn(a(n, "fgClr"), phClr), bg = theme.colorIn(a(n, "bgClr"), phClr);
-      f.kind = ChartFill::Kind::Solid;
-      f.color = mix(fg.isValid() ? fg : QColor(Qt::black), bg.isValid() ? bg : QColor(Qt::white), 0.5);
+      const QColor fg = theme.colorIn(a(n, "fgClr"), phClr), bg = theme.colorIn(a(n, "bgClr"), phClr);
+      f.kind = ChartFill::Kind::Pattern;
+      f.preset = n.attribute("prst").value();
+      f.stops = {{0, fg.isValid() ? fg : QColor(Qt::black)}, {1, bg.isValid() ? bg : QColor(Qt::white)}};
+      f.color = mix(f.stops[0].second, f.stops[1].second, 0.5);  // where one colour must stand for it
     } else if (l == "gradFill") {
       for (Node gs : xml::children(a(n, "gsLst"), ns::kA, "gs")) {
         const QColor col = theme.colorIn(gs, phClr);
@@ -474,6 +475,7 @@ ChartAxis axisOf(Node ax, const Theme& theme) {
 
 QBrush ChartFill::brush(const QRectF& r) const {
   if (kind == Kind::Solid) return QBrush(color);
+  if (kind == Kind::Pattern) return QBrush(color);  // the painter draws the hatch (ChartPainter's brushOf)
   if (kind != Kind::Gradient) return Qt::NoBrush;
   if (radial) {
     QRadialGradient g(r.center(), std::hypot(r.width(), r.height()) / 2);

@@ -17,6 +17,7 @@
 
 #include <map>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace korrin::render {
@@ -27,12 +28,13 @@ inline constexpr int kMaxChartPoints = 4000;
 
 // A fill of the part's shape properties; Auto where the part says nothing.
 struct ChartFill {
-  enum class Kind { Auto, None, Solid, Gradient } kind = Kind::Auto;
-  QColor color;           // solid, or the gradient's middle for what needs one colour
-  QGradientStops stops;   // gradient
+  enum class Kind { Auto, None, Solid, Gradient, Pattern } kind = Kind::Auto;
+  QColor color;           // solid, or the gradient's middle or pattern's mix for what needs one colour
+  QGradientStops stops;   // gradient; a pattern's foreground and background
+  std::string preset;     // pattern
   double angle = 90;      // linear gradient, degrees clockwise from left to right
   bool radial = false;
-  bool visible() const { return kind == Kind::Solid || kind == Kind::Gradient; }
+  bool visible() const { return kind == Kind::Solid || kind == Kind::Gradient || kind == Kind::Pattern; }
   QBrush brush(const QRectF& r) const;
   static ChartFill solid(const QColor& c) {
     ChartFill f;

@@ -14,6 +14,7 @@
 #include "platform/pptx/Package.h"
 #include "platform/render/ChartPainter.h"
 #include "platform/render/Metafile.h"
+#include "platform/render/PresetPattern.h"
 #include "platform/render/ShapeGeometry.h"
 #include "platform/render/TextBlock.h"
 #include "platform/render/Theme.h"
@@ -64,8 +65,11 @@ struct Picture {
 };
 
 struct Paint {
-  enum class Kind { None, Brush, Picture } kind = Kind::None;
+  enum class Kind { None, Brush, Picture, Pattern } kind = Kind::None;
   QBrush brush;
+  std::string preset;  // a pattern's, in `fg` over `bg`, through `origin`
+  QColor fg, bg;
+  QPointF origin;
   Picture picture;
   QRectF crop{0, 0, 1, 1};  // fractions of the picture
 };
@@ -300,14 +304,13 @@ struct SlideRenderer::State {
       out.kind = Paint::Kind::Brush;
       out.brush = QBrush(c);
     } else if (l == "pattFill") {
-      // Patterns are drawn as the mix of their two colours.
       QColor fg = theme.colorIn(xml::child(fill, ns::kA, "fgClr"), phClr);
       QColor bg = theme.colorIn(xml::child(fill, ns::kA, "bgClr"), phClr);
       if (!fg.isValid()) fg = Qt::black;
       if (!bg.isValid()) bg = Qt::white;
-      out.kind = Paint::Kind::Brush;
-      out.brush = QBrush(QColor::fromRgbF((fg.redF() + bg.redF()) / 2, (fg.greenF() + bg.greenF()) / 2,
-                                          (fg.blueF() + bg.blueF()) / 2, (fg.alphaF() + bg.alphaF()) / 2));
+      out.kind = Paint::Kind::Pattern;
+      out.preset = fill.attribute("prst").value();
+      out.fg = fg, out.bg = bg, out.origin = r.topLeft();
     } else if (l == "gradFill") {
       QGradientStops stops;
       for (Node gs : xml::children(xml::child(fill, ns::kA, "gsLst"), ns::kA, "gs")) {
@@ -348,6 +351,8 @@ struct SlideRenderer::State {
   void fillPath(QPainter& p, const QPainterPath& path, const Paint& paint) {
     if (paint.kind == Paint::Kind::Brush) {
       p.fillPath(path, paint.brush);
+    } else if (paint.kind == Paint::Kind::Pattern) {
+      p.fillPath(path, patternBrush(p, paint.preset, paint.fg, paint.bg, paint.origin, kUnitsPerPoint));
     } else if (paint.kind == Paint::Kind::Picture) {
       p.save();
       p.setClipPath(path, Qt::IntersectClip);
