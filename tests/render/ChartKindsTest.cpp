@@ -440,6 +440,24 @@ TEST(ChartKindsTest, CategoriesOfSeveralLevelsShowEachLevel) {
 
 // Minor gridlines stand between the major ones at the file's minor unit, else five to a step;
 // on a log axis at each whole multiple of a power.
+// Value labels stand beyond the axis's outward ticks, minor ones too: inward major ticks with
+// outward minor ones leave the plot where outward major ones do.
+TEST(ChartKindsTest, ValueLabelsStandBeyondOutwardMinorTicks) {
+  auto plotLeft = [](const char* major, const char* minor) {
+    const std::string val = std::string("<c:valAx><c:axId val=\"2\"/><c:scaling><c:orientation val=\"minMax\"/></c:scaling><c:delete val=\"0\"/>"
+                                        "<c:axPos val=\"l\"/><c:numFmt formatCode=\"General\" sourceLinked=\"1\"/><c:majorTickMark val=\"") +
+                            major + "\"/><c:minorTickMark val=\"" + minor + "\"/><c:crossAx val=\"1\"/></c:valAx>";
+    const Drawn d = draw(part("<c:barChart><c:barDir val=\"col\"/>" + ser(0, {3, 5, 2}) + "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart>"
+                              "<c:catAx><c:axId val=\"1\"/><c:scaling><c:orientation val=\"minMax\"/></c:scaling><c:delete val=\"0\"/>"
+                              "<c:axPos val=\"b\"/><c:crossAx val=\"2\"/></c:catAx>" + val));
+    EXPECT_TRUE(d.built) << d.problem.toStdString();
+    return d.geometry.plot.left();
+  };
+  const double out = plotLeft("out", "none"), minorOut = plotLeft("in", "out"), none = plotLeft("in", "none");
+  EXPECT_NEAR(minorOut, out, 0.01);
+  EXPECT_GT(out - none, 3);
+}
+
 TEST(ChartKindsTest, MinorGridlinesStandAtTheMinorUnit) {
   struct MinorCase {
     const char* name;
@@ -1681,7 +1699,8 @@ TEST(ChartKindsTest, AMovedLabelHasALeaderLineWhereTheFileAsksForOne) {
 }
 
 // A slice the file pulls out (its own c:explosion, or the series') stands off the middle by
-// that share of the radius, and the pie is smaller by as much, so that it stays in the plot.
+// that share of the radius (of a doughnut, of its ring's width), and the pie is smaller by as
+// much, so that it stays in the plot.
 TEST(ChartKindsTest, ASlicePulledOutStandsOffTheMiddleAndThePieShrinksToKeepIt) {
   const std::string pulled = "<c:dPt><c:idx val=\"0\"/><c:bubble3D val=\"0\"/><c:explosion val=\"25\"/></c:dPt>";
   const Drawn d = draw(part("<c:pieChart><c:varyColors val=\"1\"/>" + ser(0, {5, 3, 2}, pulled) + "</c:pieChart>"));
@@ -1694,6 +1713,18 @@ TEST(ChartKindsTest, ASlicePulledOutStandsOffTheMiddleAndThePieShrinksToKeepIt) 
   EXPECT_NEAR(off(rims[0]), side, 0.01);
   EXPECT_NEAR(off(rims[1]), side / 1.25, 0.01);
   EXPECT_NEAR(off(rims[2]), side / 1.25, 0.01);
+
+  // A doughnut's ring moves by that share of the ring's width (here 0.4 of its radius), and the
+  // doughnut is smaller by as much.
+  const Drawn ring = draw(part("<c:doughnutChart><c:varyColors val=\"1\"/>" + ser(0, {5, 3, 2}, pulled) +
+                               "<c:firstSliceAng val=\"0\"/><c:holeSize val=\"60\"/></c:doughnutChart>"));
+  ASSERT_TRUE(ring.built) << ring.problem.toStdString();
+  const auto& ringRims = ring.geometry.points.at(0);
+  ASSERT_EQ(ringRims.size(), 3u);
+  const double outer = std::min(ring.geometry.plot.width(), ring.geometry.plot.height()) / 2 / (1 + 0.25 * 0.4);
+  auto ringOff = [&](QPointF pt) { return QLineF(ring.geometry.plot.center(), pt).length(); };
+  EXPECT_NEAR(ringOff(ringRims[0]), outer * (1 + 0.25 * 0.4), 0.01);
+  EXPECT_NEAR(ringOff(ringRims[1]), outer, 0.01);
 
   // In 3-D too the pie fits its room with the slice out.
   const Drawn deep = draw(part("<c:pie3DChart><c:varyColors val=\"1\"/>" + ser(0, {5, 3, 2}, pulled) + "</c:pie3DChart>",

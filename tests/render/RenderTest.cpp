@@ -271,7 +271,9 @@ TEST(SlideRendererTest, PatternFillsHatchTheirShapeAsThePresetSays) {
     };
     EXPECT_NEAR(runs(true), c.linesDown, c.linesDown / 20 + 1);
     EXPECT_NEAR(runs(false), c.linesAcross, c.linesAcross / 20 + 1);
-    if (c.prst == std::string("noSuchPattern")) EXPECT_TRUE(near(img.pixelColor(static_cast<int>(160 * px), static_cast<int>(160 * px)), QColor(0x80, 0x80, 0x80)));
+    if (c.prst == std::string("noSuchPattern")) {
+      EXPECT_TRUE(near(img.pixelColor(static_cast<int>(160 * px), static_cast<int>(160 * px)), QColor(0x80, 0x80, 0x80)));
+    }
     if (c.slant != 0) {
       // A row a pixel lower matches this one moved a pixel left where the lines run up to the
       // right, a pixel right where they run down.

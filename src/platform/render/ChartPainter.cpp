@@ -926,7 +926,13 @@ struct ChartPicture::Impl {
   // How far tick marks of this kind reach out of the plot, and into it.
   static double outerTick(const QString& marks) { return marks == QLatin1String("out") || marks == QLatin1String("cross") ? kTick : 0; }
   static double innerTick(const QString& marks) { return marks == QLatin1String("in") || marks == QLatin1String("cross") ? kTick : 0; }
-  double tickOut(const Axis& a) const { return a.index < 0 || !a.shown ? 0 : outerTick(a.props(part).majorTicks); }
+  // Labels stand beyond outward ticks: major ones, or the minor ones a flat chart's value axis
+  // draws (half as long, they move the labels as far as a major one).
+  double tickOut(const Axis& a, bool minorDrawn = true) const {
+    if (a.index < 0 || !a.shown) return 0;
+    const bool minor = minorDrawn && !a.category;
+    return std::max(outerTick(a.props(part).majorTicks), minor ? outerTick(a.props(part).minorTicks) : 0.0);
+  }
 
   // --- layout of the whole chart --------------------------------------------------------------
 
@@ -1948,7 +1954,8 @@ struct ChartPicture::Impl {
       const double sweep = value / total * 360;
       const double mid = (at + sweep / 2) * kPi / 180;
       const QPointF dir(std::sin(mid), -std::cos(mid));
-      const QPointF o = c + dir * (s.explosionAt(index) / 100.0 * r);
+      // A doughnut's ring moves out by its share of the ring's own width, a pie's slice of the radius.
+      const QPointF o = c + dir * (s.explosionAt(index) / 100.0 * r * (1 - hole));
       QPainterPath path;
       const QRectF outer(o.x() - r, o.y() - r, 2 * r, 2 * r);
       // Qt counts angles counter-clockwise from three o'clock.
@@ -1994,13 +2001,15 @@ struct ChartPicture::Impl {
     if (g.series.empty()) return;
     const QPointF c = plot.center();
     const std::size_t rings = g.kind == ChartKind::Doughnut ? g.series.size() : 1;
-    // Slices pulled out still stand in the plot: the pie is smaller by as much.
-    const double r = std::min(plot.width(), plot.height()) / 2 / (1 + g.series[rings - 1].mostExplosion() / 100.0);
+    // Slices pulled out still stand in the plot: the pie is smaller by as much (a doughnut's outer
+    // ring by its share of the ring's width).
+    const double hole = g.kind == ChartKind::Doughnut ? g.hole : 0;
+    const double width = (1 - hole) / static_cast<double>(rings);
+    const double r = std::min(plot.width(), plot.height()) / 2 / (1 + g.series[rings - 1].mostExplosion() / 100.0 * width);
     for (std::size_t k = 0; k < rings; ++k) {
       const ChartSeries& s = g.series[k];
       std::vector<int> points(s.values.size());
       std::iota(points.begin(), points.end(), 0);
-      const double hole = g.kind == ChartKind::Doughnut ? g.hole : 0;
       // Doughnut rings share the width between the hole and the edge.
       const double outer = rings > 1 ? r * (hole + (1 - hole) * static_cast<double>(k + 1) / rings) : r;
       const double inner = rings > 1 ? (hole + (1 - hole) * static_cast<double>(k) / rings) * r / outer : hole;
@@ -2630,16 +2639,16 @@ struct ChartPicture::Impl {
         if (!measured(valFirst, i)) continue;
         const double h = valAt(val.scale.tick(i));
         const Text t = axisText(val, val.labels.value(i));
-        if (scene.horizontal) below(along({0, 0, 0}, {cam.W, 0, 0}, h / cam.W), t, tickOut(val));
-        else put(along({s, 0, 0}, {s, cam.H, 0}, h / cam.H), offWall, t, tickOut(val));
+        if (scene.horizontal) below(along({0, 0, 0}, {cam.W, 0, 0}, h / cam.W), t, tickOut(val, false));
+        else put(along({s, 0, 0}, {s, cam.H, 0}, h / cam.H), offWall, t, tickOut(val, false));
       }
     if (labelsShown(cat))
       for (int i = 0; i < cat.count; i += std::max(1, cat.props(part).labelSkip)) {
         if (!measured(catFirst, i)) continue;
         const Text t = axisText(cat, cat.labels.value(i));
         const double c = catAt(i);
-        if (scene.horizontal) put(along({s, 0, 0}, {s, cam.H, 0}, c), offWall, t, tickOut(cat));
-        else below(along({0, 0, 0}, {cam.W, 0, 0}, c), t, tickOut(cat));
+        if (scene.horizontal) put(along({s, 0, 0}, {s, cam.H, 0}, c), offWall, t, tickOut(cat, false));
+        else below(along({0, 0, 0}, {cam.W, 0, 0}, c), t, tickOut(cat, false));
       }
     const ChartGroup& g = *scene.g;
     if (g.axes.size() > 2 && scene.rows > 1) {
