@@ -1851,6 +1851,39 @@ TEST(ChartKindsTest, CrackedPartsDrawInBoundedWork) {
   }
 }
 
+// A label beside a point of a line or scatter stands a millimetre beyond the point's marker, on
+// the side the file says.
+TEST(ChartKindsTest, ALabelBesideAPointStandsClearOfItsMarker) {
+  const double mm = 72 / 25.4;
+  struct LabelCase {
+    const char* kind;
+    const char* pos;
+    const char* marker;  // symbol and size
+    double clear;        // from the point to the label's near edge
+  } cases[] = {
+      {"lineChart", "b", "<c:symbol val=\"circle\"/><c:size val=\"7\"/>", 3.5 + mm},
+      {"lineChart", "t", "<c:symbol val=\"square\"/><c:size val=\"12\"/>", 6 + mm},
+      {"lineChart", "l", "<c:symbol val=\"circle\"/><c:size val=\"7\"/>", 3.5 + mm},
+      {"lineChart", "r", "<c:symbol val=\"none\"/>", mm},
+      {"scatterChart", "t", "<c:symbol val=\"diamond\"/><c:size val=\"9\"/>", 4.5 + mm},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.kind) + " " + c.pos);
+    const bool xy = std::string(c.kind) == "scatterChart";
+    const std::string inner = std::string("<c:marker>") + c.marker + "</c:marker><c:dLbls><c:dLblPos val=\"" + c.pos +
+                              "\"/><c:showVal val=\"1\"/></c:dLbls>";
+    const Drawn d = draw(part(std::string("<c:") + c.kind + ">" + (xy ? "<c:scatterStyle val=\"lineMarker\"/>" : "") + ser(0, {3, 5, 2}, inner, xy) +
+                              "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:" + c.kind + ">" + axes({}, xy)));
+    ASSERT_TRUE(d.built) << d.problem.toStdString();
+    ASSERT_EQ(d.geometry.labelBoxes.size(), 3u);
+    const QPointF at = d.geometry.points.at(0).at(1);
+    const QRectF box = d.geometry.labelBoxes[1];
+    const std::string pos = c.pos;
+    const double gap = pos == "b" ? box.top() - at.y() : pos == "t" ? at.y() - box.bottom() : pos == "l" ? at.x() - box.right() : box.left() - at.x();
+    EXPECT_NEAR(gap, c.clear, 0.01);
+  }
+}
+
 // A data label showing its series' key has the key before its text, in the series' colour; the
 // category labels stand as far from their axis as the file's label offset says.
 TEST(ChartKindsTest, LabelsShowTheirKeyAndKeepTheirOffset) {

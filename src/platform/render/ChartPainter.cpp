@@ -1365,10 +1365,10 @@ struct ChartPicture::Impl {
     return parts.join(sep);
   }
 
-  // A data label centred at `at`, or beside it in direction `away`.
+  // A data label centred at `at`, or beside it in direction `away`, `clearance` off it.
   // `edge`: where a leader line to a moved label starts (a slice's rim); else at `at`.
   void putLabel(QPainter& p, const ChartSeries& s, std::size_t i, const QString& text, QPointF at, QPointF away,
-                std::optional<QPointF> edge = {}) {
+                std::optional<QPointF> edge = {}, double clearance = 2) {
     if (text.isEmpty()) return;
     const ChartLabels& l = s.labelsAt(i);
     Text t = textOf(text, l.text, part.fontPt);
@@ -1381,7 +1381,7 @@ struct ChartPicture::Impl {
     // half that from top and bottom.
     const bool boxed = l.fill.visible() || l.border.kind == ChartStroke::Kind::Solid;
     const QSizeF sz = boxed ? content + QSizeF(14.4, 7.2) : content;
-    QPointF c = at + QPointF(away.x() * (sz.width() / 2 + 2), away.y() * (sz.height() / 2 + 2));
+    QPointF c = at + QPointF(away.x() * (sz.width() / 2 + clearance), away.y() * (sz.height() / 2 + clearance));
     // A label the file moves stands off its own place by shares of the chart, or at them.
     if (l.layout) c = manual(*l.layout, chartSize, QRectF(c - QPointF(sz.width(), sz.height()) / 2, sz)).center();
     const QRectF box(c.x() - sz.width() / 2, c.y() - sz.height() / 2, sz.width(), sz.height());
@@ -1743,13 +1743,31 @@ struct ChartPicture::Impl {
     const bool shown = markersShown(g, s);
     if (!shown && s.pointMarkers.empty()) return;
     const std::size_t slot = seriesSlot(s);
-    for (std::size_t k = 0; k < pts.size() && k < points.size(); ++k) {
-      const auto own = s.pointMarkers.find(static_cast<int>(points[k]));
-      const ChartMarker& m = own == s.pointMarkers.end() ? s.marker : own->second;
-      if (m.symbol == QLatin1String("none") || (own == s.pointMarkers.end() ? !shown : !shown && m.symbol.isEmpty())) continue;
-      drawMarker(p, m.symbol, pts[k], m.size > 0 ? m.size : markerSize(s), m, s.index);
-      ++drawn.markers[slot];
-    }
+    for (std::size_t k = 0; k < pts.size() && k < points.size(); ++k)
+      if (const ChartMarker* m = markerAt(g, s, points[k], shown)) {
+        drawMarker(p, m->symbol, pts[k], m->size > 0 ? m->size : markerSize(s), *m, s.index);
+        ++drawn.markers[slot];
+      }
+  }
+  // The marker point `i` shows, if any (`shown`: the series' markers show).
+  const ChartMarker* markerAt(const ChartGroup& g, const ChartSeries& s, std::size_t i, std::optional<bool> shown = {}) const {
+    const bool series = shown.value_or(markersShown(g, s));
+    const auto own = s.pointMarkers.find(static_cast<int>(i));
+    const ChartMarker& m = own == s.pointMarkers.end() ? s.marker : own->second;
+    if (m.symbol == QLatin1String("none") || (own == s.pointMarkers.end() ? !series : !series && m.symbol.isEmpty())) return nullptr;
+    return &m;
+  }
+  // How far a label beside point `i` stands off it: beyond its marker, by a millimetre.
+  double labelClearance(const ChartGroup& g, const ChartSeries& s, std::size_t i) const {
+    const ChartMarker* m = markerAt(g, s, i);
+    return (m ? (m->size > 0 ? m->size : markerSize(s)) / 2 : 0) + kMm;
+  }
+  static QPointF awayOf(const QString& pos) {
+    if (pos == QLatin1String("t")) return {0, -1};
+    if (pos == QLatin1String("b")) return {0, 1};
+    if (pos == QLatin1String("l")) return {-1, 0};
+    if (pos == QLatin1String("ctr")) return {};
+    return {1, 0};
   }
 
   void drawLines(QPainter& p, const ChartGroup& g, const Axis& x, const Axis& y) {
@@ -1782,11 +1800,10 @@ struct ChartPicture::Impl {
       if (s.anyLabels())
         for (std::size_t i = 0, k = 0; i < present.size(); ++i) {
           if (!present[i]) continue;
-          const QString pos = s.labelsAt(i).position;
-          const QPointF away = pos == QLatin1String("t") ? QPointF(0, -1) : pos == QLatin1String("b") ? QPointF(0, 1)
-                               : pos == QLatin1String("l") ? QPointF(-1, 0) : pos == QLatin1String("ctr") ? QPointF() : QPointF(1, 0);
           const QPointF at = shown[k++];
-          if (s.labelsAt(i).any()) putLabel(p, s, i, labelText(g, s, i, std::numeric_limits<double>::quiet_NaN()), at, away);
+          if (s.labelsAt(i).any())
+            putLabel(p, s, i, labelText(g, s, i, std::numeric_limits<double>::quiet_NaN()), at, awayOf(s.labelsAt(i).position), {},
+                     labelClearance(g, s, i));
         }
     }
   }
@@ -1925,8 +1942,10 @@ struct ChartPicture::Impl {
         for (std::size_t i = 0, k = 0; i < s.values.size() && k < pts.size(); ++i) {
           if (!finite(s.values[i])) continue;
           const QPointF at = pts[k++];
-          if (s.labelsAt(i).any())
-            putLabel(p, s, i, labelText(g, s, i, std::numeric_limits<double>::quiet_NaN()), at, g.kind == ChartKind::Bubble ? QPointF() : QPointF(1, 0));
+          if (!s.labelsAt(i).any()) continue;
+          const QString text = labelText(g, s, i, std::numeric_limits<double>::quiet_NaN());
+          if (g.kind == ChartKind::Bubble) putLabel(p, s, i, text, at, {});
+          else putLabel(p, s, i, text, at, awayOf(s.labelsAt(i).position), {}, labelClearance(g, s, i));
         }
     }
   }
