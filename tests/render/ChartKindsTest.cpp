@@ -2219,13 +2219,19 @@ TEST(ChartKindsTest, ValueLabelsTurnAsTheFileSaysOrWhenFixedStepsCrowdThem) {
       {"bars, turned by the file", "bar", valueAxis(turned), -30},
       {"columns, turned by the file", "col", axes().replace(axes().find("<c:crossAx val=\"1\"/>"), 0, turned), -30},
   };
+  std::vector<double> rights;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const Drawn d = draw(part("<c:barChart><c:barDir val=\"" + c.barDir + "\"/>" + ser(0, v) + "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart>" + c.axis));
     ASSERT_TRUE(d.built);
     EXPECT_EQ(d.geometry.valueAngle, c.angle);
     EXPECT_FALSE(d.geometry.valueLabels.isEmpty());
+    rights.push_back(d.geometry.plot.right());
   }
+  // Turned back along a level axis, the last label ends at its tick: the plot takes the room
+  // that half of it, level, would reach past its end.
+  EXPECT_GT(rights[1] - rights[0], 8);
+  EXPECT_GT(rights[2] - rights[0], 8);
 }
 
 // Beside a flat plot, the legend keeps no margin of its own: between the plot and the legend's

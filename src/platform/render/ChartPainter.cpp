@@ -1267,11 +1267,19 @@ struct ChartPicture::Impl {
           } else {
             keep(a.far, extent);
           }
-          // The end labels of a value axis reach half their size past the plot.
+          // The end labels of a value axis reach half their size past the plot; turned along a
+          // level axis, the last one's near end stands at its tick and it reaches as far as it
+          // leans past it.
           if (!a.category && labelsShown(a) && !a.surface) {
             const QFontMetricsF fm(axisText(a, QString()).font);
-            if (a.vertical) top = std::max(top, lineMetrics(axisText(a, QString()).font).height() / 2);
-            else right = std::max(right, fm.horizontalAdvance(a.labels.value(a.labels.size() - 1)) / 2);
+            const double h = lineMetrics(axisText(a, QString()).font).height();
+            if (a.vertical) {
+              top = std::max(top, h / 2);
+            } else {
+              const double w = fm.horizontalAdvance(a.labels.value(a.labels.size() - 1)), r = a.angle * kPi / 180;
+              const bool turned = std::fabs(a.angle) > 0.5;
+              right = std::max(right, turned ? (a.angle < 0 ? 0 : std::cos(r) * w) + std::fabs(std::sin(r)) * h / 2 : w / 2);
+            }
           }
         }
         plot = inner ? avail : avail.adjusted(left, top, -right, -bottom);
