@@ -78,8 +78,7 @@ QPen penOf(const ChartStroke& s, double scale = 1) {
 
 // A fill's brush for `p`; a pattern's hatch is drawn in the painter's own pixels.
 QBrush brushOf(const QPainter& p, const ChartFill& f, const QRectF& r) {
-  if (f.kind == ChartFill::Kind::Pattern && f.stops.size() == 2)
-    return patternBrush(p, f.preset, f.stops[0].second, f.stops[1].second, r.topLeft(), 1.0);
+  if (f.kind == ChartFill::Kind::Pattern) return patternBrush(p, f.pattern, r.topLeft(), 1.0);
   return f.visible() ? f.brush(r) : QBrush(Qt::NoBrush);
 }
 
@@ -1268,18 +1267,12 @@ struct ChartPicture::Impl {
             keep(a.far, extent);
           }
           // The end labels of a value axis reach half their size past the plot; turned along a
-          // level axis, the last one's near end stands at its tick and it reaches as far as it
-          // leans past it.
+          // level axis, the last one reaches as far past its tick as it stands there.
           if (!a.category && labelsShown(a) && !a.surface) {
-            const QFontMetricsF fm(axisText(a, QString()).font);
-            const double h = lineMetrics(axisText(a, QString()).font).height();
-            if (a.vertical) {
-              top = std::max(top, h / 2);
-            } else {
-              const double w = fm.horizontalAdvance(a.labels.value(a.labels.size() - 1)), r = a.angle * kPi / 180;
-              const bool turned = std::fabs(a.angle) > 0.5;
-              right = std::max(right, turned ? (a.angle < 0 ? 0 : std::cos(r) * w) + std::fabs(std::sin(r)) * h / 2 : w / 2);
-            }
+            const QSizeF last = axisText(a, a.labels.value(a.labels.size() - 1)).size();
+            if (a.vertical) top = std::max(top, last.height() / 2);
+            else if (std::fabs(a.angle) > 0.5) right = std::max(right, turnedShift(a, last.width()) + turned(last, a.angle).width() / 2);
+            else right = std::max(right, last.width() / 2);
           }
         }
         plot = inner ? avail : avail.adjusted(left, top, -right, -bottom);
@@ -3209,6 +3202,12 @@ struct ChartPicture::Impl {
     }
   }
 
+  // How far a label `width` wide, turned along a level axis, stands its middle from its place:
+  // turned back, its right end there, turned forward, its left end.
+  static double turnedShift(const Axis& a, double width) {
+    return std::cos(a.angle * kPi / 180) * width / 2 * (a.angle < 0 ? -1 : 1);
+  }
+
   // One label of an axis at its place `pos`, `off` beyond the line its axis's labels stand by;
   // returns its middle. Turned, it ends at its place: beside an upright axis its end nearest the
   // axis level with the place, along a level axis its end under (or over) it.
@@ -3226,7 +3225,7 @@ struct ChartPicture::Impl {
       } else {
         const double half = sz.width() / 2;
         const QPointF end(pos, far ? labelsAt - off : labelsAt + off);
-        centre = end + QPointF(-std::cos(r) * half * (a.angle < 0 ? 1 : -1), std::fabs(std::sin(r)) * half * (far ? -1 : 1)) +
+        centre = end + QPointF(turnedShift(a, sz.width()), std::fabs(std::sin(r)) * half * (far ? -1 : 1)) +
                  QPointF(0, (far ? -1 : 1) * sz.height() / 2 * std::fabs(std::cos(r)));
       }
       drawTurned(p, t, centre, a.angle);

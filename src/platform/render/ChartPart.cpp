@@ -114,9 +114,8 @@ ChartFill fillIn(Node spPr, const Theme& theme, const QColor& phClr = QColor()) 
     } else if (l == "pattFill") {
       const QColor fg = theme.colorIn(a(n, "fgClr"), phClr), bg = theme.colorIn(a(n, "bgClr"), phClr);
       f.kind = ChartFill::Kind::Pattern;
-      f.preset = n.attribute("prst").value();
-      f.stops = {{0, fg.isValid() ? fg : QColor(Qt::black)}, {1, bg.isValid() ? bg : QColor(Qt::white)}};
-      f.color = mix(f.stops[0].second, f.stops[1].second, 0.5);  // where one colour must stand for it
+      f.pattern = {n.attribute("prst").value(), fg.isValid() ? fg : QColor(Qt::black), bg.isValid() ? bg : QColor(Qt::white)};
+      f.color = f.pattern.mixed();
     } else if (l == "gradFill") {
       for (Node gs : xml::children(a(n, "gsLst"), ns::kA, "gs")) {
         const QColor col = theme.colorIn(gs, phClr);

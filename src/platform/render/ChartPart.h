@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/render/ChartStatistics.h"
+#include "platform/render/PresetPattern.h"
 #include "platform/render/Theme.h"
 
 #include <QColor>
@@ -17,7 +18,6 @@
 
 #include <map>
 #include <optional>
-#include <string>
 #include <vector>
 
 namespace korrin::render {
@@ -30,8 +30,8 @@ inline constexpr int kMaxChartPoints = 4000;
 struct ChartFill {
   enum class Kind { Auto, None, Solid, Gradient, Pattern } kind = Kind::Auto;
   QColor color;           // solid, or the gradient's middle or pattern's mix for what needs one colour
-  QGradientStops stops;   // gradient; a pattern's foreground and background
-  std::string preset;     // pattern
+  QGradientStops stops;   // gradient
+  PatternFill pattern;
   double angle = 90;      // linear gradient, degrees clockwise from left to right
   bool radial = false;
   bool visible() const { return kind == Kind::Solid || kind == Kind::Gradient || kind == Kind::Pattern; }

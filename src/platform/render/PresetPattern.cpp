@@ -129,14 +129,17 @@ QBrush hatchBrush(const Hatch& hatch, const QColor& fg, const QColor& bg, QPoint
   return brush;
 }
 
-QBrush patternBrush(const QPainter& p, std::string_view prst, const QColor& fg, const QColor& bg, QPointF origin,
-                    double unitsPerPoint) {
-  if (const auto hatch = presetHatch(prst)) {
+QBrush patternBrush(const QPainter& p, const PatternFill& fill, QPointF origin, double unitsPerPoint) {
+  if (const auto hatch = presetHatch(fill.preset)) {
     const double devicePerUnit = std::sqrt(std::fabs(p.combinedTransform().determinant()));
-    return hatchBrush(*hatch, fg, bg, origin, unitsPerPoint, devicePerUnit * unitsPerPoint);
+    return hatchBrush(*hatch, fill.fg, fill.bg, origin, unitsPerPoint, devicePerUnit * unitsPerPoint);
   }
-  return QBrush(QColor::fromRgbF((fg.redF() + bg.redF()) / 2, (fg.greenF() + bg.greenF()) / 2, (fg.blueF() + bg.blueF()) / 2,
-                                 (fg.alphaF() + bg.alphaF()) / 2));
+  return QBrush(fill.mixed());
+}
+
+QColor PatternFill::mixed() const {
+  return QColor::fromRgbF((fg.redF() + bg.redF()) / 2, (fg.greenF() + bg.greenF()) / 2, (fg.blueF() + bg.blueF()) / 2,
+                          (fg.alphaF() + bg.alphaF()) / 2);
 }
 
 }  // namespace korrin::render

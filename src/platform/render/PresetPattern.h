@@ -9,6 +9,7 @@
 #include <QPointF>
 
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -28,9 +29,15 @@ std::optional<Hatch> presetHatch(std::string_view prst);
 QBrush hatchBrush(const Hatch& hatch, const QColor& fg, const QColor& bg, QPointF origin, double unitsPerPoint,
                   double devicePixelsPerPoint);
 
-// The brush of an a:pattFill's preset and colours for painter `p` (a name the format does not
+// An a:pattFill: its preset's name and colours.
+struct PatternFill {
+  std::string preset;
+  QColor fg, bg;
+  QColor mixed() const;  // what stands for it where one colour must: half of each
+};
+
+// The brush of `fill` for painter `p`, its lines through `origin` (a name the format does not
 // have: the mix of the two colours).
-QBrush patternBrush(const QPainter& p, std::string_view prst, const QColor& fg, const QColor& bg, QPointF origin,
-                    double unitsPerPoint);
+QBrush patternBrush(const QPainter& p, const PatternFill& fill, QPointF origin, double unitsPerPoint);
 
 }  // namespace korrin::render

@@ -67,9 +67,8 @@ struct Picture {
 struct Paint {
   enum class Kind { None, Brush, Picture, Pattern } kind = Kind::None;
   QBrush brush;
-  std::string preset;  // a pattern's, in `fg` over `bg`, through `origin`
-  QColor fg, bg;
-  QPointF origin;
+  PatternFill pattern;
+  QPointF origin;  // the pattern's lines run through it
   Picture picture;
   QRectF crop{0, 0, 1, 1};  // fractions of the picture
 };
@@ -309,8 +308,8 @@ struct SlideRenderer::State {
       if (!fg.isValid()) fg = Qt::black;
       if (!bg.isValid()) bg = Qt::white;
       out.kind = Paint::Kind::Pattern;
-      out.preset = fill.attribute("prst").value();
-      out.fg = fg, out.bg = bg, out.origin = r.topLeft();
+      out.pattern = {fill.attribute("prst").value(), fg, bg};
+      out.origin = r.topLeft();
     } else if (l == "gradFill") {
       QGradientStops stops;
       for (Node gs : xml::children(xml::child(fill, ns::kA, "gsLst"), ns::kA, "gs")) {
@@ -352,7 +351,7 @@ struct SlideRenderer::State {
     if (paint.kind == Paint::Kind::Brush) {
       p.fillPath(path, paint.brush);
     } else if (paint.kind == Paint::Kind::Pattern) {
-      p.fillPath(path, patternBrush(p, paint.preset, paint.fg, paint.bg, paint.origin, kUnitsPerPoint));
+      p.fillPath(path, patternBrush(p, paint.pattern, paint.origin, kUnitsPerPoint));
     } else if (paint.kind == Paint::Kind::Picture) {
       p.save();
       p.setClipPath(path, Qt::IntersectClip);
