@@ -994,6 +994,21 @@ TEST(ChartKindsTest, WallsAndFloorAreOutlinedUnlessThePartSaysOtherwise) {
       EXPECT_LT(marked, samples / 3);
     }
   }
+  // Behind bars lying down the back wall's gridlines stand free: its top edge is drawn only
+  // where the part asks for a border.
+  std::string bars = "<c:bar3DChart><c:barDir val=\"bar\"/><c:grouping val=\"clustered\"/>" + ser(0, v) +
+                     "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:bar3DChart>" + axes();
+  bars.erase(bars.find("<c:majorGridlines/>"), std::string_view("<c:majorGridlines/>").size());
+  for (const auto& [given, outlined] : {std::pair{std::string(), false}, std::pair{cases[2].walls, true}}) {
+    SCOPED_TRACE(outlined ? "bars lying down, the part's own line" : "bars lying down, the part silent");
+    const Drawn d = draw(part3D(bars, "<c:rotX val=\"15\"/><c:rotY val=\"20\"/><c:rAngAx val=\"1\"/>", given));
+    ASSERT_EQ(d.geometry.walls.size(), 3u);
+    const QPolygonF& back = d.geometry.walls[0];
+    int marked = 0;
+    for (int k = 2; k < 19; ++k) marked += darkestNear(d.image, back[2] + (back[3] - back[2]) * (k / 20.0)) < 235;
+    if (outlined) EXPECT_EQ(marked, 17);
+    else EXPECT_EQ(marked, 0);
+  }
 }
 
 TEST(ChartKindsTest, ARibbonsSegmentsTakeTheLightByTheirSlope) {

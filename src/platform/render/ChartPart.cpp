@@ -580,7 +580,7 @@ ChartPart readChartPart(Node chartSpace, const Theme& theme) {
   const std::pair<const char*, ChartFrame*> walls[] = {{"floor", &part.floor}, {"sideWall", &part.sideWall}, {"backWall", &part.backWall}};
   for (const auto& [name, wall] : walls) {
     *wall = frameOf(c(c(chart, name), "spPr"), theme);
-    if (wall->line.kind == ChartStroke::Kind::Auto) wall->line.kind = ChartStroke::Kind::Solid, wall->line.color = styleGrey(theme);
+    if (wall->line.kind == ChartStroke::Kind::Auto && wall != &part.backWall) wall->line.kind = ChartStroke::Kind::Solid, wall->line.color = styleGrey(theme);
   }
 
   int total = 0;
@@ -791,6 +791,12 @@ ChartPart readChartPart(Node chartSpace, const Theme& theme) {
   if (part.groups.empty()) {
     part.problem = QStringLiteral("no chart type the renderer draws");
     return part;
+  }
+  // Behind bars lying down the back wall keeps no such border: its gridlines stand free.
+  if (part.backWall.line.kind == ChartStroke::Kind::Auto) {
+    const ChartGroup& g = part.groups.front();
+    if (g.threeD && g.kind == ChartKind::Bar && g.horizontal) part.backWall.line.kind = ChartStroke::Kind::None;
+    else part.backWall.line.kind = ChartStroke::Kind::Solid, part.backWall.line.color = styleGrey(theme);
   }
 
   // Automatic colours, in the order of the series over all groups.
