@@ -2263,5 +2263,34 @@ TEST(ChartKindsTest, ALegendBesideAFlatPlotStandsAtThePlotsOwnMargin) {
   EXPECT_LT(gap, 0.02 * 600 + 5);
 }
 
+TEST(ChartKindsTest, ARightAngledSceneFillsItsRoomDepthAndAll) {
+  // Seen at right angles the depth goes off sideways and up, as far as the box is deep: the
+  // box, its depth with it, is as high as fills the room best, not its front alone.
+  const std::vector<double> v = {3, 5, 2, 4};
+  const std::string ax = "<c:axId val=\"1\"/><c:axId val=\"2\"/><c:axId val=\"3\"/>";
+  struct FillCase {
+    const char* name;
+    std::string plot;
+    QSize size;
+  } cases[] = {
+      {"columns in rows, wide", "<c:bar3DChart><c:barDir val=\"col\"/><c:grouping val=\"standard\"/>" + ser(0, v) + ser(1, v) + ser(2, v) + ax + "</c:bar3DChart>", QSize(700, 300)},
+      {"columns side by side, tall", "<c:bar3DChart><c:barDir val=\"col\"/><c:grouping val=\"clustered\"/>" + ser(0, v) + ser(1, v) + ax + "</c:bar3DChart>", QSize(400, 500)},
+      {"bars lying down", "<c:bar3DChart><c:barDir val=\"bar\"/><c:grouping val=\"stacked\"/><c:overlap val=\"100\"/>" + ser(0, v) + ser(1, v) + ax + "</c:bar3DChart>", QSize(600, 400)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Drawn d = draw(part3D(c.plot + axes(), "<c:rotX val=\"15\"/><c:rotY val=\"20\"/><c:rAngAx val=\"1\"/>"), c.size);
+    ASSERT_TRUE(d.built) << d.problem.toStdString();
+    ASSERT_EQ(d.geometry.walls.size(), 3u);
+    QRectF box;
+    for (const QPolygonF& w : d.geometry.walls) box |= w.boundingRect();
+    const QRectF room = d.geometry.plot;
+    // Fitted by its front alone, the box in the wide room kept a fifth of it empty sideways.
+    EXPECT_GT(box.width() / room.width(), 0.85);
+    EXPECT_GT(box.height() / room.height(), 0.85);
+  }
+}
+
+
 }  // namespace
 }  // namespace korrin::test

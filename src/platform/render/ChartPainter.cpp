@@ -2544,12 +2544,13 @@ struct ChartPicture::Impl {
         double best = 0.2, bestFill = -1;
         // As high as the box's front, turned as the view says, fills the room best: its depth
         // then goes off behind whatever it is, as the reference drawings keep the height. Never
-        // flatter than a fifth of the category axis, so the steps stay apart.
+        // flatter than a fifth of the category axis, so the steps stay apart. Seen at right
+        // angles the depth goes off sideways and up by its whole length: there the whole box fills.
         for (double len = best; len <= 3.0; len *= 1.02) {
           valLen = len;
           if (scene.horizontal) cam.D = std::clamp(depth * len, 0.05, 4.0);
           const double keep = cam.D;
-          cam.D = 0;
+          if (!cam.oblique) cam.D = 0;
           const QRectF b = fit(into);
           cam.D = keep;
           const double filled = b.width() * b.height() * cam.scale * cam.scale / std::max(1.0, into.width() * into.height());
