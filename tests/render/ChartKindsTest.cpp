@@ -1011,6 +1011,34 @@ TEST(ChartKindsTest, WallsAndFloorAreOutlinedUnlessThePartSaysOtherwise) {
   }
 }
 
+TEST(ChartKindsTest, ABoxSeenFarRoundKeepsItsFacesInTheLight) {
+  // Turned 50 degrees the columns' fronts face away to the left; they stand a little darker
+  // than their colour, never near black.
+  const std::vector<double> v = {3, 5, 2, 4};
+  const std::string red = "<c:spPr><a:solidFill><a:srgbClr val=\"C0504D\"/></a:solidFill></c:spPr>";
+  for (int rotY : {30, 50, 70}) {
+    SCOPED_TRACE(rotY);
+    const Drawn d = draw(part3D("<c:bar3DChart><c:barDir val=\"col\"/><c:grouping val=\"clustered\"/>" + ser(0, v, red) +
+                                    "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:bar3DChart>" + axes(),
+                                "<c:rotX val=\"10\"/><c:rotY val=\"" + std::to_string(rotY) + "\"/><c:rAngAx val=\"0\"/><c:perspective val=\"30\"/>"));
+    ASSERT_TRUE(d.built) << d.problem.toStdString();
+    // Every pixel of the series' hue, by how bright it stands against the fill.
+    double darkest = 9, brightest = 0;
+    int seen = 0;
+    for (int y = 0; y < d.image.height(); ++y)
+      for (int x = 0; x < d.image.width(); ++x) {
+        const QColor c = d.image.pixelColor(x, y);
+        const double f = c.red() / 192.0;
+        if (f < 0.3 || std::abs(c.green() - f * 80) > 3 || std::abs(c.blue() - f * 77) > 3) continue;
+        ++seen;
+        darkest = std::min(darkest, f), brightest = std::max(brightest, f);
+      }
+    EXPECT_GT(seen, 2000);
+    EXPECT_GT(darkest, 0.86);
+    EXPECT_GT(brightest, 1.02);  // the tops still lighter
+  }
+}
+
 TEST(ChartKindsTest, ARibbonsSegmentsTakeTheLightByTheirSlope) {
   // Rising then falling as steeply, both seen from above: the light from above and the right
   // shows the falling one lighter.

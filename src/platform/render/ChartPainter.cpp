@@ -2415,7 +2415,8 @@ struct ChartPicture::Impl {
   // How bright a face with outward normal n (world) stands against its own colour. The light
   // goes with the viewer, from above and in front: a face turned up is lighter, one turned
   // left and away darker, one facing the viewer about as filled (the reference drawings'
-  // shades, fitted).
+  // shades, fitted). Turned far round, a box's face keeps 0.88 of its colour, the darkest the
+  // reference draws one at any view measured, where the fit alone went near black.
   double light(Camera::V3 n, bool evenly = false) const {
     const double len = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
     if (!(len > 0)) return 1;
@@ -2427,7 +2428,7 @@ struct ChartPicture::Impl {
     // the light falls evenly, brightest a little right of the viewer (fitted on the reference's
     // cylinders; it gives boxes' faces about the shades above).
     if (evenly) return std::clamp(0.905 + 0.25 * (t.x * 0.262 + t.y * 0.714 - t.z * 0.649), 0.4, 1.4);
-    return std::clamp(0.977 + 0.185 * towards(-0.113, 0.539, -0.835) - 1.559 * towards(-0.878, 0.131, 0.459), 0.4, 1.4);
+    return std::clamp(0.977 + 0.185 * towards(-0.113, 0.539, -0.835) - 1.559 * towards(-0.878, 0.131, 0.459), 0.88, 1.4);
   }
 
   // World positions: along the category axis, up the value axis.
