@@ -1011,6 +1011,67 @@ TEST(ChartKindsTest, WallsAndFloorAreOutlinedUnlessThePartSaysOtherwise) {
   }
 }
 
+TEST(ChartKindsTest, AValueAxisStandsWhereItCrossesItsCategories) {
+  // The value axis crosses its categories at the first (at the last, crossing at the maximum):
+  // reversed, the first stands at the far side, and the axis goes with it. Labels set low stand
+  // at the categories' first end, high at their last, apart from the line where that differs.
+  const std::vector<double> v = {3, 5, 2, 4};
+  struct CrossCase {
+    const char* name;
+    const char* dir;
+    bool reversed;
+    const char* crosses;
+    const char* labels;
+    bool lineFar, labelsFar;  // right of columns, above bars
+  } cases[] = {
+      {"columns", "col", false, "autoZero", "nextTo", false, false},
+      {"columns reversed", "col", true, "autoZero", "nextTo", true, true},
+      {"columns reversed, crossed at the maximum", "col", true, "max", "nextTo", false, false},
+      {"columns crossed at the maximum", "col", false, "max", "nextTo", true, true},
+      {"columns crossed at the maximum, labels low", "col", false, "max", "low", true, false},
+      {"columns, labels high", "col", false, "autoZero", "high", false, true},
+      {"bars reversed", "bar", true, "autoZero", "nextTo", true, true},
+      {"bars crossed at the maximum, labels low", "bar", false, "max", "low", true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string ax = axes();
+    if (c.reversed) ax.replace(ax.find("minMax"), 6, "maxMin");
+    ax.replace(ax.find("<c:crossAx val=\"1\"/>"), 0, std::string("<c:tickLblPos val=\"") + c.labels + "\"/>");
+    ax.replace(ax.find("</c:valAx>"), 0, std::string("<c:crosses val=\"") + c.crosses + "\"/>");
+    const std::string dir = c.dir;
+    const Drawn d = draw(part("<c:barChart><c:barDir val=\"" + dir + "\"/><c:grouping val=\"clustered\"/>" + ser(0, v) +
+                              "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart>" + ax,
+                         {}, dir == "col" ? "b" : "r"));  // the legend clear of the bands looked at
+    ASSERT_TRUE(d.built) << d.problem.toStdString();
+    const QRectF plot = d.geometry.plot;
+    const bool columns = dir == "col";
+    // The value axis's line: upright beside columns, level along bars.
+    int lines = 0;
+    for (const QLineF& l : d.geometry.axisLines) {
+      if (columns != (std::abs(l.dx()) < 0.5)) continue;
+      ++lines;
+      const double at = columns ? l.x1() : l.y1();
+      const double farEdge = columns ? plot.right() : plot.top(), nearEdge = columns ? plot.left() : plot.bottom();
+      EXPECT_NEAR(at, c.lineFar ? farEdge : nearEdge, 1.5);
+    }
+    EXPECT_EQ(lines, 1);
+    // The labels' ink beside the plot, on either side.
+    auto ink = [&](bool far) {
+      QRectF band = columns ? QRectF(far ? plot.right() + 1 : plot.left() - 60, plot.top(), 59, plot.height())
+                            : QRectF(plot.left(), far ? plot.top() - 30 : plot.bottom() + 1, plot.width(), 29);
+      band = band.intersected(QRectF(d.image.rect()));
+      int n = 0;
+      for (int y = static_cast<int>(band.top()); y < band.bottom(); ++y)
+        for (int x = static_cast<int>(band.left()); x < band.right(); ++x) n += qGray(d.image.pixel(x, y)) < 100;
+      return n;
+    };
+    const int farInk = ink(true), nearInk = ink(false);
+    if (c.labelsFar) EXPECT_GT(farInk, 20 + 4 * nearInk);
+    else EXPECT_GT(nearInk, 20 + 4 * farInk);
+  }
+}
+
 TEST(ChartKindsTest, ABoxSeenFarRoundKeepsItsFacesInTheLight) {
   // Turned 50 degrees the columns' fronts face away to the left; they stand a little darker
   // than their colour, never near black.

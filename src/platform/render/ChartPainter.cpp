@@ -349,6 +349,12 @@ struct ChartPicture::Impl {
   struct Axis {
     int index = -1;  // into part.axes
     bool vertical = false, far = false, category = false, shown = true;
+    // A value axis crosses its categories at the first (or, crossing at the maximum, the last):
+    // where that end stands far, so do its line and ticks, and labels set next to it. Labels set
+    // low stand at the categories' first end, far where they run reversed. Its title keeps the
+    // side its position gives it.
+    bool crossFar = false, lowFar = false;
+    bool lineFar() const { return far != crossFar; }
     // Value axes: the scale; category axes: the count and whether points sit on the ticks.
     AxisScale scale;
     bool percent = false;
@@ -615,6 +621,10 @@ struct ChartPicture::Impl {
       if (g.kind == ChartKind::Surface) ay.surface = true;
       if (xy) ax.wideToZero = ax.narrow = false;
       if (g.threeD) ay.room = false;
+      if (!xy && !ay.far && ay.index >= 0 && ax.index >= 0) {
+        ay.lowFar = ax.reversed(part);
+        ay.crossFar = ay.lowFar != (ay.props(part).crosses == QLatin1String("max"));
+      }
       groupAxes.emplace_back(x, y);
     }
     for (Axis& a : axes) {
@@ -912,7 +922,9 @@ struct ChartPicture::Impl {
   // Labels at the other axis's high end stand on the plot's other side from their axis; a data
   // table or a surface's names keep theirs.
   bool labelsFar(const Axis& a) const {
-    return a.far != (a.props(part).tickLabels == QLatin1String("high") && !tableUnder(a) && !a.surface);
+    const QString& at = a.props(part).tickLabels;
+    if (tableUnder(a) || a.surface || (at != QLatin1String("high") && at != QLatin1String("low"))) return a.lineFar();
+    return (a.far != a.lowFar) != (at == QLatin1String("high"));
   }
 
   // From the tick marks' ends to the labels: a millimetre beside an upright axis, under or over a
@@ -1259,13 +1271,9 @@ struct ChartPicture::Impl {
             double& side = a.vertical ? (far ? right : left) : (far ? top : bottom);
             side = std::max(side, room);
           };
-          // Labels on the other side take their room there; the ticks keep theirs by the axis.
-          if (labelsFar(a) != a.far) {
-            keep(a.far, tickOut(a));
-            keep(!a.far, extent - tickOut(a));
-          } else {
-            keep(a.far, extent);
-          }
+          // Labels set apart from their axis stand as far off the plot as beside it, ticks and
+          // all; the axis keeps no room for its ticks then.
+          keep(labelsFar(a), extent);
           // The end labels of a value axis reach half their size past the plot; turned along a
           // level axis, the last one reaches as far past its tick as it stands there.
           if (!a.category && labelsShown(a) && !a.surface) {
@@ -1291,7 +1299,7 @@ struct ChartPicture::Impl {
     // LibreOffice measures them: an upright title 0.54 mm, a level one 1.07 mm further out).
     const QRectF withAxes = plot.marginsAdded(aroundPlot);
     // What stands between the plot and an axis's title: its labels, unless they stand across.
-    auto beside = [this](const Axis& a) { return labelsFar(a) != a.far ? tickOut(a) : a.extent; };
+    auto beside = [this](const Axis& a) { return labelsFar(a) == a.far ? a.extent : a.lineFar() == a.far ? tickOut(a) : 0.0; };
     std::size_t k = 0;
     for (const TitleRoom& tr : titleRooms) {
       const Axis& a = axes[static_cast<std::size_t>(tr.axis)];
@@ -3147,7 +3155,7 @@ struct ChartPicture::Impl {
       // Where the axis line runs: where the other axis crosses it, else the plot's edge. Crossing
       // at zero, a range that does not reach zero is crossed at its end nearest zero: the top
       // of an axis below zero.
-      double line = a.vertical ? (a.far ? plot.right() : plot.left()) : (a.far ? plot.top() : plot.bottom());
+      double line = a.vertical ? (a.lineFar() ? plot.right() : plot.left()) : (a.lineFar() ? plot.top() : plot.bottom());
       for (const Axis& o : axes) {
         if (o.index < 0 || o.vertical == a.vertical || o.far != a.far || o.category) continue;
         if (x.crosses == QLatin1String("autoZero")) line = o.at(std::clamp(0.0, o.scale.min, o.scale.max), part);
@@ -3165,7 +3173,7 @@ struct ChartPicture::Impl {
         drawn.axisLines.push_back(axisLine);
         // Tick marks.
         const double out = outerTick(x.majorTicks), in = innerTick(x.majorTicks);
-        const double sign = a.far ? 1 : -1;
+        const double sign = a.lineFar() ? 1 : -1;
         if (out > 0 || in > 0)
           for (std::size_t i = 0; i < ticks.size(); i += static_cast<std::size_t>(std::max(1, x.markSkip))) {
             const double t = ticks[i];
@@ -3185,7 +3193,7 @@ struct ChartPicture::Impl {
         continue;
       }
       if (!labelsShown(a)) continue;
-      const double off = (farLabels != a.far ? 0 : tickOut(a)) + labelGap(a);
+      const double off = tickOut(a) + labelGap(a);
       if (a.category) {
         drawn.categoryAngle = a.angle;
         for (int i : labelPlaces(a)) {
