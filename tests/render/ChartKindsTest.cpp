@@ -1072,6 +1072,34 @@ TEST(ChartKindsTest, AValueAxisStandsWhereItCrossesItsCategories) {
   }
 }
 
+TEST(ChartKindsTest, AThreeDValueAxisCrossingFarStandsAtTheBoxsFarEnd) {
+  // Reversed categories put the first at the far end: the value labels stand there, along the
+  // box's back edge (right of columns, over bars lying down), clear of the box.
+  const std::vector<double> v = {3, 5, 2, 4};
+  for (const char* dir : {"col", "bar"})
+    for (bool reversed : {false, true}) {
+      SCOPED_TRACE(std::string(dir) + (reversed ? ", reversed" : ""));
+      std::string ax = axes();
+      if (reversed) ax.replace(ax.find("minMax"), 6, "maxMin");
+      const Drawn d = draw(part3D(std::string("<c:bar3DChart><c:barDir val=\"") + dir + "\"/><c:grouping val=\"clustered\"/>" + ser(0, v) +
+                                      "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:bar3DChart>" + ax,
+                                  "<c:rotX val=\"15\"/><c:rotY val=\"20\"/><c:rAngAx val=\"0\"/><c:perspective val=\"30\"/>"));
+      ASSERT_TRUE(d.built) << d.problem.toStdString();
+      ASSERT_EQ(d.geometry.walls.size(), 3u);
+      QRectF box;
+      for (const QPolygonF& w : d.geometry.walls) box |= w.boundingRect();
+      int values = 0;
+      for (const auto& [text, at] : d.geometry.axisLabels3D) {
+        if (text.startsWith(QLatin1Char('c'))) continue;  // a category
+        ++values;
+        if (std::string_view(dir) == "col") EXPECT_EQ(at.x() > box.center().x(), reversed) << text.toStdString();
+        else EXPECT_EQ(at.y() < box.center().y(), reversed) << text.toStdString();
+        for (const QPolygonF& w : d.geometry.walls) EXPECT_FALSE(w.containsPoint(at, Qt::OddEvenFill)) << text.toStdString();
+      }
+      EXPECT_GE(values, 3);
+    }
+}
+
 TEST(ChartKindsTest, ABoxSeenFarRoundKeepsItsFacesInTheLight) {
   // Turned 50 degrees the columns' fronts face away to the left; they stand a little darker
   // than their colour, never near black.

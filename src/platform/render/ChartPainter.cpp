@@ -2647,9 +2647,9 @@ struct ChartPicture::Impl {
     // the reference draws them there, and its box stands where ours does with that room.
     const Axis& val = *scene.val;
     const Axis& cat = *scene.cat;
-    auto below = [&](const QPointF& a, const Text& t, double tick) {
+    auto below = [&](const QPointF& a, const Text& t, double tick, double down = 1) {
       const double off = !room && !scene.horizontal && tick == 0 ? 0.25 * kMm : 0.5 * kMm;
-      out.emplace_back(besideAt(a, QPointF(0, 1), t.size(), kLabelGap + std::max(off, beyond(tick))), t);
+      out.emplace_back(besideAt(a, QPointF(0, down), t.size(), kLabelGap + std::max(off, beyond(tick))), t);
     };
     const double small = 0.05;
     const double s = scene.side;
@@ -2664,13 +2664,20 @@ struct ChartPicture::Impl {
     const std::vector<int> valFirst = first ? firstOf(val.labels, true) : std::vector<int>();
     const std::vector<int> catFirst = first && cat.datePlaces.empty() ? firstOf(cat.labels, false) : std::vector<int>();
     auto measured = [](const std::vector<int>& picked, int i) { return picked.empty() || std::find(picked.begin(), picked.end(), i) != picked.end(); };
+    // Where the categories run reversed, the value axis crosses them at the far end: beside
+    // columns opposite the side wall, over bars lying down; its labels then go along the box's
+    // back edge there, the edge the box shows outermost.
+    const double vs = valueAxisAt();
+    const bool crossed = val.crossFar;
+    const double vz = crossed ? cam.D : 0;
+    const QPointF offVal = awayAt({vs, cam.H / 2, vz}, {(crossed ? -out0 : out0) * small, 0, 0});
     if (labelsShown(val))
       for (int i = 0; i <= std::min(val.scale.steps(), 1000); ++i) {
         if (!measured(valFirst, i)) continue;
         const double h = valAt(val.scale.tick(i));
         const Text t = axisText(val, val.labels.value(i));
-        if (scene.horizontal) below(along({0, 0, 0}, {cam.W, 0, 0}, h / cam.W), t, tickOut(val, false));
-        else put(along({s, 0, 0}, {s, cam.H, 0}, h / cam.H), offWall, t, tickOut(val, false));
+        if (scene.horizontal) below(along({0, vs, vz}, {cam.W, vs, vz}, h / cam.W), t, tickOut(val, false), crossed ? -1 : 1);
+        else put(along({vs, 0, vz}, {vs, cam.H, vz}, h / cam.H), offVal, t, tickOut(val, false));
       }
     if (labelsShown(cat))
       for (int i = 0; i < cat.count; i += std::max(1, cat.props(part).labelSkip)) {
@@ -2787,6 +2794,13 @@ struct ChartPicture::Impl {
     }
   }
 
+  // Where the scene's value axis runs: beside columns, the side wall's edge (x), or the other end
+  // where it crosses the categories far; along bars lying down, the floor (y = 0) or the top.
+  double valueAxisAt() const {
+    if (!scene.val->crossFar) return scene.horizontal ? 0 : scene.side;
+    return scene.horizontal ? cam.H : (scene.side == 0 ? cam.W : 0);
+  }
+
   void drawAxes3D(QPainter& p) {
     const double W = cam.W, H = cam.H, s = scene.side;
     auto line = [&](const Axis& a, QPointF from, QPointF to) {
@@ -2795,12 +2809,15 @@ struct ChartPicture::Impl {
       p.drawLine(from, to);
     };
     const QPointF o = at({s, 0, 0});
+    // Crossing the categories at their far end, the axis draws no line: along the front it
+    // would cross the bars, and its labels stand along the back.
+    const bool crossed = scene.val->crossFar;
     if (scene.horizontal) {
-      line(*scene.val, at({0, 0, 0}), at({W, 0, 0}));
+      if (!crossed) line(*scene.val, at({0, 0, 0}), at({W, 0, 0}));
       line(*scene.cat, o, at({s, H, 0}));
     } else {
       line(*scene.cat, at({0, 0, 0}), at({W, 0, 0}));
-      line(*scene.val, o, at({s, H, 0}));
+      if (!crossed) line(*scene.val, o, at({s, H, 0}));
     }
     for (const auto& [box, t] : labels3D(LabelUse::Drawn)) {
       drawText(p, t, box);
