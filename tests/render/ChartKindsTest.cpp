@@ -1100,6 +1100,50 @@ TEST(ChartKindsTest, AThreeDValueAxisCrossingFarStandsAtTheBoxsFarEnd) {
     }
 }
 
+TEST(ChartKindsTest, ThreeDCategoriesStandWhereTheirAxisCrossesZero) {
+  // With values below zero the category axis crosses the values at zero: bars lying down and
+  // ribbons name their categories there, inside the value axis's span; columns keep their names
+  // under the floor, clear of the columns hanging below zero.
+  const std::vector<double> v = {3, -5, 2, 4};
+  const std::string ids = "<c:axId val=\"1\"/><c:axId val=\"2\"/><c:axId val=\"3\"/>";
+  struct ZeroCase {
+    const char* name;
+    std::string plot;
+    bool lying, atZero;
+  } cases[] = {
+      {"bars lying down", "<c:bar3DChart><c:barDir val=\"bar\"/><c:grouping val=\"clustered\"/>" + ser(0, v) + ids + "</c:bar3DChart>", true, true},
+      {"a ribbon", "<c:line3DChart><c:grouping val=\"standard\"/>" + ser(0, v) + ids + "</c:line3DChart>", false, true},
+      {"columns", "<c:bar3DChart><c:barDir val=\"col\"/><c:grouping val=\"clustered\"/>" + ser(0, v) + ids + "</c:bar3DChart>", false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Drawn d = draw(part3D(c.plot + axes(), "<c:rotX val=\"15\"/><c:rotY val=\"20\"/><c:rAngAx val=\"0\"/><c:perspective val=\"30\"/>"));
+    ASSERT_TRUE(d.built) << d.problem.toStdString();
+    // Along the value axis: where its lowest, zero and highest labels stand, and each category.
+    auto along = [&](QPointF p) { return c.lying ? p.x() : -p.y(); };
+    double low = 1e9, high = -1e9, zero = 0;
+    std::vector<double> categories;
+    for (const auto& [text, at] : d.geometry.axisLabels3D) {
+      if (text.startsWith(QLatin1Char('c'))) {
+        categories.push_back(along(at));
+        continue;
+      }
+      low = std::min(low, along(at)), high = std::max(high, along(at));
+      if (text == QLatin1String("0")) zero = along(at);
+    }
+    ASSERT_EQ(categories.size(), 4u);
+    ASSERT_LT(low, zero);
+    for (double at : categories) {
+      if (c.atZero) {
+        EXPECT_GT(at, low + (zero - low) / 2);
+        EXPECT_LT(at, zero + (high - zero) / 2);
+      } else {
+        EXPECT_LT(at, low);
+      }
+    }
+  }
+}
+
 TEST(ChartKindsTest, ABoxSeenFarRoundKeepsItsFacesInTheLight) {
   // Turned 50 degrees the columns' fronts face away to the left; they stand a little darker
   // than their colour, never near black.

@@ -2679,13 +2679,14 @@ struct ChartPicture::Impl {
         if (scene.horizontal) below(along({0, vs, vz}, {cam.W, vs, vz}, h / cam.W), t, tickOut(val, false), crossed ? -1 : 1);
         else put(along({vs, 0, vz}, {vs, cam.H, vz}, h / cam.H), offVal, t, tickOut(val, false));
       }
+    const double cs = categoryAxisAt();
     if (labelsShown(cat))
       for (int i = 0; i < cat.count; i += std::max(1, cat.props(part).labelSkip)) {
         if (!measured(catFirst, i)) continue;
         const Text t = axisText(cat, cat.labels.value(i));
         const double c = catAt(i);
-        if (scene.horizontal) put(along({s, 0, 0}, {s, cam.H, 0}, c), offWall, t, tickOut(cat, false));
-        else below(along({0, 0, 0}, {cam.W, 0, 0}, c), t, tickOut(cat, false));
+        if (scene.horizontal) put(along({cs, 0, 0}, {cs, cam.H, 0}, c), offWall, t, tickOut(cat, false));
+        else below(along({0, cs, 0}, {cam.W, cs, 0}, c), t, tickOut(cat, false));
       }
     const ChartGroup& g = *scene.g;
     if (g.axes.size() > 2 && scene.rows > 1) {
@@ -2801,6 +2802,24 @@ struct ChartPicture::Impl {
     return scene.horizontal ? cam.H : (scene.side == 0 ? cam.W : 0);
   }
 
+  // Where the scene's category axis runs: where it crosses the values (at zero unless the part
+  // says otherwise), along the values of bars lying down, up those of ribbons and slabs; at the
+  // side wall or the floor where that is the values' start. Columns keep it under the floor,
+  // their labels clear of the columns below zero.
+  double categoryAxisAt() const {
+    if (!scene.horizontal && scene.g->kind == ChartKind::Bar) return 0;
+    const AxisScale& sc = scene.val->scale;
+    double v = std::clamp(0.0, sc.min, sc.max);
+    if (scene.cat->index >= 0) {
+      const ChartAxis& x = scene.cat->props(part);
+      if (x.crosses == QLatin1String("max")) v = sc.max;
+      else if (x.crosses == QLatin1String("min")) v = sc.min;
+      if (x.crossesAt) v = std::clamp(*x.crossesAt, sc.min, sc.max);
+    }
+    if (v <= sc.min && !scene.val->reversed(part)) return scene.horizontal ? scene.side : 0;
+    return valAt(v);
+  }
+
   void drawAxes3D(QPainter& p) {
     const double W = cam.W, H = cam.H, s = scene.side;
     auto line = [&](const Axis& a, QPointF from, QPointF to) {
@@ -2812,11 +2831,12 @@ struct ChartPicture::Impl {
     // Crossing the categories at their far end, the axis draws no line: along the front it
     // would cross the bars, and its labels stand along the back.
     const bool crossed = scene.val->crossFar;
+    const double cs = categoryAxisAt();
     if (scene.horizontal) {
       if (!crossed) line(*scene.val, at({0, 0, 0}), at({W, 0, 0}));
-      line(*scene.cat, o, at({s, H, 0}));
+      line(*scene.cat, at({cs, 0, 0}), at({cs, H, 0}));
     } else {
-      line(*scene.cat, at({0, 0, 0}), at({W, 0, 0}));
+      line(*scene.cat, at({0, cs, 0}), at({W, cs, 0}));
       if (!crossed) line(*scene.val, o, at({s, H, 0}));
     }
     for (const auto& [box, t] : labels3D(LabelUse::Drawn)) {
