@@ -1072,6 +1072,30 @@ TEST(ChartKindsTest, AValueAxisStandsWhereItCrossesItsCategories) {
   }
 }
 
+TEST(ChartKindsTest, CategoriesStandOverValuesRunningReversed) {
+  // Values running down put their start, where the categories cross, at the top: the category
+  // labels stand over the plot there, next to their axis or set low alike, and the plot keeps
+  // the room under it that it keeps over it when the values run up, for the half of the last
+  // value label that reaches past its end.
+  const std::vector<double> v = {3, 5, 2, 4};
+  auto chart = [&](const char* position, bool reversed) {
+    std::string ax = axes(std::string("<c:tickLblPos val=\"") + position + "\"/>");
+    if (reversed) ax.replace(ax.find("minMax", ax.find("<c:valAx>")), 6, "maxMin");
+    return draw(part("<c:barChart><c:barDir val=\"col\"/><c:grouping val=\"clustered\"/>" + ser(0, v) +
+                     "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart>" + ax, {}, "r"));
+  };
+  const double overUpright = chart("nextTo", false).geometry.plot.top();
+  for (const char* position : {"nextTo", "low"}) {
+    SCOPED_TRACE(position);
+    const Drawn d = chart(position, true);
+    ASSERT_TRUE(d.built) << d.problem.toStdString();
+    const QRectF plot = d.geometry.plot;
+    ASSERT_EQ(d.geometry.categoryLabelCentres.size(), v.size());
+    for (const QPointF& at : d.geometry.categoryLabelCentres) EXPECT_LT(at.y(), plot.top());
+    EXPECT_NEAR(d.image.height() - plot.bottom(), overUpright, 1.0);
+  }
+}
+
 TEST(ChartKindsTest, AThreeDValueAxisCrossingFarStandsAtTheBoxsFarEnd) {
   // Reversed categories put the first at the far end: the value labels stand there, along the
   // box's back edge (right of columns, over bars lying down), clear of the box.

@@ -349,10 +349,10 @@ struct ChartPicture::Impl {
   struct Axis {
     int index = -1;  // into part.axes
     bool vertical = false, far = false, category = false, shown = true;
-    // A value axis crosses its categories at the first (or, crossing at the maximum, the last):
-    // where that end stands far, so do its line and ticks, and labels set next to it. Labels set
-    // low stand at the categories' first end, far where they run reversed. Its title keeps the
-    // side its position gives it.
+    // A value axis crosses its categories at the first (or, crossing at the maximum, the last),
+    // categories cross the values at their start: where that end stands far, so do the axis's
+    // line and ticks, and labels set next to it. Labels set low stand at the crossed axis's first
+    // end, far where it runs reversed. The title keeps the side the axis's position gives it.
     bool crossFar = false, lowFar = false;
     bool lineFar() const { return far != crossFar; }
     // Value axes: the scale; category axes: the count and whether points sit on the ticks.
@@ -624,6 +624,15 @@ struct ChartPicture::Impl {
       if (!xy && !ay.far && ay.index >= 0 && ax.index >= 0) {
         ay.lowFar = ax.reversed(part);
         ay.crossFar = ay.lowFar != (ay.props(part).crosses == QLatin1String("max"));
+      }
+      // Categories crossing the values at their start (zero, where nothing lies below it) stand
+      // at the far side where the values run reversed, mirrored: line, ticks and labels.
+      // Crossing elsewhere, the line stands where it crosses and the labels keep their side.
+      if (!xy && !ax.far && ax.index >= 0 && ay.index >= 0) {
+        const ChartAxis& x = ax.props(part);
+        ax.lowFar = ay.reversed(part);
+        const bool atStart = x.crosses == QLatin1String("min") || (x.crosses == QLatin1String("autoZero") && !x.crossesAt && ay.lo >= 0);
+        ax.crossFar = atStart && ax.lowFar;
       }
       groupAxes.emplace_back(x, y);
     }
@@ -1275,12 +1284,15 @@ struct ChartPicture::Impl {
           // all; the axis keeps no room for its ticks then.
           keep(labelsFar(a), extent);
           // The end labels of a value axis reach half their size past the plot; turned along a
-          // level axis, the last one reaches as far past its tick as it stands there.
+          // level axis, the last one reaches as far past its tick as it stands there. The last
+          // stands at the bottom (at the left) of an axis running reversed.
           if (!a.category && labelsShown(a) && !a.surface) {
             const QSizeF last = axisText(a, a.labels.value(a.labels.size() - 1)).size();
-            if (a.vertical) top = std::max(top, last.height() / 2);
-            else if (std::fabs(a.angle) > 0.5) right = std::max(right, turnedShift(a, last.width()) + turned(last, a.angle).width() / 2);
-            else right = std::max(right, last.width() / 2);
+            const bool reversed = a.reversed(part);
+            double& end = a.vertical ? (reversed ? bottom : top) : (reversed ? left : right);
+            if (a.vertical) end = std::max(end, last.height() / 2);
+            else if (std::fabs(a.angle) > 0.5) end = std::max(end, turnedShift(a, last.width()) + turned(last, a.angle).width() / 2);
+            else end = std::max(end, last.width() / 2);
           }
         }
         plot = inner ? avail : avail.adjusted(left, top, -right, -bottom);
