@@ -1072,6 +1072,38 @@ TEST(ChartKindsTest, AValueAxisStandsWhereItCrossesItsCategories) {
   }
 }
 
+TEST(ChartKindsTest, BarsAndAreasGrowFromWhereTheirCategoriesCrossTheValues) {
+  // The categories cross the values at 20: bars side by side, and areas not stacked, start
+  // there, up or down; nothing is filled between the crossing and zero.
+  const std::vector<double> v = {12, 41, 30, 8};
+  std::string ax = axes();
+  ax.replace(ax.find("<c:crossAx val=\"2\"/>"), 0, "<c:crossesAt val=\"20\"/>");
+  const std::string red = "<c:spPr><a:solidFill><a:srgbClr val=\"FF0000\"/></a:solidFill></c:spPr>";
+  for (const std::string kind : {"bar", "area"}) {
+    SCOPED_TRACE(kind);
+    const std::string plot = kind == "bar" ? "<c:barChart><c:barDir val=\"col\"/><c:grouping val=\"clustered\"/>" + ser(0, v, red) +
+                                                 "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart>"
+                                           : "<c:areaChart><c:grouping val=\"standard\"/>" + ser(0, v, red) +
+                                                 "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:areaChart>";
+    const Drawn d = draw(part(plot + ax));
+    ASSERT_TRUE(d.built) << d.problem.toStdString();
+    const auto crossing = std::find_if(d.geometry.axisLines.begin(), d.geometry.axisLines.end(), [](const QLineF& l) { return std::abs(l.dy()) < 0.01; });
+    ASSERT_NE(crossing, d.geometry.axisLines.end());
+    const double line = crossing->y1(), bottom = d.geometry.plot.bottom();
+    ASSERT_LT(line, bottom - 40);
+    ASSERT_EQ(d.geometry.points.size(), 1u);
+    ASSERT_EQ(d.geometry.points[0].size(), v.size());
+    auto red_ = [&](QPointF at) { const QColor c = d.image.pixelColor(at.toPoint()); return c.red() > 200 && c.green() < 80; };
+    for (std::size_t i = 0; i < v.size(); ++i) {
+      // (An area's end points stand on the plot's edges: looked at a little inside.)
+      const QPointF end = d.geometry.points[0][i] + QPointF(i == 0 ? 3 : i + 1 == v.size() ? -3 : 0, 0);
+      // Between the crossing and the value: filled; past both, towards zero: not.
+      EXPECT_TRUE(red_(QPointF(end.x(), (end.y() + line) / 2))) << i;
+      EXPECT_FALSE(red_(QPointF(end.x(), (std::max(end.y(), line) + bottom) / 2))) << i;
+    }
+  }
+}
+
 TEST(ChartKindsTest, CategoriesStandOverValuesRunningReversed) {
   // Values running down put their start, where the categories cross, at the top: the category
   // labels stand over the plot there, next to their axis or set low alike, and the plot keeps

@@ -1468,12 +1468,24 @@ struct ChartPicture::Impl {
     return c + along(x) * (-groupW / 2 + (g.stacked() ? barW / 2 : (static_cast<double>(j) * (1 - g.overlap / 100.0) + 0.5) * barW));
   }
 
+  // The value on `o` where axis `a` crosses it, as `a` says: at zero, at either end, or at a
+  // value of its own; within o's scale.
+  double crossingOn(const Axis& a, const Axis& o) const {
+    const ChartAxis& x = a.props(part);
+    if (x.crossesAt) return std::clamp(*x.crossesAt, o.scale.min, o.scale.max);
+    if (x.crosses == QLatin1String("max")) return o.scale.max;
+    if (x.crosses == QLatin1String("min")) return o.scale.min;
+    return std::clamp(0.0, o.scale.min, o.scale.max);
+  }
+
   void drawBars(QPainter& p, const ChartGroup& g, const Axis& x, const Axis& y) {
     const std::size_t n = g.series.size();
     std::map<std::pair<std::size_t, std::size_t>, QRectF> ends;  // by series and point: the bar drawn
     const double overlap = g.overlap / 100.0;
     const auto [barW, groupW] = barWidths(g, x);
-    const double base0 = y.at(std::clamp(0.0, y.scale.min, y.scale.max), part);
+    // Side by side, bars grow from where their categories cross the values: zero, unless the
+    // part sets the crossing elsewhere.
+    const double base0 = y.at(x.index >= 0 ? crossingOn(x, y) : std::clamp(0.0, y.scale.min, y.scale.max), part);
     for (std::size_t j = 0; j < n; ++j) {
       const ChartSeries& s = g.series[j];
       auto& pts = drawn.points[seriesSlot(s)];
@@ -1529,7 +1541,7 @@ struct ChartPicture::Impl {
         if (!finite(top) || !s.labelsAt(i).any()) continue;
         const double c = x.at(x.place(i), part);
         const double mid = barMiddle(g, j, c, x);
-        const double b = y.at(std::clamp(g.stacked() ? base : 0.0, y.scale.min, y.scale.max), part);
+        const double b = g.stacked() ? y.at(std::clamp(base, y.scale.min, y.scale.max), part) : base0;
         const double e = y.at(std::clamp(top, y.scale.min, y.scale.max), part);
         auto pt = [&](double along) { return x.vertical ? QPointF(along, mid) : QPointF(mid, along); };
         QPointF dir = x.vertical ? QPointF(e >= b ? 1 : -1, 0) : QPointF(0, e <= b ? -1 : 1);
@@ -1842,7 +1854,8 @@ struct ChartPicture::Impl {
       if (g.stacked()) {
         bottom = linePoints(g, j, x, y, true, nullptr);
       } else {
-        const double zero = y.at(std::clamp(0.0, y.scale.min, y.scale.max), part);
+        // Unstacked, an area fills to where its categories cross the values.
+        const double zero = y.at(x.index >= 0 ? crossingOn(x, y) : std::clamp(0.0, y.scale.min, y.scale.max), part);
         for (const QPointF& pt : top) bottom.push_back(x.vertical ? QPointF(zero, pt.y()) : QPointF(pt.x(), zero));
       }
       QPainterPath path(top.front());
@@ -3207,9 +3220,7 @@ struct ChartPicture::Impl {
       double line = a.vertical ? (a.lineFar() ? plot.right() : plot.left()) : (a.lineFar() ? plot.top() : plot.bottom());
       for (const Axis& o : axes) {
         if (o.index < 0 || o.vertical == a.vertical || o.far != a.far || o.category) continue;
-        if (x.crosses == QLatin1String("autoZero")) line = o.at(std::clamp(0.0, o.scale.min, o.scale.max), part);
-        else if (x.crosses == QLatin1String("max")) line = o.at(o.scale.max, part);
-        if (x.crossesAt) line = o.at(std::clamp(*x.crossesAt, o.scale.min, o.scale.max), part);
+        line = o.at(crossingOn(a, o), part);
       }
       const bool farLabels = labelsFar(a);
       const double labelsAt = x.tickLabels == QLatin1String("low") || x.tickLabels == QLatin1String("high")
