@@ -1006,8 +1006,7 @@ TEST(ChartKindsTest, WallsAndFloorAreOutlinedUnlessThePartSaysOtherwise) {
     const QPolygonF& back = d.geometry.walls[0];
     int marked = 0;
     for (int k = 2; k < 19; ++k) marked += darkestNear(d.image, back[2] + (back[3] - back[2]) * (k / 20.0)) < 235;
-    if (outlined) EXPECT_EQ(marked, 17);
-    else EXPECT_EQ(marked, 0);
+    EXPECT_EQ(marked, outlined ? 17 : 0);
   }
 }
 
@@ -1104,27 +1103,39 @@ TEST(ChartKindsTest, BarsAndAreasGrowFromWhereTheirCategoriesCrossTheValues) {
   }
 }
 
-TEST(ChartKindsTest, CategoriesStandOverValuesRunningReversed) {
+TEST(ChartKindsTest, CategoriesStandOverValuesRunningReversedOrCrossedAtTheirMaximum) {
   // Values running down put their start, where the categories cross, at the top: the category
   // labels stand over the plot there, next to their axis or set low alike, and the plot keeps
   // the room under it that it keeps over it when the values run up, for the half of the last
-  // value label that reaches past its end.
+  // value label that reaches past its end. Crossing the values at their maximum, the categories
+  // stand over the plot too.
   const std::vector<double> v = {3, 5, 2, 4};
-  auto chart = [&](const char* position, bool reversed) {
-    std::string ax = axes(std::string("<c:tickLblPos val=\"") + position + "\"/>");
+  auto chart = [&](const char* position, bool reversed, bool atMax) {
+    std::string ax = axes(std::string("<c:tickLblPos val=\"") + position + "\"/>" + (atMax ? "<c:crosses val=\"max\"/>" : ""));
     if (reversed) ax.replace(ax.find("minMax", ax.find("<c:valAx>")), 6, "maxMin");
     return draw(part("<c:barChart><c:barDir val=\"col\"/><c:grouping val=\"clustered\"/>" + ser(0, v) +
                      "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart>" + ax, {}, "r"));
   };
-  const double overUpright = chart("nextTo", false).geometry.plot.top();
-  for (const char* position : {"nextTo", "low"}) {
-    SCOPED_TRACE(position);
-    const Drawn d = chart(position, true);
+  const double overUpright = chart("nextTo", false, false).geometry.plot.top();
+  struct OverCase {
+    const char* name;
+    const char* position;
+    bool reversed, atMax;
+  } cases[] = {
+      {"reversed, next to the axis", "nextTo", true, false},
+      {"reversed, low", "low", true, false},
+      {"crossing at the maximum", "nextTo", false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Drawn d = chart(c.position, c.reversed, c.atMax);
     ASSERT_TRUE(d.built) << d.problem.toStdString();
     const QRectF plot = d.geometry.plot;
     ASSERT_EQ(d.geometry.categoryLabelCentres.size(), v.size());
     for (const QPointF& at : d.geometry.categoryLabelCentres) EXPECT_LT(at.y(), plot.top());
-    EXPECT_NEAR(d.image.height() - plot.bottom(), overUpright, 1.0);
+    if (c.reversed) {
+      EXPECT_NEAR(d.image.height() - plot.bottom(), overUpright, 1.0);
+    }
   }
 }
 

@@ -626,13 +626,15 @@ struct ChartPicture::Impl {
         ay.crossFar = ay.lowFar != (ay.props(part).crosses == QLatin1String("max"));
       }
       // Categories crossing the values at their start (zero, where nothing lies below it) stand
-      // at the far side where the values run reversed, mirrored: line, ticks and labels.
-      // Crossing elsewhere, the line stands where it crosses and the labels keep their side.
+      // at the far side where the values run reversed, mirrored: line, ticks and labels; crossing
+      // at their maximum, at the other side. Crossing elsewhere, the line stands where it
+      // crosses and the labels keep their side.
       if (!xy && !ax.far && ax.index >= 0 && ay.index >= 0) {
         const ChartAxis& x = ax.props(part);
         ax.lowFar = ay.reversed(part);
         const bool atStart = x.crosses == QLatin1String("min") || (x.crosses == QLatin1String("autoZero") && !x.crossesAt && ay.lo >= 0);
-        ax.crossFar = atStart && ax.lowFar;
+        const bool atEnd = x.crosses == QLatin1String("max") && !x.crossesAt;
+        ax.crossFar = (atStart && ax.lowFar) || (atEnd && !ax.lowFar);
       }
       groupAxes.emplace_back(x, y);
     }
