@@ -1103,6 +1103,27 @@ TEST(ChartKindsTest, BarsAndAreasGrowFromWhereTheirCategoriesCrossTheValues) {
   }
 }
 
+TEST(ChartKindsTest, CategoriesCrossingInsideThePlotTakeNoRoomBesideIt) {
+  // Bars lying down across zero name their categories next to their axis, at zero, inside the
+  // plot: the plot keeps no room for those names beside it (set low, it does), and keeps room
+  // for half its first value label, which would otherwise be cut at the picture's edge.
+  const std::vector<double> v = {3, -50000, 2, 4};
+  auto chart = [&](const char* position) {
+    const std::vector<std::string> names = {"North region", "South region", "East region", "West region"};
+    return draw(part("<c:barChart><c:barDir val=\"bar\"/><c:grouping val=\"clustered\"/>" + ser(0, v, {}, false, names) +
+                     "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart>" + axes(std::string("<c:tickLblPos val=\"") + position + "\"/>"),
+                     {}, "r"));
+  };
+  const Drawn inside = chart("nextTo"), low = chart("low");
+  ASSERT_TRUE(inside.built && low.built);
+  EXPECT_LT(inside.geometry.plot.left(), low.geometry.plot.left() - 10);
+  for (const QPointF& at : inside.geometry.categoryLabelCentres) EXPECT_GT(at.x(), inside.geometry.plot.left());
+  int cut = 0;
+  for (int y = 0; y < inside.image.height(); ++y)
+    for (int x = 0; x < 2; ++x) cut += qGray(inside.image.pixel(x, y)) < 160;
+  EXPECT_EQ(cut, 0);
+}
+
 TEST(ChartKindsTest, CategoriesStandOverValuesRunningReversedOrCrossedAtTheirMaximum) {
   // Values running down put their start, where the categories cross, at the top: the category
   // labels stand over the plot there, next to their axis or set low alike, and the plot keeps

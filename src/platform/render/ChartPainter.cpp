@@ -1283,18 +1283,22 @@ struct ChartPicture::Impl {
             side = std::max(side, room);
           };
           // Labels set apart from their axis stand as far off the plot as beside it, ticks and
-          // all; the axis keeps no room for its ticks then.
-          keep(labelsFar(a), extent);
+          // all; the axis keeps no room for its ticks then. Categories next to an axis crossing
+          // the values between their ends stand inside the plot, and take no room beside it.
+          if (!crossesInside(a)) keep(labelsFar(a), extent);
           // The end labels of a value axis reach half their size past the plot; turned along a
           // level axis, the last one reaches as far past its tick as it stands there. The last
           // stands at the bottom (at the left) of an axis running reversed.
           if (!a.category && labelsShown(a) && !a.surface) {
             const QSizeF last = axisText(a, a.labels.value(a.labels.size() - 1)).size();
+            const QSizeF first = axisText(a, a.labels.value(0)).size();
             const bool reversed = a.reversed(part);
             double& end = a.vertical ? (reversed ? bottom : top) : (reversed ? left : right);
+            double& start = a.vertical ? (reversed ? top : bottom) : (reversed ? right : left);
             if (a.vertical) end = std::max(end, last.height() / 2);
             else if (std::fabs(a.angle) > 0.5) end = std::max(end, turnedShift(a, last.width()) + turned(last, a.angle).width() / 2);
             else end = std::max(end, last.width() / 2);
+            if (std::fabs(a.angle) <= 0.5) start = std::max(start, (a.vertical ? first.height() : first.width()) / 2);
           }
         }
         plot = inner ? avail : avail.adjusted(left, top, -right, -bottom);
@@ -1478,6 +1482,19 @@ struct ChartPicture::Impl {
     if (x.crosses == QLatin1String("max")) return o.scale.max;
     if (x.crosses == QLatin1String("min")) return o.scale.min;
     return std::clamp(0.0, o.scale.min, o.scale.max);
+  }
+
+  // Whether category axis `a`, its labels next to it, crosses the values between their ends.
+  bool crossesInside(const Axis& a) const {
+    if (!a.category || a.index < 0 || tableUnder(a)) return false;
+    const QString& at = a.props(part).tickLabels;
+    if (at == QLatin1String("low") || at == QLatin1String("high")) return false;
+    for (const Axis& o : axes) {
+      if (o.index < 0 || o.vertical == a.vertical || o.far != a.far || o.category) continue;
+      const double v = crossingOn(a, o), margin = (o.scale.max - o.scale.min) * 1e-9;
+      return v > o.scale.min + margin && v < o.scale.max - margin;
+    }
+    return false;
   }
 
   void drawBars(QPainter& p, const ChartGroup& g, const Axis& x, const Axis& y) {
