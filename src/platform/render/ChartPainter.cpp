@@ -2853,13 +2853,7 @@ struct ChartPicture::Impl {
   double categoryAxisAt() const {
     if (!scene.horizontal && scene.g->kind == ChartKind::Bar) return 0;
     const AxisScale& sc = scene.val->scale;
-    double v = std::clamp(0.0, sc.min, sc.max);
-    if (scene.cat->index >= 0) {
-      const ChartAxis& x = scene.cat->props(part);
-      if (x.crosses == QLatin1String("max")) v = sc.max;
-      else if (x.crosses == QLatin1String("min")) v = sc.min;
-      if (x.crossesAt) v = std::clamp(*x.crossesAt, sc.min, sc.max);
-    }
+    const double v = scene.cat->index >= 0 ? crossingOn(*scene.cat, *scene.val) : std::clamp(0.0, sc.min, sc.max);
     if (v <= sc.min && !scene.val->reversed(part)) return scene.horizontal ? scene.side : 0;
     return valAt(v);
   }
