@@ -1474,6 +1474,13 @@ struct ChartPicture::Impl {
     return c + along(x) * (-groupW / 2 + (g.stacked() ? barW / 2 : (static_cast<double>(j) * (1 - g.overlap / 100.0) + 0.5) * barW));
   }
 
+  // The value axis that axis `a` crosses: across it, on its side of the plot.
+  const Axis* crossedBy(const Axis& a) const {
+    for (const Axis& o : axes)
+      if (o.index >= 0 && o.vertical != a.vertical && o.far == a.far && !o.category) return &o;
+    return nullptr;
+  }
+
   // The value on `o` where axis `a` crosses it, as `a` says: at zero, at either end, or at a
   // value of its own; within o's scale.
   double crossingOn(const Axis& a, const Axis& o) const {
@@ -1489,12 +1496,10 @@ struct ChartPicture::Impl {
     if (!a.category || a.index < 0 || tableUnder(a)) return false;
     const QString& at = a.props(part).tickLabels;
     if (at == QLatin1String("low") || at == QLatin1String("high")) return false;
-    for (const Axis& o : axes) {
-      if (o.index < 0 || o.vertical == a.vertical || o.far != a.far || o.category) continue;
-      const double v = crossingOn(a, o), margin = (o.scale.max - o.scale.min) * 1e-9;
-      return v > o.scale.min + margin && v < o.scale.max - margin;
-    }
-    return false;
+    const Axis* o = crossedBy(a);
+    if (!o) return false;
+    const double v = crossingOn(a, *o), margin = (o->scale.max - o->scale.min) * 1e-9;
+    return v > o->scale.min + margin && v < o->scale.max - margin;
   }
 
   void drawBars(QPainter& p, const ChartGroup& g, const Axis& x, const Axis& y) {
@@ -3231,10 +3236,7 @@ struct ChartPicture::Impl {
       // at zero, a range that does not reach zero is crossed at its end nearest zero: the top
       // of an axis below zero.
       double line = a.vertical ? (a.lineFar() ? plot.right() : plot.left()) : (a.lineFar() ? plot.top() : plot.bottom());
-      for (const Axis& o : axes) {
-        if (o.index < 0 || o.vertical == a.vertical || o.far != a.far || o.category) continue;
-        line = o.at(crossingOn(a, o), part);
-      }
+      if (const Axis* o = crossedBy(a)) line = o->at(crossingOn(a, *o), part);
       const bool farLabels = labelsFar(a);
       const double labelsAt = x.tickLabels == QLatin1String("low") || x.tickLabels == QLatin1String("high")
                                   ? (a.vertical ? (farLabels ? plot.right() : plot.left()) : (farLabels ? plot.top() : plot.bottom()))

@@ -575,14 +575,6 @@ ChartPart readChartPart(Node chartSpace, const Theme& theme) {
     if (auto pe = number(v, "perspective")) d.perspective = std::clamp(*pe, 0.0, 240.0);
     d.rightAngles = flag(v, "rAngAx", false);
   }
-  // Walls and floor: no fill where the part is silent, and the chart style's thin grey
-  // border round each (a border the part gives, or takes away, wins).
-  const std::pair<const char*, ChartFrame*> walls[] = {{"floor", &part.floor}, {"sideWall", &part.sideWall}, {"backWall", &part.backWall}};
-  for (const auto& [name, wall] : walls) {
-    *wall = frameOf(c(c(chart, name), "spPr"), theme);
-    if (wall->line.kind == ChartStroke::Kind::Auto && wall != &part.backWall) wall->line.kind = ChartStroke::Kind::Solid, wall->line.color = styleGrey(theme);
-  }
-
   int total = 0;
   for (Node g : xml::elements(plot)) {
     const std::string_view l = xml::localName(g);
@@ -792,11 +784,17 @@ ChartPart readChartPart(Node chartSpace, const Theme& theme) {
     part.problem = QStringLiteral("no chart type the renderer draws");
     return part;
   }
-  // Behind bars lying down the back wall keeps no such border: its gridlines stand free.
-  if (part.backWall.line.kind == ChartStroke::Kind::Auto) {
-    const ChartGroup& g = part.groups.front();
-    if (g.threeD && g.kind == ChartKind::Bar && g.horizontal) part.backWall.line.kind = ChartStroke::Kind::None;
-    else part.backWall.line.kind = ChartStroke::Kind::Solid, part.backWall.line.color = styleGrey(theme);
+  // Walls and floor: no fill where the part is silent, and the chart style's thin grey
+  // border round each (a border the part gives, or takes away, wins). Behind bars lying down
+  // the back wall keeps no such border: its gridlines stand free.
+  const ChartGroup& first = part.groups.front();
+  const bool lying = first.threeD && first.kind == ChartKind::Bar && first.horizontal;
+  const std::pair<const char*, ChartFrame*> walls[] = {{"floor", &part.floor}, {"sideWall", &part.sideWall}, {"backWall", &part.backWall}};
+  for (const auto& [name, wall] : walls) {
+    *wall = frameOf(c(c(chart, name), "spPr"), theme);
+    if (wall->line.kind != ChartStroke::Kind::Auto) continue;
+    if (lying && wall == &part.backWall) wall->line.kind = ChartStroke::Kind::None;
+    else wall->line.kind = ChartStroke::Kind::Solid, wall->line.color = styleGrey(theme);
   }
 
   // Automatic colours, in the order of the series over all groups.
