@@ -5,8 +5,9 @@
 // take, two per cent of the chart from every edge.
 #include "platform/render/ChartPainter.h"
 
-#include "platform/format/Format.h"
+#include "platform/format/DateSerial.h"
 #include "platform/render/AxisScale.h"
+#include "platform/render/ChartNumberFormat.h"
 #include "platform/render/ChartStatistics.h"
 #include "platform/render/ChartSolids.h"
 #include "platform/render/PresetPattern.h"
@@ -36,39 +37,6 @@ constexpr double kLabelGap = 1.0 * kMm;
 constexpr double kPi = std::numbers::pi;
 
 bool finite(double v) { return std::isfinite(v); }
-
-// A spreadsheet number format as the value formatter reads it: "General" is the plain
-// number, and colours, locale tags, padding and fill characters are dropped.
-QString patternOf(const QString& code) {
-  if (code.isEmpty() || code.compare(QLatin1String("General"), Qt::CaseInsensitive) == 0) return {};
-  QString out;
-  bool quoted = false;
-  for (qsizetype i = 0; i < code.size(); ++i) {
-    const QChar ch = code[i];
-    if (ch == QLatin1Char('"')) quoted = !quoted;
-    if (!quoted && ch == QLatin1Char('[')) {
-      const qsizetype end = code.indexOf(QLatin1Char(']'), i);
-      if (end < 0) break;
-      i = end;
-      continue;
-    }
-    if (!quoted && (ch == QLatin1Char('_') || ch == QLatin1Char('*'))) {
-      if (ch == QLatin1Char('_')) out += QLatin1Char(' ');
-      ++i;
-      continue;
-    }
-    if (!quoted && ch == QLatin1Char('\\') && i + 1 < code.size()) {
-      out += QLatin1Char('"') + code[i + 1] + QLatin1Char('"');
-      ++i;
-      continue;
-    }
-    out += ch;
-  }
-  if (out.compare(QLatin1String("General"), Qt::CaseInsensitive) == 0) return {};
-  return out;
-}
-
-QString formatted(double v, const QString& pattern) { return fmt::Format(fmt::Value(v), pattern); }
 
 QPen penOf(const ChartStroke& s, double scale = 1) {
   if (s.kind != ChartStroke::Kind::Solid) return Qt::NoPen;
@@ -463,8 +431,8 @@ struct ChartPicture::Impl {
       if (!x.sourceLinked && !x.formatCode.isEmpty()) code = x.formatCode;
       break;
     }
-    const QString pattern = patternOf(code);
-    return pattern.isEmpty() ? QString() : formatted(v, pattern);
+    const QString pattern = chartPattern(code);
+    return pattern.isEmpty() ? QString() : chartNumber(v, pattern);
   }
 
   // Points on a date axis stand at their dates, in whole days, months or years from the first
@@ -651,7 +619,7 @@ struct ChartPicture::Impl {
                 goto found;
               }
       found:
-        a.pattern = patternOf(code);
+        a.pattern = chartPattern(code);
       }
       // A stacked-to-100 axis counts shares: per cent unless its own format says otherwise.
       const bool ownFormat = a.index >= 0 && !a.props(part).sourceLinked;
@@ -694,7 +662,7 @@ struct ChartPicture::Impl {
         double v = a.scale.tick(i);
         if (logBase <= 0 && std::fabs(v) < a.scale.step * 1e-9) v = 0;
         const double unit = a.index >= 0 ? a.props(part).displayUnit : 1;
-        a.labels << formatted((a.percent ? v / 100.0 : v) / unit, a.pattern);
+        a.labels << chartNumber((a.percent ? v / 100.0 : v) / unit, a.pattern);
         alike = alike || (i > 0 && a.labels[i] == a.labels[i - 1]);
       }
       if (!alike || rules.step || rules.mostSteps <= 2) break;
@@ -861,9 +829,9 @@ struct ChartPicture::Impl {
   }
   // A value as its source shows it, whatever the data labels' own format.
   static QString tableValue(const ChartSeries& s, std::size_t i) {
-    const QString pattern = patternOf(s.cacheFormat);
+    const QString pattern = chartPattern(s.cacheFormat);
     if (pattern.isEmpty() && i < static_cast<std::size_t>(s.texts.size())) return s.texts[static_cast<qsizetype>(i)];
-    return formatted(s.values[i], pattern);
+    return chartNumber(s.values[i], pattern);
   }
   double tableKey() const { return tableText(QString()).font.pixelSize() * 0.6; }
 
@@ -1360,7 +1328,7 @@ struct ChartPicture::Impl {
     const ChartLabels& l = s.labelsAt(i);
     QString code = l.formatCode.isEmpty() ? s.cacheFormat : l.formatCode;
     if (l.formatCode.isEmpty() && code.isEmpty() && i < static_cast<std::size_t>(s.texts.size())) return s.texts[static_cast<qsizetype>(i)];
-    return formatted(v, patternOf(code));
+    return chartNumber(v, chartPattern(code));
   }
 
   // `combined`: the value of a slice that stands for several points (of-pie), which has no
@@ -1370,7 +1338,7 @@ struct ChartPicture::Impl {
     const ChartLabels& l = s.labelsAt(i);
     const QString value = combined ? valueText(s, i, *combined) : i < s.values.size() ? valueText(s, i, s.values[i]) : QString();
     const QString percent =
-        finite(share) ? formatted(share, l.formatCode.contains(QLatin1Char('%')) ? patternOf(l.formatCode) : QStringLiteral("0%")) : QString();
+        finite(share) ? chartNumber(share, l.formatCode.contains(QLatin1Char('%')) ? chartPattern(l.formatCode) : QStringLiteral("0%")) : QString();
     // Text of the label's own, its fields filled in.
     if (l.custom) {
       QString out;
@@ -1388,7 +1356,7 @@ struct ChartPicture::Impl {
     if (l.category && !combined) parts << categoryText(g, s, i);
     if (l.value && !value.isEmpty()) parts << value;
     if (l.percent && !percent.isEmpty()) parts << percent;
-    if (l.bubbleSize && i < s.sizes.size()) parts << formatted(s.sizes[i], QString());
+    if (l.bubbleSize && i < s.sizes.size()) parts << chartNumber(s.sizes[i], QString());
     return parts.join(sep);
   }
 
@@ -1644,17 +1612,17 @@ struct ChartPicture::Impl {
   // A coefficient as the label's format shows it; under General in at most six characters, as
   // the presentation programs fit it: 0.2143, 42.857, 7E-05.
   static QString trendNumber(double v, const QString& code) {
-    if (const QString pattern = patternOf(code); !pattern.isEmpty()) return formatted(v, pattern);
-    if (v == 0 || !finite(v)) return formatted(finite(v) ? 0.0 : v, QString());
+    if (const QString pattern = chartPattern(code); !pattern.isEmpty()) return chartNumber(v, pattern);
+    if (v == 0 || !finite(v)) return chartNumber(finite(v) ? 0.0 : v, QString());
     const double a = std::fabs(v);
     const int whole = std::max(1, static_cast<int>(std::floor(std::log10(a))) + 1);
     if (whole <= 6) {
       const int decimals = std::max(0, 6 - whole - 1);
       const double scale = std::pow(10.0, decimals), rounded = std::round(a * scale) / scale;
       // Its first digit within the places, else it goes to powers of ten.
-      if (a * scale >= 1 && rounded < 1e6) return formatted(std::copysign(rounded, v), QString());
+      if (a * scale >= 1 && rounded < 1e6) return chartNumber(std::copysign(rounded, v), QString());
     }
-    return formatted(v, QStringLiteral("0E+00"));
+    return chartNumber(v, QStringLiteral("0E+00"));
   }
 
   // "y = 0.5x + 2" as the presentation programs write each kind: the terms from the highest

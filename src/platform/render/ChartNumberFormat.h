@@ -1,0 +1,21 @@
+// Numbers in a chart as a spreadsheet's number format shows them: axis labels, data labels, a
+// data table.
+#pragma once
+
+#include <QString>
+
+namespace korrin::render {
+
+// A spreadsheet format code made a pattern for chartNumber, once per axis or label: "General"
+// and an empty code give the empty pattern (the plain number); colours, locale tags, padding
+// and fills are dropped; a currency tag keeps its symbol ("[$€-407] #,##0" shows "€ 1,235");
+// conditions ("[>=1000]0,\"K\";0") stay for chartNumber to choose a section by.
+QString chartPattern(const QString& code);
+
+// `v` under a pattern of chartPattern's (or a plain one such as "0%"). Of sections with
+// conditions the first that holds is taken, else the first without one; only the first shows
+// a minus sign, as a negative section would not. A fraction ("# ?/?", "?/8") shows the nearest
+// fraction the denominator's digits allow.
+QString chartNumber(double v, const QString& pattern);
+
+}  // namespace korrin::render

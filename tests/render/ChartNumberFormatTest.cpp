@@ -1,0 +1,80 @@
+// Chart numbers under spreadsheet format codes, as the spreadsheet shows them (the test locale
+// is English, United States).
+#include "platform/render/ChartNumberFormat.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace korrin::test {
+namespace {
+
+struct Shown {
+  const char* code;
+  double value;
+  const char* text;
+};
+
+std::string shown(const char* code, double v) {
+  return render::chartNumber(v, render::chartPattern(QString::fromUtf8(code))).toStdString();
+}
+
+TEST(ChartNumberFormatTest, CurrencyTagsPaddingAndDigitsThatOnlyAlign) {
+  const Shown cases[] = {
+      {"[$\xE2\x82\xAC-407] #,##0", 1234.5, "\xE2\x82\xAC 1,235"},
+      {"[$\xE2\x82\xAC-407] #,##0", -1234.5, "-\xE2\x82\xAC 1,235"},
+      {"[$$-409]#,##0.00", 2.5, "$2.50"},
+      {"[$-409]mmm-yy", 45000, "Mar-23"},
+      {"#,##0;[Red]-#,##0", -1234.5, "-1,235"},
+      {"_($* #,##0_);_($* (#,##0);_($* \"-\"??_);_(@_)", 1234.5, " $1,235 "},
+      {"_($* #,##0_);_($* (#,##0);_($* \"-\"??_);_(@_)", -1234.5, " $(1,235)"},
+      {"_($* #,##0_);_($* (#,##0);_($* \"-\"??_);_(@_)", 0, " $-   "},
+      {"#,##0.0??", 2.5, "2.5  "},
+      {"#,##0.0??", 2.125, "2.125"},
+      {"#,##0.0??", -12345.25, "-12,345.25 "},
+      {"??0", 5, "  5"},
+      {"?,??0.0 \"m\"", 5, "   5.0 m"},
+      {"\"?\"0", 7, "?7"},
+      {"General", 0.25, "0.25"},
+  };
+  for (const Shown& c : cases) EXPECT_EQ(shown(c.code, c.value), c.text) << c.code << " of " << c.value;
+}
+
+// A negative value that falls to a later section shows no sign, as under a negative section.
+TEST(ChartNumberFormatTest, ConditionsChooseTheSection) {
+  const Shown cases[] = {
+      {"[>=1000]#,##0,\"K\";0", 12345, "12K"},
+      {"[>=1000]#,##0,\"K\";0", 999, "999"},
+      {"[>=1000]#,##0,\"K\";0", -5000, "5000"},
+      {"[>=1000000]0.0,,\"M\";[>=1000]0.0,\"K\";0", 2500000, "2.5M"},
+      {"[>=1000000]0.0,,\"M\";[>=1000]0.0,\"K\";0", 2500, "2.5K"},
+      {"[>=1000000]0.0,,\"M\";[>=1000]0.0,\"K\";0", 25, "25"},
+      {"[>=-30000]\"a\"0;[>=-50000]\"b\"0;\"c\"0", -10000, "-a10000"},
+      {"[>=-30000]\"a\"0;[>=-50000]\"b\"0;\"c\"0", -40000, "b40000"},
+      {"[>=-30000]\"a\"0;[>=-50000]\"b\"0;\"c\"0", -60000, "c60000"},
+      {"[<>0]0.0;\"none\"", 0, "none"},
+  };
+  for (const Shown& c : cases) EXPECT_EQ(shown(c.code, c.value), c.text) << c.code << " of " << c.value;
+}
+
+TEST(ChartNumberFormatTest, FractionsTakeTheNearestTheirDenominatorAllows) {
+  const Shown cases[] = {
+      {"# ?/?", 1234.5, "1234 1/2"},
+      {"# ?/?", 0.25, "1/4"},
+      {"# ?/?", 3, "3"},
+      {"# ?/?", 0.99, "1"},
+      {"# ?/?", 0, "0"},
+      {"# ?/?", -1.75, "-1 3/4"},
+      {"# ?\?/?\?", 0.3333, "1/3"},
+      {"# ?\?/?\?", 3.14159, "3 14/99"},
+      {"?/8", 0.3, "2/8"},
+      {"# ?/8", 2.3, "2 2/8"},
+      {"?/?", 1.5, "3/2"},
+      {"# ?/?;\"minus \"# ?/?", -0.5, "minus 1/2"},
+      {"d/m/yyyy", 45000, "15/3/2023"},
+  };
+  for (const Shown& c : cases) EXPECT_EQ(shown(c.code, c.value), c.text) << c.code << " of " << c.value;
+}
+
+}  // namespace
+}  // namespace korrin::test
