@@ -24,7 +24,6 @@ TEST(ChartNumberFormatTest, CurrencyTagsPaddingAndDigitsThatOnlyAlign) {
       {"[$\xE2\x82\xAC-407] #,##0", 1234.5, "\xE2\x82\xAC 1,235"},
       {"[$\xE2\x82\xAC-407] #,##0", -1234.5, "-\xE2\x82\xAC 1,235"},
       {"[$$-409]#,##0.00", 2.5, "$2.50"},
-      {"[$-409]mmm-yy", 45000, "Mar-23"},
       {"#,##0;[Red]-#,##0", -1234.5, "-1,235"},
       {"_($* #,##0_);_($* (#,##0);_($* \"-\"??_);_(@_)", 1234.5, " $1,235 "},
       {"_($* #,##0_);_($* (#,##0);_($* \"-\"??_);_(@_)", -1234.5, " $(1,235)"},
@@ -72,6 +71,27 @@ TEST(ChartNumberFormatTest, FractionsTakeTheNearestTheirDenominatorAllows) {
       {"?/?", 1.5, "3/2"},
       {"# ?/?;\"minus \"# ?/?", -0.5, "minus 1/2"},
       {"d/m/yyyy", 45000, "15/3/2023"},
+  };
+  for (const Shown& c : cases) EXPECT_EQ(shown(c.code, c.value), c.text) << c.code << " of " << c.value;
+}
+
+// 15 minutes 30 seconds, a day and a half, and 15 March 2023 at 18:00.
+TEST(ChartNumberFormatTest, TimesAndDatesAsTheSpreadsheetReadsTheirCodes) {
+  const double quarterHour = (15 * 60 + 30) / 86400.0, dayAndAHalf = 1.5, march = 45000.75;
+  const Shown cases[] = {
+      {"mm:ss", quarterHour, "15:30"},
+      {"h:mm", march, "18:00"},
+      {"[h]:mm", dayAndAHalf, "36:00"},
+      {"[mm]:ss", quarterHour, "15:30"},
+      {"[mm]:ss", dayAndAHalf, "2160:00"},
+      {"[s]", quarterHour, "930"},
+      {"mm:ss.0", quarterHour + 0.26 / 86400, "15:30.3"},
+      {"ss.00", 59.996 / 86400, "00.00"},
+      {"mm:ss.00", 59.996 / 86400, "01:00.00"},
+      {"mmmmm", march, "M"},
+      {"mmm d", march, "Mar 15"},
+      {"[$-409]mmm-yy", march, "Mar-23"},
+      {"m/d/yyyy h:mm", march, "3/15/2023 18:00"},
   };
   for (const Shown& c : cases) EXPECT_EQ(shown(c.code, c.value), c.text) << c.code << " of " << c.value;
 }

@@ -1,5 +1,6 @@
 #include "platform/render/ChartNumberFormat.h"
 
+#include "platform/format/DateSerial.h"
 #include "platform/format/Format.h"
 
 #include <QLocale>
@@ -169,9 +170,109 @@ QString paddedText(double v, const QString& section) {
   return text;
 }
 
+// "[h]", "[mm]", "[ss]": hours, minutes or seconds elapsed in all.
+bool elapsed(const QString& inner) {
+  const QString l = inner.toLower();
+  return !l.isEmpty() && l.size() <= 2 && l.count(l[0]) == l.size() && QStringLiteral("hms").contains(l[0]);
+}
+
+// A section's date and time codes outside quotes and brackets: each run of one letter, with
+// where it starts; an elapsed tag counts as its letter.
+struct DateCode {
+  qsizetype at, length;
+  QChar letter;
+};
+std::vector<DateCode> dateCodes(const QString& section) {
+  std::vector<DateCode> out;
+  bool quoted = false;
+  for (qsizetype i = 0; i < section.size(); ++i) {
+    const QChar ch = section[i].toLower();
+    if (section[i] == QLatin1Char('"')) quoted = !quoted;
+    if (quoted) continue;
+    if (ch == QLatin1Char('[')) {
+      const qsizetype end = section.indexOf(QLatin1Char(']'), i);
+      if (end < 0) break;
+      if (elapsed(section.mid(i + 1, end - i - 1))) out.push_back({i, end - i + 1, section[i + 1].toLower()});
+      i = end;
+      continue;
+    }
+    if (!QStringLiteral("dmyhs").contains(ch)) continue;
+    qsizetype n = 1;
+    while (i + n < section.size() && section[i + n].toLower() == ch) ++n;
+    out.push_back({i, n, ch});
+    i += n - 1;
+  }
+  return out;
+}
+
+// The spreadsheet reads "m" and "mm" right after hours or right before seconds as minutes,
+// where the formatter reads months unless they follow hours.
+QString minutes(const QString& section) {
+  const std::vector<DateCode> codes = dateCodes(section);
+  QString out = section;
+  for (std::size_t k = 0; k < codes.size(); ++k) {
+    const DateCode& c = codes[k];
+    if (c.letter != QLatin1Char('m') || c.length > 2 || section[c.at] == QLatin1Char('[')) continue;
+    const bool afterHours = k > 0 && codes[k - 1].letter == QLatin1Char('h');
+    const bool beforeSeconds = k + 1 < codes.size() && codes[k + 1].letter == QLatin1Char('s');
+    if (afterHours || beforeSeconds) out.replace(c.at, c.length, QString(c.length, QLatin1Char('n')));
+  }
+  return out;
+}
+
+// What the formatter has no code for, put in as quoted text: time elapsed ("[h]:mm" of a day
+// and a half is 36:00), seconds with decimals ("ss.00") and a month's first letter ("mmmmm").
+QString dateText(double v, const QString& section) {
+  const std::vector<DateCode> codes = dateCodes(section);
+  // Seconds with decimals: how many, and the value rounded to them (carried into minutes).
+  int decimals = 0;
+  for (const DateCode& c : codes)
+    if (c.letter == QLatin1Char('s') && section[c.at] != QLatin1Char('[') && c.at + c.length < section.size() && section[c.at + c.length] == QLatin1Char('.')) {
+      while (c.at + c.length + 1 + decimals < section.size() && section[c.at + c.length + 1 + decimals] == QLatin1Char('0')) ++decimals;
+      break;
+    }
+  const double scale = std::pow(10.0, decimals);
+  const double seconds = std::round(std::fabs(v) * 86400 * scale) / scale;
+  const double day = std::copysign(seconds / 86400, v);
+  QString out;
+  qsizetype from = 0;
+  auto quote = [](const QString& text) { return QLatin1Char('"') + text + QLatin1Char('"'); };
+  for (const DateCode& c : codes) {
+    QString text;
+    qsizetype length = c.length;
+    if (section[c.at] == QLatin1Char('[')) {
+      const double unit = c.letter == QLatin1Char('h') ? 3600 : c.letter == QLatin1Char('m') ? 60 : 1;
+      text = QStringLiteral("%1").arg(static_cast<long long>(std::floor(seconds / unit + 1e-9)), static_cast<int>(c.length - 2), 10, QLatin1Char('0'));
+    } else if (c.letter == QLatin1Char('s') && decimals > 0 && c.at + c.length < section.size() && section[c.at + c.length] == QLatin1Char('.')) {
+      text = QString::number(std::fmod(seconds, 60.0), 'f', decimals).replace(QLatin1Char('.'), QLocale().decimalPoint());
+      if (c.length == 2 && std::fmod(seconds, 60.0) < 10) text.prepend(QLatin1Char('0'));
+      length += 1 + decimals;
+    } else if (c.letter == QLatin1Char('m') && c.length == 5) {
+      const QDate date = fmt::zeroDate().addDays(static_cast<qint64>(std::floor(day)));
+      text = QLocale().standaloneMonthName(date.month(), QLocale::LongFormat).left(1);
+    } else {
+      continue;
+    }
+    out += section.mid(from, c.at - from) + quote(text);
+    from = c.at + length;
+  }
+  if (from == 0) return fmt::Format(fmt::Value(v), section);
+  out += section.mid(from);
+  return fmt::Format(fmt::Value(day), out);
+}
+
+bool needsDateText(const QString& section) {
+  const QString l = unquoted(section).toLower();
+  return l.contains(QLatin1Char('[')) || l.contains(QLatin1String("mmmmm")) || l.contains(QLatin1String("s.0"));
+}
+
+// Whether the formatter shows the section as the spreadsheet would, alone.
+bool plain(const QString& section) { return !isFraction(section) && !padsDigits(section) && !needsDateText(section); }
+
 QString show(double v, const QString& section) {
   if (!std::isfinite(v)) return fmt::Format(fmt::Value(v), QString());
   if (isFraction(section)) return fractionText(v, section);
+  if (needsDateText(section)) return dateText(v, section);
   return padsDigits(section) ? paddedText(v, section) : fmt::Format(fmt::Value(v), section);
 }
 
@@ -201,8 +302,8 @@ QString chartPattern(const QString& code) {
           if (const QString symbol = inner.mid(1, dash < 0 ? -1 : dash - 1); !symbol.isEmpty()) s += QLatin1Char('"') + symbol + QLatin1Char('"');
         } else if (!inner.isEmpty() && QStringLiteral("<>=").contains(inner[0])) {
           s += QLatin1Char('[') + inner + QLatin1Char(']');
-        } else if (!inner.isEmpty() && inner.toLower().count(inner[0].toLower()) == inner.size() && QStringLiteral("hms").contains(inner[0].toLower())) {
-          s += inner;  // elapsed hours, minutes or seconds: shown as the clock's
+        } else if (elapsed(inner)) {
+          s += QLatin1Char('[') + inner.toLower() + QLatin1Char(']');
         }
         continue;  // colours and the like
       }
@@ -218,7 +319,7 @@ QString chartPattern(const QString& code) {
       }
       s += ch;
     }
-    out << s;
+    out << minutes(s);
   }
   const QString pattern = out.join(QLatin1Char(';'));
   return pattern.compare(QLatin1String("General"), Qt::CaseInsensitive) == 0 ? QString() : pattern;
@@ -232,7 +333,7 @@ QString chartNumber(double v, const QString& pattern) {
   for (QString& s : parts) {
     conditions.push_back(takeCondition(s));
     conditional = conditional || conditions.back();
-    own = own || isFraction(s) || padsDigits(s);
+    own = own || !plain(s);
   }
   if (!conditional && !own) return fmt::Format(fmt::Value(v), pattern);
   if (conditional) {

@@ -15,7 +15,9 @@ QString chartPattern(const QString& code);
 // `v` under a pattern of chartPattern's (or a plain one such as "0%"). Of sections with
 // conditions the first that holds is taken, else the first without one; only the first shows
 // a minus sign, as a negative section would not. A fraction ("# ?/?", "?/8") shows the nearest
-// fraction the denominator's digits allow.
+// fraction the denominator's digits allow. Times read as the spreadsheet reads them: "mm"
+// before seconds is minutes, "[h]" the hours elapsed, "ss.00" seconds with decimals, "mmmmm"
+// the month's first letter.
 QString chartNumber(double v, const QString& pattern);
 
 }  // namespace korrin::render
