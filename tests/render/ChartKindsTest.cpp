@@ -2228,6 +2228,31 @@ TEST(ChartKindsTest, ATitlesLinesTakeTheirOwnSizes) {
   EXPECT_LT(saved, 18 * 1.2 * 0.65);
 }
 
+// A title longer than four fifths of the chart breaks between words into lines no wider, and
+// the plot gives it the room.
+TEST(ChartKindsTest, ALongTitleBreaksIntoLinesFourFifthsOfTheChartWide) {
+  auto titled = [](const std::string& text) {
+    std::string xml = part("<c:barChart><c:barDir val=\"col\"/>" + ser(0, {1, 2}) + "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart>" + axes());
+    xml.insert(xml.find("<c:plotArea>"), "<c:title><c:tx><c:rich><a:bodyPr/><a:p><a:r><a:rPr sz=\"1800\"/><a:t>" + text +
+                                             "</a:t></a:r></a:p></c:rich></c:tx><c:overlay val=\"0\"/></c:title>");
+    return draw(xml, QSize(600, 400));
+  };
+  const Drawn shortTitle = titled("Sales by region");
+  const Drawn longTitle = titled("Sales by region for every branch of the company over the first half of the fiscal year");
+  ASSERT_TRUE(shortTitle.built && longTitle.built);
+  EXPECT_FALSE(shortTitle.geometry.title.contains(QLatin1Char('\n')));
+  const QStringList lines = longTitle.geometry.title.split(QLatin1Char('\n'));
+  EXPECT_GE(lines.size(), 2);
+  EXPECT_EQ(lines.join(QLatin1Char(' ')), QStringLiteral("Sales by region for every branch of the company over the first half of the fiscal year"));
+  QRect ink;
+  for (int y = 0; y < longTitle.geometry.plot.top() - 12; ++y)  // over the top value label
+    for (int x = 0; x < 600; ++x)
+      if (qGray(longTitle.image.pixel(x, y)) < 128) ink |= QRect(x, y, 1, 1);
+  EXPECT_LE(ink.width(), 600 * 0.8);
+  EXPECT_GT(ink.width(), 600 * 0.6);
+  EXPECT_GT(longTitle.geometry.plot.top() - shortTitle.geometry.plot.top(), 18 * 0.9 * (lines.size() - 1));
+}
+
 // Chart text is set as a screen of 96 dpi sets it: each glyph advances by whole pixels of the
 // font at whole pixels (an I of 18 pt by 7 of 24 px, 5.25 pt, where the face gives 5.0 pt), and a
 // line's baseline stands whole pixels below its top (Liberation Sans' ascent of 21.72 px at 22,

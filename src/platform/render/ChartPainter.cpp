@@ -252,6 +252,21 @@ QString wrapped(const QString& s, const QFont& font, double width) {
   return out + (out.isEmpty() ? QString() : QStringLiteral("\n")) + line;
 }
 
+// Each line of the text broken into lines no wider than `width` where a break helps, the
+// broken lines keeping their line's font.
+void wrapLines(Text& t, double width) {
+  const QStringList lines = t.text.split(QLatin1Char('\n'));
+  QStringList out;
+  std::vector<QFont> fonts;
+  for (qsizetype i = 0; i < lines.size(); ++i)
+    for (const QString& part : wrapped(lines[i], t.fontOf(i), width).split(QLatin1Char('\n'))) {
+      out << part;
+      fonts.push_back(t.fontOf(i));
+    }
+  t.text = out.join(QLatin1Char('\n'));
+  if (!t.lineFonts.empty()) t.lineFonts = std::move(fonts);
+}
+
 void drawMarker(QPainter& p, QString symbol, QPointF at, double size, const ChartMarker& m, int seriesIndex) {
   if (symbol.isEmpty() || symbol == QLatin1String("auto")) {
     static const char* const kCycle[] = {"square", "diamond", "triangle", "x", "star", "circle", "plus", "dash", "dot"};
@@ -1116,6 +1131,8 @@ struct ChartPicture::Impl {
       Placed t;
       t.text = textOf(part.title, part.titleText, 18);
       for (const ChartText& line : part.titleLines) t.text.lineFonts.push_back(textOf(QString(), line, 18).font);
+      // A long title breaks into lines four fifths of the chart wide at most.
+      wrapLines(t.text, inside.width() * 0.8);
       QSizeF s = t.text.size();
       // The title's frame stands taller than its lines: a third of the size over them, three
       // tenths under them.
