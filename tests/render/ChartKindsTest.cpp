@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <numeric>
 #include <set>
@@ -2251,6 +2252,36 @@ TEST(ChartKindsTest, ALongTitleBreaksIntoLinesFourFifthsOfTheChartWide) {
   EXPECT_LE(ink.width(), 600 * 0.8);
   EXPECT_GT(ink.width(), 600 * 0.6);
   EXPECT_GT(longTitle.geometry.plot.top() - shortTitle.geometry.plot.top(), 18 * 0.9 * (lines.size() - 1));
+}
+
+// A legend beside the plot takes a third of the chart at most: a longer name breaks between
+// words, its key beside its first line, and the next entry stands below all its lines.
+TEST(ChartKindsTest, LongNamesInALegendBesideThePlotBreakIntoLines) {
+  auto named = [](const std::string& name) {
+    std::string xml = part("<c:barChart><c:barDir val=\"col\"/>" + ser(0, {1, 2}) + ser(1, {2, 1}) + "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart>" + axes(),
+                           {}, "r");
+    for (const char* s : {"S1", "S2"}) xml.replace(xml.find(std::string("<c:v>") + s + "</c:v></c:tx>"), 7 + std::strlen(s), "<c:v>" + std::string(s) + name + "</c:v>");
+    return draw(xml, QSize(600, 400));
+  };
+  const Drawn shortNames = named(""), longNames = named(" region including all of the outlying branch offices");
+  ASSERT_TRUE(shortNames.built && longNames.built);
+  ASSERT_EQ(longNames.geometry.legendKeys.size(), 2u);
+  ASSERT_EQ(shortNames.geometry.legendKeys.size(), 2u);
+  const QRectF first = longNames.geometry.legendKeys[0], second = longNames.geometry.legendKeys[1];
+  EXPECT_GT(first.left(), 600 - 600 / 3.0);
+  const double step = shortNames.geometry.legendKeys[1].top() - shortNames.geometry.legendKeys[0].top();
+  EXPECT_GT(second.top() - first.top(), 1.5 * step);
+  // The names' ink keeps within the chart, and the first line stands beside its key.
+  int inkRight = 0, inkBesideKey = 0;
+  for (int y = 0; y < 400; ++y)
+    for (int x = static_cast<int>(first.right()) + 2; x < 600; ++x)
+      if (qGray(longNames.image.pixel(x, y)) < 128) {
+        inkRight = std::max(inkRight, x);
+        inkBesideKey += y >= first.top() && y <= first.bottom();
+      }
+  EXPECT_LT(inkRight, 598);
+  EXPECT_GT(inkBesideKey, 0);
+  EXPECT_GT(longNames.geometry.plot.right(), 600 * 2 / 3.0 - 20);
 }
 
 // Chart text is set as a screen of 96 dpi sets it: each glyph advances by whole pixels of the

@@ -963,6 +963,7 @@ struct ChartPicture::Impl {
   Text legendFontText;
   double symbolW = 0, symbolH = 0;
   std::vector<QRectF> entryBoxes;
+  QStringList entryNames;  // as laid out, long ones broken into lines
   QRectF plot, roundArea;
   QMarginsF aroundPlot;  // the room the axes' labels take round the plot
 
@@ -1066,13 +1067,22 @@ struct ChartPicture::Impl {
     symbolW = lines ? (dashed ? 16 : 8) * kMm : symbolH;
     const int n = static_cast<int>(legendEntries.size());
     if (n == 0) return {};
-    std::vector<double> widths;
-    double widest = 0;
-    for (const auto& e : legendEntries) {
-      widths.push_back(fm.horizontalAdvance(e.name) * screenScale(legendFontText.font));
-      widest = std::max(widest, widths.back());
-    }
+    // A name wider than the legend may be breaks between words.
+    const double scale = screenScale(legendFontText.font);
+    const double most = room.width() - 2 * xPad - (wide && !spread ? xOff : 0) - symbolW - gap;
     const double rowH = lineMetrics(legendFontText.font).height();
+    std::vector<double> widths, heights;
+    double widest = 0;
+    entryNames.clear();
+    for (const auto& e : legendEntries) {
+      entryNames << (most > 3 * pt ? wrapped(e.name, legendFontText.font, most / scale) : e.name);
+      const QStringList lines = entryNames.back().split(QLatin1Char('\n'));
+      double w = 0;
+      for (const QString& line : lines) w = std::max(w, fm.horizontalAdvance(line) * scale);
+      widths.push_back(w);
+      heights.push_back(rowH * static_cast<double>(lines.size()));
+      widest = std::max(widest, w);
+    }
     int cols = 1, rows = n;
     if (wide) {
       // Spread entries need no spacing of their own to fit.
@@ -1085,16 +1095,19 @@ struct ChartPicture::Impl {
       cols = (n + most - 1) / most;
       rows = (n + cols - 1) / cols;
     }
-    std::vector<double> colW(static_cast<std::size_t>(cols), 0);
+    std::vector<double> colW(static_cast<std::size_t>(cols), 0), rowHs(static_cast<std::size_t>(rows), 0);
     for (int i = 0; i < n; ++i) {
       auto& w = colW[static_cast<std::size_t>(i % cols)];
       w = std::max(w, symbolW + gap + widths[static_cast<std::size_t>(i)]);
+      auto& h = rowHs[static_cast<std::size_t>(i / cols)];
+      h = std::max(h, heights[static_cast<std::size_t>(i)]);
     }
+    const double tall = std::accumulate(rowHs.begin(), rowHs.end(), 0.0);
     double left = xPad, top = yPad, across = xOff, down = yOff;
     if (spread) {
       const double used = std::accumulate(colW.begin(), colW.end(), 0.0);
       across = left = std::max(0.0, (room.width() - used) / (cols + 1));
-      down = top = std::max(0.0, (room.height() - rows * rowH) / (rows + 1));
+      down = top = std::max(0.0, (room.height() - tall) / (rows + 1));
     }
     double x = left;
     for (int col = 0; col < cols; ++col) {
@@ -1102,8 +1115,8 @@ struct ChartPicture::Impl {
       for (int row = 0; row < rows; ++row) {
         const int i = col + row * cols;
         if (i >= n) break;
-        entryBoxes.emplace_back(x, y, colW[static_cast<std::size_t>(col)], rowH);
-        y += rowH + down;
+        entryBoxes.emplace_back(x, y, colW[static_cast<std::size_t>(col)], heights[static_cast<std::size_t>(i)]);
+        y += rowHs[static_cast<std::size_t>(row)] + down;
       }
       x += colW[static_cast<std::size_t>(col)] + (col + 1 < cols ? across : 0);
     }
@@ -1117,7 +1130,7 @@ struct ChartPicture::Impl {
       }
     entryBoxes = ordered;
     if (spread) return room;
-    return {x + xPad, yPad + rows * rowH + (rows - 1) * yOff + yPad};
+    return {x + xPad, yPad + tall + (rows - 1) * yOff + yPad};
   }
 
   void layout(const QSizeF& size) {
@@ -1150,7 +1163,7 @@ struct ChartPicture::Impl {
     if (part.legend && !legendEntries.empty()) {
       const QString pos = part.legendPos;
       const bool wide = pos == QLatin1String("b") || pos == QLatin1String("t");
-      const QSizeF s = layLegend(wide ? QSizeF(rest.width(), rest.height()) : QSizeF(rest.width() * 0.3, rest.height()), wide);
+      const QSizeF s = layLegend(wide ? QSizeF(rest.width(), rest.height()) : QSizeF(rest.width() / 3, rest.height()), wide);
       const double xm = 2.1 * kMm, ym = 0, room = 2 * kMm;
       QRectF box;
       const QPointF c = inside.center();
@@ -3319,7 +3332,9 @@ struct ChartPicture::Impl {
     for (std::size_t i = 0; i < legendEntries.size() && i < entryBoxes.size(); ++i) {
       const LegendEntry& e = legendEntries[i];
       const QRectF box = entryBoxes[i].translated(legendBox.topLeft());
-      const QRectF sym(box.left(), box.center().y() - symbolH / 2, symbolW, symbolH);
+      // The key beside the name's first line.
+      const double first = box.top() + lineMetrics(legendFontText.font).height() / 2;
+      const QRectF sym(box.left(), first - symbolH / 2, symbolW, symbolH);
       const bool line = e.trend || (e.group && linesOf(*e.group) && e.point < 0);
       // A square key stands in the middle of the room a line's key takes beside it.
       const QRectF sq(sym.center().x() - symbolH / 2, sym.top(), symbolH, symbolH);
@@ -3346,9 +3361,9 @@ struct ChartPicture::Impl {
         p.drawRect(sq);
       }
       Text t = legendFontText;
-      t.text = e.name;
+      t.text = i < static_cast<std::size_t>(entryNames.size()) ? entryNames[static_cast<qsizetype>(i)] : e.name;
       const QRectF tb(sym.left() + symbolW + std::max(2.835, t.font.pixelSize() * 0.22), box.top(), box.width(), box.height());
-      drawText(p, t, tb, Qt::AlignLeft | Qt::AlignVCenter);
+      drawText(p, t, tb, Qt::AlignLeft | Qt::AlignTop);
     }
   }
 
