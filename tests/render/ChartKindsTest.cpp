@@ -2229,9 +2229,9 @@ TEST(ChartKindsTest, ATitlesLinesTakeTheirOwnSizes) {
   EXPECT_LT(saved, 18 * 1.2 * 0.65);
 }
 
-// A title longer than four fifths of the chart breaks between words into lines no wider, and
-// the plot gives it the room.
-TEST(ChartKindsTest, ALongTitleBreaksIntoLinesFourFifthsOfTheChartWide) {
+// A title longer than four fifths of the chart breaks between words into lines no longer, and
+// the plot gives it the room; so does an axis title.
+TEST(ChartKindsTest, LongTitlesBreakIntoLinesFourFifthsOfTheChartLong) {
   auto titled = [](const std::string& text) {
     std::string xml = part("<c:barChart><c:barDir val=\"col\"/>" + ser(0, {1, 2}) + "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart>" + axes());
     xml.insert(xml.find("<c:plotArea>"), "<c:title><c:tx><c:rich><a:bodyPr/><a:p><a:r><a:rPr sz=\"1800\"/><a:t>" + text +
@@ -2252,6 +2252,20 @@ TEST(ChartKindsTest, ALongTitleBreaksIntoLinesFourFifthsOfTheChartWide) {
   EXPECT_LE(ink.width(), 600 * 0.8);
   EXPECT_GT(ink.width(), 600 * 0.6);
   EXPECT_GT(longTitle.geometry.plot.top() - shortTitle.geometry.plot.top(), 18 * 0.9 * (lines.size() - 1));
+
+  // An upright axis title four fifths of the chart high.
+  std::string xml = part("<c:barChart><c:barDir val=\"col\"/>" + ser(0, {1, 2}) + "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart>" + axes());
+  xml.insert(xml.find("<c:numFmt formatCode=\"General\""), "<c:title><c:tx><c:rich><a:bodyPr/><a:p><a:r><a:t>Revenue in thousands of euros after "
+                                                            "returns and discounts over every region of the company</a:t></a:r></a:p></c:rich></c:tx></c:title>");
+  const Drawn axisTitled = draw(xml, QSize(600, 400));
+  ASSERT_TRUE(axisTitled.built);
+  QRect upright;
+  for (int y = 0; y < 400; ++y)
+    for (int x = 0; x < axisTitled.geometry.plot.left() - 30; ++x)  // left of the value labels
+      if (qGray(axisTitled.image.pixel(x, y)) < 128) upright |= QRect(x, y, 1, 1);
+  EXPECT_LE(upright.height(), 400 * 0.8);
+  EXPECT_GT(upright.height(), 400 * 0.5);
+  EXPECT_GT(upright.width(), 16);  // two lines
 }
 
 // A legend beside the plot takes a third of the chart at most: a longer name breaks between

@@ -1217,6 +1217,8 @@ struct ChartPicture::Impl {
       if (unitLabel) t.text.font.setBold(props.unitText.bold.value_or(true));
       // Upright titles read upwards on either side unless the part turns them.
       t.angle = a.vertical ? (unitLabel ? props.unitText : props.titleText).rotation.value_or(-90) : 0;
+      // A long one breaks into lines four fifths of the chart long, as the chart's title.
+      wrapLines(t.text, 0.8 * (std::fabs(std::sin(t.angle * kPi / 180)) > 0.7 ? size.height() : size.width()));
       const QSizeF s = turned(t.text.size(), t.angle);
       t.box = QRectF(QPointF(), s);
       // The first text beside an axis keeps its clear of the plot; the next stands past it.
