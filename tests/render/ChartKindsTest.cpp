@@ -2000,6 +2000,41 @@ TEST(ChartKindsTest, ASlicePulledOutStandsOffTheMiddleAndThePieShrinksToKeepIt) 
   EXPECT_TRUE(QRectF(0, 0, 600, 400).contains(all)) << all.x() << "," << all.y() << " " << all.width() << "x" << all.height();
 }
 
+// Labels set outside their slices stand in the plot: the pie shrinks for them, and the two
+// stand centred together. Without a separator of the file's, a slice's name and share stand one
+// under the other; other kinds keep them on one line.
+TEST(ChartKindsTest, LabelsOutsideTheSlicesStandInThePlot) {
+  auto labelled = [](const std::string& kind, const std::string& pos) {
+    const bool pie = kind == "pieChart";
+    const std::string labels = "<c:dLbls>" + (pos.empty() ? std::string() : "<c:dLblPos val=\"" + pos + "\"/>") +
+                               "<c:showLegendKey val=\"0\"/><c:showVal val=\"" + (pie ? "0" : "1") + "\"/><c:showCatName val=\"1\"/>"
+                               "<c:showSerName val=\"0\"/><c:showPercent val=\"1\"/></c:dLbls>";
+    return draw(part("<c:" + kind + "><c:varyColors val=\"1\"/>" + (pie ? "" : "<c:barDir val=\"col\"/>") +
+                     ser(0, {60, 25, 8, 4, 2, 1}, labels, false, {"North region", "South region", "East", "West", "Other", "Rest"}) +
+                     (pie ? "" : "<c:axId val=\"1\"/><c:axId val=\"2\"/>") + "</c:" + kind + ">" + (pie ? "" : axes()),
+                     {}, "r"));
+  };
+  const Drawn inside = labelled("pieChart", "ctr"), outside = labelled("pieChart", "outEnd");
+  ASSERT_TRUE(inside.built && outside.built);
+  ASSERT_EQ(outside.geometry.labelBoxes.size(), 6u);
+  const QRectF plot = outside.geometry.plot;
+  QRectF all;
+  for (const QPointF& rim : outside.geometry.points.at(0)) all |= QRectF(rim, QSizeF(0.01, 0.01));
+  for (const QRectF& box : outside.geometry.labelBoxes) {
+    EXPECT_TRUE(plot.adjusted(-0.01, -0.01, 0.01, 0.01).contains(box)) << box.x() << "," << box.y() << " " << box.width() << "x" << box.height();
+    all |= box;
+  }
+  // Smaller than the pie with its labels inside, and touching the plot's edge at least once.
+  auto radius = [](const Drawn& d) { return QLineF(d.geometry.plot.center(), d.geometry.points.at(0).at(0)).length(); };
+  EXPECT_LT(radius(outside), radius(inside) * 0.95);
+  EXPECT_TRUE(std::fabs(all.top() - plot.top()) < 0.5 || std::fabs(all.bottom() - plot.bottom()) < 0.5 ||
+              std::fabs(all.left() - plot.left()) < 0.5 || std::fabs(all.right() - plot.right()) < 0.5);
+  EXPECT_EQ(outside.geometry.dataLabels.at(0), QStringLiteral("North region\n60%"));
+  const Drawn columns = labelled("barChart", "");
+  ASSERT_TRUE(columns.built);
+  EXPECT_EQ(columns.geometry.dataLabels.at(0), QStringLiteral("North region; 60"));
+}
+
 TEST(ChartKindsTest, TheGapOfAnOfPieIsAsWideAsTheFileSays) {
   // Bar of pie, the last two points in the bar: the bar's pieces stand the gap off the pie.
   auto gap = [](int gapWidth) {

@@ -1383,7 +1383,9 @@ struct ChartPicture::Impl {
       }
       return out;
     }
-    const QString sep = l.separator.isEmpty() ? QStringLiteral("; ") : l.separator;
+    // Without a separator of the file's, a slice's texts stand one under another.
+    const bool round = g.kind == ChartKind::Pie || g.kind == ChartKind::Doughnut || g.kind == ChartKind::OfPie;
+    const QString sep = !l.separator.isEmpty() ? l.separator : round ? QStringLiteral("\n") : QStringLiteral("; ");
     if (l.seriesName) parts << s.name;
     if (l.category && !combined) parts << categoryText(g, s, i);
     if (l.value && !value.isEmpty()) parts << value;
@@ -1392,22 +1394,40 @@ struct ChartPicture::Impl {
     return parts.join(sep);
   }
 
+  // A data label's text, and the room it takes with its key and its box.
+  struct LabelLook {
+    Text text;
+    double key = 0, keyGap = 0;
+    QSizeF content, box;
+    bool boxed = false;
+  };
+  LabelLook labelLook(const ChartSeries& s, std::size_t i, const QString& text) const {
+    const ChartLabels& l = s.labelsAt(i);
+    LabelLook out;
+    out.text = textOf(text, l.text, part.fontPt);
+    if (!l.text.color.isValid() && !part.text.color.isValid()) out.text.color = QColor(0x40, 0x40, 0x40);
+    // The series' key, where the label shows it, stands before the text, as the legend's does.
+    out.key = l.legendKey ? out.text.font.pixelSize() * 0.6 : 0;
+    out.keyGap = out.key > 0 ? std::max(2.835, out.text.font.pixelSize() * 0.22) : 0;
+    out.content = out.text.size() + QSizeF(out.key + out.keyGap, 0);
+    // A label with a box of its own keeps its text a tenth of an inch in from the sides and
+    // half that from top and bottom.
+    out.boxed = l.fill.visible() || l.border.kind == ChartStroke::Kind::Solid;
+    out.box = out.boxed ? out.content + QSizeF(14.4, 7.2) : out.content;
+    return out;
+  }
+
   // A data label centred at `at`, or beside it in direction `away`, `clearance` off it.
   // `edge`: where a leader line to a moved label starts (a slice's rim); else at `at`.
   void putLabel(QPainter& p, const ChartSeries& s, std::size_t i, const QString& text, QPointF at, QPointF away,
                 std::optional<QPointF> edge = {}, double clearance = 2) {
     if (text.isEmpty()) return;
     const ChartLabels& l = s.labelsAt(i);
-    Text t = textOf(text, l.text, part.fontPt);
-    if (!l.text.color.isValid() && !part.text.color.isValid()) t.color = QColor(0x40, 0x40, 0x40);
-    const QSizeF textSize = t.size();
-    // The series' key, where the label shows it, stands before the text, as the legend's does.
-    const double key = l.legendKey ? t.font.pixelSize() * 0.6 : 0, keyGap = key > 0 ? std::max(2.835, t.font.pixelSize() * 0.22) : 0;
-    const QSizeF content = textSize + QSizeF(key + keyGap, 0);
-    // A label with a box of its own keeps its text a tenth of an inch in from the sides and
-    // half that from top and bottom.
-    const bool boxed = l.fill.visible() || l.border.kind == ChartStroke::Kind::Solid;
-    const QSizeF sz = boxed ? content + QSizeF(14.4, 7.2) : content;
+    const LabelLook look = labelLook(s, i, text);
+    const Text& t = look.text;
+    const QSizeF textSize = t.size(), content = look.content, sz = look.box;
+    const double key = look.key, keyGap = look.keyGap;
+    const bool boxed = look.boxed;
     QPointF c = at + QPointF(away.x() * (sz.width() / 2 + clearance), away.y() * (sz.height() / 2 + clearance));
     // A label the file moves stands off its own place by shares of the chart, or at them.
     if (l.layout) c = manual(*l.layout, chartSize, QRectF(c - QPointF(sz.width(), sz.height()) / 2, sz)).center();
@@ -2074,15 +2094,55 @@ struct ChartPicture::Impl {
     for (const Label& l : labels) putLabel(p, s, static_cast<std::size_t>(l.index), l.text, l.at, l.away, l.rim);
   }
 
+  // The radius, at most `r`, and the middle at which the pie (`pulled` radii across its slices
+  // pulled out) and its outer ring's labels set outside their slices (as drawSlices sets them)
+  // stand in the plot, centred together; the pie shrinks to a third at most for them.
+  std::pair<double, QPointF> outsideLabelsFit(const ChartGroup& g, const ChartSeries& s, double hole, double r, double pulled) const {
+    const QPointF c = plot.center();
+    double total = 0;
+    for (double v : s.values) total += sliceOf(v);
+    // Each label's extent from the middle: its far corners, as a radius's multiple plus a reach.
+    struct Reach {
+      QPointF perRadius, lo, hi;
+    };
+    std::vector<Reach> reaches;
+    double at = g.firstSliceAngle;
+    for (std::size_t i = 0; total > 0 && i < s.values.size(); ++i) {
+      const double share = sliceOf(s.values[i]) / total, mid = (at + share * 180) * kPi / 180;
+      at += share * 360;
+      if (!s.labelsAt(i).any() || s.labelsAt(i).position != QLatin1String("outEnd")) continue;
+      const QSizeF box = labelLook(s, i, labelText(g, s, i, share)).box;
+      const QPointF dir(std::sin(mid), -std::cos(mid));
+      const double out = 1 + s.explosionAt(static_cast<int>(i)) / 100.0 * (1 - hole);  // the rim, in radii
+      // The label's middle: the rim, then half the label and the clearance further out.
+      const QPointF beyond(dir.x() * (box.width() / 2 + 2), dir.y() * (box.height() / 2 + 2));
+      reaches.push_back({dir * out, beyond - QPointF(box.width(), box.height()) / 2, beyond + QPointF(box.width(), box.height()) / 2});
+    }
+    if (reaches.empty()) return {r, c};
+    auto extent = [&](double radius) {
+      QRectF e(-radius * pulled, -radius * pulled, 2 * radius * pulled, 2 * radius * pulled);
+      for (const Reach& k : reaches) e |= QRectF(k.perRadius * radius + k.lo, k.perRadius * radius + k.hi);
+      return e;
+    };
+    double lo = r / 3, hi = r;
+    auto fits = [&](double radius) {
+      const QRectF e = extent(radius);
+      return e.width() <= plot.width() + 1e-9 && e.height() <= plot.height() + 1e-9;
+    };
+    if (fits(hi)) lo = hi;
+    for (int k = 0; k < 40 && hi - lo > 1e-3; ++k) (fits((lo + hi) / 2) ? lo : hi) = (lo + hi) / 2;
+    return {lo, c - extent(lo).center()};
+  }
+
   void drawPie(QPainter& p, const ChartGroup& g) {
     if (g.series.empty()) return;
-    const QPointF c = plot.center();
     const std::size_t rings = g.kind == ChartKind::Doughnut ? g.series.size() : 1;
     // Slices pulled out still stand in the plot: the pie is smaller by as much (a doughnut's outer
     // ring by its share of the ring's width).
     const double hole = g.kind == ChartKind::Doughnut ? g.hole : 0;
     const double width = (1 - hole) / static_cast<double>(rings);
-    const double r = std::min(plot.width(), plot.height()) / 2 / (1 + g.series[rings - 1].mostExplosion() / 100.0 * width);
+    const double pulled = 1 + g.series[rings - 1].mostExplosion() / 100.0 * width;
+    const auto [r, c] = outsideLabelsFit(g, g.series[rings - 1], hole, std::min(plot.width(), plot.height()) / 2 / pulled, pulled);
     for (std::size_t k = 0; k < rings; ++k) {
       const ChartSeries& s = g.series[k];
       std::vector<int> points(s.values.size());
