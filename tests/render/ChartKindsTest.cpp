@@ -2151,6 +2151,42 @@ TEST(ChartKindsTest, CrackedPartsDrawInBoundedWork) {
   }
 }
 
+// Thousands of markers are stamped rather than drawn one by one: each stands at its point, a
+// point's own marker too, as large as a marker drawn alone, at a slide's scale as at a point's.
+TEST(ChartKindsTest, ManyMarkersStandWhereEachWouldBeDrawn) {
+  const std::string red = "<c:marker><c:symbol val=\"square\"/><c:size val=\"6\"/><c:spPr><a:solidFill><a:srgbClr val=\"FF0000\"/>"
+                          "</a:solidFill><a:ln><a:noFill/></a:ln></c:spPr></c:marker>";
+  const std::string blue = "<c:dPt><c:idx val=\"150\"/><c:marker><c:symbol val=\"square\"/><c:size val=\"6\"/><c:spPr><a:solidFill>"
+                           "<a:srgbClr val=\"0000FF\"/></a:solidFill><a:ln><a:noFill/></a:ln></c:spPr></c:marker></c:dPt>";
+  const std::string noLine = "<c:spPr><a:ln><a:noFill/></a:ln></c:spPr>";
+  for (const int scale : {1, 3}) {
+    for (const std::size_t n : {std::size_t{150}, std::size_t{450}}) {
+      SCOPED_TRACE(std::to_string(n) + " markers at " + std::to_string(scale) + " pixels a point");
+      std::vector<double> v(n);
+      for (std::size_t k = 0; k < n; ++k) v[k] = (k * 37) % 100;
+      const Drawn d = draw(part("<c:lineChart><c:grouping val=\"standard\"/>" + ser(0, v, noLine + red + blue) +
+                                "<c:marker val=\"1\"/><c:axId val=\"1\"/><c:axId val=\"2\"/></c:lineChart>" + axes()),
+                           QSize(600, 400), scale);
+      ASSERT_TRUE(d.built) << d.problem.toStdString();
+      ASSERT_EQ(d.geometry.markers, std::vector<int>{static_cast<int>(n)});
+      const auto& pts = d.geometry.points.at(0);
+      // The last marker drawn (nothing over it) is red at its point, 6 points high.
+      const QPoint last = (pts.back() * scale).toPoint();
+      EXPECT_EQ(d.image.pixelColor(last), QColor(0xFF, 0, 0));
+      int high = 0;
+      for (int y = last.y() - 8 * scale; y <= last.y() + 8 * scale; ++y) high += d.image.pixelColor(last.x(), y) == QColor(0xFF, 0, 0);
+      EXPECT_NEAR(high, 6 * scale, 1.01);
+      // The point with its own marker: blue at its middle, unless a later one covers it.
+      const QPoint own = (pts.at(150 % n) * scale).toPoint();
+      bool covered = false;
+      for (std::size_t k = 151; k < n; ++k) covered = covered || QLineF(pts[k], pts[150 % n]).length() < 4;
+      if (n > 150 && !covered) {
+        EXPECT_EQ(d.image.pixelColor(own), QColor(0, 0, 0xFF));
+      }
+    }
+  }
+}
+
 // A label beside a point of a line or scatter stands a millimetre beyond the point's marker, on
 // the side the file says.
 TEST(ChartKindsTest, ALabelBesideAPointStandsClearOfItsMarker) {

@@ -305,6 +305,9 @@ void drawMarker(QPainter& p, QString symbol, QPointF at, double size, const Char
   p.drawPath(path);
 }
 
+// Markers of a series beyond this many are stamped rather than drawn one by one.
+constexpr std::size_t kStampedMarkers = 200;
+
 // A smooth curve through the points (Catmull-Rom as cubic pieces).
 QPainterPath curve(const std::vector<QPointF>& pts, bool smooth) {
   QPainterPath path;
@@ -1820,11 +1823,45 @@ struct ChartPicture::Impl {
     const bool shown = markersShown(g, s);
     if (!shown && s.pointMarkers.empty()) return;
     const std::size_t slot = seriesSlot(s);
+    // Thousands of markers are stamped: each drawn once into a picture at the device's scale,
+    // set at the nearest device pixel (drawn one by one they took a tenth of a millisecond each).
+    const QTransform device = p.transform();
+    const bool stamped = pts.size() > kStampedMarkers && device.type() <= QTransform::TxScale;
+    std::map<std::pair<const ChartMarker*, double>, std::pair<QImage, QPointF>> stamps;  // the picture, its middle
+    std::vector<std::pair<const QImage*, QPointF>> placed;
     for (std::size_t k = 0; k < pts.size() && k < points.size(); ++k)
       if (const ChartMarker* m = markerAt(g, s, points[k], shown)) {
-        drawMarker(p, m->symbol, pts[k], m->size > 0 ? m->size : markerSize(s), *m, s.index);
+        const double size = m->size > 0 ? m->size : markerSize(s);
         ++drawn.markers[slot];
+        if (!stamped) {
+          drawMarker(p, m->symbol, pts[k], size, *m, s.index);
+          continue;
+        }
+        auto it = stamps.find({m, size});
+        if (it == stamps.end()) {
+          // Room for the marker and its line, a pixel to spare.
+          const double reach = size / 2 + std::max(0.0, m->line.width) + 1;
+          const QSize px(static_cast<int>(std::ceil(2 * reach * std::fabs(device.m11()))) + 2,
+                         static_cast<int>(std::ceil(2 * reach * std::fabs(device.m22()))) + 2);
+          QImage image(px, QImage::Format_ARGB32_Premultiplied);
+          image.fill(Qt::transparent);
+          const QPointF middle(px.width() / 2.0, px.height() / 2.0);
+          QPainter stamp(&image);
+          stamp.setRenderHints(p.renderHints());
+          stamp.translate(middle);
+          stamp.scale(device.m11(), device.m22());
+          drawMarker(stamp, m->symbol, QPointF(), size, *m, s.index);
+          stamp.end();
+          it = stamps.emplace(std::make_pair(m, size), std::make_pair(image, middle)).first;
+        }
+        const QPointF at = device.map(pts[k]) - it->second.second;
+        placed.emplace_back(&it->second.first, QPointF(std::round(at.x()), std::round(at.y())));
       }
+    if (placed.empty()) return;
+    p.save();
+    p.resetTransform();
+    for (const auto& [image, at] : placed) p.drawImage(at, *image);
+    p.restore();
   }
   // The marker point `i` shows, if any (`shown`: the series' markers show).
   const ChartMarker* markerAt(const ChartGroup& g, const ChartSeries& s, std::size_t i, std::optional<bool> shown = {}) const {
