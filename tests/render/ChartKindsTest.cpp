@@ -2151,6 +2151,15 @@ TEST(ChartKindsTest, CrackedPartsDrawInBoundedWork) {
   }
 }
 
+// A series the file leaves unnamed is called as the spreadsheet calls it, by its index.
+TEST(ChartKindsTest, AnUnnamedSeriesIsCalledByItsIndex) {
+  std::string plot = "<c:barChart><c:barDir val=\"col\"/>" + ser(0, {1, 2}) + ser(1, {2, 1}) + "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart>" + axes();
+  for (const char* name : {"<c:tx><c:v>S1</c:v></c:tx>", "<c:tx><c:v>S2</c:v></c:tx>"}) plot.erase(plot.find(name), std::strlen(name));
+  const Drawn d = draw(part(plot));
+  ASSERT_TRUE(d.built) << d.problem.toStdString();
+  EXPECT_EQ(d.geometry.legendNames, QStringList({QStringLiteral("Series1"), QStringLiteral("Series2")}));
+}
+
 // Thousands of markers are stamped rather than drawn one by one: each stands at its point, a
 // point's own marker too, as large as a marker drawn alone, at a slide's scale as at a point's.
 TEST(ChartKindsTest, ManyMarkersStandWhereEachWouldBeDrawn) {

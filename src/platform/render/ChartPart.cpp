@@ -657,7 +657,7 @@ ChartPart readChartPart(Node chartSpace, const Theme& theme) {
       s.index = static_cast<int>(std::clamp<long long>(xml::toInt64(val(ser, "idx"), total), 0, kMaxChartSeries * 4));
       const auto names = cachePoints(c(ser, "tx"));
       s.name = names.empty() ? (c(c(ser, "tx"), "v") ? QString::fromUtf8(c(c(ser, "tx"), "v").text().get())
-                                                      : QStringLiteral("Series %1").arg(s.index + 1))
+                                                      : QStringLiteral("Series%1").arg(s.index + 1))  // as the spreadsheet names it
                              : names.begin()->second;
       const bool xy = kind == ChartKind::Scatter || kind == ChartKind::Bubble;
       const auto cats = cachePoints(c(ser, xy ? "xVal" : "cat"), &s.categoryFormat);
