@@ -2309,6 +2309,19 @@ TEST(ChartKindsTest, ATitlesLinesTakeTheirOwnSizes) {
   EXPECT_LT(saved, 18 * 1.2 * 0.65);
 }
 
+// A line break inside a title's paragraph starts a new line, as a new paragraph does.
+TEST(ChartKindsTest, ALineBreakInATitleStartsANewLine) {
+  auto titled = [](const std::string& runs) {
+    std::string xml = part("<c:barChart><c:barDir val=\"col\"/>" + ser(0, {1, 2}) + "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart>" + axes());
+    xml.insert(xml.find("<c:plotArea>"), "<c:title><c:tx><c:rich><a:bodyPr/><a:p>" + runs + "</a:p></c:rich></c:tx><c:overlay val=\"0\"/></c:title>");
+    return draw(xml);
+  };
+  const Drawn one = titled("<a:r><a:t>Sales</a:t></a:r>"), two = titled("<a:r><a:t>Sales</a:t></a:r><a:br/><a:r><a:t>by region</a:t></a:r>");
+  ASSERT_TRUE(one.built && two.built);
+  EXPECT_EQ(two.geometry.title, QStringLiteral("Sales\nby region"));
+  EXPECT_GT(two.geometry.plot.top() - one.geometry.plot.top(), 18 * 0.9);
+}
+
 // A title longer than four fifths of the chart breaks between words into lines no longer, and
 // the plot gives it the room; so does an axis title.
 TEST(ChartKindsTest, LongTitlesBreakIntoLinesFourFifthsOfTheChartLong) {

@@ -204,14 +204,19 @@ QString titleText(Node title, const Theme& theme, ChartText* look, std::vector<C
     if (!first) out += QLatin1Char('\n');
     first = false;
     Node run;
+    int breaks = 0;  // lines broken within the paragraph
     for (Node r : xml::elements(para2)) {
       const std::string_view l = xml::localName(r);
       if (l == "r" || l == "fld") {
         out += QString::fromUtf8(a(r, "t").text().get());
         if (!run) run = r;
+      } else if (l == "br") {
+        out += QLatin1Char('\n');
+        ++breaks;
       }
     }
-    if (lines) lines->push_back(runText(a(run, "rPr"), theme).over(runText(a(a(para2, "pPr"), "defRPr"), theme)));
+    if (lines)
+      for (int k = 0; k <= breaks; ++k) lines->push_back(runText(a(run, "rPr"), theme).over(runText(a(a(para2, "pPr"), "defRPr"), theme)));
   }
   if (out.isEmpty()) {
     const auto pts = cachePoints(c(title, "tx"));
