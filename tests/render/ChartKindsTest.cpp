@@ -1123,6 +1123,17 @@ TEST(ChartKindsTest, CategoriesCrossingInsideThePlotTakeNoRoomBesideIt) {
   for (int y = 0; y < inside.image.height(); ++y)
     for (int x = 0; x < 2; ++x) cut += qGray(inside.image.pixel(x, y)) < 160;
   EXPECT_EQ(cut, 0);
+
+  // So does a scatter chart's upright axis crossing the level one at zero, between its ends.
+  auto scatter = [&](const char* position) {
+    std::string ax = axes({}, true);
+    ax.insert(ax.find("<c:crossAx val=\"1\"/>"), std::string("<c:tickLblPos val=\"") + position + "\"/>");
+    return draw(part("<c:scatterChart><c:scatterStyle val=\"lineMarker\"/>" + ser(0, {3, 5, 2, 4}, {}, true, {"-40", "-10", "10", "30"}) +
+                     "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:scatterChart>" + ax, {}, "r"));
+  };
+  const Drawn across = scatter("nextTo"), aside = scatter("low");
+  ASSERT_TRUE(across.built && aside.built);
+  EXPECT_LT(across.geometry.plot.left(), aside.geometry.plot.left() - 5);
 }
 
 TEST(ChartKindsTest, CategoriesStandOverValuesRunningReversedOrCrossedAtTheirMaximum) {

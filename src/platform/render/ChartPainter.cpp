@@ -1514,9 +1514,10 @@ struct ChartPicture::Impl {
     return std::clamp(0.0, o.scale.min, o.scale.max);
   }
 
-  // Whether category axis `a`, its labels next to it, crosses the values between their ends.
+  // Whether axis `a`, its labels next to it, crosses the values of the other between their
+  // ends: categories, or either value axis of a scatter or bubble chart.
   bool crossesInside(const Axis& a) const {
-    if (!a.category || a.index < 0 || tableUnder(a)) return false;
+    if (a.index < 0 || tableUnder(a)) return false;
     const QString& at = a.props(part).tickLabels;
     if (at == QLatin1String("low") || at == QLatin1String("high")) return false;
     const Axis* o = crossedBy(a);
