@@ -2046,6 +2046,52 @@ TEST(ChartKindsTest, LabelsOutsideTheSlicesStandInThePlot) {
   EXPECT_EQ(columns.geometry.dataLabels.at(0), QStringLiteral("North region; 60"));
 }
 
+TEST(ChartKindsTest, BestFitLabelsStandAtTheInsideEndOfTheirSliceElseOutside) {
+  const std::vector<double> values{60, 25, 8, 4, 2, 1};
+  auto labelled = [&](const std::string& pos) {
+    const std::string labels = "<c:dLbls><c:dLblPos val=\"" + pos + "\"/><c:showLegendKey val=\"0\"/><c:showVal val=\"0\"/>"
+                               "<c:showCatName val=\"1\"/><c:showSerName val=\"0\"/><c:showPercent val=\"1\"/></c:dLbls>";
+    return draw(part("<c:pieChart><c:varyColors val=\"1\"/>" + ser(0, values, labels, false, {"North", "South", "East", "West", "Other", "Rest"}) +
+                     "</c:pieChart>", {}, "r"));
+  };
+  // The pie's middle and radius from two slices' rim points, the slices' middles known.
+  auto dirOf = [&](std::size_t i) {
+    double before = 0;
+    for (std::size_t k = 0; k < i; ++k) before += values[k];
+    const double mid = (before + values[i] / 2) / 100 * 2 * 3.14159265358979;
+    return QPointF(std::sin(mid), -std::cos(mid));
+  };
+  auto farCorner = [&](const Drawn& d, std::size_t i) {
+    const auto& rims = d.geometry.points.at(0);
+    const double r = QLineF(rims[0], rims[1]).length() / QLineF(dirOf(0), dirOf(1)).length();
+    const QPointF c = rims[0] - dirOf(0) * r;
+    const QRectF b = d.geometry.labelBoxes.at(i);
+    double far = 0, near = 1e9;
+    for (const QPointF& k : {b.topLeft(), b.topRight(), b.bottomLeft(), b.bottomRight()}) {
+      far = std::max(far, QLineF(c, k).length());
+      near = std::min(near, QLineF(c, k).length());
+    }
+    return std::tuple<double, double, double>(far, near, r);
+  };
+  const Drawn best = labelled("bestFit"), inEnd = labelled("inEnd"), centred = labelled("ctr");
+  ASSERT_TRUE(best.built && inEnd.built && centred.built);
+  ASSERT_EQ(best.geometry.labelBoxes.size(), values.size());
+  // At the inside end a label's far corner stands just in from the rim: best fit where it fits.
+  for (const Drawn* d : {&inEnd, &best})
+    for (std::size_t i : {0u, 1u}) {
+      const auto [far, near, r] = farCorner(*d, i);
+      EXPECT_NEAR(far, r - 5, 0.01) << i;
+    }
+  // The two thinnest slices' labels do not fit inside them: they stand beyond the rim, and
+  // the pie shrinks for them.
+  for (std::size_t i : {4u, 5u}) {
+    const auto [far, near, r] = farCorner(best, i);
+    EXPECT_GT(near, r) << i;
+  }
+  EXPECT_LT(std::get<2>(farCorner(best, 0)), std::get<2>(farCorner(centred, 0)) * 0.95);
+  EXPECT_NEAR(std::get<2>(farCorner(inEnd, 0)), std::get<2>(farCorner(centred, 0)), 0.01);
+}
+
 TEST(ChartKindsTest, TheGapOfAnOfPieIsAsWideAsTheFileSays) {
   // Bar of pie, the last two points in the bar: the bar's pieces stand the gap off the pie.
   auto gap = [](int gapWidth) {

@@ -34,6 +34,8 @@ namespace {
 constexpr double kMm = 72.0 / 25.4;  // points in a millimetre
 constexpr double kTick = 1.5 * kMm;  // an outer tick mark's length
 constexpr double kLabelGap = 1.0 * kMm;
+constexpr double kRimInset = 5;   // a label at a slice's inside end: its far corner off the rim
+constexpr double kSliceRoom = 2;  // and the room it needs between the slice's edges
 constexpr double kPi = std::numbers::pi;
 
 bool finite(double v) { return std::isfinite(v); }
@@ -2066,6 +2068,43 @@ struct ChartPicture::Impl {
     }
   }
 
+  // Where a slice's label stands: outside it, at its inside end (the distance out along the
+  // slice's middle), or else in its middle. Best fit takes the inside end where the label fits
+  // there, else the outside, as the reference does.
+  struct SlicePlace {
+    bool outside = false;
+    double inEnd = 0;
+  };
+  static SlicePlace slicePlace(const QString& pos, QSizeF box, QPointF o, QPointF dir, double r, double hole, double from,
+                               double sweep) {
+    if (pos == QLatin1String("outEnd")) return {true, 0};
+    const bool best = pos == QLatin1String("bestFit");
+    if (pos != QLatin1String("inEnd") && !best) return {};
+    // The box's far corner a little in from the rim.
+    const double a = (std::fabs(dir.x()) * box.width() + std::fabs(dir.y()) * box.height()) / 2;
+    const double room = r - kRimInset;
+    const double q = (box.width() * box.width() + box.height() * box.height()) / 4 - room * room;
+    const double d = a * a - q >= 0 ? std::max(0.0, std::sqrt(a * a - q) - a) : 0;
+    if (!best) return {false, d};
+    return {!labelInSlice(QRectF(o + dir * d - QPointF(box.width(), box.height()) / 2, box), o, r * hole, from, sweep) || d <= 0,
+            d};
+  }
+
+  // Whether a label's box, with a little room round it, stays between a slice's edges (angles
+  // clockwise from twelve) and out of the ring's hole.
+  static bool labelInSlice(QRectF box, QPointF o, double inner, double from, double sweep) {
+    box.adjust(-kSliceRoom, -kSliceRoom, kSliceRoom, kSliceRoom);
+    const QPointF mid = box.center() - o;
+    if (std::hypot(mid.x(), mid.y()) - std::hypot(box.width(), box.height()) / 2 < inner) return false;
+    if (sweep >= 180) return true;
+    for (const QPointF k : {box.topLeft(), box.topRight(), box.bottomLeft(), box.bottomRight()}) {
+      const QPointF v = k - o;
+      const double angle = std::atan2(v.x(), -v.y()) * 180 / kPi;
+      if (std::fmod(angle - from + 720, 360) > sweep) return false;
+    }
+    return true;
+  }
+
   // How much of a pie a value takes: a value below zero as much as its size, as presentation
   // programs draw it; a blank none.
   static double sliceOf(double v) { return std::isfinite(v) ? std::fabs(v) : 0; }
@@ -2114,8 +2153,10 @@ struct ChartPicture::Impl {
         const QString t = labelText(g, s, static_cast<std::size_t>(index), value / total,
                                     index == extraIndex ? std::optional<double>(value) : std::nullopt);
         const QString pos = s.labelsAt(static_cast<std::size_t>(index)).position;
-        if (pos == QLatin1String("outEnd")) labels.push_back({t, o + dir * r, dir, index, o + dir * r});
-        else if (pos == QLatin1String("inEnd")) labels.push_back({t, o + dir * (r * 0.8), {}, index, o + dir * r});
+        const QSizeF box = labelLook(s, static_cast<std::size_t>(index), t).box;
+        const SlicePlace place = slicePlace(pos, box, o, dir, r, hole, at, sweep);
+        if (place.outside) labels.push_back({t, o + dir * r, dir, index, o + dir * r});
+        else if (place.inEnd) labels.push_back({t, o + dir * place.inEnd, {}, index, o + dir * r});
         else labels.push_back({t, o + dir * (hole > 0 ? r * (1 + hole) / 2 : r * 0.6), {}, index, o + dir * r});
       }
       at += sweep;
@@ -2142,24 +2183,35 @@ struct ChartPicture::Impl {
     // Each label's extent from the middle: its far corners, as a radius's multiple plus a reach.
     struct Reach {
       QPointF perRadius, lo, hi;
+      // A best-fit label goes outside only where it does not fit in its slice at that radius.
+      bool bestFit;
+      QSizeF box;
+      double from, sweep;
     };
     std::vector<Reach> reaches;
     double at = g.firstSliceAngle;
     for (std::size_t i = 0; total > 0 && i < s.values.size(); ++i) {
-      const double share = sliceOf(s.values[i]) / total, mid = (at + share * 180) * kPi / 180;
+      const double share = sliceOf(s.values[i]) / total, mid = (at + share * 180) * kPi / 180, from = at;
       at += share * 360;
-      if (!s.labelsAt(i).any() || s.labelsAt(i).position != QLatin1String("outEnd")) continue;
+      const QString pos = s.labelsAt(i).position;
+      if (!s.labelsAt(i).any() || (pos != QLatin1String("outEnd") && pos != QLatin1String("bestFit"))) continue;
       const QSizeF box = labelLook(s, i, labelText(g, s, i, share)).box;
       const QPointF dir(std::sin(mid), -std::cos(mid));
       const double out = 1 + s.explosionAt(static_cast<int>(i)) / 100.0 * (1 - hole);  // the rim, in radii
       // The label's middle: the rim, then half the label and the clearance further out.
       const QPointF beyond(dir.x() * (box.width() / 2 + 2), dir.y() * (box.height() / 2 + 2));
-      reaches.push_back({dir * out, beyond - QPointF(box.width(), box.height()) / 2, beyond + QPointF(box.width(), box.height()) / 2});
+      reaches.push_back({dir * out, beyond - QPointF(box.width(), box.height()) / 2, beyond + QPointF(box.width(), box.height()) / 2,
+                         pos == QLatin1String("bestFit"), box, from, share * 360});
     }
     if (reaches.empty()) return {r, c};
     auto extent = [&](double radius) {
       QRectF e(-radius * pulled, -radius * pulled, 2 * radius * pulled, 2 * radius * pulled);
-      for (const Reach& k : reaches) e |= QRectF(k.perRadius * radius + k.lo, k.perRadius * radius + k.hi);
+      for (const Reach& k : reaches) {
+        const QPointF rim = k.perRadius * radius, dir = k.perRadius / std::hypot(k.perRadius.x(), k.perRadius.y());
+        if (k.bestFit && !slicePlace(QStringLiteral("bestFit"), k.box, rim - dir * radius, dir, radius, hole, k.from, k.sweep).outside)
+          continue;
+        e |= QRectF(rim + k.lo, rim + k.hi);
+      }
       return e;
     };
     double lo = r / 3, hi = r;
