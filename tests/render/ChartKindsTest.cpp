@@ -2209,6 +2209,35 @@ TEST(ChartKindsTest, CrackedPartsDrawInBoundedWork) {
 }
 
 // A series the file leaves unnamed is called as the spreadsheet calls it, by its index.
+// A group whose axis ids name no axis of the part (or only one) still draws, on axes as the
+// defaults have them.
+TEST(ChartKindsTest, GroupsNamingNoAxisDrawOnDefaultAxes) {
+  const std::string valOnly = axes().substr(axes().find("<c:valAx>"));
+  struct Case {
+    const char* name;
+    std::string plot;
+  } cases[] = {
+      {"no axis ids, no axes", "<c:barChart><c:barDir val=\"col\"/>" + ser(0, {1, 3, 2}) + "</c:barChart>"},
+      {"ids of missing axes", "<c:barChart><c:barDir val=\"bar\"/>" + ser(0, {1, 3, 2}) + "<c:axId val=\"7\"/><c:axId val=\"8\"/></c:barChart>" + axes()},
+      {"the value axis alone", "<c:lineChart>" + ser(0, {1, 3, 2}) + "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:lineChart>" + valOnly},
+      {"scatter without axes", "<c:scatterChart>" + ser(0, {1, 3, 2}, {}, true) + "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:scatterChart>"},
+      {"3-D columns without axes", "<c:view3D/><c:bar3DChart><c:barDir val=\"col\"/>" + ser(0, {1, 3, 2}) + "</c:bar3DChart>"},
+      {"radar without axes", "<c:radarChart><c:radarStyle val=\"marker\"/>" + ser(0, {1, 3, 2}) + "</c:radarChart>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string xml = part(c.plot);
+    if (c.plot.rfind("<c:view3D/>", 0) == 0) {
+      xml.erase(xml.find("<c:view3D/>"), 11);
+      xml.insert(xml.find("<c:plotArea>"), "<c:view3D/>");
+    }
+    const Drawn d = draw(xml);
+    ASSERT_TRUE(d.built) << d.problem.toStdString();
+    ASSERT_FALSE(d.geometry.points.empty());
+    EXPECT_EQ(d.geometry.points.front().size(), 3u);
+  }
+}
+
 TEST(ChartKindsTest, AnUnnamedSeriesIsCalledByItsIndex) {
   std::string plot = "<c:barChart><c:barDir val=\"col\"/>" + ser(0, {1, 2}) + ser(1, {2, 1}) + "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart>" + axes();
   for (const char* name : {"<c:tx><c:v>S1</c:v></c:tx>", "<c:tx><c:v>S2</c:v></c:tx>"}) plot.erase(plot.find(name), std::strlen(name));

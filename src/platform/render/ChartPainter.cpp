@@ -372,7 +372,11 @@ struct ChartPicture::Impl {
     double leafExtent = 0;
     double extent = 0;  // room its labels and ticks take beside the plot
     QRectF plot;
-    const ChartAxis& props(const ChartPart& p) const { return p.axes[static_cast<std::size_t>(index)]; }
+    // A plot whose groups name no axis of the part still has axes, as the defaults have them.
+    const ChartAxis& props(const ChartPart& p) const {
+      static const ChartAxis none;
+      return index >= 0 && static_cast<std::size_t>(index) < p.axes.size() ? p.axes[static_cast<std::size_t>(index)] : none;
+    }
     bool reversed(const ChartPart& p) const { return index >= 0 && props(p).reversed; }
     // A value or category position to a coordinate along the axis.
     double at(double v, const ChartPart& p) const {
