@@ -2,6 +2,7 @@
 
 #include "platform/format/DateSerial.h"
 #include "platform/format/Format.h"
+#include "platform/format/PatternSections.h"
 
 #include <QLocale>
 #include <QStringList>
@@ -12,24 +13,6 @@
 
 namespace korrin::render {
 namespace {
-
-// A code's sections, split at the semicolons outside quoted text.
-QStringList sections(const QString& code) {
-  QStringList out(QString{});
-  bool quoted = false;
-  for (qsizetype i = 0; i < code.size(); ++i) {
-    const QChar ch = code[i];
-    if (ch == QLatin1Char('"')) quoted = !quoted;
-    if (!quoted && ch == QLatin1Char('\\') && i + 1 < code.size()) {
-      out.back() += ch;
-      out.back() += code[++i];
-      continue;
-    }
-    if (!quoted && ch == QLatin1Char(';')) out.append(QString{});
-    else out.back() += ch;
-  }
-  return out;
-}
 
 // The characters of a section outside its quoted text.
 QString unquoted(const QString& section) {
@@ -281,7 +264,7 @@ QString show(double v, const QString& section) {
 QString chartPattern(const QString& code) {
   if (code.isEmpty() || code.compare(QLatin1String("General"), Qt::CaseInsensitive) == 0) return {};
   QStringList out;
-  for (const QString& section : sections(code)) {
+  for (const QString& section : fmt::splitSections(code)) {
     QString s;
     bool quoted = false;
     for (qsizetype i = 0; i < section.size(); ++i) {
@@ -327,7 +310,7 @@ QString chartPattern(const QString& code) {
 
 QString chartNumber(double v, const QString& pattern) {
   if (pattern.isEmpty()) return fmt::Format(fmt::Value(v), pattern);
-  QStringList parts = sections(pattern);
+  QStringList parts = fmt::splitSections(pattern);
   std::vector<std::optional<Condition>> conditions;
   bool conditional = false, own = false;
   for (QString& s : parts) {

@@ -2072,26 +2072,19 @@ struct ChartPicture::Impl {
     }
   }
 
-  // Where a slice's label stands: outside it, at its inside end (the distance out along the
-  // slice's middle), or else in its middle. Best fit takes the inside end where the label fits
-  // there, else the outside, as the reference does.
-  struct SlicePlace {
-    bool outside = false;
-    double inEnd = 0;
-  };
-  static SlicePlace slicePlace(const QString& pos, QSizeF box, QPointF o, QPointF dir, double r, double hole, double from,
-                               double sweep) {
-    if (pos == QLatin1String("outEnd")) return {true, 0};
-    const bool best = pos == QLatin1String("bestFit");
-    if (pos != QLatin1String("inEnd") && !best) return {};
-    // The box's far corner a little in from the rim.
+  // How far out along a slice's middle `dir` a label stands at the slice's inside end: its
+  // box's far corner a little in from the rim (0: it does not fit in the pie).
+  static double insideEnd(QSizeF box, QPointF dir, double r) {
     const double a = (std::fabs(dir.x()) * box.width() + std::fabs(dir.y()) * box.height()) / 2;
     const double room = r - kRimInset;
     const double q = (box.width() * box.width() + box.height() * box.height()) / 4 - room * room;
-    const double d = a * a - q >= 0 ? std::max(0.0, std::sqrt(a * a - q) - a) : 0;
-    if (!best) return {false, d};
-    return {!labelInSlice(QRectF(o + dir * d - QPointF(box.width(), box.height()) / 2, box), o, r * hole, from, sweep) || d <= 0,
-            d};
+    return a * a - q >= 0 ? std::max(0.0, std::sqrt(a * a - q) - a) : 0;
+  }
+  // Whether a label set to best fit goes outside its slice (from `o`): where it does not fit at
+  // the slice's inside end, as the reference decides.
+  static bool bestFitOutside(QSizeF box, QPointF o, QPointF dir, double r, double hole, double from, double sweep) {
+    const double d = insideEnd(box, dir, r);
+    return d <= 0 || !labelInSlice(QRectF(o + dir * d - QPointF(box.width(), box.height()) / 2, box), o, r * hole, from, sweep);
   }
 
   // Whether a label's box, with a little room round it, stays between a slice's edges (angles
@@ -2157,10 +2150,12 @@ struct ChartPicture::Impl {
         const QString t = labelText(g, s, static_cast<std::size_t>(index), value / total,
                                     index == extraIndex ? std::optional<double>(value) : std::nullopt);
         const QString pos = s.labelsAt(static_cast<std::size_t>(index)).position;
-        const QSizeF box = labelLook(s, static_cast<std::size_t>(index), t).box;
-        const SlicePlace place = slicePlace(pos, box, o, dir, r, hole, at, sweep);
-        if (place.outside) labels.push_back({t, o + dir * r, dir, index, o + dir * r});
-        else if (place.inEnd) labels.push_back({t, o + dir * place.inEnd, {}, index, o + dir * r});
+        const bool best = pos == QLatin1String("bestFit"), inEnd = best || pos == QLatin1String("inEnd");
+        const QSizeF box = inEnd ? labelLook(s, static_cast<std::size_t>(index), t).box : QSizeF();
+        const double end = inEnd ? insideEnd(box, dir, r) : 0;
+        if (pos == QLatin1String("outEnd") || (best && bestFitOutside(box, o, dir, r, hole, at, sweep)))
+          labels.push_back({t, o + dir * r, dir, index, o + dir * r});
+        else if (end > 0) labels.push_back({t, o + dir * end, {}, index, o + dir * r});
         else labels.push_back({t, o + dir * (hole > 0 ? r * (1 + hole) / 2 : r * 0.6), {}, index, o + dir * r});
       }
       at += sweep;
@@ -2186,7 +2181,9 @@ struct ChartPicture::Impl {
     for (double v : s.values) total += sliceOf(v);
     // Each label's extent from the middle: its far corners, as a radius's multiple plus a reach.
     struct Reach {
-      QPointF perRadius, lo, hi;
+      QPointF dir;
+      double out;  // the rim, in radii
+      QPointF lo, hi;
       // A best-fit label goes outside only where it does not fit in its slice at that radius.
       bool bestFit;
       QSizeF box;
@@ -2204,16 +2201,15 @@ struct ChartPicture::Impl {
       const double out = 1 + s.explosionAt(static_cast<int>(i)) / 100.0 * (1 - hole);  // the rim, in radii
       // The label's middle: the rim, then half the label and the clearance further out.
       const QPointF beyond(dir.x() * (box.width() / 2 + 2), dir.y() * (box.height() / 2 + 2));
-      reaches.push_back({dir * out, beyond - QPointF(box.width(), box.height()) / 2, beyond + QPointF(box.width(), box.height()) / 2,
+      reaches.push_back({dir, out, beyond - QPointF(box.width(), box.height()) / 2, beyond + QPointF(box.width(), box.height()) / 2,
                          pos == QLatin1String("bestFit"), box, from, share * 360});
     }
     if (reaches.empty()) return {r, c};
     auto extent = [&](double radius) {
       QRectF e(-radius * pulled, -radius * pulled, 2 * radius * pulled, 2 * radius * pulled);
       for (const Reach& k : reaches) {
-        const QPointF rim = k.perRadius * radius, dir = k.perRadius / std::hypot(k.perRadius.x(), k.perRadius.y());
-        if (k.bestFit && !slicePlace(QStringLiteral("bestFit"), k.box, rim - dir * radius, dir, radius, hole, k.from, k.sweep).outside)
-          continue;
+        const QPointF rim = k.dir * (k.out * radius);
+        if (k.bestFit && !bestFitOutside(k.box, rim - k.dir * radius, k.dir, radius, hole, k.from, k.sweep)) continue;
         e |= QRectF(rim + k.lo, rim + k.hi);
       }
       return e;

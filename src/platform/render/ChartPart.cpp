@@ -215,8 +215,7 @@ QString titleText(Node title, const Theme& theme, ChartText* look, std::vector<C
         ++breaks;
       }
     }
-    if (lines)
-      for (int k = 0; k <= breaks; ++k) lines->push_back(runText(a(run, "rPr"), theme).over(runText(a(a(para2, "pPr"), "defRPr"), theme)));
+    if (lines) lines->insert(lines->end(), breaks + 1, runText(a(run, "rPr"), theme).over(runText(a(a(para2, "pPr"), "defRPr"), theme)));
   }
   if (out.isEmpty()) {
     const auto pts = cachePoints(c(title, "tx"));
