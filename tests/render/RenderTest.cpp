@@ -87,6 +87,7 @@ struct Deck {
     std::string part, before, text;  // text put in front of the first `before` in part
   };
   std::vector<Edit> edits;
+  std::vector<std::pair<std::string, std::string>> added;  // parts put in or in place of the built ones
   std::shared_ptr<pptx::PptxApplication> app;
   std::shared_ptr<office::Presentation> pres;
 
@@ -116,6 +117,11 @@ struct Deck {
       for (auto& [name, bytes] : parts)
         if (name == e.part && bytes.find(e.before) != std::string::npos) bytes.insert(bytes.find(e.before), e.text);
     for (const auto& [id, png] : media) parts.emplace_back("ppt/media/" + id + extension(id), png);
+    for (const auto& [name, bytes] : added) {
+      auto same = std::find_if(parts.begin(), parts.end(), [&name](const auto& p) { return p.first == name; });
+      if (same != parts.end()) same->second = bytes;
+      else parts.emplace_back(name, bytes);
+    }
     const QString path = freshDir(QStringLiteral("render")) + QStringLiteral("/deck.pptx");
     writeZip(path, parts);
     app = pptx::PptxApplication::create();
@@ -678,6 +684,79 @@ int darkIn(const QImage& img, QRect r) {
       n += c.red() < 128 && c.green() < 128 && c.blue() < 128 ? 1 : 0;
     }
   return n;
+}
+
+// Shapes drawn on a chart ride in the chart's drawing part, placed by shares of the chart's
+// frame or by a corner and a size, with relationships of their own.
+TEST(SlideRendererTest, ShapesDrawnOnAChartStandWhereTheirAnchorsSay) {
+  const std::string cdr = "xmlns:cdr=\"http://schemas.openxmlformats.org/drawingml/2006/chartDrawing\" "
+                          "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
+                          "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"";
+  auto box = [](int id, const char* fill, const char* text) {
+    return std::string("<cdr:sp><cdr:nvSpPr><cdr:cNvPr id=\"") + std::to_string(id) +
+           "\" name=\"Box\"/><cdr:cNvSpPr/></cdr:nvSpPr><cdr:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"1\" cy=\"1\"/></a:xfrm>"
+           "<a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom><a:solidFill><a:srgbClr val=\"" + fill +
+           "\"/></a:solidFill></cdr:spPr>" +
+           (*text ? std::string("<cdr:txBody><a:bodyPr/><a:p><a:r><a:rPr sz=\"2800\"/><a:t>") + text + "</a:t></a:r></a:p></cdr:txBody>" : "") +
+           "</cdr:sp>";
+  };
+  const std::string drawing =
+      "<c:userShapes xmlns:c=\"http://schemas.openxmlformats.org/drawingml/2006/chart\" " + cdr + ">"
+      // Shares of the frame: a red box over the chart's upper right.
+      "<cdr:relSizeAnchor><cdr:from><cdr:x>0.5</cdr:x><cdr:y>0.1</cdr:y></cdr:from><cdr:to><cdr:x>0.9</cdr:x><cdr:y>0.3</cdr:y></cdr:to>" +
+      box(2, "FF0000", "") +
+      "</cdr:relSizeAnchor>"
+      // A corner and a size: 100 x 50 points of green holding dark text.
+      "<cdr:absSizeAnchor><cdr:from><cdr:x>0.1</cdr:x><cdr:y>0.6</cdr:y></cdr:from><cdr:ext cx=\"1270000\" cy=\"635000\"/>" +
+      box(3, "00FF00", "Note") +
+      "</cdr:absSizeAnchor>"
+      // A picture from the drawing's own relationships.
+      "<cdr:relSizeAnchor><cdr:from><cdr:x>0.05</cdr:x><cdr:y>0.05</cdr:y></cdr:from><cdr:to><cdr:x>0.2</cdr:x><cdr:y>0.2</cdr:y></cdr:to>"
+      "<cdr:pic><cdr:nvPicPr><cdr:cNvPr id=\"4\" name=\"Picture\"/><cdr:cNvPicPr/></cdr:nvPicPr><cdr:blipFill><a:blip r:embed=\"rId1\"/>"
+      "<a:stretch><a:fillRect/></a:stretch></cdr:blipFill><cdr:spPr><a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom></cdr:spPr></cdr:pic>"
+      "</cdr:relSizeAnchor>"
+      // The chart itself, small, in its own drawing: drawn once more, without its drawing.
+      "<cdr:relSizeAnchor><cdr:from><cdr:x>0.7</cdr:x><cdr:y>0.7</cdr:y></cdr:from><cdr:to><cdr:x>0.8</cdr:x><cdr:y>0.8</cdr:y></cdr:to>"
+      "<cdr:graphicFrame><cdr:nvGraphicFramePr><cdr:cNvPr id=\"6\" name=\"Again\"/><cdr:cNvGraphicFramePr/></cdr:nvGraphicFramePr>"
+      "<cdr:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"1\" cy=\"1\"/></cdr:xfrm><a:graphic><a:graphicData uri=\"http://schemas.openxmlformats.org/drawingml/2006/chart\">"
+      "<c:chart r:id=\"rId2\"/></a:graphicData></a:graphic></cdr:graphicFrame></cdr:relSizeAnchor>"
+      // Shares out of range and unreadable stay on the frame.
+      "<cdr:relSizeAnchor><cdr:from><cdr:x>nan</cdr:x><cdr:y>-3</cdr:y></cdr:from><cdr:to><cdr:x>1e300</cdr:x><cdr:y>0.02</cdr:y></cdr:to>" +
+      box(5, "FF00FF", "") + "</cdr:relSizeAnchor></c:userShapes>";
+  const std::string rels = "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                           "<Relationship Id=\"rId9\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/chartUserShapes\" "
+                           "Target=\"../drawings/drawing1.xml\"/></Relationships>";
+  const std::string drawingRels = "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                                  "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/image\" "
+                                  "Target=\"../media/blue.png\"/><Relationship Id=\"rId2\" "
+                                  "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/chart\" Target=\"../charts/chart1.xml\"/>"
+                                  "</Relationships>";
+  for (const bool drawn : {false, true}) {
+    SCOPED_TRACE(drawn ? "with shapes" : "without");
+    Deck deck;
+    ShapeSpec spec = ShapeSpec::of(ShapeSpec::Kind::Chart, QStringLiteral("Chart"));
+    spec.at(50, 50, 600, 400);
+    spec.cells = {{QString(), QStringLiteral("S1")}, {QStringLiteral("a"), QStringLiteral("1")}, {QStringLiteral("b"), QStringLiteral("3")}};
+    deck.builder.slide(0).add(spec);
+    if (drawn) {
+      deck.edits = {{"ppt/charts/chart1.xml", "</c:chartSpace>",
+                     "<c:userShapes xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\" r:id=\"rId9\"/>"}};
+      deck.added = {{"ppt/charts/_rels/chart1.xml.rels", rels},
+                    {"ppt/drawings/drawing1.xml", drawing},
+                    {"ppt/drawings/_rels/drawing1.xml.rels", drawingRels},
+                    {"ppt/media/blue.png", pngOf(QColor(0, 0, 255))}};
+    }
+    const QImage img = draw(deck.open());
+    const QColor red(255, 0, 0), green(0, 255, 0), blue(0, 0, 255), magenta(255, 0, 255);
+    EXPECT_EQ(near(img.pixelColor(470, 130), red), drawn);             // the middle of the red box
+    for (QPoint outside : {QPoint(340, 130), QPoint(600, 130), QPoint(470, 80), QPoint(470, 180)})
+      EXPECT_FALSE(near(img.pixelColor(outside), red)) << outside.x() << "," << outside.y();
+    EXPECT_EQ(near(img.pixelColor(112, 293), green), drawn);           // inside the green box's corner
+    EXPECT_FALSE(near(img.pixelColor(215, 315), green));               // beyond its 100 points
+    EXPECT_EQ(darkIn(img, QRect(112, 292, 96, 46)) > 20, drawn);       // its text
+    EXPECT_EQ(near(img.pixelColor(92, 92), blue, 40), drawn);          // the picture
+    EXPECT_EQ(near(img.pixelColor(350, 53), magenta), drawn);          // the frame's top edge, full width
+  }
 }
 
 TEST(SlideRendererTest, ChartDataLabelsAndAxisTitlesComeFromThePart) {

@@ -93,6 +93,7 @@ struct SlideRenderer::State {
   std::map<const void*, CachedText> texts;        // by txBody node
   std::map<std::string, Picture> pictures;        // by part name
   std::map<std::string, std::shared_ptr<ChartPicture>> charts;  // by part name
+  std::map<std::string, std::shared_ptr<pugi::xml_document>> chartShapes;  // by drawing part name
   std::map<std::string, std::set<int>> users;     // part name -> top indexes drawing it (0: layout, master)
   std::map<int, int> lines;                       // top index -> text lines
   std::map<int, QRectF> known;                    // top index -> where its ink may lie (units), as last drawn or measured
@@ -106,6 +107,7 @@ struct SlideRenderer::State {
   office::ContainerKind kind = office::ContainerKind::Slide;
   int topIndex = 0;
   bool drawingOwn = false;  // walking the drawn container's own shapes
+  bool inChartShapes = false;  // walking the shapes drawn on a chart
   int shapes = 0;
   // Which of the drawn container's shapes a walk draws: all, or those under, at or over one.
   enum class Layer { All, Under, Only, Over } layer = Layer::All;
@@ -1025,7 +1027,90 @@ struct SlideRenderer::State {
       if (!pic->build(root, theme, &problem)) report(QStringLiteral("chart %1: %2").arg(QString::fromStdString(target->name()), problem));
       it = charts.emplace(target->name(), pic).first;
     }
-    if (!it->second->paint(p, r)) drawMissing(p, r, shape);
+    if (!it->second->paint(p, r)) {
+      drawMissing(p, r, shape);
+      return;
+    }
+    drawChartShapes(p, target, r);
+  }
+
+  // Shapes drawn on a chart (text boxes, arrows, pictures) ride in a drawing part of the
+  // chart's, each anchored by shares of the chart's frame. They are the slide's own kinds of
+  // shape under another namespace: a copy renamed into the slide's is drawn by the slide's walk,
+  // its relationships those of the drawing part.
+  void drawChartShapes(QPainter& p, const std::shared_ptr<pptx::Part>& chart, const QRectF& r) {
+    Node ref = xml::child(src->root(chart), ns::kC, "userShapes");
+    pugi::xml_attribute id = xml::attr(ref, ns::kR, "id");
+    auto drawing = id ? src->related(*chart, id.value()) : nullptr;
+    // A chart drawn in a chart's drawing keeps to itself: its drawing could name the first.
+    if (!drawing || inChartShapes) return;
+    users[drawing->name()].insert(drawingOwn ? topIndex : 0);
+    auto it = chartShapes.find(drawing->name());
+    if (it == chartShapes.end()) it = chartShapes.emplace(drawing->name(), renamedIntoSlide(src->root(drawing))).first;
+    auto share = [](Node n, const char* local) {
+      bool ok = false;
+      const double v = QString::fromUtf8(xml::child(n, ns::kP, local).text().get()).trimmed().toDouble(&ok);
+      return ok && std::isfinite(v) ? std::clamp(v, 0.0, 1.0) : 0.0;
+    };
+    const QSizeF frame = r.size() * kEmuPerUnit;
+    const QPointF origin = r.topLeft() * kEmuPerUnit;
+    struct Walk {
+      State& s;
+      std::shared_ptr<pptx::Part> was;
+      ~Walk() { s.part = was, s.inChartShapes = false; }
+    } walk{*this, part};
+    part = drawing;
+    inChartShapes = true;
+    for (Node anchor : xml::elements(it->second->document_element())) {
+      const std::string_view kind = xml::localName(anchor);
+      Node from = xml::child(anchor, ns::kP, "from");
+      if (!from || (kind != "relSizeAnchor" && kind != "absSizeAnchor")) continue;
+      const QPointF at(share(from, "x") * frame.width(), share(from, "y") * frame.height());
+      QSizeF size;
+      if (kind == "relSizeAnchor") {
+        Node to = xml::child(anchor, ns::kP, "to");
+        size = QSizeF(share(to, "x") * frame.width() - at.x(), share(to, "y") * frame.height() - at.y());
+      } else {
+        Node ext = xml::child(anchor, ns::kP, "ext");
+        size = QSizeF(static_cast<double>(xml::toInt64(ext.attribute("cx").value(), 0)),
+                      static_cast<double>(xml::toInt64(ext.attribute("cy").value(), 0)));
+      }
+      size = size.expandedTo(QSizeF(0, 0)).boundedTo(frame * 4);
+      for (Node shape : xml::elements(anchor)) {
+        const std::string_view l = xml::localName(shape);
+        if (l == "from" || l == "to" || l == "ext") continue;
+        // The anchor places the shape, whatever its own frame says.
+        if (Node x = pptx::geometry::xfrm(shape, true)) {
+          auto set = [&x](const char* el, const char* a, const char* b, double va, double vb) {
+            Node n = xml::child(x, ns::kA, el);
+            if (!n) n = x.append_child(xml::qname(x, ns::kA, el, "a").c_str());
+            for (const auto& [name, v] : {std::pair{a, va}, std::pair{b, vb}}) {
+              if (!n.attribute(name)) n.append_attribute(name);
+              n.attribute(name).set_value(static_cast<long long>(std::llround(v)));
+            }
+          };
+          set("off", "x", "y", origin.x() + at.x(), origin.y() + at.y());
+          set("ext", "cx", "cy", size.width(), size.height());
+        }
+        drawShape(p, shape, 1, {});
+      }
+    }
+  }
+
+  // A copy of a chart's drawing with its chart-drawing elements renamed into the slide's
+  // namespace (a prefix of its own, declared on the copy's root).
+  static std::shared_ptr<pugi::xml_document> renamedIntoSlide(Node root) {
+    auto copy = std::make_shared<pugi::xml_document>();
+    Node top = copy->append_copy(root);
+    if (!top) return copy;
+    static constexpr const char* kPrefix = "korrin-slide";
+    std::vector<Node> renamed;
+    xml::walk(top, [&renamed](Node n) {
+      if (n.type() == pugi::node_element && xml::uriOf(n) == ns::kCdr) renamed.push_back(n);
+    });
+    for (Node n : renamed) n.set_name((std::string(kPrefix) + ":" + std::string(xml::localName(n))).c_str());
+    top.append_attribute((std::string("xmlns:") + kPrefix).c_str()).set_value(ns::kP);
+    return copy;
   }
 
   // --- background ---------------------------------------------------------------------------
@@ -1236,6 +1321,7 @@ void SlideRenderer::invalidate(int topIndex) {
     d_->texts.clear();
     d_->pictures.clear();
     d_->charts.clear();
+    d_->chartShapes.clear();
     d_->users.clear();
     d_->themeLoaded = false;
     d_->layers = {};
@@ -1252,6 +1338,7 @@ void SlideRenderer::invalidate(int topIndex) {
     if (it->second.count(topIndex)) {
       d_->pictures.erase(it->first);
       d_->charts.erase(it->first);
+      d_->chartShapes.erase(it->first);
       it = d_->users.erase(it);
     } else {
       ++it;
