@@ -282,6 +282,38 @@ TEST(ChartKindsTest, CategoryLabelsStandNextToTheirAxisOrAtAnEndOfTheOther) {
   }
 }
 
+// A series that says nothing of smoothing is drawn smooth, as the spreadsheet draws it: off the
+// straight way between two points of a zigzag.
+TEST(ChartKindsTest, LinesAreSmoothUnlessTheSeriesSaysOtherwise) {
+  struct SmoothCase {
+    const char* name;
+    std::string smooth;
+    bool scatter, straight;
+  } cases[] = {{"lines, nothing said", "", false, false},
+               {"lines, straight", "<c:smooth val=\"0\"/>", false, true},
+               {"lines, smooth", "<c:smooth val=\"1\"/>", false, false},
+               {"scatter, nothing said", "", true, false},
+               {"scatter, straight", "<c:smooth val=\"0\"/>", true, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string s = ser(0, {1, 9, 1, 9, 1}, "<c:marker><c:symbol val=\"none\"/></c:marker>" + c.smooth, c.scatter);
+    const Drawn d = draw(part(c.scatter ? "<c:scatterChart><c:scatterStyle val=\"lineMarker\"/>" + s +
+                                              "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:scatterChart>" + axes({}, true)
+                                        : "<c:lineChart><c:grouping val=\"standard\"/>" + s + "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:lineChart>" +
+                                              axes()));
+    ASSERT_TRUE(d.built) << d.problem.toStdString();
+    const auto& pts = d.geometry.points.at(0);
+    ASSERT_EQ(pts.size(), 5u);
+    // Three tenths of the way from the second point (a peak) to the third, between gridlines.
+    const QPoint on = (pts[1] * 0.7 + pts[2] * 0.3).toPoint();
+    int ink = 0;
+    for (int dx = -1; dx <= 1; ++dx)
+      for (int dy = -1; dy <= 1; ++dy) ink += 255 - qGray(d.image.pixel(on + QPoint(dx, dy)));
+    if (c.straight) EXPECT_GT(ink, 200);
+    else EXPECT_LT(ink, 50);
+  }
+}
+
 // A line over a blank value breaks there, drops to zero, or joins the points either side, as the
 // file says; the blank point has no marker.
 TEST(ChartKindsTest, ALineOverABlankBreaksDropsToZeroOrSpansAsTheFileSays) {
@@ -290,11 +322,15 @@ TEST(ChartKindsTest, ALineOverABlankBreaksDropsToZeroOrSpansAsTheFileSays) {
     bool joined;  // ink half way between the points either side of the blank
     std::size_t points;
   } cases[] = {{"gap", false, 3}, {"zero", false, 4}, {"span", true, 3}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.as);
-    std::string s = ser(0, {2, 4.5, 9, 6}, "<c:marker><c:symbol val=\"circle\"/></c:marker>");
-    s.erase(s.find("<c:pt idx=\"2\"><c:v>9</c:v></c:pt>"), std::string("<c:pt idx=\"2\"><c:v>9</c:v></c:pt>").size());
-    std::string xml = part("<c:lineChart><c:grouping val=\"standard\"/>" + s + "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:lineChart>" + axes());
+  for (const auto& c : cases)
+    for (const bool scatter : {false, true}) {
+    SCOPED_TRACE(std::string(c.as) + (scatter ? ", scatter" : ", lines"));
+    std::string s = ser(0, {2, 4.5, 9, 6}, "<c:marker><c:symbol val=\"circle\"/></c:marker><c:smooth val=\"0\"/>", scatter);
+    const std::string blank = "<c:pt idx=\"2\"><c:v>9</c:v></c:pt>";
+    s.erase(s.rfind(blank), blank.size());
+    std::string xml = part(scatter ? "<c:scatterChart><c:scatterStyle val=\"lineMarker\"/>" + s + "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:scatterChart>" +
+                                         axes({}, true)
+                                   : "<c:lineChart><c:grouping val=\"standard\"/>" + s + "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:lineChart>" + axes());
     xml.insert(xml.find("</c:chart>"), std::string("<c:dispBlanksAs val=\"") + c.as + "\"/>");
     const Drawn d = draw(xml);
     ASSERT_TRUE(d.built) << d.problem.toStdString();
@@ -307,7 +343,7 @@ TEST(ChartKindsTest, ALineOverABlankBreaksDropsToZeroOrSpansAsTheFileSays) {
       for (int dy = -2; dy <= 2; ++dy) ink += 255 - qGray(d.image.pixel(mid + QPoint(dx, dy)));
     if (c.joined) EXPECT_GT(ink, 200);
     else EXPECT_LT(ink, 50);
-  }
+    }
 }
 
 // Stacked bars have no room past their ends: a label the file puts outside stands in the middle
@@ -2044,6 +2080,46 @@ TEST(ChartKindsTest, LabelsOutsideTheSlicesStandInThePlot) {
   const Drawn columns = labelled("barChart", "");
   ASSERT_TRUE(columns.built);
   EXPECT_EQ(columns.geometry.dataLabels.at(0), QStringLiteral("North region; 60"));
+}
+
+// A blank point (no value in the cache) shows no label, whatever its series asks; a zero does.
+TEST(ChartKindsTest, BlankPointsShowNoLabel) {
+  const std::string labels = "<c:dLbls><c:showLegendKey val=\"0\"/><c:showVal val=\"1\"/><c:showCatName val=\"1\"/>"
+                             "<c:showSerName val=\"0\"/><c:showPercent val=\"0\"/></c:dLbls>";
+  std::string series = ser(0, {3, 1, 0, 5}, labels);
+  const std::string blank = "<c:pt idx=\"1\"><c:v>1</c:v></c:pt>";
+  series.erase(series.rfind(blank), blank.size());
+  const std::string cols = "<c:barDir val=\"col\"/><c:grouping val=\"clustered\"/>", onAxes = "<c:axId val=\"1\"/><c:axId val=\"2\"/>";
+  struct Case {
+    const char* name;
+    std::string plot;
+    int shown = 3;
+  } cases[] = {
+      {"pie", "<c:pieChart><c:varyColors val=\"1\"/>" + series + "</c:pieChart>"},
+      {"doughnut", "<c:doughnutChart><c:varyColors val=\"1\"/>" + series + "<c:holeSize val=\"50\"/></c:doughnutChart>"},
+      {"3-D pie", "<c:pie3DChart><c:varyColors val=\"1\"/>" + series + "</c:pie3DChart>"},
+      {"bar of pie", "<c:ofPieChart><c:ofPieType val=\"bar\"/><c:varyColors val=\"1\"/>" + series +
+                         "<c:splitType val=\"pos\"/><c:splitPos val=\"2\"/></c:ofPieChart>",
+       4},  // with the slice standing for the bar
+      {"area", "<c:areaChart><c:grouping val=\"standard\"/>" + series + onAxes + "</c:areaChart>" + axes()},
+      {"columns", "<c:barChart>" + cols + series + onAxes + "</c:barChart>" + axes()},
+      {"lines", "<c:lineChart><c:grouping val=\"standard\"/>" + series + onAxes + "</c:lineChart>" + axes()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Drawn d = draw(part(c.plot, {}, "r"));
+    ASSERT_TRUE(d.built) << d.problem.toStdString();
+    const QStringList& shown = d.geometry.dataLabels;
+    EXPECT_EQ(shown.size(), c.shown) << shown.join('|').toStdString();
+    EXPECT_TRUE(shown.join('|').contains(QLatin1String("c4"))) << shown.join('|').toStdString();
+    // Over categories, the last point's label stands over the last category, past the blank.
+    if (c.plot.find("<c:catAx>") != std::string::npos) {
+      ASSERT_EQ(d.geometry.labelBoxes.size(), static_cast<std::size_t>(shown.size()));
+      EXPECT_GT(d.geometry.labelBoxes.back().center().x(), d.geometry.plot.left() + d.geometry.plot.width() * 0.75);
+    }
+    EXPECT_FALSE(shown.join('|').contains(QLatin1String("c2"))) << shown.join('|').toStdString();
+    EXPECT_FALSE(shown.join('|').contains(QLatin1String("nan"), Qt::CaseInsensitive)) << shown.join('|').toStdString();
+  }
 }
 
 TEST(ChartKindsTest, BestFitLabelsStandAtTheInsideEndOfTheirSliceElseOutside) {

@@ -1365,7 +1365,12 @@ struct ChartPicture::Impl {
     if (f.visible() || s.kind == ChartStroke::Kind::Solid) p.drawRect(r);
   }
 
+  // A blank point shows no label, whatever its series asks; a point past the values (a slice
+  // standing for several) has its own.
+  static bool labelled(const ChartSeries& s, std::size_t i) { return s.labelsAt(i).any() && (i >= s.values.size() || finite(s.values[i])); }
+
   QString valueText(const ChartSeries& s, std::size_t i, double v) const {
+    if (!finite(v)) return {};
     const ChartLabels& l = s.labelsAt(i);
     QString code = l.formatCode.isEmpty() ? s.cacheFormat : l.formatCode;
     if (l.formatCode.isEmpty() && code.isEmpty() && i < static_cast<std::size_t>(s.texts.size())) return s.texts[static_cast<qsizetype>(i)];
@@ -1919,11 +1924,10 @@ struct ChartPicture::Impl {
       drawn.points[seriesSlot(s)] = shown;
       drawMarkers(p, g, s, shown, shownAt);
       if (s.anyLabels())
-        for (std::size_t i = 0, k = 0; i < present.size(); ++i) {
-          if (!present[i]) continue;
-          const QPointF at = shown[k++];
-          if (s.labelsAt(i).any())
-            putLabel(p, s, i, labelText(g, s, i, std::numeric_limits<double>::quiet_NaN()), at, awayOf(s.labelsAt(i).position), {},
+        for (std::size_t k = 0; k < shown.size(); ++k) {
+          const std::size_t i = shownAt[k];
+          if (present[i] && s.labelsAt(i).any())
+            putLabel(p, s, i, labelText(g, s, i, std::numeric_limits<double>::quiet_NaN()), shown[k], awayOf(s.labelsAt(i).position), {},
                      labelClearance(g, s, i));
         }
     }
@@ -1954,9 +1958,13 @@ struct ChartPicture::Impl {
       p.setPen(penOf(s.line));
       p.drawPath(path);
       drawn.points[seriesSlot(s)] = top;
+      // The outline leaves blanks out (unless they count as zero): the k-th of it is the k-th shown.
       if (s.anyLabels())
-        for (std::size_t i = 0; i < top.size() && i < bottom.size(); ++i)
-          if (s.labelsAt(i).any()) putLabel(p, s, i, labelText(g, s, i, std::numeric_limits<double>::quiet_NaN()), (top[i] + bottom[i]) / 2, {});
+        for (std::size_t i = 0, k = 0; i < s.values.size() && k < top.size() && k < bottom.size(); ++i) {
+          if (!finite(stackedAt(g, j, i).first) && part.blanks != ChartPart::Blanks::Zero) continue;
+          if (labelled(s, i)) putLabel(p, s, i, labelText(g, s, i, std::numeric_limits<double>::quiet_NaN()), (top[k] + bottom[k]) / 2, {});
+          ++k;
+        }
     }
   }
 
@@ -2026,13 +2034,23 @@ struct ChartPicture::Impl {
       for (double z : s.sizes)
         if (z >= 0 || g.negativeBubbles) biggest = std::max(biggest, std::fabs(z));
     const double maxD = std::min(plot.width(), plot.height()) * 0.25 * g.bubbleScale / 100.0;
+    const bool bubbles = g.kind == ChartKind::Bubble;
     for (const ChartSeries& s : g.series) {
+      // The points shown (a blank counted as zero among them, bubbles aside), and the line's
+      // runs between them, which a blank breaks where the chart shows blanks as gaps.
       std::vector<QPointF> pts;
       std::vector<std::size_t> pointsAt;
+      std::vector<std::vector<QPointF>> runs(1);
       for (std::size_t i = 0; i < s.values.size() && i < s.xs.size(); ++i) {
-        if (!finite(s.values[i])) continue;
-        pts.emplace_back(x.at(s.xs[i], part), y.at(s.values[i], part));
+        double v = s.values[i];
+        if (!finite(v)) {
+          if (part.blanks == ChartPart::Blanks::Gap && !runs.back().empty()) runs.emplace_back();
+          if (bubbles || part.blanks != ChartPart::Blanks::Zero) continue;
+          v = 0;
+        }
+        pts.emplace_back(x.at(s.xs[i], part), y.at(v, part));
         pointsAt.push_back(i);
+        runs.back().push_back(pts.back());
       }
       drawn.points[seriesSlot(s)] = pts;
       if (g.kind == ChartKind::Bubble) {
@@ -2057,14 +2075,15 @@ struct ChartPicture::Impl {
         QPen pen = penOf(s.line);
         pen.setCapStyle(Qt::RoundCap);
         pen.setJoinStyle(Qt::RoundJoin);
-        if (pts.size() > 1 && pen.style() != Qt::NoPen) p.strokePath(curve(pts, s.smooth), pen);
+        for (const auto& run : runs)
+          if (run.size() > 1 && pen.style() != Qt::NoPen) p.strokePath(curve(run, s.smooth), pen);
         drawMarkers(p, g, s, pts, pointsAt);
       }
       if (s.anyLabels())
-        for (std::size_t i = 0, k = 0; i < s.values.size() && k < pts.size(); ++i) {
-          if (!finite(s.values[i])) continue;
-          const QPointF at = pts[k++];
-          if (!s.labelsAt(i).any()) continue;
+        for (std::size_t k = 0; k < pts.size(); ++k) {
+          const std::size_t i = pointsAt[k];
+          const QPointF at = pts[k];
+          if (!labelled(s, i)) continue;
           const QString text = labelText(g, s, i, std::numeric_limits<double>::quiet_NaN());
           if (g.kind == ChartKind::Bubble) putLabel(p, s, i, text, at, {});
           else putLabel(p, s, i, text, at, awayOf(s.labelsAt(i).position), {}, labelClearance(g, s, i));
@@ -2146,7 +2165,7 @@ struct ChartPicture::Impl {
       p.setPen(pen);
       p.drawPath(path);
       pts.push_back(o + dir * r);
-      if (index >= 0 && s.labelsAt(static_cast<std::size_t>(index)).any()) {
+      if (index >= 0 && labelled(s, static_cast<std::size_t>(index))) {
         const QString t = labelText(g, s, static_cast<std::size_t>(index), value / total,
                                     index == extraIndex ? std::optional<double>(value) : std::nullopt);
         const QString pos = s.labelsAt(static_cast<std::size_t>(index)).position;
@@ -2195,7 +2214,7 @@ struct ChartPicture::Impl {
       const double share = sliceOf(s.values[i]) / total, mid = (at + share * 180) * kPi / 180, from = at;
       at += share * 360;
       const QString pos = s.labelsAt(i).position;
-      if (!s.labelsAt(i).any() || (pos != QLatin1String("outEnd") && pos != QLatin1String("bestFit"))) continue;
+      if (!labelled(s, i) || (pos != QLatin1String("outEnd") && pos != QLatin1String("bestFit"))) continue;
       const QSizeF box = labelLook(s, i, labelText(g, s, i, share)).box;
       const QPointF dir(std::sin(mid), -std::cos(mid));
       const double out = 1 + s.explosionAt(static_cast<int>(i)) / 100.0 * (1 - hole);  // the rim, in radii
@@ -2297,7 +2316,7 @@ struct ChartPicture::Impl {
         const QRectF piece(bar.left(), y - hh, w, hh);
         fillRect(p, piece, pointFill(s, i, v), pointLine(s, i).kind == ChartStroke::Kind::Auto ? ChartStroke::solid(Qt::white, 0.75) : pointLine(s, i));
         pts.push_back(piece.center());
-        if (s.labelsAt(static_cast<std::size_t>(i)).any())
+        if (labelled(s, static_cast<std::size_t>(i)))
           putLabel(p, s, static_cast<std::size_t>(i), labelText(g, s, static_cast<std::size_t>(i), total > 0 ? v / total : 0), piece.center(), {});
         y -= hh;
       }
@@ -3311,7 +3330,7 @@ struct ChartPicture::Impl {
     }
     for (const Slice& sl : slices) {
       const auto i = static_cast<std::size_t>(sl.index);
-      if (!s.labelsAt(i).any()) continue;
+      if (!labelled(s, i)) continue;
       const double mid = sl.from + sl.sweep / 2;
       const QString t = labelText(g, s, i, sl.sweep / 360);
       const QString pos = s.labelsAt(i).position;

@@ -700,7 +700,8 @@ ChartPart readChartPart(Node chartSpace, const Theme& theme) {
       s.fill = fillIn(spPr, theme);
       s.line = strokeIn(spPr, theme);
       s.marker = markerOf(c(ser, "marker"), theme);
-      s.smooth = flag(ser, "smooth", false);
+      // A line's series that says nothing of smoothing is drawn smooth, as the spreadsheet draws it.
+      s.smooth = flag(ser, "smooth", kind == ChartKind::Line || kind == ChartKind::Scatter);
       s.invertIfNegative = flag(ser, "invertIfNegative", false);
       if (auto e = number(ser, "explosion")) s.explosion = std::clamp(*e, 0.0, 400.0);
       if (Node sh = c(ser, "shape")) s.shape = QString::fromUtf8(sh.attribute("val").value());
