@@ -1972,6 +1972,48 @@ TEST(ChartKindsTest, APointsLabelShowsItsOwnTextWhereTheFileMovesIt) {
   }
 }
 
+// Labels may show texts from cells of their own, kept in an extension of the series: as a field
+// of a point's own text, or beside the value where the series shows them. A scatter point's
+// fields show its x and y.
+TEST(ChartKindsTest, LabelsShowTextsFromCellsAndTheirPointsXAndY) {
+  const std::string c15 = "xmlns:c15=\"http://schemas.microsoft.com/office/drawing/2012/chart\"";
+  const std::string cellsOn = "<c:extLst><c:ext uri=\"{CE6537A1-D6FC-4f65-9D91-7224C49458BB}\" " + c15 +
+                              "><c15:showDataLabelsRange val=\"1\"/></c:ext></c:extLst>";
+  const std::string cells = "<c:extLst><c:ext uri=\"{02D57815-91ED-43cb-92C2-25804820EDAC}\" " + c15 +
+                            "><c15:datalabelsRange><c15:f>Sheet1!$E$2:$E$4</c15:f><c15:dlblRangeCache><c:ptCount val=\"3\"/>"
+                            "<c:pt idx=\"0\"><c:v>Low</c:v></c:pt><c:pt idx=\"2\"><c:v>Peak</c:v></c:pt></c15:dlblRangeCache>"
+                            "</c15:datalabelsRange></c:ext></c:extLst>";
+  auto field = [](const char* type) { return std::string("<a:fld id=\"{1}\" type=\"") + type + "\"><a:t>[" + type + "]</a:t></a:fld>"; };
+  auto own = [&](int i, const std::string& body) {
+    return "<c:dLbl><c:idx val=\"" + std::to_string(i) + "\"/><c:tx><c:rich><a:bodyPr/><a:p>" + body +
+           "</a:p></c:rich></c:tx><c:showVal val=\"1\"/>" + cellsOn + "</c:dLbl>";
+  };
+  const std::string fromCells = own(0, field("CELLRANGE")) + own(1, field("CELLRANGE")) +
+                                own(2, field("CELLRANGE") + "<a:r><a:t>, </a:t></a:r>" + field("VALUE"));
+  struct Case {
+    const char* name;
+    std::string dLbls, extra;
+    bool scatter;
+    QStringList shown;
+  } cases[] = {
+      {"a point's own text", fromCells + "<c:showVal val=\"1\"/>", cells, false, {"Low", "Peak, 2"}},  // the second has no cell text
+      {"the series shows them before the value", "<c:showVal val=\"1\"/>" + cellsOn, cells, false, {"Low; 3", "5", "Peak; 2"}},
+      {"shown, none kept", "<c:showVal val=\"0\"/>" + cellsOn, "", false, {}},
+      {"a scatter point's x and y", own(1, field("XVALUE") + "<a:r><a:t>: </a:t></a:r>" + field("YVALUE")), "", true, {"2: 5"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string s = ser(0, {3, 5, 2}, "<c:dLbls>" + c.dLbls + "</c:dLbls>", c.scatter);
+    const std::string withCells = s.substr(0, s.rfind("</c:ser>")) + c.extra + "</c:ser>";
+    const Drawn d = draw(part(c.scatter ? "<c:scatterChart><c:scatterStyle val=\"lineMarker\"/>" + withCells +
+                                              "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:scatterChart>" + axes({}, true)
+                                        : "<c:barChart><c:barDir val=\"col\"/><c:grouping val=\"clustered\"/>" + withCells +
+                                              "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart>" + axes()));
+    ASSERT_TRUE(d.built) << d.problem.toStdString();
+    EXPECT_EQ(d.geometry.dataLabels, c.shown) << d.geometry.dataLabels.join('|').toStdString();
+  }
+}
+
 // A label moved off its point is tied to it by a leader line where the file asks: from a
 // slice's rim, or from the point; a label left in its place, or moved where leader lines are
 // off, has none.

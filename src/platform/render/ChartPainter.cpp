@@ -1385,14 +1385,19 @@ struct ChartPicture::Impl {
     const QString value = combined ? valueText(s, i, *combined) : i < s.values.size() ? valueText(s, i, s.values[i]) : QString();
     const QString percent =
         finite(share) ? chartNumber(share, l.formatCode.contains(QLatin1Char('%')) ? chartPattern(l.formatCode) : QStringLiteral("0%")) : QString();
+    const auto cell = s.cellLabels.find(static_cast<long long>(i));
+    const QString cellText = cell == s.cellLabels.end() || combined ? QString() : cell->second;
+    const QString bubble = i < s.sizes.size() ? chartNumber(s.sizes[i], QString()) : QString();
     // Text of the label's own, its fields filled in.
     if (l.custom) {
       QString out;
       for (const ChartLabelRun& r : *l.custom) {
-        if (r.field == QLatin1String("VALUE")) out += value;
+        if (r.field == QLatin1String("VALUE") || r.field == QLatin1String("YVALUE")) out += value;
         else if (r.field == QLatin1String("SERIESNAME")) out += s.name;
-        else if (r.field == QLatin1String("CATEGORYNAME")) out += combined ? QString() : categoryText(g, s, i);
+        else if (r.field == QLatin1String("CATEGORYNAME") || r.field == QLatin1String("XVALUE")) out += combined ? QString() : categoryText(g, s, i);
         else if (r.field == QLatin1String("PERCENTAGE")) out += percent;
+        else if (r.field == QLatin1String("CELLRANGE")) out += cellText;
+        else if (r.field == QLatin1String("BUBBLESIZE")) out += bubble;
         else out += r.text;
       }
       return out;
@@ -1400,11 +1405,12 @@ struct ChartPicture::Impl {
     // Without a separator of the file's, a slice's texts stand one under another.
     const bool round = g.kind == ChartKind::Pie || g.kind == ChartKind::Doughnut || g.kind == ChartKind::OfPie;
     const QString sep = !l.separator.isEmpty() ? l.separator : round ? QStringLiteral("\n") : QStringLiteral("; ");
+    if (l.cells && !cellText.isEmpty()) parts << cellText;
     if (l.seriesName) parts << s.name;
     if (l.category && !combined) parts << categoryText(g, s, i);
     if (l.value && !value.isEmpty()) parts << value;
     if (l.percent && !percent.isEmpty()) parts << percent;
-    if (l.bubbleSize && i < s.sizes.size()) parts << chartNumber(s.sizes[i], QString());
+    if (l.bubbleSize && !bubble.isEmpty()) parts << bubble;
     return parts.join(sep);
   }
 

@@ -272,7 +272,10 @@ ChartLabels labelsOf(Node dLbls, ChartLabels base, const Theme& theme) {
     else if (Node e = xml::child(holder, ns::kC15, "leaderLines")) base.leaderLine = strokeIn(c(e, "spPr"), theme);
   };
   leaders(dLbls);
-  for (Node ext : xml::children(c(dLbls, "extLst"), ns::kC, "ext")) leaders(ext);
+  for (Node ext : xml::children(c(dLbls, "extLst"), ns::kC, "ext")) {
+    leaders(ext);
+    if (Node e = xml::child(ext, ns::kC15, "showDataLabelsRange")) base.cells = xml::toBool(e.attribute("val").value(), true);
+  }
   if (Node sp = c(dLbls, "spPr")) {
     if (const ChartFill f = fillIn(sp, theme); f.kind != ChartFill::Kind::Auto) base.fill = f;
     if (const ChartStroke b = strokeIn(sp, theme); b.kind != ChartStroke::Kind::Auto) base.border = b;
@@ -705,6 +708,14 @@ ChartPart readChartPart(Node chartSpace, const Theme& theme) {
       s.invertIfNegative = flag(ser, "invertIfNegative", false);
       if (auto e = number(ser, "explosion")) s.explosion = std::clamp(*e, 0.0, 400.0);
       if (Node sh = c(ser, "shape")) s.shape = QString::fromUtf8(sh.attribute("val").value());
+      // Label texts from cells ride in an extension, their cache like any other.
+      for (Node ext : xml::children(c(ser, "extLst"), ns::kC, "ext"))
+        if (Node range = xml::child(ext, ns::kC15, "datalabelsRange"))
+          if (Node cache = xml::child(range, ns::kC15, "dlblRangeCache"))
+            for (Node pt : xml::children(cache, ns::kC, "pt")) {
+              const long long idx = xml::toInt64(pt.attribute("idx").value(), -1);
+              if (idx >= 0 && idx < kMaxChartPoints) s.cellLabels[idx] = QString::fromUtf8(c(pt, "v").text().get());
+            }
       s.labels = labelsOf(c(ser, "dLbls"), groupLabels, theme);
       for (Node one : xml::children(c(ser, "dLbls"), ns::kC, "dLbl")) {
         const long long idx = xml::toInt64(val(one, "idx"), -1);

@@ -91,6 +91,7 @@ struct ChartLabelRun {
 struct ChartLabels {
   bool value = false, category = false, seriesName = false, percent = false, bubbleSize = false;
   bool legendKey = false;  // the series' key before the text
+  bool cells = false;      // the series' texts from cells of their own
   QString position;  // c:dLblPos: outEnd, inEnd, ctr, inBase, t, b, l, r, bestFit
   QString separator;
   ChartText text;
@@ -102,7 +103,7 @@ struct ChartLabels {
   ChartStroke border;
   bool leaderLines = false;  // a line from the point to a label moved off it
   ChartStroke leaderLine;
-  bool any() const { return value || category || seriesName || percent || bubbleSize || custom; }
+  bool any() const { return value || category || seriesName || percent || bubbleSize || cells || custom; }
 };
 
 struct ChartTrendline {
@@ -143,6 +144,7 @@ struct ChartSeries {
   bool numericCategories = false;  // the categories are numbers (dates among them)
   QString categoryFormat;          // their cache's number format
   QStringList texts;      // the values as the cache holds them
+  std::map<long long, QString> cellLabels;  // per point, the label text of its cell (empty: none)
   QString cacheFormat;    // the values' own number format
   ChartFill fill;         // resolved: the part's, else the chart style's
   ChartStroke line;       // resolved the same way
