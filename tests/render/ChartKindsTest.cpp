@@ -2408,6 +2408,28 @@ TEST(ChartKindsTest, ALineBreakInATitleStartsANewLine) {
   EXPECT_GT(two.geometry.plot.top() - one.geometry.plot.top(), 18 * 0.9);
 }
 
+// A paragraph reads left to right whatever its first letter: a Hebrew word opening a title
+// stands at its left end, the Latin words after it to its right. Only the Latin ones reach
+// below the line, so the title's lowest ink tells where they stand.
+TEST(ChartKindsTest, AParagraphOpeningInHebrewStillReadsLeftToRight) {
+  std::string xml = part("<c:barChart><c:barDir val=\"col\"/>" + ser(0, {1, 2}) + "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart>" + axes());
+  xml.insert(xml.find("<c:plotArea>"), "<c:title><c:tx><c:rich><a:bodyPr/><a:p><a:r><a:t>\xD7\x91\xD7\x99\xD7\xAA\xD7\x94 gjpqy gjpqy</a:t></a:r>"
+                                       "</a:p></c:rich></c:tx><c:overlay val=\"0\"/></c:title>");
+  const Drawn d = draw(xml, QSize(600, 400), 2);
+  ASSERT_TRUE(d.built);
+  QRect ink;
+  for (int y = 0; y < (d.geometry.plot.top() - 12) * 2; ++y)  // over the top value label
+    for (int x = 0; x < 1200; ++x)
+      if (qGray(d.image.pixel(x, y)) < 128) ink |= QRect(x, y, 1, 1);
+  ASSERT_GT(ink.width(), 100);
+  int lowLeft = 1200, lowRight = -1;
+  for (int y = ink.bottom() - ink.height() / 8; y <= ink.bottom(); ++y)
+    for (int x = ink.left(); x <= ink.right(); ++x)
+      if (qGray(d.image.pixel(x, y)) < 128) lowLeft = std::min(lowLeft, x), lowRight = std::max(lowRight, x);
+  EXPECT_GT(lowLeft - ink.left(), 0.15 * ink.width());
+  EXPECT_GT(lowRight, ink.right() - 0.1 * ink.width());
+}
+
 // A title longer than four fifths of the chart breaks between words into lines no longer, and
 // the plot gives it the room; so does an axis title.
 TEST(ChartKindsTest, LongTitlesBreakIntoLinesFourFifthsOfTheChartLong) {

@@ -125,6 +125,11 @@ struct ScreenLine {
 ScreenLine screenSet(const QString& line, const QFont& font) {
   ScreenLine out;
   QTextLayout layout(line, font);
+  // Chart paragraphs read left to right; left to Qt, a line would take the direction of its
+  // first letter and set a Hebrew word opening it at the right end.
+  QTextOption option;
+  option.setTextDirection(Qt::LeftToRight);
+  layout.setTextOption(option);
   layout.beginLayout();
   const QTextLine tl = layout.createLine();
   layout.endLayout();
