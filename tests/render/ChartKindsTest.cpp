@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <numeric>
 #include <set>
 #include <string>
@@ -1818,6 +1819,51 @@ TEST(ChartKindsTest, AxisTitlesOfUprightAxesReadUpwardsOnEitherSide) {
   ASSERT_EQ(d.geometry.axisTitleAngles.size(), 2u);
   EXPECT_EQ(d.geometry.axisTitleAngles[0], -90);
   EXPECT_EQ(d.geometry.axisTitleAngles[1], -90);  // the second axis's, on the right
+}
+
+// A level axis title the file turns stands turned under the axis's labels, the plot giving up
+// the room its turned box takes; an angle past a quarter turn, as files write for "as usual",
+// leaves it level.
+TEST(ChartKindsTest, ALevelAxisTitleTurnsAsTheFileSays) {
+  struct Turn {
+    const char* name;
+    const char* rot;
+    double angle;
+  } cases[] = {{"turned back an eighth", " rot=\"-2700000\"", -45}, {"level", "", 0}, {"as usual", " rot=\"-60000000\"", 0}};
+  std::map<double, double> plotBottoms;
+  for (const Turn& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string title = std::string("<c:title><c:tx><c:rich><a:bodyPr") + c.rot + "/><a:p><a:r><a:t>Months of the year</a:t></a:r></a:p>"
+                              "</c:rich></c:tx><c:overlay val=\"0\"/></c:title>";
+    const Drawn d = draw(part("<c:barChart><c:barDir val=\"col\"/>" + ser(0, {1, 2, 3}) + "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart>" +
+                              axes(title), {}, "r"));
+    ASSERT_TRUE(d.built) << d.problem.toStdString();
+    ASSERT_EQ(d.geometry.axisTitleAngles, std::vector<double>{c.angle});
+    ASSERT_FALSE(d.geometry.categoryLabelCentres.empty());
+    plotBottoms[c.angle] = d.geometry.plot.bottom();
+    // The title's ink, under the category labels and within the plot's width.
+    const int from = static_cast<int>(d.geometry.categoryLabelCentres.front().y()) + 8;
+    QRect ink;
+    QPoint leftmost(600, 0), rightmost(-1, 0);
+    for (int y = from; y < 400; ++y)
+      for (int x = static_cast<int>(d.geometry.plot.left()); x < d.geometry.plot.right(); ++x)
+        if (qGray(d.image.pixel(x, y)) < 128) {
+          ink |= QRect(x, y, 1, 1);
+          if (x < leftmost.x()) leftmost = {x, y};
+          if (x > rightmost.x()) rightmost = {x, y};
+        }
+    ASSERT_FALSE(ink.isEmpty());
+    EXPECT_GT(ink.top(), from + 1);  // clear of the labels
+    EXPECT_LT(ink.bottom(), 398);    // and of the chart's edge
+    if (c.angle == 0) {
+      EXPECT_LT(ink.height(), 16);
+    } else {
+      // Reading upwards to the right, about as high as it is wide.
+      EXPECT_GT(ink.height(), 0.6 * ink.width());
+      EXPECT_GT(leftmost.y() - rightmost.y(), 0.5 * ink.width());
+    }
+  }
+  EXPECT_LT(plotBottoms[-45], plotBottoms[0] - 30);
 }
 
 // A contour surface whose values run from 0 to 10 across the plot and not up it, in bands of

@@ -1229,8 +1229,10 @@ struct ChartPicture::Impl {
       Placed t;
       t.text = unitLabel ? textOf(props.unitLabel, props.unitText, part.fontPt) : textOf(props.title, props.titleText, part.fontPt);
       if (unitLabel) t.text.font.setBold(props.unitText.bold.value_or(true));
-      // Upright titles read upwards on either side unless the part turns them.
-      t.angle = a.vertical ? (unitLabel ? props.unitText : props.titleText).rotation.value_or(-90) : 0;
+      // Upright titles read upwards on either side and level ones across, unless the part turns
+      // them; past a quarter turn is no angle (files write -1000 degrees for "as usual").
+      const std::optional<double> turn = (unitLabel ? props.unitText : props.titleText).rotation;
+      t.angle = turn && std::fabs(*turn) <= 90 ? *turn : a.vertical ? -90 : 0;
       // A long one breaks into lines four fifths of the chart long, as the chart's title.
       wrapLines(t.text, 0.8 * (std::fabs(std::sin(t.angle * kPi / 180)) > 0.7 ? size.height() : size.width()));
       const QSizeF s = turned(t.text.size(), t.angle);
