@@ -759,6 +759,30 @@ TEST(ChartKindsTest, DisplayUnitsShowTheValueLabelsInThoseUnits) {
   }
 }
 
+// A value axis's format colours each label as the section showing it says: those below zero
+// red, the rest in the axis's own grey.
+TEST(ChartKindsTest, ValueLabelsTakeTheColourTheirFormatsSectionGives) {
+  std::string ax = axes();
+  const std::string general = "<c:numFmt formatCode=\"General\" sourceLinked=\"1\"/>";
+  ax.replace(ax.find(general), general.size(), "<c:numFmt formatCode=\"#,##0;[Red]-#,##0\" sourceLinked=\"0\"/>");
+  const Drawn d = draw(part("<c:barChart><c:barDir val=\"col\"/>" + ser(0, {12, -8, 5, -14}) + "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart>" + ax),
+                       QSize(600, 400), 2);
+  ASSERT_TRUE(d.built) << d.problem.toStdString();
+  ASSERT_TRUE(d.geometry.valueLabels.contains(QStringLiteral("-10")));
+  const double zero = yOf(d.geometry, 0) * 2;
+  int redAbove = 0, redBelow = 0, inkAbove = 0;
+  for (int y = 0; y < d.image.height(); ++y)
+    for (int x = 0; x < d.geometry.plot.left() * 2; ++x) {
+      const QColor c = d.image.pixelColor(x, y);
+      const bool red = c.red() > 200 && c.green() < 90 && c.blue() < 90;
+      if (y < zero - 8) redAbove += red, inkAbove += qGray(c.rgb()) < 160;
+      if (y > zero + 8) redBelow += red;
+    }
+  EXPECT_GT(redBelow, 40);
+  EXPECT_EQ(redAbove, 0);
+  EXPECT_GT(inkAbove, 40);
+}
+
 TEST(ChartKindsTest, ADataTableShowsTheValuesUnderThePlot) {
   const std::string plot = "<c:barChart><c:barDir val=\"col\"/><c:grouping val=\"clustered\"/>" + ser(0, {3, 5, 2}) + ser(1, {4.5, 1, 6}) +
                            "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart>" + axes();
