@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <numeric>
 #include <set>
 #include <string>
@@ -792,6 +793,30 @@ TEST(ChartKindsTest, DisplayUnitsShowTheValueLabelsInThoseUnits) {
     // The unit's name stands beside the axis, reading upwards.
     EXPECT_EQ(d.geometry.axisTitleAngles, c.named ? std::vector<double>{-90} : std::vector<double>{});
   }
+}
+
+// A value axis's format colours each label as the section showing it says: those below zero
+// red, the rest in the axis's own grey.
+TEST(ChartKindsTest, ValueLabelsTakeTheColourTheirFormatsSectionGives) {
+  std::string ax = axes();
+  const std::string general = "<c:numFmt formatCode=\"General\" sourceLinked=\"1\"/>";
+  ax.replace(ax.find(general), general.size(), "<c:numFmt formatCode=\"#,##0;[Red]-#,##0\" sourceLinked=\"0\"/>");
+  const Drawn d = draw(part("<c:barChart><c:barDir val=\"col\"/>" + ser(0, {12, -8, 5, -14}) + "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart>" + ax),
+                       QSize(600, 400), 2);
+  ASSERT_TRUE(d.built) << d.problem.toStdString();
+  ASSERT_TRUE(d.geometry.valueLabels.contains(QStringLiteral("-10")));
+  const double zero = yOf(d.geometry, 0) * 2;
+  int redAbove = 0, redBelow = 0, inkAbove = 0;
+  for (int y = 0; y < d.image.height(); ++y)
+    for (int x = 0; x < d.geometry.plot.left() * 2; ++x) {
+      const QColor c = d.image.pixelColor(x, y);
+      const bool red = c.red() > 200 && c.green() < 90 && c.blue() < 90;
+      if (y < zero - 8) redAbove += red, inkAbove += qGray(c.rgb()) < 160;
+      if (y > zero + 8) redBelow += red;
+    }
+  EXPECT_GT(redBelow, 40);
+  EXPECT_EQ(redAbove, 0);
+  EXPECT_GT(inkAbove, 40);
 }
 
 TEST(ChartKindsTest, ADataTableShowsTheValuesUnderThePlot) {
@@ -1856,6 +1881,51 @@ TEST(ChartKindsTest, AxisTitlesOfUprightAxesReadUpwardsOnEitherSide) {
   EXPECT_EQ(d.geometry.axisTitleAngles[1], -90);  // the second axis's, on the right
 }
 
+// A level axis title the file turns stands turned under the axis's labels, the plot giving up
+// the room its turned box takes; an angle past a quarter turn, as files write for "as usual",
+// leaves it level.
+TEST(ChartKindsTest, ALevelAxisTitleTurnsAsTheFileSays) {
+  struct Turn {
+    const char* name;
+    const char* rot;
+    double angle;
+  } cases[] = {{"turned back an eighth", " rot=\"-2700000\"", -45}, {"level", "", 0}, {"as usual", " rot=\"-60000000\"", 0}};
+  std::map<double, double> plotBottoms;
+  for (const Turn& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string title = std::string("<c:title><c:tx><c:rich><a:bodyPr") + c.rot + "/><a:p><a:r><a:t>Months of the year</a:t></a:r></a:p>"
+                              "</c:rich></c:tx><c:overlay val=\"0\"/></c:title>";
+    const Drawn d = draw(part("<c:barChart><c:barDir val=\"col\"/>" + ser(0, {1, 2, 3}) + "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart>" +
+                              axes(title), {}, "r"));
+    ASSERT_TRUE(d.built) << d.problem.toStdString();
+    ASSERT_EQ(d.geometry.axisTitleAngles, std::vector<double>{c.angle});
+    ASSERT_FALSE(d.geometry.categoryLabelCentres.empty());
+    plotBottoms[c.angle] = d.geometry.plot.bottom();
+    // The title's ink, under the category labels and within the plot's width.
+    const int from = static_cast<int>(d.geometry.categoryLabelCentres.front().y()) + 8;
+    QRect ink;
+    QPoint leftmost(600, 0), rightmost(-1, 0);
+    for (int y = from; y < 400; ++y)
+      for (int x = static_cast<int>(d.geometry.plot.left()); x < d.geometry.plot.right(); ++x)
+        if (qGray(d.image.pixel(x, y)) < 128) {
+          ink |= QRect(x, y, 1, 1);
+          if (x < leftmost.x()) leftmost = {x, y};
+          if (x > rightmost.x()) rightmost = {x, y};
+        }
+    ASSERT_FALSE(ink.isEmpty());
+    EXPECT_GT(ink.top(), from + 1);  // clear of the labels
+    EXPECT_LT(ink.bottom(), 398);    // and of the chart's edge
+    if (c.angle == 0) {
+      EXPECT_LT(ink.height(), 16);
+    } else {
+      // Reading upwards to the right, about as high as it is wide.
+      EXPECT_GT(ink.height(), 0.6 * ink.width());
+      EXPECT_GT(leftmost.y() - rightmost.y(), 0.5 * ink.width());
+    }
+  }
+  EXPECT_LT(plotBottoms[-45], plotBottoms[0] - 30);
+}
+
 // A contour surface whose values run from 0 to 10 across the plot and not up it, in bands of
 // 2: each band ends where the values cross its step, to the pixel; drawn as a wireframe, the
 // lines stand there and nothing between them.
@@ -2524,6 +2594,28 @@ TEST(ChartKindsTest, ALineBreakInATitleStartsANewLine) {
   ASSERT_TRUE(one.built && two.built);
   EXPECT_EQ(two.geometry.title, QStringLiteral("Sales\nby region"));
   EXPECT_GT(two.geometry.plot.top() - one.geometry.plot.top(), 18 * 0.9);
+}
+
+// A paragraph reads left to right whatever its first letter: a Hebrew word opening a title
+// stands at its left end, the Latin words after it to its right. Only the Latin ones reach
+// below the line, so the title's lowest ink tells where they stand.
+TEST(ChartKindsTest, AParagraphOpeningInHebrewStillReadsLeftToRight) {
+  std::string xml = part("<c:barChart><c:barDir val=\"col\"/>" + ser(0, {1, 2}) + "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart>" + axes());
+  xml.insert(xml.find("<c:plotArea>"), "<c:title><c:tx><c:rich><a:bodyPr/><a:p><a:r><a:t>\xD7\x91\xD7\x99\xD7\xAA\xD7\x94 gjpqy gjpqy</a:t></a:r>"
+                                       "</a:p></c:rich></c:tx><c:overlay val=\"0\"/></c:title>");
+  const Drawn d = draw(xml, QSize(600, 400), 2);
+  ASSERT_TRUE(d.built);
+  QRect ink;
+  for (int y = 0; y < (d.geometry.plot.top() - 12) * 2; ++y)  // over the top value label
+    for (int x = 0; x < 1200; ++x)
+      if (qGray(d.image.pixel(x, y)) < 128) ink |= QRect(x, y, 1, 1);
+  ASSERT_GT(ink.width(), 100);
+  int lowLeft = 1200, lowRight = -1;
+  for (int y = ink.bottom() - ink.height() / 8; y <= ink.bottom(); ++y)
+    for (int x = ink.left(); x <= ink.right(); ++x)
+      if (qGray(d.image.pixel(x, y)) < 128) lowLeft = std::min(lowLeft, x), lowRight = std::max(lowRight, x);
+  EXPECT_GT(lowLeft - ink.left(), 0.15 * ink.width());
+  EXPECT_GT(lowRight, ink.right() - 0.1 * ink.width());
 }
 
 // A title longer than four fifths of the chart breaks between words into lines no longer, and

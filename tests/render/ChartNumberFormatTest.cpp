@@ -96,5 +96,36 @@ TEST(ChartNumberFormatTest, TimesAndDatesAsTheSpreadsheetReadsTheirCodes) {
   for (const Shown& c : cases) EXPECT_EQ(shown(c.code, c.value), c.text) << c.code << " of " << c.value;
 }
 
+// A colour tag colours the section it stands in: by name, or by its number in the
+// spreadsheet's default palette; quoted, it is text.
+TEST(ChartNumberFormatTest, ColourTagsColourTheirSection) {
+  struct Coloured {
+    const char* code;
+    double value;
+    QRgb rgb;  // 0: no colour
+    const char* text;
+  };
+  const Coloured cases[] = {
+      {"#,##0;[Red]-#,##0", -1234.5, 0xFF0000, "-1,235"},
+      {"#,##0;[Red]-#,##0", 1234.5, 0, "1,235"},
+      {"[Blue]0;[Magenta]-0;[Green]\"zero\"", 0, 0x00FF00, "zero"},
+      {"[Blue]0;[Magenta]-0;[Green]\"zero\"", 3, 0x0000FF, "3"},
+      {"[color10]0.0;[COLOR45]0.0", -2, 0xFF9900, "2.0"},
+      {"[Color10]0.0", 2, 0x008000, "2.0"},
+      {"[Red][<0]0;[Yellow]0", -1, 0xFF0000, "-1"},
+      {"[Red][<0]0;[Yellow]0", 1, 0xFFFF00, "1"},
+      {"[$\xE2\x82\xAC-407][Cyan]0", 5, 0x00FFFF, "\xE2\x82\xAC" "5"},
+      {"[Red]General", 5, 0xFF0000, "5"},
+      {"\"[Red]\"0", 5, 0, "[Red]5"},
+      {"[Color57]0", 5, 0, "5"},
+      {"General", -5, 0, "-5"},
+  };
+  for (const Coloured& c : cases) {
+    const QColor color = render::chartNumberColor(c.value, QString::fromUtf8(c.code));
+    EXPECT_EQ(color.isValid() ? color.rgb() & 0xFFFFFF : 0u, c.rgb) << c.code << " of " << c.value;
+    EXPECT_EQ(shown(c.code, c.value), c.text) << c.code << " of " << c.value;
+  }
+}
+
 }  // namespace
 }  // namespace korrin::test

@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QStringList>
 
+#include <array>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -259,6 +260,73 @@ QString show(double v, const QString& section) {
   return padsDigits(section) ? paddedText(v, section) : fmt::Format(fmt::Value(v), section);
 }
 
+// A pattern's sections, their conditions taken off them.
+struct Sections {
+  QStringList parts;
+  std::vector<std::optional<Condition>> conditions;
+  bool conditional = false;
+  explicit Sections(const QString& pattern) : parts(fmt::splitSections(pattern)) {
+    for (QString& s : parts) {
+      conditions.push_back(takeCondition(s));
+      conditional = conditional || conditions.back();
+    }
+  }
+  // The section that shows `v` (-1: none), and whether it shows it without its sign.
+  struct Choice {
+    qsizetype index = -1;
+    bool bare = false;
+  };
+  Choice choose(double v) const {
+    auto condition = [&](qsizetype i) { return conditions[static_cast<std::size_t>(i)]; };
+    if (conditional) {
+      for (qsizetype i = 0; i < parts.size(); ++i)
+        if (condition(i) && condition(i)->holds(v)) return {i, i != 0};
+      for (qsizetype i = 1; i < parts.size(); ++i)
+        if (!condition(i)) return {i, true};
+      return {};
+    }
+    // Sections for numbers above, below and at zero, as the formatter takes them.
+    if (v < 0 && parts.size() > 1) return {1, true};
+    if (v == 0 && parts.size() > 2) return {2, false};
+    return {0, false};
+  }
+};
+
+// The colour a section's tag names ("[Red]", "[Color10]" of the spreadsheet's default
+// palette); invalid for none.
+QColor sectionColor(const QString& section) {
+  static const std::array<QRgb, 56> palette = {
+      0x000000, 0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0xFF00FF, 0x00FFFF, 0x800000, 0x008000, 0x000080, 0x808000, 0x800080, 0x008080,
+      0xC0C0C0, 0x808080, 0x9999FF, 0x993366, 0xFFFFCC, 0xCCFFFF, 0x660066, 0xFF8080, 0x0066CC, 0xCCCCFF, 0x000080, 0xFF00FF, 0xFFFF00, 0x00FFFF,
+      0x800080, 0x800000, 0x008080, 0x0000FF, 0x00CCFF, 0xCCFFFF, 0xCCFFCC, 0xFFFF99, 0x99CCFF, 0xFF99CC, 0xCC99FF, 0xFFCC99, 0x3366FF, 0x33CCCC,
+      0x99CC00, 0xFFCC00, 0xFF9900, 0xFF6600, 0x666699, 0x969696, 0x003366, 0x339966, 0x003300, 0x333300, 0x993300, 0x993366, 0x333399, 0x333333};
+  static const std::array<std::pair<const char*, QRgb>, 8> names = {{{"black", 0x000000}, {"blue", 0x0000FF}, {"cyan", 0x00FFFF}, {"green", 0x00FF00},
+                                                                      {"magenta", 0xFF00FF}, {"red", 0xFF0000}, {"white", 0xFFFFFF}, {"yellow", 0xFFFF00}}};
+  bool quoted = false;
+  for (qsizetype i = 0; i < section.size(); ++i) {
+    const QChar ch = section[i];
+    if (ch == QLatin1Char('"')) quoted = !quoted;
+    if (quoted) continue;
+    if (ch == QLatin1Char('\\')) {
+      ++i;
+      continue;
+    }
+    if (ch != QLatin1Char('[')) continue;
+    const qsizetype end = section.indexOf(QLatin1Char(']'), i);
+    if (end < 0) break;
+    const QString inner = section.mid(i + 1, end - i - 1).trimmed().toLower();
+    i = end;
+    for (const auto& [name, rgb] : names)
+      if (inner == QLatin1String(name)) return QColor::fromRgb(rgb);
+    if (inner.startsWith(QLatin1String("color"))) {
+      bool ok = false;
+      const int n = inner.mid(5).trimmed().toInt(&ok);
+      if (ok && n >= 1 && n <= static_cast<int>(palette.size())) return QColor::fromRgb(palette[static_cast<std::size_t>(n - 1)]);
+    }
+  }
+  return {};
+}
+
 }  // namespace
 
 QString chartPattern(const QString& code) {
@@ -310,26 +378,21 @@ QString chartPattern(const QString& code) {
 
 QString chartNumber(double v, const QString& pattern) {
   if (pattern.isEmpty()) return fmt::Format(fmt::Value(v), pattern);
-  QStringList parts = fmt::splitSections(pattern);
-  std::vector<std::optional<Condition>> conditions;
-  bool conditional = false, own = false;
-  for (QString& s : parts) {
-    conditions.push_back(takeCondition(s));
-    conditional = conditional || conditions.back();
-    own = own || !plain(s);
-  }
-  if (!conditional && !own) return fmt::Format(fmt::Value(v), pattern);
-  if (conditional) {
-    for (qsizetype i = 0; i < parts.size(); ++i)
-      if (conditions[static_cast<std::size_t>(i)] && conditions[static_cast<std::size_t>(i)]->holds(v)) return show(i == 0 ? v : std::fabs(v), parts[i]);
-    for (qsizetype i = 1; i < parts.size(); ++i)
-      if (!conditions[static_cast<std::size_t>(i)]) return show(std::fabs(v), parts[i]);
-    return fmt::Format(fmt::Value(v), QString());
-  }
-  // Sections for numbers above, below and at zero, as the formatter takes them.
-  if (v < 0 && parts.size() > 1) return show(std::fabs(v), parts[1]);
-  if (v == 0 && parts.size() > 2) return show(v, parts[2]);
-  return show(v, parts[0]);
+  Sections sections(pattern);
+  bool own = false;
+  for (const QString& s : sections.parts) own = own || !plain(s);
+  if (!sections.conditional && !own) return fmt::Format(fmt::Value(v), pattern);
+  const Sections::Choice c = sections.choose(v);
+  if (c.index < 0) return fmt::Format(fmt::Value(v), QString());
+  return show(c.bare ? std::fabs(v) : v, sections.parts[c.index]);
+}
+
+QColor chartNumberColor(double v, const QString& code) {
+  const QStringList own = fmt::splitSections(code);
+  const QString pattern = chartPattern(code);
+  // A pattern of General alone has one section, whatever colour tag it had.
+  const qsizetype index = pattern.isEmpty() ? 0 : Sections(pattern).choose(v).index;
+  return index >= 0 && index < own.size() ? sectionColor(own[index]) : QColor();
 }
 
 }  // namespace korrin::render

@@ -2,6 +2,7 @@
 // data table.
 #pragma once
 
+#include <QColor>
 #include <QString>
 
 namespace korrin::render {
@@ -19,5 +20,9 @@ QString chartPattern(const QString& code);
 // before seconds is minutes, "[h]" the hours elapsed, "ss.00" seconds with decimals, "mmmmm"
 // the month's first letter.
 QString chartNumber(double v, const QString& pattern);
+
+// The colour a format code's tag gives `v` ("#,##0;[Red]-#,##0" makes negatives red) in the
+// section chartNumber shows it by; invalid where that section names none.
+QColor chartNumberColor(double v, const QString& code);
 
 }  // namespace korrin::render

@@ -125,6 +125,11 @@ struct ScreenLine {
 ScreenLine screenSet(const QString& line, const QFont& font) {
   ScreenLine out;
   QTextLayout layout(line, font);
+  // Chart paragraphs read left to right; left to Qt, a line would take the direction of its
+  // first letter and set a Hebrew word opening it at the right end.
+  QTextOption option;
+  option.setTextDirection(Qt::LeftToRight);
+  layout.setTextOption(option);
   layout.beginLayout();
   const QTextLine tl = layout.createLine();
   layout.endLayout();
@@ -347,9 +352,11 @@ struct ChartPicture::Impl {
     AxisScale scale;
     bool percent = false;
     QString pattern;
+    QString code;  // the file's format, for the colours its sections give; empty for none
     int count = 0;
     bool onTicks = false;
     QStringList labels;
+    std::vector<QColor> labelColors;  // value axes: per label, its format's colour (invalid: none)
     // A date axis: each point's place in whole time units from the first date (else its index).
     std::vector<double> datePlaces;
     double place(std::size_t i) const { return i < datePlaces.size() ? datePlaces[i] : static_cast<double>(i); }
@@ -644,10 +651,11 @@ struct ChartPicture::Impl {
               }
       found:
         a.pattern = chartPattern(code);
+        a.code = code;
       }
       // A stacked-to-100 axis counts shares: per cent unless its own format says otherwise.
       const bool ownFormat = a.index >= 0 && !a.props(part).sourceLinked;
-      if (a.percent && !a.pattern.contains(QLatin1Char('%')) && !ownFormat) a.pattern = QStringLiteral("0%");
+      if (a.percent && !a.pattern.contains(QLatin1Char('%')) && !ownFormat) a.pattern = QStringLiteral("0%"), a.code.clear();
     }
   }
 
@@ -680,13 +688,16 @@ struct ChartPicture::Impl {
     for (;;) {
       a.scale = logBase > 0 ? chooseLogAxisScale(a.lowestAbove0, hi, rules, logBase) : chooseAxisScale(lo, hi, rules);
       a.labels.clear();
+      a.labelColors.clear();
       const int n = std::min(a.scale.steps(), 1000);
       bool alike = false;
       for (int i = 0; i <= n; ++i) {
         double v = a.scale.tick(i);
         if (logBase <= 0 && std::fabs(v) < a.scale.step * 1e-9) v = 0;
         const double unit = a.index >= 0 ? a.props(part).displayUnit : 1;
-        a.labels << chartNumber((a.percent ? v / 100.0 : v) / unit, a.pattern);
+        const double shown = (a.percent ? v / 100.0 : v) / unit;
+        a.labels << chartNumber(shown, a.pattern);
+        a.labelColors.push_back(a.code.isEmpty() ? QColor() : chartNumberColor(shown, a.code));
         alike = alike || (i > 0 && a.labels[i] == a.labels[i - 1]);
       }
       if (!alike || rules.step || rules.mostSteps <= 2) break;
@@ -697,6 +708,12 @@ struct ChartPicture::Impl {
   const Text axisText(const Axis& a, const QString& s) const {
     const ChartText look = a.index >= 0 ? a.props(part).text : ChartText();
     return textOf(s, look, part.fontPt);
+  }
+  // A value axis's label `i`, in the colour its format gives it, if any.
+  Text valueAxisText(const Axis& a, int i) const {
+    Text t = axisText(a, a.labels.value(i));
+    if (const auto k = static_cast<std::size_t>(i); k < a.labelColors.size() && a.labelColors[k].isValid()) t.color = a.labelColors[k];
+    return t;
   }
 
   // The slots a category axis labels: its date marks, else every `every`th.
@@ -1224,8 +1241,10 @@ struct ChartPicture::Impl {
       Placed t;
       t.text = unitLabel ? textOf(props.unitLabel, props.unitText, part.fontPt) : textOf(props.title, props.titleText, part.fontPt);
       if (unitLabel) t.text.font.setBold(props.unitText.bold.value_or(true));
-      // Upright titles read upwards on either side unless the part turns them.
-      t.angle = a.vertical ? (unitLabel ? props.unitText : props.titleText).rotation.value_or(-90) : 0;
+      // Upright titles read upwards on either side and level ones across, unless the part turns
+      // them; past a quarter turn is no angle (files write -1000 degrees for "as usual").
+      const std::optional<double> turn = (unitLabel ? props.unitText : props.titleText).rotation;
+      t.angle = turn && std::fabs(*turn) <= 90 ? *turn : a.vertical ? -90 : 0;
       // A long one breaks into lines four fifths of the chart long, as the chart's title.
       wrapLines(t.text, 0.8 * (std::fabs(std::sin(t.angle * kPi / 180)) > 0.7 ? size.height() : size.width()));
       const QSizeF s = turned(t.text.size(), t.angle);
@@ -2447,7 +2466,7 @@ struct ChartPicture::Impl {
     }
     if (axis && !axis->deleted && axis->tickLabels != QLatin1String("none"))
       for (int k = 0; k <= a.scale.steps(); ++k) {
-        const Text t = axisText(a, a.labels.value(k));
+        const Text t = valueAxisText(a, k);
         const QSizeF sz = t.size();
         const QPointF o = at(0, a.scale.tick(k));
         drawText(p, t, QRectF(o.x() + tick + kLabelGap, o.y() - sz.height() / 2, sz.width(), sz.height()), Qt::AlignLeft | Qt::AlignVCenter);
@@ -2899,7 +2918,7 @@ struct ChartPicture::Impl {
       for (int i = 0; i <= std::min(val.scale.steps(), 1000); ++i) {
         if (!measured(valFirst, i)) continue;
         const double h = valAt(val.scale.tick(i));
-        const Text t = axisText(val, val.labels.value(i));
+        const Text t = valueAxisText(val, i);
         if (scene.horizontal) below(along({0, vs, vz}, {cam.W, vs, vz}, h / cam.W), t, tickOut(val, false), crossed ? -1 : 1);
         else put(along({vs, 0, vz}, {vs, cam.H, vz}, h / cam.H), offVal, t, tickOut(val, false));
       }
@@ -3453,9 +3472,8 @@ struct ChartPicture::Impl {
         drawCategoryGroups(p, a, labelsAt, off);
       } else {
         for (int i = 0; i <= std::min(a.scale.steps(), 1000); ++i) {
-          const QString s = a.labels.value(i);
-          if (&a == primaryValue) valueLabels << s;
-          drawAxisLabel(p, a, axisText(a, s), ticks[static_cast<std::size_t>(i)], labelsAt, off);
+          if (&a == primaryValue) valueLabels << a.labels.value(i);
+          drawAxisLabel(p, a, valueAxisText(a, i), ticks[static_cast<std::size_t>(i)], labelsAt, off);
         }
         if (&a == primaryValue) drawn.valueAngle = a.angle;
       }
