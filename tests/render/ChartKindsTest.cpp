@@ -848,6 +848,15 @@ int inkIn(const Drawn& d, bool anyInk = false) {
   return n;
 }
 
+// Dark pixels (text, not gridlines or series) within a band of the picture.
+int darkIn(const QImage& img, QRectF band) {
+  band = band.intersected(QRectF(img.rect()));
+  int n = 0;
+  for (int y = static_cast<int>(band.top()); y < band.bottom(); ++y)
+    for (int x = static_cast<int>(band.left()); x < band.right(); ++x) n += qGray(img.pixel(x, y)) < 100;
+  return n;
+}
+
 // A 3-D chart part: the view and walls go before the plot area.
 std::string part3D(const std::string& plot, const std::string& view, const std::string& walls = {}) {
   return "<c:chartSpace xmlns:c=\"http://schemas.openxmlformats.org/drawingml/2006/chart\" "
@@ -1058,13 +1067,8 @@ TEST(ChartKindsTest, AValueAxisStandsWhereItCrossesItsCategories) {
     EXPECT_EQ(lines, 1);
     // The labels' ink beside the plot, on either side.
     auto ink = [&](bool far) {
-      QRectF band = columns ? QRectF(far ? plot.right() + 1 : plot.left() - 60, plot.top(), 59, plot.height())
-                            : QRectF(plot.left(), far ? plot.top() - 30 : plot.bottom() + 1, plot.width(), 29);
-      band = band.intersected(QRectF(d.image.rect()));
-      int n = 0;
-      for (int y = static_cast<int>(band.top()); y < band.bottom(); ++y)
-        for (int x = static_cast<int>(band.left()); x < band.right(); ++x) n += qGray(d.image.pixel(x, y)) < 100;
-      return n;
+      return darkIn(d.image, columns ? QRectF(far ? plot.right() + 1 : plot.left() - 60, plot.top(), 59, plot.height())
+                                     : QRectF(plot.left(), far ? plot.top() - 30 : plot.bottom() + 1, plot.width(), 29));
     };
     const int farInk = ink(true), nearInk = ink(false);
     if (c.labelsFar) EXPECT_GT(farInk, 20 + 4 * nearInk);
@@ -1169,6 +1173,49 @@ TEST(ChartKindsTest, CategoriesStandOverValuesRunningReversedOrCrossedAtTheirMax
     if (c.reversed) {
       EXPECT_NEAR(d.image.height() - plot.bottom(), overUpright, 1.0);
     }
+  }
+}
+
+TEST(ChartKindsTest, ScatterAxesStandOverValuesRunningReversed) {
+  // Each axis of a scatter or bubble chart crosses the other's values at their start: where
+  // those run reversed, the axis and its labels stand beyond the plot's far side (x labels over
+  // it, y labels right of it), set low alike, clear of the plot, which makes room for them.
+  struct XYCase {
+    const char* name;
+    const char* kind;
+    bool xReversed, yReversed;
+    const char* xLabels;
+  } cases[] = {
+      {"y reversed", "scatter", false, true, "nextTo"},
+      {"y reversed, x labels low", "scatter", false, true, "low"},
+      {"x reversed", "scatter", true, false, "nextTo"},
+      {"both reversed", "scatter", true, true, "nextTo"},
+      {"bubbles, y reversed", "bubble", false, true, "nextTo"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string ax = axes(std::string("<c:tickLblPos val=\"") + c.xLabels + "\"/>", true);
+    if (c.xReversed) ax.replace(ax.find("minMax"), 6, "maxMin");
+    if (c.yReversed) ax.replace(ax.rfind("minMax"), 6, "maxMin");
+    const std::string kind = c.kind, tag = "c:" + kind + "Chart";
+    const bool bubble = kind == "bubble";
+    std::string xml = part("<" + tag + ">" + ser(0, {3, 5, 2, 4}, {}, true, {}, bubble ? std::vector<double>{1, 2, 1, 2} : std::vector<double>{}) +
+                           "<c:axId val=\"1\"/><c:axId val=\"2\"/></" + tag + ">" + ax);
+    xml.erase(xml.find("<c:legend>"), xml.find("</c:legend>") + std::strlen("</c:legend>") - xml.find("<c:legend>"));
+    const Drawn d = draw(xml);
+    ASSERT_TRUE(d.built) << d.problem.toStdString();
+    const QRectF plot = d.geometry.plot;
+    const QRectF over(plot.left(), plot.top() - 30, plot.width(), 29), under(plot.left(), plot.bottom() + 1, plot.width(), 29);
+    const QRectF left(plot.left() - 60, plot.top(), 59, plot.height()), right(plot.right() + 1, plot.top(), 59, plot.height());
+    const int overInk = darkIn(d.image, over), underInk = darkIn(d.image, under);
+    const int leftInk = darkIn(d.image, left), rightInk = darkIn(d.image, right);
+    if (c.yReversed) EXPECT_GT(overInk, 20 + 4 * underInk);
+    else EXPECT_GT(underInk, 20 + 4 * overInk);
+    if (c.xReversed) EXPECT_GT(rightInk, 20 + 4 * leftInk);
+    else EXPECT_GT(leftInk, 20 + 4 * rightInk);
+    // No label inside the plot along the edges the axes stand by.
+    EXPECT_EQ(darkIn(d.image, QRectF(plot.left() + 1, c.yReversed ? plot.top() + 1 : plot.bottom() - 21, plot.width() - 2, 20)), 0);
+    EXPECT_EQ(darkIn(d.image, QRectF(c.xReversed ? plot.right() - 31 : plot.left() + 1, plot.top() + 1, 30, plot.height() - 2)), 0);
   }
 }
 

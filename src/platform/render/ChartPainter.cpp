@@ -562,6 +562,18 @@ struct ChartPicture::Impl {
     return static_cast<int>(axes.size() - 1);
   }
 
+  // An axis crossing the values of `o` at their start (zero, where nothing lies below it) stands
+  // at the far side where they run reversed, mirrored: line, ticks and labels; crossing at their
+  // maximum, at the other side. Crossing elsewhere, the line stands where it crosses and the
+  // labels keep their side.
+  void crossValues(Axis& a, const Axis& o) const {
+    const ChartAxis& x = a.props(part);
+    a.lowFar = o.reversed(part);
+    const bool atStart = x.crosses == QLatin1String("min") || (x.crosses == QLatin1String("autoZero") && !x.crossesAt && o.lo >= 0);
+    const bool atEnd = x.crosses == QLatin1String("max") && !x.crossesAt;
+    a.crossFar = (atStart && a.lowFar) || (atEnd && !a.lowFar);
+  }
+
   void setUpAxes() {
     axes.clear();
     groupAxes.clear();
@@ -617,17 +629,9 @@ struct ChartPicture::Impl {
         ay.lowFar = ax.reversed(part);
         ay.crossFar = ay.lowFar != (ay.props(part).crosses == QLatin1String("max"));
       }
-      // Categories crossing the values at their start (zero, where nothing lies below it) stand
-      // at the far side where the values run reversed, mirrored: line, ticks and labels; crossing
-      // at their maximum, at the other side. Crossing elsewhere, the line stands where it
-      // crosses and the labels keep their side.
-      if (!xy && !ax.far && ax.index >= 0 && ay.index >= 0) {
-        const ChartAxis& x = ax.props(part);
-        ax.lowFar = ay.reversed(part);
-        const bool atStart = x.crosses == QLatin1String("min") || (x.crosses == QLatin1String("autoZero") && !x.crossesAt && ay.lo >= 0);
-        const bool atEnd = x.crosses == QLatin1String("max") && !x.crossesAt;
-        ax.crossFar = (atStart && ax.lowFar) || (atEnd && !ax.lowFar);
-      }
+      if (!ax.far && ax.index >= 0 && ay.index >= 0) crossValues(ax, ay);
+      // Scatter and bubble axes cross each other's values both ways.
+      if (xy && !ay.far && ay.index >= 0 && ax.index >= 0) crossValues(ay, ax);
       groupAxes.emplace_back(x, y);
     }
     for (Axis& a : axes) {
