@@ -857,6 +857,12 @@ int darkIn(const QImage& img, QRectF band) {
   return n;
 }
 
+// A second pair of axes (ids 3 and 4): the categories hidden, the values on the right.
+std::string secondAxes() {
+  return "<c:catAx><c:axId val=\"3\"/><c:delete val=\"1\"/><c:axPos val=\"b\"/><c:crossAx val=\"4\"/></c:catAx><c:valAx><c:axId val=\"4\"/>"
+         "<c:delete val=\"0\"/><c:axPos val=\"r\"/><c:crossAx val=\"3\"/><c:crosses val=\"max\"/></c:valAx>";
+}
+
 // A 3-D chart part: the view and walls go before the plot area.
 std::string part3D(const std::string& plot, const std::string& view, const std::string& walls = {}) {
   return "<c:chartSpace xmlns:c=\"http://schemas.openxmlformats.org/drawingml/2006/chart\" "
@@ -1525,9 +1531,7 @@ TEST(ChartKindsTest, EveryKindDrawsItsSeries) {
                     "<c:hiLowLines/>" + ax + "</c:stockChart>" + axes(), 4},
       {"columns and a line on a second axis",
        "<c:barChart><c:barDir val=\"col\"/>" + ser(0, {100, 400, 200, 300}) + ax + "</c:barChart><c:lineChart>" +
-           ser(1, {0.1, 0.3, 0.2, 0.25}) + "<c:axId val=\"3\"/><c:axId val=\"4\"/></c:lineChart>" + axes() +
-           "<c:catAx><c:axId val=\"3\"/><c:delete val=\"1\"/><c:axPos val=\"b\"/><c:crossAx val=\"4\"/></c:catAx><c:valAx><c:axId val=\"4\"/>"
-           "<c:delete val=\"0\"/><c:axPos val=\"r\"/><c:crossAx val=\"3\"/><c:crosses val=\"max\"/></c:valAx>",
+           ser(1, {0.1, 0.3, 0.2, 0.25}) + "<c:axId val=\"3\"/><c:axId val=\"4\"/></c:lineChart>" + axes() + secondAxes(),
        4},
   };
   for (const auto& c : cases) {
@@ -1865,6 +1869,49 @@ TEST(ChartKindsTest, AxisTitlesOfUprightAxesReadUpwardsOnEitherSide) {
   ASSERT_EQ(d.geometry.axisTitleAngles.size(), 2u);
   EXPECT_EQ(d.geometry.axisTitleAngles[0], -90);
   EXPECT_EQ(d.geometry.axisTitleAngles[1], -90);  // the second axis's, on the right
+}
+
+TEST(ChartKindsTest, GroupsOnTheSecondAxesStandOverThoseOnTheFirst) {
+  // A red series low on its own scale inside a tall blue one: which is in front shows at the
+  // middle of each category, where the red runs within the blue. Groups on the second axes
+  // stand over those on the first; on one pair, lines stand over bars and areas.
+  const std::string blue = "<c:spPr><a:solidFill><a:srgbClr val=\"0000FF\"/></a:solidFill></c:spPr>";
+  const std::string redLine = "<c:spPr><a:ln w=\"28575\"><a:solidFill><a:srgbClr val=\"FF0000\"/></a:solidFill></a:ln></c:spPr>"
+                              "<c:marker><c:symbol val=\"none\"/></c:marker>";
+  auto group = [](const std::string& kind, const std::string& series, const char* axisIds) {
+    const std::string tag = "c:" + kind + "Chart";
+    return "<" + tag + ">" + (kind == "bar" ? "<c:barDir val=\"col\"/>" : "") + series + axisIds + "</" + tag + ">";
+  };
+  const char* first = "<c:axId val=\"1\"/><c:axId val=\"2\"/>";
+  const char* second = "<c:axId val=\"3\"/><c:axId val=\"4\"/>";
+  const std::vector<double> low = {1, 2, 1, 2}, tall = {45, 45, 45, 45};
+  struct FrontCase {
+    const char* name;
+    std::string plot;
+    bool redInFront;
+  } cases[] = {
+      {"a line on the first axes, bars on the second", group("line", ser(0, low, redLine), first) + group("bar", ser(1, tall, blue), second), false},
+      {"a line on the first axes, an area on the second", group("line", ser(0, low, redLine), first) + group("area", ser(1, tall, blue), second), false},
+      {"an area on the first axes, bars on the second", group("area", ser(0, low, kRed), first) + group("bar", ser(1, tall, blue), second), false},
+      {"bars on the first axes, a line on the second", group("bar", ser(0, tall, blue), first) + group("line", ser(1, low, redLine), second), true},
+      {"a line and bars on one pair of axes", group("line", ser(0, low, redLine), first) + group("bar", ser(1, tall, blue), first), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const bool onePair = c.plot.find("val=\"3\"") == std::string::npos;
+    const Drawn d = draw(part(c.plot + axes() + (onePair ? "" : secondAxes())));
+    ASSERT_TRUE(d.built) << d.problem.toStdString();
+    ASSERT_EQ(d.geometry.categoryLabelCentres.size(), low.size());
+    const QRect plot = d.geometry.plot.toAlignedRect();
+    int red = 0;
+    for (const QPointF& at : d.geometry.categoryLabelCentres)
+      for (int y = plot.top(); y <= plot.bottom(); ++y) {
+        const QColor px = d.image.pixelColor(static_cast<int>(at.x()), y);
+        red += px.red() > 200 && px.green() < 80 && px.blue() < 80;
+      }
+    if (c.redInFront) EXPECT_GT(red, 4);
+    else EXPECT_EQ(red, 0);
+  }
 }
 
 // A contour surface whose values run from 0 to 10 across the plot and not up it, in bands of

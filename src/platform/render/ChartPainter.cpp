@@ -3552,13 +3552,17 @@ struct ChartPicture::Impl {
     } else if (cartesian) {
       drawAxes(p, true);
     }
-    // Groups in the part's order; areas and bars under lines.
-    for (int pass = 0; pass < 2; ++pass)
+    // Groups in the part's order, those on the second pair of axes over those on the first (the
+    // first cartesian group's); areas and bars under lines within each.
+    const auto first = std::find_if(part.groups.begin(), part.groups.end(), [](const ChartGroup& g) { return isCartesian(g.kind); });
+    const auto firstAxes = first == part.groups.end() ? std::pair(-1, -1) : groupAxes[static_cast<std::size_t>(first - part.groups.begin())];
+    for (int pass = 0; pass < 4; ++pass)
       for (std::size_t gi = 0; gi < part.groups.size(); ++gi) {
         const ChartGroup& g = part.groups[gi];
         const bool under = g.kind == ChartKind::Area || g.kind == ChartKind::Bar || g.kind == ChartKind::Surface || g.kind == ChartKind::Pie ||
                            g.kind == ChartKind::Doughnut || g.kind == ChartKind::OfPie || g.kind == ChartKind::Radar;
-        if ((pass == 0) != under || solid) continue;
+        const bool second = isCartesian(g.kind) && groupAxes[gi] != firstAxes;
+        if ((pass % 2 == 0) != under || (pass >= 2) != second || solid) continue;
         for (const auto& s : g.series) seriesSlot(s);
         const auto [xi, yi] = groupAxes[gi];
         const Axis* x = xi >= 0 ? &axes[static_cast<std::size_t>(xi)] : nullptr;
