@@ -82,6 +82,24 @@ Drawn draw(const std::string& xml, QSize points = QSize(600, 400), int pixelsPer
   return out;
 }
 
+const std::string kRed = "<c:spPr><a:solidFill><a:srgbClr val=\"FF0000\"/></a:solidFill></c:spPr>";
+
+// Pixels within a band of the picture that pass `test`.
+int pixelsIn(const QImage& img, QRectF band, const std::function<bool(QColor)>& test) {
+  band = band.intersected(QRectF(img.rect()));
+  int n = 0;
+  for (int y = static_cast<int>(band.top()); y < band.bottom(); ++y)
+    for (int x = static_cast<int>(band.left()); x < band.right(); ++x) n += test(img.pixelColor(x, y));
+  return n;
+}
+// Dark ones: text, not gridlines or series.
+int darkIn(const QImage& img, QRectF band) {
+  return pixelsIn(img, band, [](QColor c) { return qGray(c.rgb()) < 100; });
+}
+int redIn(const QImage& img, QRectF band) {
+  return pixelsIn(img, band, [](QColor c) { return c.red() > 200 && c.green() < 80 && c.blue() < 80; });
+}
+
 // The height of value v on the value axis as drawn (its labels name its ends).
 double yOf(const render::ChartDrawn& d, double v) {
   const double lo = d.valueLabels.front().toDouble(), hi = d.valueLabels.back().toDouble();
@@ -284,6 +302,15 @@ TEST(ChartKindsTest, CategoryLabelsStandNextToTheirAxisOrAtAnEndOfTheOther) {
 
 // A line over a blank value breaks there, drops to zero, or joins the points either side, as the
 // file says; the blank point has no marker.
+// A series with its value `idx` left blank (its values are its last cache), and a part showing blanks as `as` says.
+std::string withoutPoint(std::string serXml, int idx) {
+  const auto at = serXml.rfind("<c:pt idx=\"" + std::to_string(idx) + "\">");
+  return serXml.erase(at, serXml.find("</c:pt>", at) + std::strlen("</c:pt>") - at);
+}
+std::string blanksAs(std::string xml, const char* as) {
+  return xml.insert(xml.find("</c:chart>"), std::string("<c:dispBlanksAs val=\"") + as + "\"/>");
+}
+
 TEST(ChartKindsTest, ALineOverABlankBreaksDropsToZeroOrSpansAsTheFileSays) {
   struct BlankCase {
     const char* as;
@@ -292,11 +319,10 @@ TEST(ChartKindsTest, ALineOverABlankBreaksDropsToZeroOrSpansAsTheFileSays) {
   } cases[] = {{"gap", false, 3}, {"zero", false, 4}, {"span", true, 3}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.as);
-    std::string s = ser(0, {2, 4.5, 9, 6}, "<c:marker><c:symbol val=\"circle\"/></c:marker>");
-    s.erase(s.find("<c:pt idx=\"2\"><c:v>9</c:v></c:pt>"), std::string("<c:pt idx=\"2\"><c:v>9</c:v></c:pt>").size());
-    std::string xml = part("<c:lineChart><c:grouping val=\"standard\"/>" + s + "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:lineChart>" + axes());
-    xml.insert(xml.find("</c:chart>"), std::string("<c:dispBlanksAs val=\"") + c.as + "\"/>");
-    const Drawn d = draw(xml);
+    const std::string s = ser(0, {2, 4.5, 9, 6}, "<c:marker><c:symbol val=\"circle\"/></c:marker>");
+    const Drawn d = draw(blanksAs(part("<c:lineChart><c:grouping val=\"standard\"/>" + withoutPoint(s, 2) +
+                                       "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:lineChart>" + axes()),
+                                  c.as));
     ASSERT_TRUE(d.built) << d.problem.toStdString();
     const auto& pts = d.geometry.points.at(0);
     ASSERT_EQ(pts.size(), c.points);
@@ -307,6 +333,51 @@ TEST(ChartKindsTest, ALineOverABlankBreaksDropsToZeroOrSpansAsTheFileSays) {
       for (int dy = -2; dy <= 2; ++dy) ink += 255 - qGray(d.image.pixel(mid + QPoint(dx, dy)));
     if (c.joined) EXPECT_GT(ink, 200);
     else EXPECT_LT(ink, 50);
+  }
+}
+
+TEST(ChartKindsTest, ABlankInStackedSeriesStacksAsNothing) {
+  // The middle of three stacked series (red) lacks its third point. Later series stack on it as
+  // on zero; its line leaves it out, spanning or not, with no marker there, unless blanks show
+  // as zero: then it stands on the series under it. A stacked area runs along that base.
+  const std::string red = "<a:solidFill><a:srgbClr val=\"FF0000\"/></a:solidFill>";
+  const std::string redLine = "<c:spPr><a:ln w=\"28575\">" + red + "</a:ln></c:spPr><c:marker><c:symbol val=\"circle\"/><c:size val=\"7\"/><c:spPr>" +
+                              red + "<a:ln>" + red + "</a:ln></c:spPr></c:marker>";
+  struct BlankCase {
+    const char* name;
+    const char* kind;
+    const char* as;
+    bool pointThere;  // a point of the red series at the blank
+  } cases[] = {
+      {"lines, gap", "line", "gap", false},
+      {"lines, span", "line", "span", false},
+      {"lines, zero", "line", "zero", true},
+      {"areas, gap", "area", "gap", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string kind = c.kind, tag = "c:" + kind + "Chart";
+    const std::string middle = withoutPoint(ser(1, {2, 4, 9, 6}, kind == "line" ? redLine : kRed), 2);
+    const Drawn d = draw(blanksAs(part("<" + tag + "><c:grouping val=\"stacked\"/>" + ser(0, {1, 1, 1, 1}) + middle + ser(2, {1, 1, 1, 1}) +
+                                       "<c:axId val=\"1\"/><c:axId val=\"2\"/></" + tag + ">" + axes()),
+                                  c.as));
+    ASSERT_TRUE(d.built) << d.problem.toStdString();
+    const auto& pts = d.geometry.points;
+    ASSERT_EQ(pts.size(), 3u);
+    ASSERT_EQ(pts[2].size(), 4u);
+    EXPECT_NEAR(pts[2][2].y(), yOf(d.geometry, 2), 0.5);  // 1 + nothing + 1
+    ASSERT_EQ(pts[1].size(), c.pointThere ? 4u : 3u);
+    if (c.pointThere) {
+      EXPECT_NEAR(pts[1][2].y(), yOf(d.geometry, 1), 0.5);
+    }
+    if (kind != "line") continue;
+    EXPECT_EQ(d.geometry.markers[1], c.pointThere ? 4 : 3);
+    // Red between the second point and the fourth, clear of their markers: the line and the
+    // marker at the blank, or nothing.
+    const QRectF plot = d.geometry.plot;
+    const int redInk = redIn(d.image, QRectF(pts[1][1].x() + 8, plot.top(), pts[1].back().x() - pts[1][1].x() - 16, plot.height()));
+    if (c.pointThere) EXPECT_GT(redInk, 50);
+    else EXPECT_EQ(redInk, 0);
   }
 }
 
@@ -845,15 +916,6 @@ int inkIn(const Drawn& d, bool anyInk = false) {
       const QColor c = d.image.pixelColor(x, y);
       n += (anyInk ? c != QColor(Qt::white) : c.saturation() > 60) ? 1 : 0;
     }
-  return n;
-}
-
-// Dark pixels (text, not gridlines or series) within a band of the picture.
-int darkIn(const QImage& img, QRectF band) {
-  band = band.intersected(QRectF(img.rect()));
-  int n = 0;
-  for (int y = static_cast<int>(band.top()); y < band.bottom(); ++y)
-    for (int x = static_cast<int>(band.left()); x < band.right(); ++x) n += qGray(img.pixel(x, y)) < 100;
   return n;
 }
 
@@ -1573,7 +1635,6 @@ std::string solids(const std::string& grouping, const std::string& shape, const 
 std::string ownShape(std::string serXml, const std::string& shape) {
   return serXml.insert(serXml.rfind("</c:ser>"), "<c:shape val=\"" + shape + "\"/>");
 }
-const std::string kRed = "<c:spPr><a:solidFill><a:srgbClr val=\"FF0000\"/></a:solidFill></c:spPr>";
 
 // How wide the run of (shaded) red pixels is in row y through x; 0 where x is not red.
 int redRun(const QImage& img, double x, double y) {
@@ -1902,13 +1963,9 @@ TEST(ChartKindsTest, GroupsOnTheSecondAxesStandOverThoseOnTheFirst) {
     const Drawn d = draw(part(c.plot + axes() + (onePair ? "" : secondAxes())));
     ASSERT_TRUE(d.built) << d.problem.toStdString();
     ASSERT_EQ(d.geometry.categoryLabelCentres.size(), low.size());
-    const QRect plot = d.geometry.plot.toAlignedRect();
+    const QRectF plot = d.geometry.plot;
     int red = 0;
-    for (const QPointF& at : d.geometry.categoryLabelCentres)
-      for (int y = plot.top(); y <= plot.bottom(); ++y) {
-        const QColor px = d.image.pixelColor(static_cast<int>(at.x()), y);
-        red += px.red() > 200 && px.green() < 80 && px.blue() < 80;
-      }
+    for (const QPointF& at : d.geometry.categoryLabelCentres) red += redIn(d.image, QRectF(std::floor(at.x()), plot.top(), 1, plot.height()));
     if (c.redInFront) EXPECT_GT(red, 4);
     else EXPECT_EQ(red, 0);
   }

@@ -1622,9 +1622,12 @@ struct ChartPicture::Impl {
     const ChartSeries& s = g.series[j];
     for (std::size_t i = 0; i < s.values.size(); ++i) {
       auto [top, b] = stackedAt(g, j, i);
-      const bool has = finite(top);
+      // A blank stacks as nothing under later series, but is no point of its own; stacked areas
+      // run along its base.
+      const bool has = finite(s.values[i]);
       if (present) present->push_back(has);
-      double v = base ? b : (has ? top : (part.blanks == ChartPart::Blanks::Zero ? 0 : std::numeric_limits<double>::quiet_NaN()));
+      const bool atBase = part.blanks == ChartPart::Blanks::Zero || (g.kind == ChartKind::Area && g.stacked());
+      double v = base ? b : (has ? top : (atBase ? b : std::numeric_limits<double>::quiet_NaN()));
       if (!finite(v)) {
         if (!present) continue;
         v = 0;
@@ -1912,7 +1915,8 @@ struct ChartPicture::Impl {
       };
       for (std::size_t i = 0; i < all.size(); ++i) {
         if (!present[i] && part.blanks != ChartPart::Blanks::Zero) {
-          if (part.blanks == ChartPart::Blanks::Gap) flush();
+          // Stacked, the line is not carried over it.
+          if (part.blanks == ChartPart::Blanks::Gap || g.stacked()) flush();
           continue;
         }
         run.push_back(all[i]);
