@@ -83,6 +83,24 @@ Drawn draw(const std::string& xml, QSize points = QSize(600, 400), int pixelsPer
   return out;
 }
 
+const std::string kRed = "<c:spPr><a:solidFill><a:srgbClr val=\"FF0000\"/></a:solidFill></c:spPr>";
+
+// Pixels within a band of the picture that pass `test`.
+int pixelsIn(const QImage& img, QRectF band, const std::function<bool(QColor)>& test) {
+  band = band.intersected(QRectF(img.rect()));
+  int n = 0;
+  for (int y = static_cast<int>(band.top()); y < band.bottom(); ++y)
+    for (int x = static_cast<int>(band.left()); x < band.right(); ++x) n += test(img.pixelColor(x, y));
+  return n;
+}
+// Dark ones: text, not gridlines or series.
+int darkIn(const QImage& img, QRectF band) {
+  return pixelsIn(img, band, [](QColor c) { return qGray(c.rgb()) < 100; });
+}
+int redIn(const QImage& img, QRectF band) {
+  return pixelsIn(img, band, [](QColor c) { return c.red() > 200 && c.green() < 80 && c.blue() < 80; });
+}
+
 // The height of value v on the value axis as drawn (its labels name its ends).
 double yOf(const render::ChartDrawn& d, double v) {
   const double lo = d.valueLabels.front().toDouble(), hi = d.valueLabels.back().toDouble();
@@ -315,6 +333,15 @@ TEST(ChartKindsTest, LinesAreSmoothUnlessTheSeriesSaysOtherwise) {
   }
 }
 
+// A series with its value `idx` left blank (its values are its last cache), and a part showing blanks as `as` says.
+std::string withoutPoint(std::string serXml, int idx) {
+  const auto at = serXml.rfind("<c:pt idx=\"" + std::to_string(idx) + "\">");
+  return serXml.erase(at, serXml.find("</c:pt>", at) + std::strlen("</c:pt>") - at);
+}
+std::string blanksAs(std::string xml, const char* as) {
+  return xml.insert(xml.find("</c:chart>"), std::string("<c:dispBlanksAs val=\"") + as + "\"/>");
+}
+
 // A line over a blank value breaks there, drops to zero, or joins the points either side, as the
 // file says; the blank point has no marker.
 TEST(ChartKindsTest, ALineOverABlankBreaksDropsToZeroOrSpansAsTheFileSays) {
@@ -326,14 +353,12 @@ TEST(ChartKindsTest, ALineOverABlankBreaksDropsToZeroOrSpansAsTheFileSays) {
   for (const auto& c : cases)
     for (const bool scatter : {false, true}) {
     SCOPED_TRACE(std::string(c.as) + (scatter ? ", scatter" : ", lines"));
-    std::string s = ser(0, {2, 4.5, 9, 6}, "<c:marker><c:symbol val=\"circle\"/></c:marker><c:smooth val=\"0\"/>", scatter);
-    const std::string blank = "<c:pt idx=\"2\"><c:v>9</c:v></c:pt>";
-    s.erase(s.rfind(blank), blank.size());
-    std::string xml = part(scatter ? "<c:scatterChart><c:scatterStyle val=\"lineMarker\"/>" + s + "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:scatterChart>" +
-                                         axes({}, true)
-                                   : "<c:lineChart><c:grouping val=\"standard\"/>" + s + "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:lineChart>" + axes());
-    xml.insert(xml.find("</c:chart>"), std::string("<c:dispBlanksAs val=\"") + c.as + "\"/>");
-    const Drawn d = draw(xml);
+    const std::string s = withoutPoint(ser(0, {2, 4.5, 9, 6}, "<c:marker><c:symbol val=\"circle\"/></c:marker><c:smooth val=\"0\"/>", scatter), 2);
+    const Drawn d = draw(blanksAs(part(scatter ? "<c:scatterChart><c:scatterStyle val=\"lineMarker\"/>" + s +
+                                                     "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:scatterChart>" + axes({}, true)
+                                               : "<c:lineChart><c:grouping val=\"standard\"/>" + s +
+                                                     "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:lineChart>" + axes()),
+                                  c.as));
     ASSERT_TRUE(d.built) << d.problem.toStdString();
     const auto& pts = d.geometry.points.at(0);
     ASSERT_EQ(pts.size(), c.points);
@@ -345,6 +370,51 @@ TEST(ChartKindsTest, ALineOverABlankBreaksDropsToZeroOrSpansAsTheFileSays) {
     if (c.joined) EXPECT_GT(ink, 200);
     else EXPECT_LT(ink, 50);
     }
+}
+
+TEST(ChartKindsTest, ABlankInStackedSeriesStacksAsNothing) {
+  // The middle of three stacked series (red) lacks its third point. Later series stack on it as
+  // on zero; its line leaves it out, spanning or not, with no marker there, unless blanks show
+  // as zero: then it stands on the series under it. A stacked area runs along that base.
+  const std::string red = "<a:solidFill><a:srgbClr val=\"FF0000\"/></a:solidFill>";
+  const std::string redLine = "<c:spPr><a:ln w=\"28575\">" + red + "</a:ln></c:spPr><c:marker><c:symbol val=\"circle\"/><c:size val=\"7\"/><c:spPr>" +
+                              red + "<a:ln>" + red + "</a:ln></c:spPr></c:marker>";
+  struct BlankCase {
+    const char* name;
+    const char* kind;
+    const char* as;
+    bool pointThere;  // a point of the red series at the blank
+  } cases[] = {
+      {"lines, gap", "line", "gap", false},
+      {"lines, span", "line", "span", false},
+      {"lines, zero", "line", "zero", true},
+      {"areas, gap", "area", "gap", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string kind = c.kind, tag = "c:" + kind + "Chart";
+    const std::string middle = withoutPoint(ser(1, {2, 4, 9, 6}, kind == "line" ? redLine : kRed), 2);
+    const Drawn d = draw(blanksAs(part("<" + tag + "><c:grouping val=\"stacked\"/>" + ser(0, {1, 1, 1, 1}) + middle + ser(2, {1, 1, 1, 1}) +
+                                       "<c:axId val=\"1\"/><c:axId val=\"2\"/></" + tag + ">" + axes()),
+                                  c.as));
+    ASSERT_TRUE(d.built) << d.problem.toStdString();
+    const auto& pts = d.geometry.points;
+    ASSERT_EQ(pts.size(), 3u);
+    ASSERT_EQ(pts[2].size(), 4u);
+    EXPECT_NEAR(pts[2][2].y(), yOf(d.geometry, 2), 0.5);  // 1 + nothing + 1
+    ASSERT_EQ(pts[1].size(), c.pointThere ? 4u : 3u);
+    if (c.pointThere) {
+      EXPECT_NEAR(pts[1][2].y(), yOf(d.geometry, 1), 0.5);
+    }
+    if (kind != "line") continue;
+    EXPECT_EQ(d.geometry.markers[1], c.pointThere ? 4 : 3);
+    // Red between the second point and the fourth, clear of their markers: the line and the
+    // marker at the blank, or nothing.
+    const QRectF plot = d.geometry.plot;
+    const int redInk = redIn(d.image, QRectF(pts[1][1].x() + 8, plot.top(), pts[1].back().x() - pts[1][1].x() - 16, plot.height()));
+    if (c.pointThere) EXPECT_GT(redInk, 50);
+    else EXPECT_EQ(redInk, 0);
+  }
 }
 
 // Stacked bars have no room past their ends: a label the file puts outside stands in the middle
@@ -909,6 +979,12 @@ int inkIn(const Drawn& d, bool anyInk = false) {
   return n;
 }
 
+// A second pair of axes (ids 3 and 4): the categories hidden, the values on the right.
+std::string secondAxes() {
+  return "<c:catAx><c:axId val=\"3\"/><c:delete val=\"1\"/><c:axPos val=\"b\"/><c:crossAx val=\"4\"/></c:catAx><c:valAx><c:axId val=\"4\"/>"
+         "<c:delete val=\"0\"/><c:axPos val=\"r\"/><c:crossAx val=\"3\"/><c:crosses val=\"max\"/></c:valAx>";
+}
+
 // A 3-D chart part: the view and walls go before the plot area.
 std::string part3D(const std::string& plot, const std::string& view, const std::string& walls = {}) {
   return "<c:chartSpace xmlns:c=\"http://schemas.openxmlformats.org/drawingml/2006/chart\" "
@@ -1119,13 +1195,8 @@ TEST(ChartKindsTest, AValueAxisStandsWhereItCrossesItsCategories) {
     EXPECT_EQ(lines, 1);
     // The labels' ink beside the plot, on either side.
     auto ink = [&](bool far) {
-      QRectF band = columns ? QRectF(far ? plot.right() + 1 : plot.left() - 60, plot.top(), 59, plot.height())
-                            : QRectF(plot.left(), far ? plot.top() - 30 : plot.bottom() + 1, plot.width(), 29);
-      band = band.intersected(QRectF(d.image.rect()));
-      int n = 0;
-      for (int y = static_cast<int>(band.top()); y < band.bottom(); ++y)
-        for (int x = static_cast<int>(band.left()); x < band.right(); ++x) n += qGray(d.image.pixel(x, y)) < 100;
-      return n;
+      return darkIn(d.image, columns ? QRectF(far ? plot.right() + 1 : plot.left() - 60, plot.top(), 59, plot.height())
+                                     : QRectF(plot.left(), far ? plot.top() - 30 : plot.bottom() + 1, plot.width(), 29));
     };
     const int farInk = ink(true), nearInk = ink(false);
     if (c.labelsFar) EXPECT_GT(farInk, 20 + 4 * nearInk);
@@ -1230,6 +1301,49 @@ TEST(ChartKindsTest, CategoriesStandOverValuesRunningReversedOrCrossedAtTheirMax
     if (c.reversed) {
       EXPECT_NEAR(d.image.height() - plot.bottom(), overUpright, 1.0);
     }
+  }
+}
+
+TEST(ChartKindsTest, ScatterAxesStandOverValuesRunningReversed) {
+  // Each axis of a scatter or bubble chart crosses the other's values at their start: where
+  // those run reversed, the axis and its labels stand beyond the plot's far side (x labels over
+  // it, y labels right of it), set low alike, clear of the plot, which makes room for them.
+  struct XYCase {
+    const char* name;
+    const char* kind;
+    bool xReversed, yReversed;
+    const char* xLabels;
+  } cases[] = {
+      {"y reversed", "scatter", false, true, "nextTo"},
+      {"y reversed, x labels low", "scatter", false, true, "low"},
+      {"x reversed", "scatter", true, false, "nextTo"},
+      {"both reversed", "scatter", true, true, "nextTo"},
+      {"bubbles, y reversed", "bubble", false, true, "nextTo"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string ax = axes(std::string("<c:tickLblPos val=\"") + c.xLabels + "\"/>", true);
+    if (c.xReversed) ax.replace(ax.find("minMax"), 6, "maxMin");
+    if (c.yReversed) ax.replace(ax.rfind("minMax"), 6, "maxMin");
+    const std::string kind = c.kind, tag = "c:" + kind + "Chart";
+    const bool bubble = kind == "bubble";
+    std::string xml = part("<" + tag + ">" + ser(0, {3, 5, 2, 4}, {}, true, {}, bubble ? std::vector<double>{1, 2, 1, 2} : std::vector<double>{}) +
+                           "<c:axId val=\"1\"/><c:axId val=\"2\"/></" + tag + ">" + ax);
+    xml.erase(xml.find("<c:legend>"), xml.find("</c:legend>") + std::strlen("</c:legend>") - xml.find("<c:legend>"));
+    const Drawn d = draw(xml);
+    ASSERT_TRUE(d.built) << d.problem.toStdString();
+    const QRectF plot = d.geometry.plot;
+    const QRectF over(plot.left(), plot.top() - 30, plot.width(), 29), under(plot.left(), plot.bottom() + 1, plot.width(), 29);
+    const QRectF left(plot.left() - 60, plot.top(), 59, plot.height()), right(plot.right() + 1, plot.top(), 59, plot.height());
+    const int overInk = darkIn(d.image, over), underInk = darkIn(d.image, under);
+    const int leftInk = darkIn(d.image, left), rightInk = darkIn(d.image, right);
+    if (c.yReversed) EXPECT_GT(overInk, 20 + 4 * underInk);
+    else EXPECT_GT(underInk, 20 + 4 * overInk);
+    if (c.xReversed) EXPECT_GT(rightInk, 20 + 4 * leftInk);
+    else EXPECT_GT(leftInk, 20 + 4 * rightInk);
+    // No label inside the plot along the edges the axes stand by.
+    EXPECT_EQ(darkIn(d.image, QRectF(plot.left() + 1, c.yReversed ? plot.top() + 1 : plot.bottom() - 21, plot.width() - 2, 20)), 0);
+    EXPECT_EQ(darkIn(d.image, QRectF(c.xReversed ? plot.right() - 31 : plot.left() + 1, plot.top() + 1, 30, plot.height() - 2)), 0);
   }
 }
 
@@ -1539,9 +1653,7 @@ TEST(ChartKindsTest, EveryKindDrawsItsSeries) {
                     "<c:hiLowLines/>" + ax + "</c:stockChart>" + axes(), 4},
       {"columns and a line on a second axis",
        "<c:barChart><c:barDir val=\"col\"/>" + ser(0, {100, 400, 200, 300}) + ax + "</c:barChart><c:lineChart>" +
-           ser(1, {0.1, 0.3, 0.2, 0.25}) + "<c:axId val=\"3\"/><c:axId val=\"4\"/></c:lineChart>" + axes() +
-           "<c:catAx><c:axId val=\"3\"/><c:delete val=\"1\"/><c:axPos val=\"b\"/><c:crossAx val=\"4\"/></c:catAx><c:valAx><c:axId val=\"4\"/>"
-           "<c:delete val=\"0\"/><c:axPos val=\"r\"/><c:crossAx val=\"3\"/><c:crosses val=\"max\"/></c:valAx>",
+           ser(1, {0.1, 0.3, 0.2, 0.25}) + "<c:axId val=\"3\"/><c:axId val=\"4\"/></c:lineChart>" + axes() + secondAxes(),
        4},
   };
   for (const auto& c : cases) {
@@ -1583,7 +1695,6 @@ std::string solids(const std::string& grouping, const std::string& shape, const 
 std::string ownShape(std::string serXml, const std::string& shape) {
   return serXml.insert(serXml.rfind("</c:ser>"), "<c:shape val=\"" + shape + "\"/>");
 }
-const std::string kRed = "<c:spPr><a:solidFill><a:srgbClr val=\"FF0000\"/></a:solidFill></c:spPr>";
 
 // How wide the run of (shaded) red pixels is in row y through x; 0 where x is not red.
 int redRun(const QImage& img, double x, double y) {
@@ -1924,6 +2035,45 @@ TEST(ChartKindsTest, ALevelAxisTitleTurnsAsTheFileSays) {
     }
   }
   EXPECT_LT(plotBottoms[-45], plotBottoms[0] - 30);
+}
+
+TEST(ChartKindsTest, GroupsOnTheSecondAxesStandOverThoseOnTheFirst) {
+  // A red series low on its own scale inside a tall blue one: which is in front shows at the
+  // middle of each category, where the red runs within the blue. Groups on the second axes
+  // stand over those on the first; on one pair, lines stand over bars and areas.
+  const std::string blue = "<c:spPr><a:solidFill><a:srgbClr val=\"0000FF\"/></a:solidFill></c:spPr>";
+  const std::string redLine = "<c:spPr><a:ln w=\"28575\"><a:solidFill><a:srgbClr val=\"FF0000\"/></a:solidFill></a:ln></c:spPr>"
+                              "<c:marker><c:symbol val=\"none\"/></c:marker>";
+  auto group = [](const std::string& kind, const std::string& series, const char* axisIds) {
+    const std::string tag = "c:" + kind + "Chart";
+    return "<" + tag + ">" + (kind == "bar" ? "<c:barDir val=\"col\"/>" : "") + series + axisIds + "</" + tag + ">";
+  };
+  const char* first = "<c:axId val=\"1\"/><c:axId val=\"2\"/>";
+  const char* second = "<c:axId val=\"3\"/><c:axId val=\"4\"/>";
+  const std::vector<double> low = {1, 2, 1, 2}, tall = {45, 45, 45, 45};
+  struct FrontCase {
+    const char* name;
+    std::string plot;
+    bool redInFront;
+  } cases[] = {
+      {"a line on the first axes, bars on the second", group("line", ser(0, low, redLine), first) + group("bar", ser(1, tall, blue), second), false},
+      {"a line on the first axes, an area on the second", group("line", ser(0, low, redLine), first) + group("area", ser(1, tall, blue), second), false},
+      {"an area on the first axes, bars on the second", group("area", ser(0, low, kRed), first) + group("bar", ser(1, tall, blue), second), false},
+      {"bars on the first axes, a line on the second", group("bar", ser(0, tall, blue), first) + group("line", ser(1, low, redLine), second), true},
+      {"a line and bars on one pair of axes", group("line", ser(0, low, redLine), first) + group("bar", ser(1, tall, blue), first), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const bool onePair = c.plot.find("val=\"3\"") == std::string::npos;
+    const Drawn d = draw(part(c.plot + axes() + (onePair ? "" : secondAxes())));
+    ASSERT_TRUE(d.built) << d.problem.toStdString();
+    ASSERT_EQ(d.geometry.categoryLabelCentres.size(), low.size());
+    const QRectF plot = d.geometry.plot;
+    int red = 0;
+    for (const QPointF& at : d.geometry.categoryLabelCentres) red += redIn(d.image, QRectF(std::floor(at.x()), plot.top(), 1, plot.height()));
+    if (c.redInFront) EXPECT_GT(red, 4);
+    else EXPECT_EQ(red, 0);
+  }
 }
 
 // A contour surface whose values run from 0 to 10 across the plot and not up it, in bands of

@@ -569,6 +569,18 @@ struct ChartPicture::Impl {
     return static_cast<int>(axes.size() - 1);
   }
 
+  // An axis crossing the values of `o` at their start (zero, where nothing lies below it) stands
+  // at the far side where they run reversed, mirrored: line, ticks and labels; crossing at their
+  // maximum, at the other side. Crossing elsewhere, the line stands where it crosses and the
+  // labels keep their side.
+  void crossValues(Axis& a, const Axis& o) const {
+    const ChartAxis& x = a.props(part);
+    a.lowFar = o.reversed(part);
+    const bool atStart = x.crosses == QLatin1String("min") || (x.crosses == QLatin1String("autoZero") && !x.crossesAt && o.lo >= 0);
+    const bool atEnd = x.crosses == QLatin1String("max") && !x.crossesAt;
+    a.crossFar = (atStart && a.lowFar) || (atEnd && !a.lowFar);
+  }
+
   void setUpAxes() {
     axes.clear();
     groupAxes.clear();
@@ -624,17 +636,9 @@ struct ChartPicture::Impl {
         ay.lowFar = ax.reversed(part);
         ay.crossFar = ay.lowFar != (ay.props(part).crosses == QLatin1String("max"));
       }
-      // Categories crossing the values at their start (zero, where nothing lies below it) stand
-      // at the far side where the values run reversed, mirrored: line, ticks and labels; crossing
-      // at their maximum, at the other side. Crossing elsewhere, the line stands where it
-      // crosses and the labels keep their side.
-      if (!xy && !ax.far && ax.index >= 0 && ay.index >= 0) {
-        const ChartAxis& x = ax.props(part);
-        ax.lowFar = ay.reversed(part);
-        const bool atStart = x.crosses == QLatin1String("min") || (x.crosses == QLatin1String("autoZero") && !x.crossesAt && ay.lo >= 0);
-        const bool atEnd = x.crosses == QLatin1String("max") && !x.crossesAt;
-        ax.crossFar = (atStart && ax.lowFar) || (atEnd && !ax.lowFar);
-      }
+      if (!ax.far && ax.index >= 0 && ay.index >= 0) crossValues(ax, ay);
+      // Scatter and bubble axes cross each other's values both ways.
+      if (xy && !ay.far && ay.index >= 0 && ax.index >= 0) crossValues(ay, ax);
       groupAxes.emplace_back(x, y);
     }
     for (Axis& a : axes) {
@@ -1648,9 +1652,12 @@ struct ChartPicture::Impl {
     const ChartSeries& s = g.series[j];
     for (std::size_t i = 0; i < s.values.size(); ++i) {
       auto [top, b] = stackedAt(g, j, i);
-      const bool has = finite(top);
+      // A blank stacks as nothing under later series, but is no point of its own; stacked areas
+      // run along its base.
+      const bool has = finite(s.values[i]);
       if (present) present->push_back(has);
-      double v = base ? b : (has ? top : (part.blanks == ChartPart::Blanks::Zero ? 0 : std::numeric_limits<double>::quiet_NaN()));
+      const bool atBase = part.blanks == ChartPart::Blanks::Zero || (g.kind == ChartKind::Area && g.stacked());
+      double v = base ? b : (has ? top : (atBase ? b : std::numeric_limits<double>::quiet_NaN()));
       if (!finite(v)) {
         if (!present) continue;
         v = 0;
@@ -1938,7 +1945,8 @@ struct ChartPicture::Impl {
       };
       for (std::size_t i = 0; i < all.size(); ++i) {
         if (!present[i] && part.blanks != ChartPart::Blanks::Zero) {
-          if (part.blanks == ChartPart::Blanks::Gap) flush();
+          // Stacked, the line is not carried over it.
+          if (part.blanks == ChartPart::Blanks::Gap || g.stacked()) flush();
           continue;
         }
         run.push_back(all[i]);
@@ -3591,13 +3599,17 @@ struct ChartPicture::Impl {
     } else if (cartesian) {
       drawAxes(p, true);
     }
-    // Groups in the part's order; areas and bars under lines.
-    for (int pass = 0; pass < 2; ++pass)
+    // Groups in the part's order, those on the second pair of axes over those on the first (the
+    // first cartesian group's); areas and bars under lines within each.
+    const auto first = std::find_if(part.groups.begin(), part.groups.end(), [](const ChartGroup& g) { return isCartesian(g.kind); });
+    const auto firstAxes = first == part.groups.end() ? std::pair(-1, -1) : groupAxes[static_cast<std::size_t>(first - part.groups.begin())];
+    for (int pass = 0; pass < 4; ++pass)
       for (std::size_t gi = 0; gi < part.groups.size(); ++gi) {
         const ChartGroup& g = part.groups[gi];
         const bool under = g.kind == ChartKind::Area || g.kind == ChartKind::Bar || g.kind == ChartKind::Surface || g.kind == ChartKind::Pie ||
                            g.kind == ChartKind::Doughnut || g.kind == ChartKind::OfPie || g.kind == ChartKind::Radar;
-        if ((pass == 0) != under || solid) continue;
+        const bool second = isCartesian(g.kind) && groupAxes[gi] != firstAxes;
+        if ((pass % 2 == 0) != under || (pass >= 2) != second || solid) continue;
         for (const auto& s : g.series) seriesSlot(s);
         const auto [xi, yi] = groupAxes[gi];
         const Axis* x = xi >= 0 ? &axes[static_cast<std::size_t>(xi)] : nullptr;
