@@ -1647,17 +1647,18 @@ struct ChartPicture::Impl {
   }
 
   // Points of series j of a line, area or stock group.
+  // A blank stacks as nothing under later series, but is no point of its own; stacked areas
+  // run along its base, and so does every line where blanks count as zero.
+  bool blankAtBase(const ChartGroup& g) const { return part.blanks == ChartPart::Blanks::Zero || (g.kind == ChartKind::Area && g.stacked()); }
+
   std::vector<QPointF> linePoints(const ChartGroup& g, std::size_t j, const Axis& x, const Axis& y, bool base, std::vector<bool>* present = nullptr) {
     std::vector<QPointF> pts;
     const ChartSeries& s = g.series[j];
     for (std::size_t i = 0; i < s.values.size(); ++i) {
       auto [top, b] = stackedAt(g, j, i);
-      // A blank stacks as nothing under later series, but is no point of its own; stacked areas
-      // run along its base.
       const bool has = finite(s.values[i]);
       if (present) present->push_back(has);
-      const bool atBase = part.blanks == ChartPart::Blanks::Zero || (g.kind == ChartKind::Area && g.stacked());
-      double v = base ? b : (has ? top : (atBase ? b : std::numeric_limits<double>::quiet_NaN()));
+      double v = base ? b : (has ? top : (blankAtBase(g) ? b : std::numeric_limits<double>::quiet_NaN()));
       if (!finite(v)) {
         if (!present) continue;
         v = 0;
@@ -1991,10 +1992,10 @@ struct ChartPicture::Impl {
       p.setPen(penOf(s.line));
       p.drawPath(path);
       drawn.points[seriesSlot(s)] = top;
-      // The outline leaves blanks out (unless they count as zero): the k-th of it is the k-th shown.
+      // The outline leaves blanks out unless they stand at their base: its k-th point is the k-th shown.
       if (s.anyLabels())
         for (std::size_t i = 0, k = 0; i < s.values.size() && k < top.size() && k < bottom.size(); ++i) {
-          if (!finite(stackedAt(g, j, i).first) && part.blanks != ChartPart::Blanks::Zero) continue;
+          if (!finite(s.values[i]) && !blankAtBase(g)) continue;
           if (labelled(s, i)) putLabel(p, s, i, labelText(g, s, i, std::numeric_limits<double>::quiet_NaN()), (top[k] + bottom[k]) / 2, {});
           ++k;
         }
