@@ -674,6 +674,35 @@ TEST(SlideRendererTest, ChartBarsStandInProportionToTheirValues) {
   EXPECT_NEAR(static_cast<double>(heights[1]) / heights[0], 3.0, 0.25);
 }
 
+// A chart's frame may say it is flipped; its chart is drawn as it is, never mirrored.
+TEST(SlideRendererTest, AFlippedChartFrameDrawsItsChartUnmirrored) {
+  for (const char* flip : {"", " flipH=\"1\"", " flipV=\"1\"", " flipH=\"1\" flipV=\"1\""}) {
+    SCOPED_TRACE(flip);
+    Deck deck;
+    ShapeSpec c = ShapeSpec::of(ShapeSpec::Kind::Chart, QStringLiteral("Chart"));
+    c.at(50, 50, 600, 400);
+    c.cells = {{QString(), QStringLiteral("S1")}, {QStringLiteral("a"), QStringLiteral("1")}, {QStringLiteral("b"), QStringLiteral("3")}};
+    deck.builder.slide(0).add(c);
+    deck.edits = {{"ppt/slides/slide1.xml", "><a:off x=\"635000\"", flip}};
+    const QImage img = draw(deck.open());
+    // The bars, left to right: their tops and bottoms.
+    const QColor bar(0x44, 0x72, 0xC4);
+    std::vector<std::pair<int, int>> bars;
+    bool inBar = false;
+    for (int x = 50; x < 650; ++x) {
+      int top = 1000, bottom = 0;
+      for (int y = 50; y < 450; ++y)
+        if (near(img.pixelColor(x, y), bar, 30)) top = std::min(top, y), bottom = std::max(bottom, y);
+      const bool tall = bottom - top > 20;
+      if (tall && !inBar) bars.emplace_back(top, bottom);
+      inBar = tall;
+    }
+    ASSERT_EQ(bars.size(), 2u);
+    EXPECT_LT(bars[1].first, bars[0].first - 50);  // the taller one on the right
+    for (const auto& [top, bottom] : bars) EXPECT_GT(bottom, 300);  // standing on the plot's floor
+  }
+}
+
 // Dark pixels (labels and titles; bars, gridlines and the white page are lighter) in r.
 int darkIn(const QImage& img, QRect r) {
   int n = 0;

@@ -713,12 +713,15 @@ struct SlideRenderer::State {
     }
     if (l == "graphicFrame") {
       p.save();
-      p.setTransform(frameTransform(pl, true), true);
       Node gd = pptx::shapes::graphicData(shape);
       const std::string uri = gd.attribute("uri").value();
+      // A table or chart turns with its frame but is never flipped: its text would read backwards.
+      Placement frame = pl;
+      if (xml::child(gd, ns::kA, "tbl") || uri == ns::kChartUri) frame.flipH = frame.flipV = false;
+      p.setTransform(frameTransform(frame, true), true);
       if (Node tbl = xml::child(gd, ns::kA, "tbl")) {
         const QRectF drawn = drawTable(p, tbl, local);
-        if (depth == 0 && drawingOwn) tables[topIndex] = frameTransform(pl, true).mapRect(drawn);
+        if (depth == 0 && drawingOwn) tables[topIndex] = frameTransform(frame, true).mapRect(drawn);
       } else if (uri == ns::kChartUri) {
         drawChart(p, shape, gd, local);
       } else if (Node ole = pptx::shapes::oleObject(shape)) {
