@@ -2078,7 +2078,7 @@ TEST(ChartKindsTest, GroupsOnTheSecondAxesStandOverThoseOnTheFirst) {
 
 // A contour surface whose values run from 0 to 10 across the plot and not up it, in bands of
 // 2: each band ends where the values cross its step, to the pixel; drawn as a wireframe, the
-// lines stand there and nothing between them.
+// lines stand there and nothing between them. Its series are named beside it.
 TEST(ChartKindsTest, SurfaceBandsEndWhereTheValuesCrossTheirSteps) {
   const std::string scale = "<c:catAx><c:axId val=\"1\"/><c:delete val=\"0\"/><c:axPos val=\"b\"/><c:crossAx val=\"2\"/></c:catAx>"
                             "<c:valAx><c:axId val=\"2\"/><c:scaling><c:orientation val=\"minMax\"/><c:max val=\"10\"/><c:min val=\"0\"/>"
@@ -2098,6 +2098,9 @@ TEST(ChartKindsTest, SurfaceBandsEndWhereTheValuesCrossTheirSteps) {
     ASSERT_EQ(edges.size(), 4u);
     for (std::size_t k = 0; k < edges.size(); ++k)
       EXPECT_NEAR(edges[k], plot.left() + plot.width() * 0.2 * static_cast<double>(k + 1), 1.5) << "the end of band " << k;
+    // The series' names stand up the plot's left side, beside it.
+    for (const double at : {plot.bottom(), plot.top()})
+      EXPECT_GT(darkIn(d.image, QRectF(0, at - 6, plot.left() - 1, 12)), 5) << "a name at " << at;
   }
 }
 

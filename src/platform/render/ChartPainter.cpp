@@ -2507,13 +2507,17 @@ struct ChartPicture::Impl {
     };
     const QRectF area = plot;
     const int spanX = cols - 1, spanY = std::max(1, rows - 1);
-    p.setRenderHint(QPainter::Antialiasing, false);
+    // The names stand beside the plot, outside the clip its bands are drawn in.
+    p.save();
+    p.setClipping(false);
     for (int j = 0; j < rows && j <= 400; ++j) {
       const Text t = axisText(y, g.series[static_cast<std::size_t>(j)].name);
       const QSizeF sz = t.size();
       const double yy = rows > 1 ? area.bottom() - area.height() * j / (rows - 1) : area.center().y();
       drawText(p, t, QRectF(area.left() - kLabelGap - sz.width(), yy - sz.height() / 2, sz.width(), sz.height()), Qt::AlignRight | Qt::AlignVCenter);
     }
+    p.restore();
+    p.setRenderHint(QPainter::Antialiasing, false);
     // Worked out a device pixel at a time, so the bands' edges run as smoothly as the pixels
     // allow (at most 2000 by 2000 samples): shaded by band, or as a wireframe the lines where
     // the values cross the steps, each in the colour of the band above it.
