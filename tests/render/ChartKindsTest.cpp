@@ -967,6 +967,41 @@ TEST(ChartKindsTest, CategoryLabelsTurnOrThinOutRatherThanBeingCut) {
   EXPECT_DOUBLE_EQ(d.geometry.categoryAngle, -90);
 }
 
+TEST(ChartKindsTest, TurnedCategoryLabelsStandWholeWithinTheChart) {
+  // Long names at both ends, turned back by themselves or forward by the file, the categories in
+  // order or reversed: the end labels reach past the plot's side, and the plot moves in just so
+  // far that they end within the chart.
+  const std::vector<std::string> names = {"Northern Territories Division", "Southern Coastal Operations", "East", "West",
+                                          "Central Administration Office", "Overseas Partners Group"};
+  const std::string forward = "<c:txPr><a:bodyPr rot=\"2700000\"/><a:p><a:pPr><a:defRPr/></a:pPr></a:p></c:txPr>";
+  struct EdgeCase {
+    const char* name;
+    std::string catExtra;
+    bool reversed;
+    double angle;
+  } cases[] = {
+      {"turned back", {}, false, -45},
+      {"turned forward", forward, false, 45},
+      {"turned back, reversed", {}, true, -45},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string ax = axes(c.catExtra);
+    if (c.reversed) ax.replace(ax.find("minMax"), 6, "maxMin");
+    const Drawn d = draw(part("<c:barChart><c:barDir val=\"col\"/><c:grouping val=\"clustered\"/>" + ser(0, {4, 3, 5, 2, 6, 5}, {}, false, names) +
+                              "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart>" + ax),
+                         QSize(340, 260));
+    ASSERT_TRUE(d.built) << d.problem.toStdString();
+    EXPECT_DOUBLE_EQ(d.geometry.categoryAngle, c.angle);
+    ASSERT_EQ(d.geometry.categoryLabels.size(), static_cast<qsizetype>(names.size()));
+    // Under the plot: no label cut at either side, and the one running out comes near its side.
+    const double below = d.geometry.plot.bottom() + 2, w = d.image.width(), h = d.image.height() - below;
+    EXPECT_EQ(darkIn(d.image, QRectF(0, below, 2, h)), 0);
+    EXPECT_EQ(darkIn(d.image, QRectF(w - 2, below, 2, h)), 0);
+    EXPECT_GT(darkIn(d.image, c.angle < 0 ? QRectF(0, below, 12, h) : QRectF(w - 12, below, 12, h)), 0);
+  }
+}
+
 // Coloured ink inside the plot (or any ink but white, with `anyInk`).
 int inkIn(const Drawn& d, bool anyInk = false) {
   int n = 0;

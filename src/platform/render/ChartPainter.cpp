@@ -1332,6 +1332,16 @@ struct ChartPicture::Impl {
             else end = std::max(end, last.width() / 2);
             if (std::fabs(a.angle) <= 0.5) start = std::max(start, (a.vertical ? first.height() : first.width()) / 2);
           }
+          // Turned along a level axis, category labels run past their places, beyond the plot's
+          // sides near its ends; the plot moves in to keep them whole within the chart.
+          if (a.category && !a.vertical && !a.surface && labelsShown(a) && !tableUnder(a) && std::fabs(a.angle) > 0.5) {
+            for (int i : labelPlaces(a)) {
+              const QSizeF s = axisText(a, a.shown_.value(i)).size();
+              const double centre = a.at(i, part) + turnedShift(a, s.width()), half = turned(s, a.angle).width() / 2;
+              left = std::max(left, plot.left() - (centre - half));
+              right = std::max(right, centre + half - plot.right());
+            }
+          }
         }
         plot = inner ? avail : avail.adjusted(left, top, -right, -bottom);
         aroundPlot = QMarginsF(left, top, right, bottom);
