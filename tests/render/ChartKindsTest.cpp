@@ -1002,6 +1002,37 @@ TEST(ChartKindsTest, TurnedCategoryLabelsStandWholeWithinTheChart) {
   }
 }
 
+TEST(ChartKindsTest, APlotWithNoRoomLeavesTheTitleAndLegendClear) {
+  // An inch square: the title and legend take the room, and a plot with none left beside its
+  // axes' labels is not drawn rather than drawn over them.
+  const std::string title = "<c:title><c:tx><c:rich><a:bodyPr/><a:p><a:r><a:t>Tiny 1x1 inch</a:t></a:r></a:p></c:rich></c:tx>"
+                            "<c:overlay val=\"0\"/></c:title>";
+  const std::vector<std::string> months = {"January", "February", "March", "April"};
+  const std::string bars = "<c:barChart><c:barDir val=\"col\"/><c:grouping val=\"clustered\"/>" + ser(0, {4, 3, 5, 2}, {}, false, months) +
+                           ser(1, {3, 4, 2, 5}, {}, false, months) + ser(2, {1, 2, 3, 4}, {}, false, months) +
+                           "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart>" + axes();
+  const int scale = 4;
+  for (const char* legendPos : {"b", "r"}) {
+    SCOPED_TRACE(legendPos);
+    std::string xml = part(bars, {}, legendPos);
+    xml.insert(xml.find("<c:plotArea>"), title);
+    const Drawn d = draw(xml, QSize(72, 72), scale);
+    ASSERT_TRUE(d.built) << d.problem.toStdString();
+    EXPECT_FALSE(d.geometry.title.isEmpty());
+    ASSERT_EQ(d.geometry.legendNames.size(), 3);
+    EXPECT_TRUE(d.geometry.categoryLabels.isEmpty()) << d.geometry.categoryLabels.join('|').toStdString();
+    EXPECT_TRUE(d.geometry.valueLabels.isEmpty()) << d.geometry.valueLabels.join('|').toStdString();
+    // The series' colours show in the legend's keys only.
+    auto coloured = [](QColor c) { return c.saturation() > 60; };
+    int outsideKeys = pixelsIn(d.image, QRectF(d.image.rect()), coloured);
+    for (const QRectF& key : d.geometry.legendKeys) {
+      const QRectF box(key.topLeft() * scale, key.size() * scale);
+      outsideKeys -= pixelsIn(d.image, box.adjusted(-scale, -scale, scale, scale), coloured);
+    }
+    EXPECT_EQ(outsideKeys, 0);
+  }
+}
+
 // Coloured ink inside the plot (or any ink but white, with `anyInk`).
 int inkIn(const Drawn& d, bool anyInk = false) {
   int n = 0;

@@ -995,6 +995,7 @@ struct ChartPicture::Impl {
   std::vector<QRectF> entryBoxes;
   QStringList entryNames;  // as laid out, long ones broken into lines
   QRectF plot, roundArea;
+  bool cramped = false;  // no room for the plot beside its axes' labels
   QMarginsF aroundPlot;  // the room the axes' labels take round the plot
 
   static QRectF manual(const ChartLayout& l, const QSizeF& size, const QRectF& automatic) {
@@ -1279,6 +1280,7 @@ struct ChartPicture::Impl {
     plot = avail;
     roundArea = avail;
     aroundPlot = QMarginsF();
+    cramped = false;
     if (cartesian && threeDCartesian()) {
       layout3D(avail);
     } else if (cartesian) {
@@ -1345,7 +1347,10 @@ struct ChartPicture::Impl {
         }
         plot = inner ? avail : avail.adjusted(left, top, -right, -bottom);
         aroundPlot = QMarginsF(left, top, right, bottom);
-        if (plot.width() < 4 || plot.height() < 4) plot = avail;
+        // With no room left the plot is not drawn, rather than drawn over the title and legend;
+        // the next round measures its axes on the whole room again.
+        cramped = plot.width() < 4 || plot.height() < 4;
+        if (cramped) plot = avail;
       }
       for (Axis& a : axes) a.plot = plot;
     } else {
@@ -3595,7 +3600,7 @@ struct ChartPicture::Impl {
     bool cartesian = false;
     for (const ChartGroup& g : part.groups) cartesian = cartesian || isCartesian(g.kind);
     const bool solid = cartesian && threeDCartesian() && scene.g;
-    if (cartesian) fillRect(p, plot, part.plotFill, {});
+    if (cartesian && !cramped) fillRect(p, plot, part.plotFill, {});
     primaryValue = nullptr;
     // Surface bands follow the value axis's steps; the legend names them, so it is laid out again.
     if (setBands(size)) layout(size);
@@ -3607,7 +3612,7 @@ struct ChartPicture::Impl {
       drawWalls3D(p);
       for (const ChartGroup& g : part.groups) drawGroup3D(p, g);
       drawAxes3D(p);
-    } else if (cartesian) {
+    } else if (cartesian && !cramped) {
       drawAxes(p, true);
     }
     // Groups in the part's order, those on the second pair of axes over those on the first (the
@@ -3620,7 +3625,7 @@ struct ChartPicture::Impl {
         const bool under = g.kind == ChartKind::Area || g.kind == ChartKind::Bar || g.kind == ChartKind::Surface || g.kind == ChartKind::Pie ||
                            g.kind == ChartKind::Doughnut || g.kind == ChartKind::OfPie || g.kind == ChartKind::Radar;
         const bool second = isCartesian(g.kind) && groupAxes[gi] != firstAxes;
-        if ((pass % 2 == 0) != under || (pass >= 2) != second || solid) continue;
+        if ((pass % 2 == 0) != under || (pass >= 2) != second || solid || (cramped && isCartesian(g.kind))) continue;
         for (const auto& s : g.series) seriesSlot(s);
         const auto [xi, yi] = groupAxes[gi];
         const Axis* x = xi >= 0 ? &axes[static_cast<std::size_t>(xi)] : nullptr;
@@ -3646,8 +3651,8 @@ struct ChartPicture::Impl {
         p.restore();
       }
     // The plot area's border lies under the axis lines.
-    if (cartesian && part.plotLine.kind == ChartStroke::Kind::Solid) fillRect(p, plot, {}, part.plotLine);
-    if (cartesian && !solid) drawAxes(p, false);
+    if (cartesian && !cramped && part.plotLine.kind == ChartStroke::Kind::Solid) fillRect(p, plot, {}, part.plotLine);
+    if (cartesian && !cramped && !solid) drawAxes(p, false);
     if (title) {
       fillRect(p, title->box, part.titleFrame.fill, part.titleFrame.line);
       drawText(p, title->text, title->box.adjusted(0, title->above, 0, -title->below));
@@ -3660,7 +3665,7 @@ struct ChartPicture::Impl {
     drawLegend(p);
     fillRect(p, whole.adjusted(part.chartLine.width / 2, part.chartLine.width / 2, -part.chartLine.width / 2, -part.chartLine.width / 2),
              {}, part.chartLine);
-    drawn.plot = plot;
+    drawn.plot = cramped ? QRectF() : plot;
     drawn.valueLabels = valueLabels;
     drawn.dataLabels = dataLabels;
   }
