@@ -767,6 +767,36 @@ TEST(ChartKindsTest, ErrorBarsReachFromEachPointAlongItsAxis) {
   }
 }
 
+TEST(ChartKindsTest, ErrorBarsEndAtThePlotsEdge) {
+  // A fifth over a top point of 7 on an axis ending at 8 reaches past the plot's top: the bar
+  // stops there, however far past the plot the group's markers may stand.
+  const std::string plus = "<c:errBars><c:errDir val=\"y\"/><c:errBarType val=\"plus\"/><c:errValType val=\"percentage\"/>"
+                           "<c:noEndCap val=\"1\"/><c:val val=\"20\"/><c:spPr><a:ln w=\"19050\"><a:solidFill><a:srgbClr val=\"FF0000\"/>"
+                           "</a:solidFill></a:ln></c:spPr></c:errBars>";
+  const std::string ax = "<c:axId val=\"1\"/><c:axId val=\"2\"/>";
+  struct EdgeCase {
+    const char* name;
+    std::string plot;
+    bool scatter;
+  } cases[] = {
+      {"line", "<c:lineChart><c:grouping val=\"standard\"/>" + ser(0, {4, 5, 7}, plus) + ax + "</c:lineChart>", false},
+      {"scatter", "<c:scatterChart><c:scatterStyle val=\"lineMarker\"/>" + ser(0, {4, 5, 7}, plus, true) + ax + "</c:scatterChart>", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string limits = axes({}, c.scatter);
+    limits.replace(limits.find("</c:scaling><c:delete val=\"0\"/><c:axPos val=\"l\"/>"), 12, "<c:max val=\"8\"/><c:min val=\"0\"/></c:scaling>");
+    const Drawn d = draw(part(c.plot + limits));
+    ASSERT_TRUE(d.built) << d.problem.toStdString();
+    ASSERT_EQ(d.geometry.errorBars.size(), 3u);
+    const QRectF plot = d.geometry.plot;
+    EXPECT_LT(d.geometry.errorBars.back().p2().y(), plot.top() - 10);
+    EXPECT_EQ(redIn(d.image, QRectF(0, 0, d.image.width(), plot.top() - 1)), 0);
+    // Up to the edge, not left out.
+    EXPECT_GT(redIn(d.image, QRectF(d.geometry.errorBars.back().p1().x() - 3, plot.top(), 6, 4)), 0);
+  }
+}
+
 TEST(ChartKindsTest, CategoriesThatAreNumbersShowUnderTheirFormatAndDatesStandAtTheirDates) {
   // Dates are kept as day numbers: 45292 is the first of January 2024.
   auto series = [](const std::string& ref, const std::string& format, const std::vector<std::string>& cats) {

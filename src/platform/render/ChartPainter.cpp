@@ -1823,6 +1823,9 @@ struct ChartPicture::Impl {
   // x; capped 2 mm wide.
   void drawErrorBars(QPainter& p, const ChartGroup& g, const Axis& x, const Axis& y) {
     const bool xy = isXY(g.kind);
+    // They end at the plot's edges, whatever room past them the group keeps for its markers.
+    p.save();
+    p.setClipRect(plot, Qt::IntersectClip);
     for (std::size_t j = 0; j < g.series.size(); ++j) {
       const ChartSeries& s = g.series[j];
       for (const ChartErrorBars& e : s.errorBars) {
@@ -1861,6 +1864,7 @@ struct ChartPicture::Impl {
         }
       }
     }
+    p.restore();
   }
 
   bool markersShown(const ChartGroup& g, const ChartSeries& s) const {
