@@ -767,6 +767,36 @@ TEST(ChartKindsTest, ErrorBarsReachFromEachPointAlongItsAxis) {
   }
 }
 
+TEST(ChartKindsTest, ErrorBarsEndAtThePlotsEdge) {
+  // A fifth over a top point of 7 on an axis ending at 8 reaches past the plot's top: the bar
+  // stops there, however far past the plot the group's markers may stand.
+  const std::string plus = "<c:errBars><c:errDir val=\"y\"/><c:errBarType val=\"plus\"/><c:errValType val=\"percentage\"/>"
+                           "<c:noEndCap val=\"1\"/><c:val val=\"20\"/><c:spPr><a:ln w=\"19050\"><a:solidFill><a:srgbClr val=\"FF0000\"/>"
+                           "</a:solidFill></a:ln></c:spPr></c:errBars>";
+  const std::string ax = "<c:axId val=\"1\"/><c:axId val=\"2\"/>";
+  struct EdgeCase {
+    const char* name;
+    std::string plot;
+    bool scatter;
+  } cases[] = {
+      {"line", "<c:lineChart><c:grouping val=\"standard\"/>" + ser(0, {4, 5, 7}, plus) + ax + "</c:lineChart>", false},
+      {"scatter", "<c:scatterChart><c:scatterStyle val=\"lineMarker\"/>" + ser(0, {4, 5, 7}, plus, true) + ax + "</c:scatterChart>", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string limits = axes({}, c.scatter);
+    limits.replace(limits.find("</c:scaling><c:delete val=\"0\"/><c:axPos val=\"l\"/>"), 12, "<c:max val=\"8\"/><c:min val=\"0\"/></c:scaling>");
+    const Drawn d = draw(part(c.plot + limits));
+    ASSERT_TRUE(d.built) << d.problem.toStdString();
+    ASSERT_EQ(d.geometry.errorBars.size(), 3u);
+    const QRectF plot = d.geometry.plot;
+    EXPECT_LT(d.geometry.errorBars.back().p2().y(), plot.top() - 10);
+    EXPECT_EQ(redIn(d.image, QRectF(0, 0, d.image.width(), plot.top() - 1)), 0);
+    // Up to the edge, not left out.
+    EXPECT_GT(redIn(d.image, QRectF(d.geometry.errorBars.back().p1().x() - 3, plot.top(), 6, 4)), 0);
+  }
+}
+
 TEST(ChartKindsTest, CategoriesThatAreNumbersShowUnderTheirFormatAndDatesStandAtTheirDates) {
   // Dates are kept as day numbers: 45292 is the first of January 2024.
   auto series = [](const std::string& ref, const std::string& format, const std::vector<std::string>& cats) {
@@ -965,6 +995,72 @@ TEST(ChartKindsTest, CategoryLabelsTurnOrThinOutRatherThanBeingCut) {
   const Drawn d = draw(part("<c:barChart><c:barDir val=\"col\"/>" + ser(0, {1, 2}) + "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart>" +
                             axes("<c:txPr><a:bodyPr rot=\"-5400000\"/><a:p><a:pPr><a:defRPr/></a:pPr></a:p></c:txPr>")));
   EXPECT_DOUBLE_EQ(d.geometry.categoryAngle, -90);
+}
+
+TEST(ChartKindsTest, TurnedCategoryLabelsStandWholeWithinTheChart) {
+  // Long names at both ends, turned back by themselves or forward by the file, the categories in
+  // order or reversed: the end labels reach past the plot's side, and the plot moves in just so
+  // far that they end within the chart.
+  const std::vector<std::string> names = {"Northern Territories Division", "Southern Coastal Operations", "East", "West",
+                                          "Central Administration Office", "Overseas Partners Group"};
+  const std::string forward = "<c:txPr><a:bodyPr rot=\"2700000\"/><a:p><a:pPr><a:defRPr/></a:pPr></a:p></c:txPr>";
+  struct EdgeCase {
+    const char* name;
+    std::string catExtra;
+    bool reversed;
+    double angle;
+  } cases[] = {
+      {"turned back", {}, false, -45},
+      {"turned forward", forward, false, 45},
+      {"turned back, reversed", {}, true, -45},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string ax = axes(c.catExtra);
+    if (c.reversed) ax.replace(ax.find("minMax"), 6, "maxMin");
+    const Drawn d = draw(part("<c:barChart><c:barDir val=\"col\"/><c:grouping val=\"clustered\"/>" + ser(0, {4, 3, 5, 2, 6, 5}, {}, false, names) +
+                              "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart>" + ax),
+                         QSize(340, 260));
+    ASSERT_TRUE(d.built) << d.problem.toStdString();
+    EXPECT_DOUBLE_EQ(d.geometry.categoryAngle, c.angle);
+    ASSERT_EQ(d.geometry.categoryLabels.size(), static_cast<qsizetype>(names.size()));
+    // Under the plot: no label cut at either side, and the one running out comes near its side.
+    const double below = d.geometry.plot.bottom() + 2, w = d.image.width(), h = d.image.height() - below;
+    EXPECT_EQ(darkIn(d.image, QRectF(0, below, 2, h)), 0);
+    EXPECT_EQ(darkIn(d.image, QRectF(w - 2, below, 2, h)), 0);
+    EXPECT_GT(darkIn(d.image, c.angle < 0 ? QRectF(0, below, 12, h) : QRectF(w - 12, below, 12, h)), 0);
+  }
+}
+
+TEST(ChartKindsTest, APlotWithNoRoomLeavesTheTitleAndLegendClear) {
+  // An inch square: the title and legend take the room, and a plot with none left beside its
+  // axes' labels is not drawn rather than drawn over them.
+  const std::string title = "<c:title><c:tx><c:rich><a:bodyPr/><a:p><a:r><a:t>Tiny 1x1 inch</a:t></a:r></a:p></c:rich></c:tx>"
+                            "<c:overlay val=\"0\"/></c:title>";
+  const std::vector<std::string> months = {"January", "February", "March", "April"};
+  const std::string bars = "<c:barChart><c:barDir val=\"col\"/><c:grouping val=\"clustered\"/>" + ser(0, {4, 3, 5, 2}, {}, false, months) +
+                           ser(1, {3, 4, 2, 5}, {}, false, months) + ser(2, {1, 2, 3, 4}, {}, false, months) +
+                           "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart>" + axes();
+  const int scale = 4;
+  for (const char* legendPos : {"b", "r"}) {
+    SCOPED_TRACE(legendPos);
+    std::string xml = part(bars, {}, legendPos);
+    xml.insert(xml.find("<c:plotArea>"), title);
+    const Drawn d = draw(xml, QSize(72, 72), scale);
+    ASSERT_TRUE(d.built) << d.problem.toStdString();
+    EXPECT_FALSE(d.geometry.title.isEmpty());
+    ASSERT_EQ(d.geometry.legendNames.size(), 3);
+    EXPECT_TRUE(d.geometry.categoryLabels.isEmpty()) << d.geometry.categoryLabels.join('|').toStdString();
+    EXPECT_TRUE(d.geometry.valueLabels.isEmpty()) << d.geometry.valueLabels.join('|').toStdString();
+    // The series' colours show in the legend's keys only.
+    auto coloured = [](QColor c) { return c.saturation() > 60; };
+    int outsideKeys = pixelsIn(d.image, QRectF(d.image.rect()), coloured);
+    for (const QRectF& key : d.geometry.legendKeys) {
+      const QRectF box(key.topLeft() * scale, key.size() * scale);
+      outsideKeys -= pixelsIn(d.image, box.adjusted(-scale, -scale, scale, scale), coloured);
+    }
+    EXPECT_EQ(outsideKeys, 0);
+  }
 }
 
 // Coloured ink inside the plot (or any ink but white, with `anyInk`).

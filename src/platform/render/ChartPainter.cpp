@@ -995,6 +995,7 @@ struct ChartPicture::Impl {
   std::vector<QRectF> entryBoxes;
   QStringList entryNames;  // as laid out, long ones broken into lines
   QRectF plot, roundArea;
+  bool cramped = false;  // no room for the plot beside its axes' labels
   QMarginsF aroundPlot;  // the room the axes' labels take round the plot
 
   static QRectF manual(const ChartLayout& l, const QSizeF& size, const QRectF& automatic) {
@@ -1279,6 +1280,7 @@ struct ChartPicture::Impl {
     plot = avail;
     roundArea = avail;
     aroundPlot = QMarginsF();
+    cramped = false;
     if (cartesian && threeDCartesian()) {
       layout3D(avail);
     } else if (cartesian) {
@@ -1332,10 +1334,23 @@ struct ChartPicture::Impl {
             else end = std::max(end, last.width() / 2);
             if (std::fabs(a.angle) <= 0.5) start = std::max(start, (a.vertical ? first.height() : first.width()) / 2);
           }
+          // Turned along a level axis, category labels run past their places, beyond the plot's
+          // sides near its ends; the plot moves in to keep them whole within the chart.
+          if (a.category && !a.vertical && !a.surface && labelsShown(a) && !tableUnder(a) && std::fabs(a.angle) > 0.5) {
+            for (int i : labelPlaces(a)) {
+              const QSizeF s = axisText(a, a.shown_.value(i)).size();
+              const double centre = a.at(i, part) + turnedShift(a, s.width()), half = turned(s, a.angle).width() / 2;
+              left = std::max(left, plot.left() - (centre - half));
+              right = std::max(right, centre + half - plot.right());
+            }
+          }
         }
         plot = inner ? avail : avail.adjusted(left, top, -right, -bottom);
         aroundPlot = QMarginsF(left, top, right, bottom);
-        if (plot.width() < 4 || plot.height() < 4) plot = avail;
+        // With no room left the plot is not drawn, rather than drawn over the title and legend;
+        // the next round measures its axes on the whole room again.
+        cramped = plot.width() < 4 || plot.height() < 4;
+        if (cramped) plot = avail;
       }
       for (Axis& a : axes) a.plot = plot;
     } else {
@@ -1808,6 +1823,9 @@ struct ChartPicture::Impl {
   // x; capped 2 mm wide.
   void drawErrorBars(QPainter& p, const ChartGroup& g, const Axis& x, const Axis& y) {
     const bool xy = isXY(g.kind);
+    // They end at the plot's edges, whatever room past them the group keeps for its markers.
+    p.save();
+    p.setClipRect(plot, Qt::IntersectClip);
     for (std::size_t j = 0; j < g.series.size(); ++j) {
       const ChartSeries& s = g.series[j];
       for (const ChartErrorBars& e : s.errorBars) {
@@ -1846,6 +1864,7 @@ struct ChartPicture::Impl {
         }
       }
     }
+    p.restore();
   }
 
   bool markersShown(const ChartGroup& g, const ChartSeries& s) const {
@@ -3589,7 +3608,7 @@ struct ChartPicture::Impl {
     bool cartesian = false;
     for (const ChartGroup& g : part.groups) cartesian = cartesian || isCartesian(g.kind);
     const bool solid = cartesian && threeDCartesian() && scene.g;
-    if (cartesian) fillRect(p, plot, part.plotFill, {});
+    if (cartesian && !cramped) fillRect(p, plot, part.plotFill, {});
     primaryValue = nullptr;
     // Surface bands follow the value axis's steps; the legend names them, so it is laid out again.
     if (setBands(size)) layout(size);
@@ -3601,7 +3620,7 @@ struct ChartPicture::Impl {
       drawWalls3D(p);
       for (const ChartGroup& g : part.groups) drawGroup3D(p, g);
       drawAxes3D(p);
-    } else if (cartesian) {
+    } else if (cartesian && !cramped) {
       drawAxes(p, true);
     }
     // Groups in the part's order, those on the second pair of axes over those on the first (the
@@ -3614,7 +3633,7 @@ struct ChartPicture::Impl {
         const bool under = g.kind == ChartKind::Area || g.kind == ChartKind::Bar || g.kind == ChartKind::Surface || g.kind == ChartKind::Pie ||
                            g.kind == ChartKind::Doughnut || g.kind == ChartKind::OfPie || g.kind == ChartKind::Radar;
         const bool second = isCartesian(g.kind) && groupAxes[gi] != firstAxes;
-        if ((pass % 2 == 0) != under || (pass >= 2) != second || solid) continue;
+        if ((pass % 2 == 0) != under || (pass >= 2) != second || solid || (cramped && isCartesian(g.kind))) continue;
         for (const auto& s : g.series) seriesSlot(s);
         const auto [xi, yi] = groupAxes[gi];
         const Axis* x = xi >= 0 ? &axes[static_cast<std::size_t>(xi)] : nullptr;
@@ -3640,8 +3659,8 @@ struct ChartPicture::Impl {
         p.restore();
       }
     // The plot area's border lies under the axis lines.
-    if (cartesian && part.plotLine.kind == ChartStroke::Kind::Solid) fillRect(p, plot, {}, part.plotLine);
-    if (cartesian && !solid) drawAxes(p, false);
+    if (cartesian && !cramped && part.plotLine.kind == ChartStroke::Kind::Solid) fillRect(p, plot, {}, part.plotLine);
+    if (cartesian && !cramped && !solid) drawAxes(p, false);
     if (title) {
       fillRect(p, title->box, part.titleFrame.fill, part.titleFrame.line);
       drawText(p, title->text, title->box.adjusted(0, title->above, 0, -title->below));
@@ -3654,7 +3673,7 @@ struct ChartPicture::Impl {
     drawLegend(p);
     fillRect(p, whole.adjusted(part.chartLine.width / 2, part.chartLine.width / 2, -part.chartLine.width / 2, -part.chartLine.width / 2),
              {}, part.chartLine);
-    drawn.plot = plot;
+    drawn.plot = cramped ? QRectF() : plot;
     drawn.valueLabels = valueLabels;
     drawn.dataLabels = dataLabels;
   }
