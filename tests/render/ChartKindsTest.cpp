@@ -2443,6 +2443,21 @@ TEST(ChartKindsTest, LabelsOutsideTheSlicesStandInThePlot) {
   EXPECT_EQ(columns.geometry.dataLabels.at(0), QStringLiteral("North region; 60"));
 }
 
+// Texts of the cache are kept to 255 characters: a name of thousands, shown in the legend and by
+// every point's label, would hold the drawing up for seconds.
+TEST(ChartKindsTest, CachedTextsAreCutToWhatAChartShows) {
+  const std::string name(5000, 'W');
+  std::string s = ser(0, std::vector<double>(50, 1.0), "<c:dLbls><c:showSerName val=\"1\"/></c:dLbls>");
+  s.replace(s.find("<c:v>S1</c:v>"), std::strlen("<c:v>S1</c:v>"), "<c:v>" + name + "</c:v>");
+  const Drawn d = draw(part("<c:barChart><c:barDir val=\"col\"/><c:grouping val=\"clustered\"/>" + s +
+                            "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart>" + axes()));
+  ASSERT_TRUE(d.built) << d.problem.toStdString();
+  ASSERT_EQ(d.geometry.legendNames.size(), 1);
+  EXPECT_EQ(QString(d.geometry.legendNames[0]).remove(QLatin1Char('\n')), QString(255, QLatin1Char('W')));
+  ASSERT_FALSE(d.geometry.dataLabels.isEmpty());
+  for (const QString& l : d.geometry.dataLabels) EXPECT_EQ(QString(l).remove(QLatin1Char('\n')).size(), 255);
+}
+
 // A blank point (no value in the cache) shows no label, whatever its series asks; a zero does.
 TEST(ChartKindsTest, BlankPointsShowNoLabel) {
   const std::string labels = "<c:dLbls><c:showLegendKey val=\"0\"/><c:showVal val=\"1\"/><c:showCatName val=\"1\"/>"

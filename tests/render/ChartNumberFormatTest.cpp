@@ -96,6 +96,17 @@ TEST(ChartNumberFormatTest, TimesAndDatesAsTheSpreadsheetReadsTheirCodes) {
   for (const Shown& c : cases) EXPECT_EQ(shown(c.code, c.value), c.text) << c.code << " of " << c.value;
 }
 
+// A time or date past the spreadsheet's last day, or a code longer than the spreadsheet keeps,
+// shows the number as General does; seconds keep nine decimals at most.
+TEST(ChartNumberFormatTest, NumbersPastWhatACodeCanShowStandAsGeneral) {
+  const std::string longCode(300, '0');
+  const std::pair<std::string, double> cases[] = {
+      {"[h]:mm", 1e18}, {"mmmmm", 1e300}, {"mm:ss.0", -3e6}, {longCode, 1234.5}, {"#,##0;" + longCode, -5},
+  };
+  for (const auto& [code, v] : cases) EXPECT_EQ(shown(code.c_str(), v), shown("General", v)) << code.substr(0, 20) << " of " << v;
+  EXPECT_EQ(shown("ss.000000000000", 30.5 / 86400).substr(0, 12), "30.500000000");
+}
+
 // A colour tag colours the section it stands in: by name, or by its number in the
 // spreadsheet's default palette; quoted, it is text.
 TEST(ChartNumberFormatTest, ColourTagsColourTheirSection) {

@@ -207,12 +207,14 @@ QString minutes(const QString& section) {
 // What the formatter has no code for, put in as quoted text: time elapsed ("[h]:mm" of a day
 // and a half is 36:00), seconds with decimals ("ss.00") and a month's first letter ("mmmmm").
 QString dateText(double v, const QString& section) {
+  // Past the spreadsheet's last day (9999-12-31) no time is shown: the number stands as it is.
+  if (!(std::fabs(v) < 2958466)) return fmt::Format(fmt::Value(v), QString());
   const std::vector<DateCode> codes = dateCodes(section);
   // Seconds with decimals: how many, and the value rounded to them (carried into minutes).
   int decimals = 0;
   for (const DateCode& c : codes)
     if (c.letter == QLatin1Char('s') && section[c.at] != QLatin1Char('[') && c.at + c.length < section.size() && section[c.at + c.length] == QLatin1Char('.')) {
-      while (c.at + c.length + 1 + decimals < section.size() && section[c.at + c.length + 1 + decimals] == QLatin1Char('0')) ++decimals;
+      while (decimals < 9 && c.at + c.length + 1 + decimals < section.size() && section[c.at + c.length + 1 + decimals] == QLatin1Char('0')) ++decimals;
       break;
     }
   const double scale = std::pow(10.0, decimals);
@@ -330,7 +332,8 @@ QColor sectionColor(const QString& section) {
 }  // namespace
 
 QString chartPattern(const QString& code) {
-  if (code.isEmpty() || code.compare(QLatin1String("General"), Qt::CaseInsensitive) == 0) return {};
+  // A code longer than the spreadsheet takes is none: General.
+  if (code.isEmpty() || code.size() > kMaxFormatCode || code.compare(QLatin1String("General"), Qt::CaseInsensitive) == 0) return {};
   QStringList out;
   for (const QString& section : fmt::splitSections(code)) {
     QString s;
@@ -388,6 +391,7 @@ QString chartNumber(double v, const QString& pattern) {
 }
 
 QColor chartNumberColor(double v, const QString& code) {
+  if (code.size() > kMaxFormatCode) return {};
   const QStringList own = fmt::splitSections(code);
   const QString pattern = chartPattern(code);
   // A pattern of General alone has one section, whatever colour tag it had.

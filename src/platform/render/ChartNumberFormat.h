@@ -7,6 +7,9 @@
 
 namespace korrin::render {
 
+// The longest number format the spreadsheet keeps (characters).
+inline constexpr int kMaxFormatCode = 255;
+
 // A spreadsheet format code made a pattern for chartNumber, once per axis or label: "General"
 // and an empty code give the empty pattern (the plain number); colours, locale tags, padding
 // and fills are dropped; a currency tag keeps its symbol ("[$€-407] #,##0" shows "€ 1,235");

@@ -676,7 +676,7 @@ struct ChartPicture::Impl {
       }
     }
     rules.wideToZero = a.wideToZero, rules.narrowTowardZero = a.narrow, rules.roomAtEnds = a.room && !a.percent;
-    rules.mostSteps = labelSize > 0 ? std::clamp(static_cast<int>(length / labelSize), 2, 10) : 10;
+    rules.mostSteps = labelSize > 0 ? static_cast<int>(std::clamp(length / labelSize, 2.0, 10.0)) : 10;
     double lo = a.lo, hi = a.hi;
     if (!(lo <= hi)) lo = hi = 0;
     if (a.percent) {
@@ -1118,7 +1118,7 @@ struct ChartPicture::Impl {
     if (wide) {
       // Spread entries need no spacing of their own to fit.
       const double entry = (spread ? 0 : xOff) + symbolW + gap + widest;
-      const int most = std::max(1, static_cast<int>((room.width() - (spread ? 0 : 2 * xPad)) / entry));
+      const int most = static_cast<int>(std::clamp((room.width() - (spread ? 0 : 2 * xPad)) / entry, 1.0, 1e6));
       rows = (n + most - 1) / most;
       cols = (n + rows - 1) / rows;
     } else {
@@ -2178,6 +2178,12 @@ struct ChartPicture::Impl {
   // programs draw it; a blank none.
   static double sliceOf(double v) { return std::isfinite(v) ? std::fabs(v) : 0; }
 
+  // The band of a surface `v` falls in: a step of the value axis, 0 to `most`.
+  static int bandOf(double v, const AxisScale& sc, int most) {
+    const double k = sc.step > 0 ? std::floor((v - sc.min) / sc.step) : 0;
+    return std::isnan(k) ? 0 : static_cast<int>(std::clamp(k, 0.0, static_cast<double>(most)));
+  }
+
   // Slices of one series between two angles (degrees clockwise from twelve o'clock).
   void drawSlices(QPainter& p, const ChartGroup& g, const ChartSeries& s, const std::vector<int>& points, QPointF c, double r,
                   double hole, double start, double extraValue = 0, int extraIndex = -1) {
@@ -2519,7 +2525,7 @@ struct ChartPicture::Impl {
       return (v(r0, c0) * (1 - fc) + v(r0, c1) * fc) * (1 - fr) + (v(r1, c0) * (1 - fc) + v(r1, c1) * fc) * fr;
     };
     auto band = [&](double v) {
-      const int k = y.scale.step > 0 ? std::clamp(static_cast<int>(std::floor((v - y.scale.min) / y.scale.step)), 0, 999) : 0;
+      const int k = bandOf(v, y.scale, 999);
       auto it = g.bands.find(k);
       if (it != g.bands.end() && it->second.visible()) return it->second.color;
       return QColor();
@@ -2555,8 +2561,7 @@ struct ChartPicture::Impl {
       const double ri = rows > 1 ? (1 - (yy + 0.5) / h) * spanY : 0;
       for (int xx = 0; xx < w; ++xx) {
         const double v = value((xx + 0.5) / w * spanX, ri);
-        bandAt[static_cast<std::size_t>(yy) * w + xx] =
-            y.scale.step > 0 ? std::clamp(static_cast<int>(std::floor((v - y.scale.min) / y.scale.step)), 0, steps) : 0;
+        bandAt[static_cast<std::size_t>(yy) * w + xx] = bandOf(v, y.scale, steps);
       }
     }
     QImage img(w, h, QImage::Format_ARGB32);
@@ -3282,7 +3287,7 @@ struct ChartPicture::Impl {
           auto pt = [&](int jj, int ii) { return world(catAt(ii), valAt(v(jj, ii)), (firstRow(g) + jj + 0.5) * rowD); };
           const double mean = (v(j, i) + v(j, i + 1) + v(j1, i) + v(j1, i + 1)) / 4;
           const AxisScale& sc = scene.val->scale;
-          const int band = sc.step > 0 ? std::clamp(static_cast<int>(std::floor((mean - sc.min) / sc.step)), 0, 999) : 0;
+          const int band = bandOf(mean, sc, 999);
           auto it = g.bands.find(band);
           const QColor col = it != g.bands.end() && it->second.visible() ? it->second.color : surfaceBand(band);
           const Camera::V3 a = pt(j, i), b = pt(j, i + 1), c = pt(j1, i + 1), d = pt(j1, i);

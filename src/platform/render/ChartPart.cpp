@@ -59,7 +59,7 @@ std::map<long long, QString> pointsIn(Node cache) {
   for (Node pt : xml::children(cache, ns::kC, "pt")) {
     if (++n > kMaxChartPoints) break;
     const long long idx = xml::toInt64(pt.attribute("idx").value(), -1);
-    if (idx >= 0 && idx < kMaxChartPoints) out[idx] = QString::fromUtf8(c(pt, "v").text().get());
+    if (idx >= 0 && idx < kMaxChartPoints) out[idx] = QString::fromUtf8(c(pt, "v").text().get()).left(kMaxChartText);
   }
   return out;
 }
@@ -230,9 +230,10 @@ std::optional<ChartLayout> layoutOf(Node layout, bool edge = true) {
   Node m = c(layout, "manualLayout");
   if (!m) return std::nullopt;
   ChartLayout l;
+  // Shares of the chart: well past a few of them nothing is left to see.
   auto get = [&](const char* name, double& out) {
     if (auto v = number(m, name)) {
-      out = *v;
+      out = std::clamp(*v, -100.0, 100.0);
       return true;
     }
     return false;
@@ -527,7 +528,7 @@ ChartPart readChartPart(Node chartSpace, const Theme& theme) {
   ChartPart part;
   Node chart = c(chartSpace, "chart");
   Node plot = c(chart, "plotArea");
-  if (auto s = number(chartSpace, "style")) part.style = std::clamp(static_cast<int>(*s), 1, 48);
+  if (auto s = number(chartSpace, "style")) part.style = static_cast<int>(std::clamp(*s, 1.0, 48.0));
   // The style of a part written by newer programs sits in a compatibility branch.
   for (Node alt : xml::elements(chartSpace))
     if (xml::localName(alt) == "AlternateContent")
@@ -614,7 +615,7 @@ ChartPart readChartPart(Node chartSpace, const Theme& theme) {
     group.ofBar = std::string_view(val(g, "ofPieType")) == "bar";
     if (auto v = number(g, "secondPieSize")) group.secondSize = std::clamp(*v, 5.0, 200.0);
     if (const std::string_view t = val(g, "splitType"); t == "val" || t == "percent" || t == "cust") group.splitType = QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size()));
-    if (auto v = number(g, "splitPos")) group.splitPos = *v;
+    if (auto v = number(g, "splitPos")) group.splitPos = std::clamp(*v, -1e9, 1e9);
     for (Node pt : xml::children(c(g, "custSplit"), ns::kC, "secondPiePt")) {
       const long long idx = xml::toInt64(pt.attribute("val").value(), -1);
       if (idx >= 0 && idx < kMaxChartPoints && group.splitPoints.size() < static_cast<std::size_t>(kMaxChartPoints)) group.splitPoints.push_back(static_cast<int>(idx));
@@ -663,7 +664,7 @@ ChartPart readChartPart(Node chartSpace, const Theme& theme) {
       ChartSeries s;
       s.index = static_cast<int>(std::clamp<long long>(xml::toInt64(val(ser, "idx"), total), 0, kMaxChartSeries * 4));
       const auto names = cachePoints(c(ser, "tx"));
-      s.name = names.empty() ? (c(c(ser, "tx"), "v") ? QString::fromUtf8(c(c(ser, "tx"), "v").text().get())
+      s.name = names.empty() ? (c(c(ser, "tx"), "v") ? QString::fromUtf8(c(c(ser, "tx"), "v").text().get()).left(kMaxChartText)
                                                       : QStringLiteral("Series%1").arg(s.index + 1))  // as the spreadsheet names it
                              : names.begin()->second;
       const bool xy = kind == ChartKind::Scatter || kind == ChartKind::Bubble;
@@ -711,11 +712,7 @@ ChartPart readChartPart(Node chartSpace, const Theme& theme) {
       // Label texts from cells ride in an extension, their cache like any other.
       for (Node ext : xml::children(c(ser, "extLst"), ns::kC, "ext"))
         if (Node range = xml::child(ext, ns::kC15, "datalabelsRange"))
-          if (Node cache = xml::child(range, ns::kC15, "dlblRangeCache"))
-            for (Node pt : xml::children(cache, ns::kC, "pt")) {
-              const long long idx = xml::toInt64(pt.attribute("idx").value(), -1);
-              if (idx >= 0 && idx < kMaxChartPoints) s.cellLabels[idx] = QString::fromUtf8(c(pt, "v").text().get());
-            }
+          if (Node cache = xml::child(range, ns::kC15, "dlblRangeCache")) s.cellLabels = pointsIn(cache);
       s.labels = labelsOf(c(ser, "dLbls"), groupLabels, theme);
       for (Node one : xml::children(c(ser, "dLbls"), ns::kC, "dLbl")) {
         const long long idx = xml::toInt64(val(one, "idx"), -1);

@@ -25,6 +25,9 @@ namespace korrin::render {
 // Caps on what one chart may make us build.
 inline constexpr int kMaxChartSeries = 255;
 inline constexpr int kMaxChartPoints = 4000;
+// Characters of a cached text kept (a name, a category, a label's cell): each label is measured
+// and set, so thousands of long ones would hold the drawing up for seconds.
+inline constexpr int kMaxChartText = 255;
 
 // A fill of the part's shape properties; Auto where the part says nothing.
 struct ChartFill {
