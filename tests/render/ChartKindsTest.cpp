@@ -2869,6 +2869,100 @@ TEST(ChartKindsTest, ChartTextAdvancesAndStandsOnAScreensWholePixels) {
   EXPECT_GT(mixed.width(), apart);
 }
 
+// The longest row of dark ink in a band of the picture: its length and the row it stands on.
+std::pair<int, int> longestDarkRow(const QImage& img, QRect band) {
+  band &= img.rect();
+  std::pair<int, int> best{0, -1};
+  for (int y = band.top(); y <= band.bottom(); ++y)
+    for (int x = band.left(), run = 0; x <= band.right(); ++x) {
+      run = qGray(img.pixel(x, y)) < 90 ? run + 1 : 0;
+      if (run > best.first) best = {run, y};
+    }
+  return best;
+}
+
+// Every chart text a run's properties underline or strike through shows the line: under its
+// baseline or through its middle, along the whole text, where its plain twin shows none.
+TEST(ChartKindsTest, ChartTextIsUnderlinedOrStruckThroughAsItsRunPropertiesSay) {
+  constexpr int kScale = 2;  // pixels a point
+  auto txPr = [](const std::string& attr) {
+    return "<c:txPr><a:bodyPr/><a:p><a:pPr><a:defRPr sz=\"1200\" " + attr + "/></a:pPr><a:endParaRPr/></a:p></c:txPr>";
+  };
+  struct Where {
+    const char* name;
+    std::function<std::string(const std::string&)> chart;  // the chart with these run properties on the text
+    std::function<QRectF(const render::ChartDrawn&)> band;  // where the text stands, in points
+  } wheres[] = {
+      {"category labels",
+       [&](const std::string& attr) {
+         return part("<c:barChart><c:barDir val=\"col\"/>" + ser(0, {1500000, 3000000}, {}, false, {"Northern", "Southern"}) +
+                     "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart>" + axes(txPr(attr)));
+       },
+       [](const render::ChartDrawn& d) { return QRectF(d.plot.left(), d.plot.bottom() + 3, d.plot.width(), 22); }},
+      {"value labels",
+       [&](const std::string& attr) {
+         std::string xml = part("<c:barChart><c:barDir val=\"col\"/>" + ser(0, {1500000, 3000000}) + "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart>" + axes());
+         xml.insert(xml.find("<c:crossAx val=\"1\"/>"), txPr(attr));
+         return xml;
+       },
+       [](const render::ChartDrawn& d) { return QRectF(0, yOf(d, d.valueLabels.back().toDouble()) - 9, d.plot.left() - 2, 18); }},
+      {"legend",
+       [&](const std::string& attr) {
+         std::string xml = part("<c:barChart><c:barDir val=\"col\"/>" + ser(0, {1, 2}) + "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart>" + axes());
+         xml.replace(xml.find("<c:v>S1</c:v>"), 13, "<c:v>Northern</c:v>");
+         xml.insert(xml.find("</c:legend>"), txPr(attr));
+         return xml;
+       },
+       [](const render::ChartDrawn& d) { return QRectF(d.legendKeys[0].right() + 1, d.legendKeys[0].center().y() - 10, 90, 20); }},
+      {"data labels",
+       [&](const std::string& attr) {
+         return part("<c:barChart><c:barDir val=\"col\"/>" +
+                     ser(0, {1500000, 3000000}, "<c:dLbls>" + txPr(attr) + "<c:dLblPos val=\"outEnd\"/><c:showVal val=\"1\"/></c:dLbls>") +
+                     "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart>" + axes());
+       },
+       [](const render::ChartDrawn& d) { return d.labelBoxes[0].adjusted(-2, -4, 2, 4); }},
+      {"title",
+       [&](const std::string& attr) {
+         std::string xml = part("<c:barChart><c:barDir val=\"col\"/>" + ser(0, {1, 2}) + "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart>" + axes());
+         xml.insert(xml.find("<c:plotArea>"), "<c:title><c:tx><c:rich><a:bodyPr/><a:p><a:r><a:rPr sz=\"1800\" " + attr +
+                                                  "/><a:t>Northern total</a:t></a:r></a:p></c:rich></c:tx><c:overlay val=\"0\"/></c:title>");
+         return xml;
+       },
+       [](const render::ChartDrawn& d) { return QRectF(150, 0, 300, d.plot.top() - 12); }},
+  };
+  struct Line {
+    const char* attr;
+    bool under;  // else through the middle
+  } lines[] = {{"u=\"sng\"", true}, {"u=\"dbl\"", true}, {"strike=\"sngStrike\"", false}};
+  for (const auto& w : wheres) {
+    SCOPED_TRACE(w.name);
+    const Drawn plain = draw(w.chart("u=\"none\" strike=\"noStrike\""), QSize(600, 400), kScale);
+    ASSERT_TRUE(plain.built);
+    const QRect band = QRectF(w.band(plain.geometry).topLeft() * kScale, w.band(plain.geometry).size() * kScale).toAlignedRect() & plain.image.rect();
+    QRect ink;
+    for (int y = band.top(); y <= band.bottom(); ++y)
+      for (int x = band.left(); x <= band.right(); ++x)
+        if (qGray(plain.image.pixel(x, y)) < 90) ink |= QRect(x, y, 1, 1);
+    ASSERT_GT(ink.width(), 20 * kScale);
+    const int widest = ink.width();
+    // The widest word's own ink; the labels of an axis stand apart.
+    EXPECT_LT(longestDarkRow(plain.image, band).first, widest / 4);
+    for (const auto& l : lines) {
+      SCOPED_TRACE(l.attr);
+      const Drawn d = draw(w.chart(l.attr), QSize(600, 400), kScale);
+      ASSERT_TRUE(d.built);
+      const auto [length, row] = longestDarkRow(d.image, band);
+      EXPECT_GT(length, 20 * kScale);
+      if (l.under) {
+        EXPECT_GE(row, ink.bottom() - 1);
+      } else {
+        EXPECT_GT(row, ink.top() + ink.height() / 4);
+        EXPECT_LT(row, ink.bottom() - ink.height() / 4);
+      }
+    }
+  }
+}
+
 // A series the file fills with a preset pattern shows the pattern's hatch, in its bars and its
 // legend key, not the mix of the pattern's colours.
 TEST(ChartKindsTest, APatternFilledSeriesShowsItsHatch) {

@@ -175,14 +175,32 @@ ScreenLine screenSet(const QString& line, const QFont& font) {
   for (std::size_t r = 0; r < out.runs.size(); ++r) {
     out.runs[r].setPositions(placed[r]);
     out.runs[r].setBoundingRect(QRectF());
+    // drawSet() draws these: Qt puts a run's own off its glyphs once the painter is scaled.
+    out.runs[r].setUnderline(false);
+    out.runs[r].setStrikeOut(false);
   }
   return out;
+}
+
+// Draws a line so set with its left end on the baseline at `at`, underlined or struck through
+// in the pen's colour where its font says so.
+void drawSet(QPainter& p, const ScreenLine& set, const QFont& font, QPointF at) {
+  for (const QGlyphRun& run : set.runs) p.drawGlyphRun(at, run);
+  if (!(font.underline() || font.strikeOut()) || set.width <= 0) return;
+  // The face's own place and thickness, taken at a large size so small ones keep their share.
+  QFont big(font);
+  big.setPixelSize(1000);
+  const QFontMetricsF fm(big);
+  const double k = fontSize(font) / 1000, thick = fm.lineWidth() * k;
+  const QColor ink = p.pen().color();
+  if (font.underline()) p.fillRect(QRectF(at.x(), at.y() + fm.underlinePos() * k - thick / 2, set.width, thick), ink);
+  if (font.strikeOut()) p.fillRect(QRectF(at.x(), at.y() - fm.strikeOutPos() * k - thick / 2, set.width, thick), ink);
 }
 
 // Draws `line` so set with its left end on the baseline at `at`; its width.
 double drawScreenLine(QPainter& p, const QString& line, const QFont& font, QPointF at) {
   const ScreenLine set = screenSet(line, font);
-  for (const QGlyphRun& run : set.runs) p.drawGlyphRun(at, run);
+  drawSet(p, set, font, at);
   return set.width;
 }
 
@@ -221,7 +239,7 @@ void drawText(QPainter& p, const Text& t, const QRectF& box, int align = Qt::Ali
     double x = box.center().x() - set.width / 2;
     if (align & Qt::AlignLeft) x = box.left();
     else if (align & Qt::AlignRight) x = box.right() - set.width;
-    for (const QGlyphRun& run : set.runs) p.drawGlyphRun(QPointF(x, y + screenAscent(font)), run);
+    drawSet(p, set, font, QPointF(x, y + screenAscent(font)));
     y += lineMetrics(font).height();
   }
 }

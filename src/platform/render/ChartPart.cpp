@@ -177,6 +177,9 @@ ChartText runText(Node rPr, const Theme& theme) {
     t.family = theme.font(QString::fromUtf8(latin.attribute("typeface").value()));
   if (rPr.attribute("b")) t.bold = xml::toBool(rPr.attribute("b").value(), false);
   if (rPr.attribute("i")) t.italic = xml::toBool(rPr.attribute("i").value(), false);
+  // A double underline is drawn single: Qt's fonts know no other.
+  if (rPr.attribute("u")) t.underline = std::string_view(rPr.attribute("u").value()) != "none";
+  if (rPr.attribute("strike")) t.strike = std::string_view(rPr.attribute("strike").value()) != "noStrike";
   return t;
 }
 
@@ -503,6 +506,8 @@ ChartText ChartText::over(const ChartText& base) const {
   if (t.family.isEmpty()) t.family = base.family;
   if (!t.bold) t.bold = base.bold;
   if (!t.italic) t.italic = base.italic;
+  if (!t.underline) t.underline = base.underline;
+  if (!t.strike) t.strike = base.strike;
   if (!t.rotation) t.rotation = base.rotation;
   return t;
 }
@@ -512,6 +517,8 @@ QFont ChartText::font(const QString& fallbackFamily, double fallbackPt) const {
   f.setPixelSize(std::max(1, static_cast<int>(std::lround(pt > 0 ? pt : fallbackPt))));
   f.setBold(bold.value_or(false));
   f.setItalic(italic.value_or(false));
+  f.setUnderline(underline.value_or(false));
+  f.setStrikeOut(strike.value_or(false));
   return f;
 }
 
@@ -862,7 +869,8 @@ ChartPart readChartPart(Node chartSpace, const Theme& theme) {
     part.title = titleText(t, theme, &part.titleText, &lines);
     // Lines of their own only where one differs from the first.
     auto differ = [](const ChartText& x, const ChartText& y) {
-      return x.pt != y.pt || x.family != y.family || x.bold != y.bold || x.italic != y.italic || x.color != y.color;
+      return x.pt != y.pt || x.family != y.family || x.bold != y.bold || x.italic != y.italic || x.color != y.color ||
+             x.underline != y.underline || x.strike != y.strike;
     };
     for (const ChartText& l : lines)
       if (differ(l, lines.front())) {

@@ -63,13 +63,13 @@ struct ChartStroke {
   }
 };
 
-// The size, colour, face and weight a text's run properties give it (0, invalid, empty,
+// The size, colour, face, weight and lines a text's run properties give it (0, invalid, empty,
 // unset when they say nothing), and the rotation of its body.
 struct ChartText {
   double pt = 0;
   QColor color;
   QString family;
-  std::optional<bool> bold, italic;
+  std::optional<bool> bold, italic, underline, strike;
   std::optional<double> rotation;  // degrees, from a:bodyPr rot
 
   ChartText over(const ChartText& base) const;
