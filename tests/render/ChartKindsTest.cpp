@@ -2746,6 +2746,71 @@ TEST(ChartKindsTest, ALineBreakInATitleStartsANewLine) {
   EXPECT_GT(two.geometry.plot.top() - one.geometry.plot.top(), 18 * 0.9);
 }
 
+// The box of the picture's pixels that pass `test`.
+QRect boundsOf(const QImage& img, const std::function<bool(QColor)>& test) {
+  QRect box;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x)
+      if (test(img.pixelColor(x, y))) box |= QRect(x, y, 1, 1);
+  return box;
+}
+
+// A title's runs each keep their own size and colour on one baseline, the second after the
+// first in reading order: a chart title read across, an axis title read upwards.
+TEST(ChartKindsTest, ATitlesRunsKeepTheirOwnLooks) {
+  constexpr int kScale = 2;  // pixels a point
+  const std::string rich = "<c:tx><c:rich><a:bodyPr/><a:p><a:r><a:rPr sz=\"2400\"><a:solidFill><a:srgbClr val=\"0000FF\"/></a:solidFill></a:rPr>"
+                           "<a:t>HHHH </a:t></a:r><a:r><a:rPr sz=\"1200\"><a:solidFill><a:srgbClr val=\"FF0000\"/></a:solidFill></a:rPr>"
+                           "<a:t>HHHH</a:t></a:r></a:p></c:rich></c:tx>";
+  auto blue = [](QColor c) { return c.blue() > 180 && c.red() < 50 && c.green() < 50; };
+  auto red = [](QColor c) { return c.red() > 180 && c.green() < 50 && c.blue() < 50; };
+  struct TitleCase {
+    const char* name;
+    std::string at;     // where the title goes
+    bool upright;
+  } cases[] = {
+      {"chart title", "<c:plotArea>", false},
+      {"value axis title", "<c:numFmt formatCode=\"General\"", true},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    std::string xml = part("<c:barChart><c:barDir val=\"col\"/>" + ser(0, {1, 2}) + "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart>" + axes());
+    xml.insert(xml.find(k.at), "<c:title>" + rich + "<c:overlay val=\"0\"/></c:title>");
+    const Drawn d = draw(xml, QSize(600, 400), kScale);
+    ASSERT_TRUE(d.built);
+    // Across the reading direction: the glyphs' height and their foot on the baseline.
+    const QRect first = boundsOf(d.image, blue), second = boundsOf(d.image, red);
+    ASSERT_FALSE(first.isEmpty() || second.isEmpty());
+    const double tall = k.upright ? first.width() : first.height(), small = k.upright ? second.width() : second.height();
+    EXPECT_NEAR(small / tall, 0.5, 0.1);
+    if (k.upright) {
+      EXPECT_NEAR(second.right(), first.right(), 1);
+      EXPECT_LT(second.bottom(), first.top());
+    } else {
+      EXPECT_NEAR(second.bottom(), first.bottom(), 1);
+      EXPECT_GT(second.left(), first.right());
+    }
+  }
+
+  // A long one breaks between words as one of a single look does, the words keeping their runs'
+  // looks: the small red words run on onto a line of their own.
+  std::string xml = part("<c:barChart><c:barDir val=\"col\"/>" + ser(0, {1, 2}) + "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart>" + axes());
+  xml.insert(xml.find("<c:plotArea>"),
+             "<c:title><c:tx><c:rich><a:bodyPr/><a:p><a:r><a:rPr sz=\"1800\"><a:solidFill><a:srgbClr val=\"0000FF\"/></a:solidFill></a:rPr>"
+             "<a:t>Sales by region for every branch of the company </a:t></a:r><a:r><a:rPr sz=\"1200\"><a:solidFill><a:srgbClr val=\"FF0000\"/>"
+             "</a:solidFill></a:rPr><a:t>over the first half of the fiscal year in thousands of euros</a:t></a:r></a:p></c:rich></c:tx>"
+             "<c:overlay val=\"0\"/></c:title>");
+  const Drawn d = draw(xml, QSize(600, 400), kScale);
+  ASSERT_TRUE(d.built);
+  EXPECT_EQ(d.geometry.title.split(QLatin1Char('\n')).join(QLatin1Char(' ')),
+            QStringLiteral("Sales by region for every branch of the company over the first half of the fiscal year in thousands of euros"));
+  EXPECT_TRUE(d.geometry.title.contains(QLatin1Char('\n')));
+  const QRect first = boundsOf(d.image, blue), second = boundsOf(d.image, red);
+  ASSERT_FALSE(first.isEmpty() || second.isEmpty());
+  EXPECT_LE((first | second).width(), 600 * 0.8 * kScale);
+  EXPECT_GT(second.bottom(), first.bottom() + 8 * kScale);
+}
+
 // A paragraph reads left to right whatever its first letter: a Hebrew word opening a title
 // stands at its left end, the Latin words after it to its right. Only the Latin ones reach
 // below the line, so the title's lowest ink tells where they stand.

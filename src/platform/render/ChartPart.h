@@ -76,6 +76,12 @@ struct ChartText {
   QFont font(const QString& family, double pt) const;
 };
 
+// A run of a title's text and its own look; a run of "\n" parts two lines.
+struct ChartTextRun {
+  QString text;
+  ChartText look;
+};
+
 // c:manualLayout: fractions of the chart; the edges of the inner plot area or the whole.
 struct ChartLayout {
   double x = 0, y = 0, w = 0, h = 0;
@@ -245,6 +251,7 @@ struct ChartAxis {
   ChartText text;
   QString title;
   ChartText titleText;
+  std::vector<ChartTextRun> titleRuns;  // where a line of the title mixes looks
   int labelSkip = 0, markSkip = 0;
   bool multiLevel = true;  // categories of several levels show each level (c:noMultiLvlLbl off)
   double labelOffset = 100;  // category labels' distance from the axis, per cent of the usual
@@ -290,6 +297,7 @@ struct ChartPart {
   ChartFrame titleFrame;
   // Each line of a title whose paragraphs differ in size, face or weight, over titleText.
   std::vector<ChartText> titleLines;
+  std::vector<ChartTextRun> titleRuns;  // where a line of the title mixes looks
   std::optional<ChartLayout> titleLayout, plotLayout, legendLayout;
   std::optional<ChartDataTable> dataTable;
   bool legend = false, legendOverlay = false;
