@@ -2860,6 +2860,71 @@ TEST(ChartKindsTest, ALineBreakInATitleStartsANewLine) {
   EXPECT_GT(two.geometry.plot.top() - one.geometry.plot.top(), 18 * 0.9);
 }
 
+// The box of the picture's pixels that pass `test`.
+QRect boundsOf(const QImage& img, const std::function<bool(QColor)>& test) {
+  QRect box;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x)
+      if (test(img.pixelColor(x, y))) box |= QRect(x, y, 1, 1);
+  return box;
+}
+
+// A title's runs each keep their own size and colour on one baseline, the second after the
+// first in reading order: a chart title read across, an axis title read upwards.
+TEST(ChartKindsTest, ATitlesRunsKeepTheirOwnLooks) {
+  constexpr int kScale = 2;  // pixels a point
+  const std::string rich = "<c:tx><c:rich><a:bodyPr/><a:p><a:r><a:rPr sz=\"2400\"><a:solidFill><a:srgbClr val=\"0000FF\"/></a:solidFill></a:rPr>"
+                           "<a:t>HHHH </a:t></a:r><a:r><a:rPr sz=\"1200\"><a:solidFill><a:srgbClr val=\"FF0000\"/></a:solidFill></a:rPr>"
+                           "<a:t>HHHH</a:t></a:r></a:p></c:rich></c:tx>";
+  auto blue = [](QColor c) { return c.blue() > 180 && c.red() < 50 && c.green() < 50; };
+  auto red = [](QColor c) { return c.red() > 180 && c.green() < 50 && c.blue() < 50; };
+  struct TitleCase {
+    const char* name;
+    std::string at;     // where the title goes
+    bool upright;
+  } cases[] = {
+      {"chart title", "<c:plotArea>", false},
+      {"value axis title", "<c:numFmt formatCode=\"General\"", true},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    std::string xml = part("<c:barChart><c:barDir val=\"col\"/>" + ser(0, {1, 2}) + "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart>" + axes());
+    xml.insert(xml.find(k.at), "<c:title>" + rich + "<c:overlay val=\"0\"/></c:title>");
+    const Drawn d = draw(xml, QSize(600, 400), kScale);
+    ASSERT_TRUE(d.built);
+    // Across the reading direction: the glyphs' height and their foot on the baseline.
+    const QRect first = boundsOf(d.image, blue), second = boundsOf(d.image, red);
+    ASSERT_FALSE(first.isEmpty() || second.isEmpty());
+    const double tall = k.upright ? first.width() : first.height(), small = k.upright ? second.width() : second.height();
+    EXPECT_NEAR(small / tall, 0.5, 0.1);
+    if (k.upright) {
+      EXPECT_NEAR(second.right(), first.right(), 1);
+      EXPECT_LT(second.bottom(), first.top());
+    } else {
+      EXPECT_NEAR(second.bottom(), first.bottom(), 1);
+      EXPECT_GT(second.left(), first.right());
+    }
+  }
+
+  // A long one breaks between words as one of a single look does, the words keeping their runs'
+  // looks: the small red words run on onto a line of their own.
+  std::string xml = part("<c:barChart><c:barDir val=\"col\"/>" + ser(0, {1, 2}) + "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart>" + axes());
+  xml.insert(xml.find("<c:plotArea>"),
+             "<c:title><c:tx><c:rich><a:bodyPr/><a:p><a:r><a:rPr sz=\"1800\"><a:solidFill><a:srgbClr val=\"0000FF\"/></a:solidFill></a:rPr>"
+             "<a:t>Sales by region for every branch of the company </a:t></a:r><a:r><a:rPr sz=\"1200\"><a:solidFill><a:srgbClr val=\"FF0000\"/>"
+             "</a:solidFill></a:rPr><a:t>over the first half of the fiscal year in thousands of euros</a:t></a:r></a:p></c:rich></c:tx>"
+             "<c:overlay val=\"0\"/></c:title>");
+  const Drawn d = draw(xml, QSize(600, 400), kScale);
+  ASSERT_TRUE(d.built);
+  EXPECT_EQ(d.geometry.title.split(QLatin1Char('\n')).join(QLatin1Char(' ')),
+            QStringLiteral("Sales by region for every branch of the company over the first half of the fiscal year in thousands of euros"));
+  EXPECT_TRUE(d.geometry.title.contains(QLatin1Char('\n')));
+  const QRect first = boundsOf(d.image, blue), second = boundsOf(d.image, red);
+  ASSERT_FALSE(first.isEmpty() || second.isEmpty());
+  EXPECT_LE((first | second).width(), 600 * 0.8 * kScale);
+  EXPECT_GT(second.bottom(), first.bottom() + 8 * kScale);
+}
+
 // A paragraph reads left to right whatever its first letter: a Hebrew word opening a title
 // stands at its left end, the Latin words after it to its right. Only the Latin ones reach
 // below the line, so the title's lowest ink tells where they stand.
@@ -2981,6 +3046,100 @@ TEST(ChartKindsTest, ChartTextAdvancesAndStandsOnAScreensWholePixels) {
   const int apart = titleInk("Sales", "Liberation Sans").width() + titleInk("\u05E2\u05D1\u05E8\u05D9\u05EA", "Liberation Sans").width() +
                     titleInk("\u58F2\u4E0A", "Liberation Sans").width();
   EXPECT_GT(mixed.width(), apart);
+}
+
+// The longest row of dark ink in a band of the picture: its length and the row it stands on.
+std::pair<int, int> longestDarkRow(const QImage& img, QRect band) {
+  band &= img.rect();
+  std::pair<int, int> best{0, -1};
+  for (int y = band.top(); y <= band.bottom(); ++y)
+    for (int x = band.left(), run = 0; x <= band.right(); ++x) {
+      run = qGray(img.pixel(x, y)) < 90 ? run + 1 : 0;
+      if (run > best.first) best = {run, y};
+    }
+  return best;
+}
+
+// Every chart text a run's properties underline or strike through shows the line: under its
+// baseline or through its middle, along the whole text, where its plain twin shows none.
+TEST(ChartKindsTest, ChartTextIsUnderlinedOrStruckThroughAsItsRunPropertiesSay) {
+  constexpr int kScale = 2;  // pixels a point
+  auto txPr = [](const std::string& attr) {
+    return "<c:txPr><a:bodyPr/><a:p><a:pPr><a:defRPr sz=\"1200\" " + attr + "/></a:pPr><a:endParaRPr/></a:p></c:txPr>";
+  };
+  struct Where {
+    const char* name;
+    std::function<std::string(const std::string&)> chart;  // the chart with these run properties on the text
+    std::function<QRectF(const render::ChartDrawn&)> band;  // where the text stands, in points
+  } wheres[] = {
+      {"category labels",
+       [&](const std::string& attr) {
+         return part("<c:barChart><c:barDir val=\"col\"/>" + ser(0, {1500000, 3000000}, {}, false, {"Northern", "Southern"}) +
+                     "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart>" + axes(txPr(attr)));
+       },
+       [](const render::ChartDrawn& d) { return QRectF(d.plot.left(), d.plot.bottom() + 3, d.plot.width(), 22); }},
+      {"value labels",
+       [&](const std::string& attr) {
+         std::string xml = part("<c:barChart><c:barDir val=\"col\"/>" + ser(0, {1500000, 3000000}) + "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart>" + axes());
+         xml.insert(xml.find("<c:crossAx val=\"1\"/>"), txPr(attr));
+         return xml;
+       },
+       [](const render::ChartDrawn& d) { return QRectF(0, yOf(d, d.valueLabels.back().toDouble()) - 9, d.plot.left() - 2, 18); }},
+      {"legend",
+       [&](const std::string& attr) {
+         std::string xml = part("<c:barChart><c:barDir val=\"col\"/>" + ser(0, {1, 2}) + "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart>" + axes());
+         xml.replace(xml.find("<c:v>S1</c:v>"), 13, "<c:v>Northern</c:v>");
+         xml.insert(xml.find("</c:legend>"), txPr(attr));
+         return xml;
+       },
+       [](const render::ChartDrawn& d) { return QRectF(d.legendKeys[0].right() + 1, d.legendKeys[0].center().y() - 10, 90, 20); }},
+      {"data labels",
+       [&](const std::string& attr) {
+         return part("<c:barChart><c:barDir val=\"col\"/>" +
+                     ser(0, {1500000, 3000000}, "<c:dLbls>" + txPr(attr) + "<c:dLblPos val=\"outEnd\"/><c:showVal val=\"1\"/></c:dLbls>") +
+                     "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart>" + axes());
+       },
+       [](const render::ChartDrawn& d) { return d.labelBoxes[0].adjusted(-2, -4, 2, 4); }},
+      {"title",
+       [&](const std::string& attr) {
+         std::string xml = part("<c:barChart><c:barDir val=\"col\"/>" + ser(0, {1, 2}) + "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart>" + axes());
+         xml.insert(xml.find("<c:plotArea>"), "<c:title><c:tx><c:rich><a:bodyPr/><a:p><a:r><a:rPr sz=\"1800\" " + attr +
+                                                  "/><a:t>Northern total</a:t></a:r></a:p></c:rich></c:tx><c:overlay val=\"0\"/></c:title>");
+         return xml;
+       },
+       [](const render::ChartDrawn& d) { return QRectF(150, 0, 300, d.plot.top() - 12); }},
+  };
+  struct Line {
+    const char* attr;
+    bool under;  // else through the middle
+  } lines[] = {{"u=\"sng\"", true}, {"u=\"dbl\"", true}, {"strike=\"sngStrike\"", false}};
+  for (const auto& w : wheres) {
+    SCOPED_TRACE(w.name);
+    const Drawn plain = draw(w.chart("u=\"none\" strike=\"noStrike\""), QSize(600, 400), kScale);
+    ASSERT_TRUE(plain.built);
+    const QRect band = QRectF(w.band(plain.geometry).topLeft() * kScale, w.band(plain.geometry).size() * kScale).toAlignedRect() & plain.image.rect();
+    QRect ink;
+    for (int y = band.top(); y <= band.bottom(); ++y)
+      for (int x = band.left(); x <= band.right(); ++x)
+        if (qGray(plain.image.pixel(x, y)) < 90) ink |= QRect(x, y, 1, 1);
+    ASSERT_GT(ink.width(), 20 * kScale);
+    const int widest = ink.width();
+    // The widest word's own ink; the labels of an axis stand apart.
+    EXPECT_LT(longestDarkRow(plain.image, band).first, widest / 4);
+    for (const auto& l : lines) {
+      SCOPED_TRACE(l.attr);
+      const Drawn d = draw(w.chart(l.attr), QSize(600, 400), kScale);
+      ASSERT_TRUE(d.built);
+      const auto [length, row] = longestDarkRow(d.image, band);
+      EXPECT_GT(length, 20 * kScale);
+      if (l.under) {
+        EXPECT_GE(row, ink.bottom() - 1);
+      } else {
+        EXPECT_GT(row, ink.top() + ink.height() / 4);
+        EXPECT_LT(row, ink.bottom() - ink.height() / 4);
+      }
+    }
+  }
 }
 
 // A series the file fills with a preset pattern shows the pattern's hatch, in its bars and its

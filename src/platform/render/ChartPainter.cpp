@@ -175,28 +175,77 @@ ScreenLine screenSet(const QString& line, const QFont& font) {
   for (std::size_t r = 0; r < out.runs.size(); ++r) {
     out.runs[r].setPositions(placed[r]);
     out.runs[r].setBoundingRect(QRectF());
+    // drawSet() draws these: Qt puts a run's own off its glyphs once the painter is scaled.
+    out.runs[r].setUnderline(false);
+    out.runs[r].setStrikeOut(false);
   }
   return out;
+}
+
+// Draws a line so set with its left end on the baseline at `at`, underlined or struck through
+// in the pen's colour where its font says so.
+void drawSet(QPainter& p, const ScreenLine& set, const QFont& font, QPointF at) {
+  for (const QGlyphRun& run : set.runs) p.drawGlyphRun(at, run);
+  if (!(font.underline() || font.strikeOut()) || set.width <= 0) return;
+  // The face's own place and thickness, taken at a large size so small ones keep their share.
+  QFont big(font);
+  big.setPixelSize(1000);
+  const QFontMetricsF fm(big);
+  const double k = fontSize(font) / 1000, thick = fm.lineWidth() * k;
+  const QColor ink = p.pen().color();
+  if (font.underline()) p.fillRect(QRectF(at.x(), at.y() + fm.underlinePos() * k - thick / 2, set.width, thick), ink);
+  if (font.strikeOut()) p.fillRect(QRectF(at.x(), at.y() - fm.strikeOutPos() * k - thick / 2, set.width, thick), ink);
 }
 
 // Draws `line` so set with its left end on the baseline at `at`; its width.
 double drawScreenLine(QPainter& p, const QString& line, const QFont& font, QPointF at) {
   const ScreenLine set = screenSet(line, font);
-  for (const QGlyphRun& run : set.runs) p.drawGlyphRun(at, run);
+  drawSet(p, set, font, at);
   return set.width;
 }
 
-// A text block: lines of one font, or each of its own.
+// A run of a line in a look of its own.
+struct Span {
+  QString text;
+  QFont font;
+  QColor color;
+};
+using SpanLine = std::vector<Span>;
+
+// A line of runs on one baseline: its width and the ascent and descent of its tallest run.
+struct SpanExtent {
+  double width = 0, ascent = 0, descent = 0;
+};
+SpanExtent extentOf(const SpanLine& line) {
+  SpanExtent e;
+  for (const Span& s : line) {
+    const LineMetrics m = lineMetrics(s.font);
+    e.width += QFontMetricsF(s.font).horizontalAdvance(s.text);
+    e.ascent = std::max(e.ascent, m.ascent), e.descent = std::max(e.descent, m.descent);
+  }
+  return e;
+}
+
+// A text block: lines of one font, or each of its own, or of runs of their own.
 struct Text {
   QString text;
   QFont font;
   QColor color;
   std::vector<QFont> lineFonts;  // per line, where they differ
+  std::vector<SpanLine> spanLines;  // per line, where a line mixes looks; `text` as plain
   const QFont& fontOf(qsizetype line) const {
     return line < static_cast<qsizetype>(lineFonts.size()) ? lineFonts[static_cast<std::size_t>(line)] : font;
   }
   QSizeF size() const {
     double w = 0, h = 0;
+    if (!spanLines.empty()) {
+      for (const SpanLine& line : spanLines) {
+        const SpanExtent e = extentOf(line);
+        w = std::max(w, e.width);
+        h += line.empty() ? lineMetrics(font).height() : e.ascent + e.descent;
+      }
+      return {w, h};
+    }
     const QStringList lines = text.split(QLatin1Char('\n'));
     for (qsizetype i = 0; i < lines.size(); ++i) {
       w = std::max(w, QFontMetricsF(fontOf(i)).horizontalAdvance(lines[i]));
@@ -205,6 +254,38 @@ struct Text {
     return {w, h};
   }
 };
+
+// Where a line `width` long starts in `box`, as `align` puts it across.
+double lineStart(const QRectF& box, int align, double width) {
+  if (align & Qt::AlignLeft) return box.left();
+  if (align & Qt::AlignRight) return box.right() - width;
+  return box.center().x() - width / 2;
+}
+
+// Each line's runs side by side on the baseline of its tallest, each in its own colour.
+void drawSpans(QPainter& p, const Text& t, const QRectF& box, int align, double y) {
+  for (const SpanLine& line : t.spanLines) {
+    if (line.empty()) {
+      y += lineMetrics(t.font).height();
+      continue;
+    }
+    std::vector<ScreenLine> sets;
+    double width = 0, ascent = 0;
+    for (const Span& s : line) {
+      sets.push_back(screenSet(s.text, s.font));
+      width += sets.back().width;
+      ascent = std::max(ascent, screenAscent(s.font));
+    }
+    double x = lineStart(box, align, width);
+    for (std::size_t i = 0; i < line.size(); ++i) {
+      p.setPen(line[i].color);
+      drawSet(p, sets[i], line[i].font, QPointF(x, y + ascent));
+      x += sets[i].width;
+    }
+    const SpanExtent e = extentOf(line);
+    y += e.ascent + e.descent;
+  }
+}
 
 // Each line on its own baseline, so the lines stand where lineMetrics() puts them, each at the
 // screen's whole pixels.
@@ -215,13 +296,12 @@ void drawText(QPainter& p, const Text& t, const QRectF& box, int align = Qt::Ali
   double y = box.top();
   if (align & Qt::AlignBottom) y = box.bottom() - h;
   else if (!(align & Qt::AlignTop)) y = box.center().y() - h / 2;
+  if (!t.spanLines.empty()) return drawSpans(p, t, box, align, y);
   for (qsizetype i = 0; i < lines.size(); ++i) {
     const QFont& font = t.fontOf(i);
     const ScreenLine set = screenSet(lines[i], font);
-    double x = box.center().x() - set.width / 2;
-    if (align & Qt::AlignLeft) x = box.left();
-    else if (align & Qt::AlignRight) x = box.right() - set.width;
-    for (const QGlyphRun& run : set.runs) p.drawGlyphRun(QPointF(x, y + screenAscent(font)), run);
+    double x = lineStart(box, align, set.width);
+    drawSet(p, set, font, QPointF(x, y + screenAscent(font)));
     y += lineMetrics(font).height();
   }
 }
@@ -259,9 +339,54 @@ QString wrapped(const QString& s, const QFont& font, double width) {
   return out + (out.isEmpty() ? QString() : QStringLiteral("\n")) + line;
 }
 
+// A line of runs broken between words as wrapped() breaks one, each word keeping its looks.
+std::vector<SpanLine> wrappedSpans(const SpanLine& line, double width) {
+  if (extentOf(line).width <= width) return {line};
+  auto append = [](SpanLine& to, const Span& s) {
+    if (!to.empty() && to.back().font == s.font && to.back().color == s.color) to.back().text += s.text;
+    else to.push_back(s);
+  };
+  std::vector<SpanLine> out(1);
+  SpanLine gap, word;  // the spaces before the word being read, and the word
+  auto place = [&] {
+    if (word.empty()) return;
+    SpanLine next = out.back();
+    for (const Span& s : gap) append(next, s);
+    for (const Span& s : word) append(next, s);
+    if (!out.back().empty() && extentOf(next).width > width) out.push_back(word);
+    else out.back() = next;
+    gap.clear(), word.clear();
+  };
+  for (const Span& s : line)
+    for (qsizetype i = 0; i < s.text.size();) {
+      const bool space = s.text[i] == QLatin1Char(' ');
+      qsizetype j = i;
+      while (j < s.text.size() && (s.text[j] == QLatin1Char(' ')) == space) ++j;
+      const Span piece{s.text.mid(i, j - i), s.font, s.color};
+      if (space) place(), append(gap, piece);
+      else append(word, piece);
+      i = j;
+    }
+  place();
+  return out;
+}
+
 // Each line of the text broken into lines no wider than `width` where a break helps, the
-// broken lines keeping their line's font.
+// broken lines keeping their line's font, or their runs' looks.
 void wrapLines(Text& t, double width) {
+  if (!t.spanLines.empty()) {
+    std::vector<SpanLine> out;
+    QStringList plain;
+    for (const SpanLine& line : t.spanLines)
+      for (SpanLine& part : wrappedSpans(line, width)) {
+        plain << QString();
+        for (const Span& s : part) plain.back() += s.text;
+        out.push_back(std::move(part));
+      }
+    t.spanLines = std::move(out);
+    t.text = plain.join(QLatin1Char('\n'));
+    return;
+  }
   const QStringList lines = t.text.split(QLatin1Char('\n'));
   QStringList out;
   std::vector<QFont> fonts;
@@ -402,7 +527,20 @@ struct ChartPicture::Impl {
 
   Text textOf(const QString& s, const ChartText& look, double fallbackPt) const {
     const ChartText t = look.over(part.text);
-    return {s, t.font(part.family, fallbackPt), t.color.isValid() ? t.color : QColor(Qt::black), {}};
+    return {s, t.font(part.family, fallbackPt), t.color.isValid() ? t.color : QColor(Qt::black), {}, {}};
+  }
+
+  std::vector<SpanLine> spansOf(const std::vector<ChartTextRun>& runs, double fallbackPt) const {
+    std::vector<SpanLine> lines(1);
+    for (const ChartTextRun& r : runs) {
+      if (r.text == QLatin1String("\n")) {
+        lines.emplace_back();
+        continue;
+      }
+      const Text t = textOf(r.text, r.look, fallbackPt);
+      lines.back().push_back({t.text, t.font, t.color});
+    }
+    return lines;
   }
 
   // --- values --------------------------------------------------------------------------------
@@ -1175,6 +1313,7 @@ struct ChartPicture::Impl {
       Placed t;
       t.text = textOf(part.title, part.titleText, 18);
       for (const ChartText& line : part.titleLines) t.text.lineFonts.push_back(textOf(QString(), line, 18).font);
+      if (!part.titleRuns.empty()) t.text.spanLines = spansOf(part.titleRuns, 18);
       // A long title breaks into lines four fifths of the chart wide at most.
       wrapLines(t.text, inside.width() * 0.8);
       QSizeF s = t.text.size();
@@ -1246,6 +1385,7 @@ struct ChartPicture::Impl {
       Placed t;
       t.text = unitLabel ? textOf(props.unitLabel, props.unitText, part.fontPt) : textOf(props.title, props.titleText, part.fontPt);
       if (unitLabel) t.text.font.setBold(props.unitText.bold.value_or(true));
+      else if (!props.titleRuns.empty()) t.text.spanLines = spansOf(props.titleRuns, part.fontPt);
       // Upright titles read upwards on either side and level ones across, unless the part turns
       // them; past a quarter turn is no angle (files write -1000 degrees for "as usual").
       const std::optional<double> turn = (unitLabel ? props.unitText : props.titleText).rotation;

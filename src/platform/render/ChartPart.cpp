@@ -177,6 +177,9 @@ ChartText runText(Node rPr, const Theme& theme) {
     t.family = theme.font(QString::fromUtf8(latin.attribute("typeface").value()));
   if (rPr.attribute("b")) t.bold = xml::toBool(rPr.attribute("b").value(), false);
   if (rPr.attribute("i")) t.italic = xml::toBool(rPr.attribute("i").value(), false);
+  // A double underline is drawn single: Qt's fonts know no other.
+  if (rPr.attribute("u")) t.underline = std::string_view(rPr.attribute("u").value()) != "none";
+  if (rPr.attribute("strike")) t.strike = std::string_view(rPr.attribute("strike").value()) != "noStrike";
   return t;
 }
 
@@ -188,10 +191,30 @@ ChartText textOf(Node txPr, const Theme& theme) {
   return t;
 }
 
+bool sameLook(const ChartText& x, const ChartText& y) {
+  return x.pt == y.pt && x.family == y.family && x.bold == y.bold && x.italic == y.italic && x.color == y.color &&
+         x.underline == y.underline && x.strike == y.strike;
+}
+
+// A title's runs each over `base` where a line mixes looks; none where each line keeps one, as
+// the title's or its line's look then draws it.
+std::vector<ChartTextRun> mixedRuns(std::vector<ChartTextRun> runs, const ChartText& base) {
+  for (ChartTextRun& r : runs) r.look = r.look.over(base);
+  for (std::size_t i = 1; i < runs.size(); ++i)
+    if (runs[i].text != QLatin1String("\n") && runs[i - 1].text != QLatin1String("\n") && !sameLook(runs[i].look, runs[i - 1].look))
+      return runs;
+  return {};
+}
+
 // A title's text and look: its first run over its paragraph's defaults, else its txPr.
 // `lines`, where given: each paragraph's own look (its first run's over its defaults), unset
-// where it says nothing of its own.
-QString titleText(Node title, const Theme& theme, ChartText* look, std::vector<ChartText>* lines = nullptr) {
+// where it says nothing of its own. `runs`, where given: each run's own look over its
+// paragraph's defaults.
+QString titleText(Node title, const Theme& theme, ChartText* look, std::vector<ChartText>* lines = nullptr,
+                  std::vector<ChartTextRun>* runs = nullptr) {
+  auto add = [&](const QString& text, const ChartText& own) {
+    if (runs && !text.isEmpty()) runs->push_back({text, own});
+  };
   Node rich = c(c(title, "tx"), "rich");
   Node p = a(rich, "p");
   const ChartText para = runText(a(a(p, "pPr"), "defRPr"), theme);
@@ -201,21 +224,25 @@ QString titleText(Node title, const Theme& theme, ChartText* look, std::vector<C
   QString out;
   bool first = true;
   for (Node para2 : xml::children(rich, ns::kA, "p")) {
-    if (!first) out += QLatin1Char('\n');
+    if (!first) out += QLatin1Char('\n'), add(QStringLiteral("\n"), {});
     first = false;
+    const ChartText defaults = runText(a(a(para2, "pPr"), "defRPr"), theme);
     Node run;
     int breaks = 0;  // lines broken within the paragraph
     for (Node r : xml::elements(para2)) {
       const std::string_view l = xml::localName(r);
       if (l == "r" || l == "fld") {
-        out += QString::fromUtf8(a(r, "t").text().get());
+        const QString text = QString::fromUtf8(a(r, "t").text().get());
+        out += text;
+        add(text, runText(a(r, "rPr"), theme).over(defaults));
         if (!run) run = r;
       } else if (l == "br") {
         out += QLatin1Char('\n');
+        add(QStringLiteral("\n"), {});
         ++breaks;
       }
     }
-    if (lines) lines->insert(lines->end(), breaks + 1, runText(a(run, "rPr"), theme).over(runText(a(a(para2, "pPr"), "defRPr"), theme)));
+    if (lines) lines->insert(lines->end(), breaks + 1, runText(a(run, "rPr"), theme).over(defaults));
   }
   if (out.isEmpty()) {
     const auto pts = cachePoints(c(title, "tx"));
@@ -442,8 +469,12 @@ ChartAxis axisOf(Node ax, const Theme& theme) {
   }
   x.text = textOf(c(ax, "txPr"), theme);
   if (Node t = c(ax, "title")) {
-    x.title = titleText(t, theme, &x.titleText);
+    std::vector<ChartTextRun> runs;
+    x.title = titleText(t, theme, &x.titleText, nullptr, &runs);
     if (!x.titleText.bold) x.titleText.bold = true;
+    ChartText base = textOf(c(t, "txPr"), theme);
+    if (!base.bold) base.bold = true;
+    x.titleRuns = mixedRuns(runs, base);
   }
   if (Node units = c(ax, "dispUnits")) {
     // The format's built-in units and the names they show under.
@@ -504,6 +535,8 @@ ChartText ChartText::over(const ChartText& base) const {
   if (t.family.isEmpty()) t.family = base.family;
   if (!t.bold) t.bold = base.bold;
   if (!t.italic) t.italic = base.italic;
+  if (!t.underline) t.underline = base.underline;
+  if (!t.strike) t.strike = base.strike;
   if (!t.rotation) t.rotation = base.rotation;
   return t;
 }
@@ -513,6 +546,8 @@ QFont ChartText::font(const QString& fallbackFamily, double fallbackPt) const {
   f.setPixelSize(std::max(1, static_cast<int>(std::lround(pt > 0 ? pt : fallbackPt))));
   f.setBold(bold.value_or(false));
   f.setItalic(italic.value_or(false));
+  f.setUnderline(underline.value_or(false));
+  f.setStrikeOut(strike.value_or(false));
   return f;
 }
 
@@ -856,22 +891,21 @@ ChartPart readChartPart(Node chartSpace, const Theme& theme) {
   if (Node t = c(chart, "title")) {
     part.hasTitle = true;
     std::vector<ChartText> lines;
-    part.title = titleText(t, theme, &part.titleText, &lines);
+    std::vector<ChartTextRun> runs;
+    part.title = titleText(t, theme, &part.titleText, &lines, &runs);
+    // What a line or run leaves unsaid, the title's text properties say, bold at 1.2 times the
+    // chart's text where they too are silent.
+    ChartText base = textOf(c(t, "txPr"), theme);
+    if (!base.bold) base.bold = true;
+    if (base.pt <= 0) base.pt = part.text.pt > 0 ? part.text.pt * 1.2 : 18;
     // Lines of their own only where one differs from the first.
-    auto differ = [](const ChartText& x, const ChartText& y) {
-      return x.pt != y.pt || x.family != y.family || x.bold != y.bold || x.italic != y.italic || x.color != y.color;
-    };
     for (const ChartText& l : lines)
-      if (differ(l, lines.front())) {
-        // What a line leaves unsaid, the title's text properties say, bold at 1.2 times the
-        // chart's text where they too are silent.
-        ChartText base = textOf(c(t, "txPr"), theme);
-        if (!base.bold) base.bold = true;
-        if (base.pt <= 0) base.pt = part.text.pt > 0 ? part.text.pt * 1.2 : 18;
+      if (!sameLook(l, lines.front())) {
         for (ChartText& each : lines) each = each.over(base);
         part.titleLines = lines;
         break;
       }
+    part.titleRuns = mixedRuns(runs, base);
     part.titleOverlay = flag(t, "overlay", false);
     part.titleFrame = frameOf(c(t, "spPr"), theme);
     part.titleLayout = layoutOf(c(t, "layout"));

@@ -66,17 +66,23 @@ struct ChartStroke {
   }
 };
 
-// The size, colour, face and weight a text's run properties give it (0, invalid, empty,
+// The size, colour, face, weight and lines a text's run properties give it (0, invalid, empty,
 // unset when they say nothing), and the rotation of its body.
 struct ChartText {
   double pt = 0;
   QColor color;
   QString family;
-  std::optional<bool> bold, italic;
+  std::optional<bool> bold, italic, underline, strike;
   std::optional<double> rotation;  // degrees, from a:bodyPr rot
 
   ChartText over(const ChartText& base) const;
   QFont font(const QString& family, double pt) const;
+};
+
+// A run of a title's text and its own look; a run of "\n" parts two lines.
+struct ChartTextRun {
+  QString text;
+  ChartText look;
 };
 
 // c:manualLayout: fractions of the chart; the edges of the inner plot area or the whole.
@@ -248,6 +254,7 @@ struct ChartAxis {
   ChartText text;
   QString title;
   ChartText titleText;
+  std::vector<ChartTextRun> titleRuns;  // where a line of the title mixes looks
   int labelSkip = 0, markSkip = 0;
   bool multiLevel = true;  // categories of several levels show each level (c:noMultiLvlLbl off)
   double labelOffset = 100;  // category labels' distance from the axis, per cent of the usual
@@ -293,6 +300,7 @@ struct ChartPart {
   ChartFrame titleFrame;
   // Each line of a title whose paragraphs differ in size, face or weight, over titleText.
   std::vector<ChartText> titleLines;
+  std::vector<ChartTextRun> titleRuns;  // where a line of the title mixes looks
   std::optional<ChartLayout> titleLayout, plotLayout, legendLayout;
   std::optional<ChartDataTable> dataTable;
   bool legend = false, legendOverlay = false;
