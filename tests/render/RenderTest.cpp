@@ -674,6 +674,27 @@ TEST(SlideRendererTest, ChartBarsStandInProportionToTheirValues) {
   EXPECT_NEAR(static_cast<double>(heights[1]) / heights[0], 3.0, 0.25);
 }
 
+// The bars of the first series' colour (4472C4) of a chart at 50, 50, 600 x 400, left to right:
+// their columns, tops and bottoms.
+struct Bar {
+  int left = 0, right = 0, top = 1000, bottom = 0;
+};
+std::vector<Bar> barsIn(const QImage& img) {
+  const QColor bar(0x44, 0x72, 0xC4);
+  std::vector<Bar> bars;
+  bool inBar = false;
+  for (int x = 50; x < 650; ++x) {
+    int top = 1000, bottom = 0;
+    for (int y = 50; y < 450; ++y)
+      if (near(img.pixelColor(x, y), bar, 30)) top = std::min(top, y), bottom = std::max(bottom, y);
+    const bool tall = bottom - top > 20;
+    if (tall && !inBar) bars.push_back({x, x, top, bottom});
+    if (tall) bars.back().right = x, bars.back().top = std::min(bars.back().top, top), bars.back().bottom = std::max(bars.back().bottom, bottom);
+    inBar = tall;
+  }
+  return bars;
+}
+
 // A chart's frame may say it is flipped; its chart is drawn as it is, never mirrored.
 TEST(SlideRendererTest, AFlippedChartFrameDrawsItsChartUnmirrored) {
   for (const char* flip : {"", " flipH=\"1\"", " flipV=\"1\"", " flipH=\"1\" flipV=\"1\""}) {
@@ -684,22 +705,10 @@ TEST(SlideRendererTest, AFlippedChartFrameDrawsItsChartUnmirrored) {
     c.cells = {{QString(), QStringLiteral("S1")}, {QStringLiteral("a"), QStringLiteral("1")}, {QStringLiteral("b"), QStringLiteral("3")}};
     deck.builder.slide(0).add(c);
     deck.edits = {{"ppt/slides/slide1.xml", "><a:off x=\"635000\"", flip}};
-    const QImage img = draw(deck.open());
-    // The bars, left to right: their tops and bottoms.
-    const QColor bar(0x44, 0x72, 0xC4);
-    std::vector<std::pair<int, int>> bars;
-    bool inBar = false;
-    for (int x = 50; x < 650; ++x) {
-      int top = 1000, bottom = 0;
-      for (int y = 50; y < 450; ++y)
-        if (near(img.pixelColor(x, y), bar, 30)) top = std::min(top, y), bottom = std::max(bottom, y);
-      const bool tall = bottom - top > 20;
-      if (tall && !inBar) bars.emplace_back(top, bottom);
-      inBar = tall;
-    }
+    const std::vector<Bar> bars = barsIn(draw(deck.open()));
     ASSERT_EQ(bars.size(), 2u);
-    EXPECT_LT(bars[1].first, bars[0].first - 50);  // the taller one on the right
-    for (const auto& [top, bottom] : bars) EXPECT_GT(bottom, 300);  // standing on the plot's floor
+    EXPECT_LT(bars[1].top, bars[0].top - 50);  // the taller one on the right
+    for (const Bar& b : bars) EXPECT_GT(b.bottom, 300);  // standing on the plot's floor
   }
 }
 
@@ -818,22 +827,7 @@ TEST(SlideRendererTest, ChartDataLabelsAndAxisTitlesComeFromThePart) {
     deck.builder.slide(0).add(spec);
     deck.edits = c.edits;
     const QImage img = draw(deck.open());
-    // The two bars: their columns, tops and common bottom.
-    const QColor bar(0x44, 0x72, 0xC4);
-    struct Bar {
-      int left = 0, right = 0, top = 1000, bottom = 0;
-    };
-    std::vector<Bar> bars;
-    bool inBar = false;
-    for (int x = 50; x < 650; ++x) {
-      int top = 1000, bottom = 0;
-      for (int y = 50; y < 450; ++y)
-        if (near(img.pixelColor(x, y), bar, 30)) top = std::min(top, y), bottom = std::max(bottom, y);
-      const bool tall = bottom - top > 20;
-      if (tall && !inBar) bars.push_back({x, x, top, bottom});
-      if (tall) bars.back().right = x, bars.back().top = std::min(bars.back().top, top), bars.back().bottom = std::max(bars.back().bottom, bottom);
-      inBar = tall;
-    }
+    const std::vector<Bar> bars = barsIn(img);
     ASSERT_EQ(bars.size(), 2u);
     for (const Bar& b : bars)
       EXPECT_EQ(darkIn(img, QRect(b.left, b.top - 20, b.right - b.left, 40)) > 0, c.labels) << "at the top of the bar at " << b.left;
