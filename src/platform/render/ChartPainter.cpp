@@ -1801,11 +1801,11 @@ struct ChartPicture::Impl {
     }
   }
 
-  // Points of series j of a line, area or stock group.
   // A blank stacks as nothing under later series, but is no point of its own; stacked areas
   // run along its base, and so does every line where blanks count as zero.
   bool blankAtBase(const ChartGroup& g) const { return part.blanks == ChartPart::Blanks::Zero || (g.kind == ChartKind::Area && g.stacked()); }
 
+  // Points of series j of a line, area or stock group.
   std::vector<QPointF> linePoints(const ChartGroup& g, std::size_t j, const Axis& x, const Axis& y, bool base, std::vector<bool>* present = nullptr) {
     std::vector<QPointF> pts;
     const ChartSeries& s = g.series[j];
@@ -2104,7 +2104,7 @@ struct ChartPicture::Impl {
         run.clear();
       };
       for (std::size_t i = 0; i < all.size(); ++i) {
-        if (!present[i] && part.blanks != ChartPart::Blanks::Zero) {
+        if (!present[i] && !blankAtBase(g)) {
           // Stacked, the line is not carried over it.
           if (part.blanks == ChartPart::Blanks::Gap || g.stacked()) flush();
           continue;
@@ -2119,7 +2119,7 @@ struct ChartPicture::Impl {
       if (s.anyLabels())
         for (std::size_t k = 0; k < shown.size(); ++k) {
           const std::size_t i = shownAt[k];
-          if (present[i] && s.labelsAt(i).any())
+          if (labelled(s, i))
             putLabel(p, s, i, labelText(g, s, i, std::numeric_limits<double>::quiet_NaN()), shown[k], awayOf(s.labelsAt(i).position), {},
                      labelClearance(g, s, i));
         }
