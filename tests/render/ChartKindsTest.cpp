@@ -3422,6 +3422,48 @@ TEST(ChartKindsTest, ARightAngledSceneFillsItsRoomDepthAndAll) {
   }
 }
 
+TEST(ChartKindsTest, BlankCellsAtTheEndOfACacheKeepTheirSlots) {
+  // A cache counts the cells it spans; blank ones at its end write no point, but still take a slot.
+  const std::string cats = "<c:cat><c:strRef><c:strCache><c:ptCount val=\"3\"/><c:pt idx=\"0\"><c:v>D</c:v></c:pt>"
+                           "<c:pt idx=\"1\"><c:v>E</c:v></c:pt></c:strCache></c:strRef></c:cat>";
+  const std::string vals = "<c:val><c:numRef><c:numCache><c:formatCode>General</c:formatCode><c:ptCount val=\"3\"/>"
+                           "<c:pt idx=\"0\"><c:v>4</c:v></c:pt><c:pt idx=\"1\"><c:v>2</c:v></c:pt></c:numCache></c:numRef></c:val>";
+  const Drawn d = draw(part("<c:barChart><c:barDir val=\"col\"/><c:grouping val=\"clustered\"/><c:ser><c:idx val=\"0\"/><c:order val=\"0\"/>" +
+                            cats + vals + "</c:ser><c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart>" + axes()));
+  ASSERT_TRUE(d.built) << d.problem.toStdString();
+  ASSERT_GE(d.geometry.points.at(0).size(), 2u);
+  // The first column stands in the middle of the first of three slots, not of two.
+  const QRectF& plot = d.geometry.plot;
+  EXPECT_NEAR(d.geometry.points[0][0].x(), plot.left() + plot.width() / 6, plot.width() / 30);
+}
+
+TEST(ChartKindsTest, NegativeValuesTakeTheColoursTheirFormatsAndSeriesGive) {
+  // A bar below zero inverted takes the colour the file keeps for it, not white.
+  const std::string invert = "<c:spPr><a:solidFill><a:srgbClr val=\"0000FF\"/></a:solidFill></c:spPr><c:invertIfNegative val=\"1\"/>";
+  const std::string ext = "<c:extLst><c:ext uri=\"{6F2FDCE9-48DA-4B69-8628-5D25D57E0C7C}\" "
+                          "xmlns:c14=\"http://schemas.microsoft.com/office/drawing/2007/8/2/chart\"><c14:invertSolidFillFmt><c14:spPr>"
+                          "<a:solidFill><a:srgbClr val=\"FF0000\"/></a:solidFill></c14:spPr></c14:invertSolidFillFmt></c:ext></c:extLst>";
+  std::string series = ser(0, {3, -2, 4}, invert);
+  series.insert(series.rfind("</c:ser>"), ext);
+  const Drawn bars = draw(part("<c:barChart><c:barDir val=\"col\"/><c:grouping val=\"clustered\"/>" + series +
+                               "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart>" + axes()));
+  ASSERT_TRUE(bars.built) << bars.problem.toStdString();
+  const QPointF below = bars.geometry.points.at(0).at(1);
+  EXPECT_GT(redIn(bars.image, QRectF(below.x() - 5, below.y() - 20, 10, 15)), 50);
+
+  // A label's number format colours its value, as it colours an axis's labels.
+  const std::string labels = "<c:dLbls><c:numFmt formatCode=\"0;[Red]\\-0\" sourceLinked=\"0\"/><c:showLegendKey val=\"0\"/>"
+                             "<c:showVal val=\"1\"/></c:dLbls>";
+  const Drawn tinted = draw(part("<c:barChart><c:barDir val=\"col\"/><c:grouping val=\"clustered\"/>" + ser(0, {3, -2, 4}, labels) +
+                                 "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart>" + axes()), QSize(600, 400), 2);
+  ASSERT_EQ(tinted.geometry.labelBoxes.size(), 3u);
+  auto box = [&](int i) {
+    const QRectF b = tinted.geometry.labelBoxes[static_cast<std::size_t>(i)];
+    return QRectF(b.topLeft() * 2, b.size() * 2);
+  };
+  EXPECT_GT(redIn(tinted.image, box(1)), 5);
+  EXPECT_EQ(redIn(tinted.image, box(0)), 0);
+}
 
 }  // namespace
 }  // namespace korrin::test

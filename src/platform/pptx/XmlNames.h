@@ -27,6 +27,7 @@ inline constexpr const char* kA14 = "http://schemas.microsoft.com/office/drawing
 inline constexpr const char* kAx = "http://schemas.microsoft.com/office/2006/activeX";
 inline constexpr const char* kC = "http://schemas.openxmlformats.org/drawingml/2006/chart";
 inline constexpr const char* kCdr = "http://schemas.openxmlformats.org/drawingml/2006/chartDrawing";
+inline constexpr const char* kC14 = "http://schemas.microsoft.com/office/drawing/2007/8/2/chart";
 inline constexpr const char* kC15 = "http://schemas.microsoft.com/office/drawing/2012/chart";
 inline constexpr const char* kSml = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
 inline constexpr const char* kTableUri = "http://schemas.openxmlformats.org/drawingml/2006/table";

@@ -1604,6 +1604,9 @@ struct ChartPicture::Impl {
     LabelLook out;
     out.text = textOf(text, l.text, part.fontPt);
     if (!l.text.color.isValid() && !part.text.color.isValid()) out.text.color = QColor(0x40, 0x40, 0x40);
+    // A value's format may colour it ("[Red]" and the rest), over the text's own colour.
+    if (const QString code = l.formatCode.isEmpty() ? s.cacheFormat : l.formatCode; l.value && !code.isEmpty() && i < s.values.size())
+      if (const QColor tint = chartNumberColor(s.values[i], code); tint.isValid()) out.text.color = tint;
     // The series' key, where the label shows it, stands before the text, as the legend's does.
     out.key = l.legendKey ? out.text.font.pixelSize() * 0.6 : 0;
     out.keyGap = out.key > 0 ? std::max(2.835, out.text.font.pixelSize() * 0.22) : 0;
@@ -1657,7 +1660,7 @@ struct ChartPicture::Impl {
   ChartFill pointFill(const ChartSeries& s, int i, double v) const {
     auto it = s.pointFills.find(i);
     ChartFill f = it != s.pointFills.end() ? it->second : s.fill;
-    if (s.invertIfNegative && v < 0 && f.kind == ChartFill::Kind::Solid) f.color = Qt::white;
+    if (s.invertIfNegative && v < 0 && f.kind == ChartFill::Kind::Solid) f.color = s.invertFill ? s.invertFill->color : QColor(Qt::white);
     return f;
   }
   ChartStroke pointLine(const ChartSeries& s, int i) const {

@@ -64,9 +64,8 @@ std::map<long long, QString> pointsIn(Node cache) {
   return out;
 }
 
-// The points of a c:strCache or c:numCache below a reference (or a literal), by index; the
-// first level of a multi-level cache.
-std::map<long long, QString> cachePoints(Node ref, QString* formatCode = nullptr) {
+// The c:strCache or c:numCache below a reference, or the literal in its place.
+Node cacheOf(Node ref) {
   Node cache;
   for (const char* refName : {"strRef", "numRef", "multiLvlStrRef"}) {
     if (Node r = c(ref, refName)) {
@@ -78,9 +77,20 @@ std::map<long long, QString> cachePoints(Node ref, QString* formatCode = nullptr
   if (!cache)
     for (const char* lit : {"strLit", "numLit"})
       if ((cache = c(ref, lit))) break;
+  return cache;
+}
+
+// The points of a reference's cache by index; the first level of a multi-level cache.
+std::map<long long, QString> cachePoints(Node ref, QString* formatCode = nullptr) {
+  Node cache = cacheOf(ref);
   if (formatCode) *formatCode = QString::fromUtf8(c(cache, "formatCode").text().get());
   if (Node lvl = c(cache, "lvl")) cache = lvl;
   return pointsIn(cache);
+}
+
+// How many points a reference's cache says it spans: blank cells at its end write no c:pt.
+long long cacheCount(Node ref) {
+  return std::clamp<long long>(xml::toInt64(val(cacheOf(ref), "ptCount"), 0), 0, kMaxChartPoints);
 }
 
 // The levels of a multi-level category cache after its first, the nearest first (eight at most).
@@ -713,6 +723,7 @@ ChartPart readChartPart(Node chartSpace, const Theme& theme) {
       long long count = 0;
       if (!vals.empty()) count = vals.rbegin()->first + 1;
       if (!cats.empty()) count = std::max(count, cats.rbegin()->first + 1);
+      count = std::max({count, cacheCount(c(ser, xy ? "xVal" : "cat")), cacheCount(c(ser, xy ? "yVal" : "val"))});
       s.numericX = xy && !cats.empty();
       for (long long i = 0; i < count; ++i) {
         auto ci = cats.find(i);
@@ -745,9 +756,12 @@ ChartPart readChartPart(Node chartSpace, const Theme& theme) {
       if (auto e = number(ser, "explosion")) s.explosion = std::clamp(*e, 0.0, 400.0);
       if (Node sh = c(ser, "shape")) s.shape = QString::fromUtf8(sh.attribute("val").value());
       // Label texts from cells ride in an extension, their cache like any other.
-      for (Node ext : xml::children(c(ser, "extLst"), ns::kC, "ext"))
+      for (Node ext : xml::children(c(ser, "extLst"), ns::kC, "ext")) {
         if (Node range = xml::child(ext, ns::kC15, "datalabelsRange"))
           if (Node cache = xml::child(range, ns::kC15, "dlblRangeCache")) s.cellLabels = pointsIn(cache);
+        if (Node inverted = xml::child(xml::child(ext, ns::kC14, "invertSolidFillFmt"), ns::kC14, "spPr"))
+          if (const ChartFill f = fillIn(inverted, theme); f.kind == ChartFill::Kind::Solid) s.invertFill = f;
+      }
       s.labels = labelsOf(c(ser, "dLbls"), groupLabels, theme);
       for (Node one : xml::children(c(ser, "dLbls"), ns::kC, "dLbl")) {
         const long long idx = xml::toInt64(val(one, "idx"), -1);

@@ -160,6 +160,7 @@ struct ChartSeries {
   ChartMarker marker;
   bool smooth = false;
   bool invertIfNegative = false;
+  std::optional<ChartFill> invertFill;  // the colour the file gives bars below zero; none: white
   double explosion = 0;  // pie slices, per cent of the radius
   QString shape;         // a 3-D bar's own c:shape; empty: the group's
   ChartLabels labels;
