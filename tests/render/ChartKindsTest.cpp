@@ -3465,5 +3465,23 @@ TEST(ChartKindsTest, NegativeValuesTakeTheColoursTheirFormatsAndSeriesGive) {
   EXPECT_EQ(redIn(tinted.image, box(0)), 0);
 }
 
+TEST(ChartKindsTest, TitlesSetInCapitalsAndSpacedAsTheirRunsSay) {
+  auto titleWidth = [](const std::string& look) {
+    std::string xml = part("<c:barChart><c:barDir val=\"col\"/>" + ser(0, {1, 2}) + "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart>" + axes());
+    xml.insert(xml.find("<c:plotArea>"), "<c:title><c:tx><c:rich><a:bodyPr/><a:p><a:r><a:rPr sz=\"1800\"" + look +
+                                             "/><a:t>quiet title</a:t></a:r></a:p></c:rich></c:tx><c:overlay val=\"0\"/></c:title>");
+    const Drawn d = draw(xml);
+    EXPECT_TRUE(d.built);
+    return boundsOf(d.image.copy(60, 0, 480, static_cast<int>(d.geometry.plot.top()) - 8), [](QColor c) { return qGray(c.rgb()) < 100; }).width();
+  };
+  const int plain = titleWidth("");
+  ASSERT_GT(plain, 40);
+  // Capitals are wider than small letters.
+  EXPECT_GT(titleWidth(" cap=\"all\""), plain * 1.2);
+  // Five points between letters: ten gaps of them.
+  EXPECT_NEAR(titleWidth(" spc=\"500\"") - plain, 50, 6);
+  EXPECT_NEAR(plain - titleWidth(" spc=\"-100\""), 10, 4);
+}
+
 }  // namespace
 }  // namespace korrin::test

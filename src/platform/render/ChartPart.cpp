@@ -190,6 +190,9 @@ ChartText runText(Node rPr, const Theme& theme) {
   // A double underline is drawn single: Qt's fonts know no other.
   if (rPr.attribute("u")) t.underline = std::string_view(rPr.attribute("u").value()) != "none";
   if (rPr.attribute("strike")) t.strike = std::string_view(rPr.attribute("strike").value()) != "noStrike";
+  if (const std::string_view cap = rPr.attribute("cap").value(); !cap.empty())
+    t.caps = cap == "all" ? QFont::AllUppercase : cap == "small" ? QFont::SmallCaps : QFont::MixedCase;
+  if (rPr.attribute("spc")) t.spacing = std::clamp(static_cast<double>(xml::toInt64(rPr.attribute("spc").value(), 0)) / 100.0, -100.0, 100.0);
   return t;
 }
 
@@ -203,7 +206,7 @@ ChartText textOf(Node txPr, const Theme& theme) {
 
 bool sameLook(const ChartText& x, const ChartText& y) {
   return x.pt == y.pt && x.family == y.family && x.bold == y.bold && x.italic == y.italic && x.color == y.color &&
-         x.underline == y.underline && x.strike == y.strike;
+         x.underline == y.underline && x.strike == y.strike && x.caps == y.caps && x.spacing == y.spacing;
 }
 
 // A title's runs each over `base` where a line mixes looks; none where each line keeps one, as
@@ -547,6 +550,8 @@ ChartText ChartText::over(const ChartText& base) const {
   if (!t.italic) t.italic = base.italic;
   if (!t.underline) t.underline = base.underline;
   if (!t.strike) t.strike = base.strike;
+  if (!t.caps) t.caps = base.caps;
+  if (!t.spacing) t.spacing = base.spacing;
   if (!t.rotation) t.rotation = base.rotation;
   return t;
 }
@@ -558,6 +563,8 @@ QFont ChartText::font(const QString& fallbackFamily, double fallbackPt) const {
   f.setItalic(italic.value_or(false));
   f.setUnderline(underline.value_or(false));
   f.setStrikeOut(strike.value_or(false));
+  f.setCapitalization(caps.value_or(QFont::MixedCase));
+  if (spacing && *spacing != 0) f.setLetterSpacing(QFont::AbsoluteSpacing, *spacing);
   return f;
 }
 

@@ -73,6 +73,8 @@ struct ChartText {
   QColor color;
   QString family;
   std::optional<bool> bold, italic, underline, strike;
+  std::optional<QFont::Capitalization> caps;  // a:rPr cap: all or small capitals
+  std::optional<double> spacing;              // a:rPr spc: points between letters
   std::optional<double> rotation;  // degrees, from a:bodyPr rot
 
   ChartText over(const ChartText& base) const;
