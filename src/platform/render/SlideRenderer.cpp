@@ -109,7 +109,7 @@ struct SlideRenderer::State {
   bool drawingOwn = false;  // walking the drawn container's own shapes
   bool inChartShapes = false;  // walking the shapes drawn on a chart
   // The groups' moves and scales from the walked shape's parent out to the slide (or to the
-  // chart a shape is drawn on): what a chart takes out to lay itself out at the size it shows.
+  // chart a shape is drawn on): what a chart or table takes out to keep its fonts' sizes.
   QTransform groups;
   int shapes = 0;
   // Which of the drawn container's shapes a walk draws: all, or those under, at or over one.
@@ -726,22 +726,10 @@ struct SlideRenderer::State {
       if (xml::child(gd, ns::kA, "tbl") || uri == ns::kChartUri) frame.flipH = frame.flipV = false;
       p.setTransform(frameTransform(frame, true), true);
       if (Node tbl = xml::child(gd, ns::kA, "tbl")) {
-        const QRectF drawn = drawTable(p, tbl, local);
+        const QRectF drawn = drawTable(p, tbl, unscaled(p, frame, local));
         if (depth == 0 && drawingOwn) tables[topIndex] = frameTransform(frame, true).mapRect(drawn);
       } else if (uri == ns::kChartUri) {
-        // In a scaled group the chart is laid out anew at the size it shows, its fonts at
-        // their sizes, rather than shrunk whole; the groups' turns and flips stay.
-        QRectF shown = local;
-        if (!groups.isIdentity()) {
-          const QTransform t = frameTransform(frame, true) * groups;
-          const double w = QLineF(t.map(QPointF(0, 0)), t.map(QPointF(local.width(), 0))).length();
-          const double h = QLineF(t.map(QPointF(0, 0)), t.map(QPointF(0, local.height()))).length();
-          if (w > 0 && h > 0) {
-            shown.setSize(QSizeF(w, h));
-            p.scale(local.width() / w, local.height() / h);
-          }
-        }
-        drawChart(p, shape, gd, shown);
+        drawChart(p, shape, gd, unscaled(p, frame, local));
       } else if (Node ole = pptx::shapes::oleObject(shape)) {
         Node pic = xml::child(ole, ns::kP, "pic");
         Picture img = picture(from, xml::child(xml::child(pic, ns::kP, "blipFill"), ns::kA, "blip"));
@@ -755,6 +743,19 @@ struct SlideRenderer::State {
       drew(depth, inkBounds(l, pl, nullptr, nullptr));
       return;
     }
+  }
+
+  // In a scaled group a chart is laid out anew at the size its frame shows and a table at its
+  // grid's, their fonts at their sizes, rather than shrunk whole; the groups' turns and flips
+  // stay. Takes the groups' scale off the painter and returns the frame at the size shown.
+  QRectF unscaled(QPainter& p, const Placement& frame, const QRectF& local) const {
+    if (groups.isIdentity()) return local;
+    const QTransform t = frameTransform(frame, true) * groups;
+    const double w = QLineF(t.map(QPointF(0, 0)), t.map(QPointF(local.width(), 0))).length();
+    const double h = QLineF(t.map(QPointF(0, 0)), t.map(QPointF(0, local.height()))).length();
+    if (!(w > 0 && h > 0)) return local;
+    p.scale(local.width() / w, local.height() / h);
+    return QRectF(0, 0, w, h);
   }
 
   // A frame with the object's name, for what cannot be drawn.
