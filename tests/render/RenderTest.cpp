@@ -1131,5 +1131,71 @@ TEST(SlideRendererTest, ShapeBoundsHoldTheLineAndTheTextThatSpillsOut) {
   EXPECT_FALSE(inkIn(img, QRect(400, static_cast<int>(spill.bottom()) + 1, 200, 20)));
 }
 
+
+// Pixels of a and b that tell apart: a channel off by more than 60.
+int differing(const QImage& a, const QImage& b) {
+  int n = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) n += near(a.pixelColor(x, y), b.pixelColor(x, y), 60) ? 0 : 1;
+  return n;
+}
+
+// A chart in a scaled group is laid out anew at the size the group shows it, its text at the
+// sizes the file gives, not drawn at its own size and shrunk whole; a table keeps the size its
+// grid gives. Either draws as the same thing framed there alone, the groups' turn kept.
+TEST(SlideRendererTest, AChartOrTableInAScaledGroupDrawsAsItWouldAloneWhereTheGroupShowsIt) {
+  using K = ShapeSpec::Kind;
+  const std::vector<std::vector<QString>> series = {
+      {QString(), QStringLiteral("S1"), QStringLiteral("S2")}, {QStringLiteral("North"), QStringLiteral("1"), QStringLiteral("2")},
+      {QStringLiteral("South"), QStringLiteral("3"), QStringLiteral("2.5")}};
+  const std::vector<std::vector<QString>> rows = {{QStringLiteral("Region"), QStringLiteral("Sales")},
+                                                  {QStringLiteral("North"), QStringLiteral("1200")}};
+  auto object = [&](K kind, double x, double y, double w, double h) {
+    ShapeSpec s = kind == K::Table ? ShapeSpec::table(QStringLiteral("Table"), rows) : ShapeSpec::of(K::Chart, QStringLiteral("Chart"));
+    if (kind == K::Chart) s.cells = series;
+    s.at(x, y, w, h);
+    return s;
+  };
+  // A group at 60, 60 whose child space 0, 0, 600 x 400 it shows at w x h.
+  auto group = [](double w, double h, std::vector<ShapeSpec> members) {
+    ShapeSpec g = ShapeSpec::group(QStringLiteral("Group"), std::move(members));
+    g.at(60, 60, w, h);
+    g.chX = g.chY = 0, g.chW = 600, g.chH = 400;
+    return g;
+  };
+  const std::string turn = " rot=\"5400000\"", at60 = "><a:off x=\"762000\"";
+  struct GroupCase {
+    const char* name;
+    ShapeSpec grouped, alone;
+    std::string rot;  // put on the group and on the lone frame
+  };
+  ShapeSpec inner = group(600, 400, {object(K::Chart, 0, 0, 300, 200)});
+  inner.at(0, 0, 600, 400);
+  inner.chW = 300, inner.chH = 200;
+  const std::vector<GroupCase> cases = {
+      {"chart, half", group(300, 200, {object(K::Chart, 0, 0, 600, 400)}), object(K::Chart, 60, 60, 300, 200), ""},
+      {"chart, half across only", group(300, 400, {object(K::Chart, 0, 0, 600, 400)}), object(K::Chart, 60, 60, 300, 400), ""},
+      {"chart, half and turned", group(300, 200, {object(K::Chart, 0, 0, 600, 400)}), object(K::Chart, 60, 60, 300, 200), turn},
+      // A group at half holding one at double: the chart shows at its own size.
+      {"chart, nested", group(300, 200, {inner}), object(K::Chart, 60, 60, 300, 200), ""},
+      {"table, half", group(300, 200, {object(K::Table, 0, 0, 400, 100)}), object(K::Table, 60, 60, 400, 100), ""},
+  };
+  for (const GroupCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto drawn = [&](const ShapeSpec& s) {
+      Deck deck;
+      deck.builder.slide(0).add(s);
+      if (!c.rot.empty()) deck.edits = {{"ppt/slides/slide1.xml", at60, c.rot}};
+      return draw(deck.open());
+    };
+    const QImage alone = drawn(c.alone), grouped = drawn(c.grouped);
+    const int dark = darkIn(alone, alone.rect());
+    EXPECT_GT(dark, 300);  // labels and text to compare
+    // Shrunk whole, its text would ink a quarter as much and stand elsewhere.
+    EXPECT_NEAR(darkIn(grouped, grouped.rect()), dark, dark / 10);
+    EXPECT_LT(differing(grouped, alone), dark / 10);
+  }
+}
+
 }  // namespace
 }  // namespace korrin::test

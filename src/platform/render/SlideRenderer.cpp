@@ -108,6 +108,9 @@ struct SlideRenderer::State {
   int topIndex = 0;
   bool drawingOwn = false;  // walking the drawn container's own shapes
   bool inChartShapes = false;  // walking the shapes drawn on a chart
+  // The groups' moves and scales from the walked shape's parent out to the slide (or to the
+  // chart a shape is drawn on): what a chart or table takes out to keep its fonts' sizes.
+  QTransform groups;
   int shapes = 0;
   // Which of the drawn container's shapes a walk draws: all, or those under, at or over one.
   enum class Layer { All, Under, Only, Over } layer = Layer::All;
@@ -523,6 +526,7 @@ struct SlideRenderer::State {
     } catch (...) {
       return;
     }
+    groups = QTransform();
     for (auto& s : list) {
       if (!placeholders && pptx::shapes::placeholder(s.node)) continue;
       if (drawingOwn) {
@@ -639,14 +643,16 @@ struct SlideRenderer::State {
       Node chOff = xml::child(x, ns::kA, "chOff"), chExt = xml::child(x, ns::kA, "chExt");
       const QRectF child(units(xml::toInt64(chOff.attribute("x").value(), 0)), units(xml::toInt64(chOff.attribute("y").value(), 0)),
                          units(xml::toInt64(chExt.attribute("cx").value(), 0)), units(xml::toInt64(chExt.attribute("cy").value(), 0)));
-      p.save();
-      p.setTransform(frameTransform(pl, true), true);
       const double sx = child.width() > 0 ? pl.box.width() / child.width() : 1.0;
       const double sy = child.height() > 0 ? pl.box.height() / child.height() : 1.0;
-      p.scale(sx, sy);
-      p.translate(-child.x(), -child.y());
+      const QTransform toParent = QTransform::fromTranslate(-child.x(), -child.y()) * QTransform::fromScale(sx, sy) * frameTransform(pl, true);
+      p.save();
+      p.setTransform(toParent, true);
+      const QTransform outer = groups;
+      groups = toParent * groups;
       Node ownFill = fillIn(xml::child(shape, ns::kP, "grpSpPr"));
       drawMembers(p, shape, depth + 1, ownFill ? ownFill : groupFill);
+      groups = outer;
       p.restore();
       drew(depth, inkBounds(l, pl, nullptr, nullptr));
       return;
@@ -720,10 +726,10 @@ struct SlideRenderer::State {
       if (xml::child(gd, ns::kA, "tbl") || uri == ns::kChartUri) frame.flipH = frame.flipV = false;
       p.setTransform(frameTransform(frame, true), true);
       if (Node tbl = xml::child(gd, ns::kA, "tbl")) {
-        const QRectF drawn = drawTable(p, tbl, local);
+        const QRectF drawn = drawTable(p, tbl, unscaled(p, frame, local));
         if (depth == 0 && drawingOwn) tables[topIndex] = frameTransform(frame, true).mapRect(drawn);
       } else if (uri == ns::kChartUri) {
-        drawChart(p, shape, gd, local);
+        drawChart(p, shape, gd, unscaled(p, frame, local));
       } else if (Node ole = pptx::shapes::oleObject(shape)) {
         Node pic = xml::child(ole, ns::kP, "pic");
         Picture img = picture(from, xml::child(xml::child(pic, ns::kP, "blipFill"), ns::kA, "blip"));
@@ -737,6 +743,19 @@ struct SlideRenderer::State {
       drew(depth, inkBounds(l, pl, nullptr, nullptr));
       return;
     }
+  }
+
+  // In a scaled group a chart is laid out anew at the size its frame shows and a table at its
+  // grid's, their fonts at their sizes, rather than shrunk whole; the groups' turns and flips
+  // stay. Takes the groups' scale off the painter and returns the frame at the size shown.
+  QRectF unscaled(QPainter& p, const Placement& frame, const QRectF& local) const {
+    if (groups.isIdentity()) return local;
+    const QTransform t = frameTransform(frame, true) * groups;
+    const double w = QLineF(t.map(QPointF(0, 0)), t.map(QPointF(local.width(), 0))).length();
+    const double h = QLineF(t.map(QPointF(0, 0)), t.map(QPointF(0, local.height()))).length();
+    if (!(w > 0 && h > 0)) return local;
+    p.scale(local.width() / w, local.height() / h);
+    return QRectF(0, 0, w, h);
   }
 
   // A frame with the object's name, for what cannot be drawn.
@@ -1060,10 +1079,12 @@ struct SlideRenderer::State {
     struct Walk {
       State& s;
       std::shared_ptr<pptx::Part> was;
-      ~Walk() { s.part = was, s.inChartShapes = false; }
-    } walk{*this, part};
+      QTransform groups;
+      ~Walk() { s.part = was, s.inChartShapes = false, s.groups = groups; }
+    } walk{*this, part, groups};
     part = drawing;
     inChartShapes = true;
+    groups = QTransform();  // the chart is drawn at the size it shows
     for (Node anchor : xml::elements(it->second->document_element())) {
       const std::string_view kind = xml::localName(anchor);
       Node from = xml::child(anchor, ns::kP, "from");
