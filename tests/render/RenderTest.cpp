@@ -1176,6 +1176,8 @@ TEST(SlideRendererTest, AChartOrTableInAScaledGroupDrawsAsItWouldAloneWhereTheGr
       {"chart, half", group(300, 200, {object(K::Chart, 0, 0, 600, 400)}), object(K::Chart, 60, 60, 300, 200), ""},
       {"chart, half across only", group(300, 400, {object(K::Chart, 0, 0, 600, 400)}), object(K::Chart, 60, 60, 300, 400), ""},
       {"chart, half and turned", group(300, 200, {object(K::Chart, 0, 0, 600, 400)}), object(K::Chart, 60, 60, 300, 200), turn},
+      // A flipped group mirrors its chart no more than a flipped frame does.
+      {"chart, half and flipped", group(300, 200, {object(K::Chart, 0, 0, 600, 400)}), object(K::Chart, 60, 60, 300, 200), " flipH=\"1\""},
       // A group at half holding one at double: the chart shows at its own size.
       {"chart, nested", group(300, 200, {inner}), object(K::Chart, 60, 60, 300, 200), ""},
       {"table, half", group(300, 200, {object(K::Table, 0, 0, 400, 100)}), object(K::Table, 60, 60, 400, 100), ""},

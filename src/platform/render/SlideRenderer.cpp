@@ -746,11 +746,16 @@ struct SlideRenderer::State {
   }
 
   // In a scaled group a chart is laid out anew at the size its frame shows and a table at its
-  // grid's, their fonts at their sizes, rather than shrunk whole; the groups' turns and flips
-  // stay. Takes the groups' scale off the painter and returns the frame at the size shown.
+  // grid's, their fonts at their sizes, rather than shrunk whole; the groups' turns stay, and a
+  // flipped group mirrors them no more than a flipped frame does. Takes the groups' scale and
+  // mirroring off the painter and returns the frame at the size shown.
   QRectF unscaled(QPainter& p, const Placement& frame, const QRectF& local) const {
     if (groups.isIdentity()) return local;
     const QTransform t = frameTransform(frame, true) * groups;
+    if (t.determinant() < 0) {
+      p.translate(local.left() + local.right(), 0);
+      p.scale(-1, 1);
+    }
     const double w = QLineF(t.map(QPointF(0, 0)), t.map(QPointF(local.width(), 0))).length();
     const double h = QLineF(t.map(QPointF(0, 0)), t.map(QPointF(0, local.height()))).length();
     if (!(w > 0 && h > 0)) return local;
