@@ -83,6 +83,15 @@ pugi::xml_node refOf(pugi::xml_node holder) {
   return {};
 }
 
+// The first sheet column (from 1) of a reference's range; 0 when it has none.
+int firstColumn(pugi::xml_node ref) {
+  const std::string f = xml::child(ref, ns::kC, "f").text().get();
+  const auto bang = f.rfind('!');
+  if (bang == std::string::npos) return 0;
+  const auto cells = workbook::parseRange(QString::fromStdString(f.substr(bang + 1)));
+  return cells && cells->firstCol >= 0 ? cells->firstCol + 1 : 0;
+}
+
 // Values alike for everything Fill reads of them: type, null, and value; a double by its bits
 // (0 and -0 are written differently), any other type also by its text.
 bool sameValue(const QVariant& a, const QVariant& b) {
@@ -234,7 +243,7 @@ void PptxChartData::Fill(const office::ChartTable& t) {
   int oldRow = 1, oldCol = 1;
   QString sheet;
   for (pugi::xml_node s : sers)
-    for (const char* part : {"tx", "cat", "val", "xVal", "yVal"}) {
+    for (const char* part : {"tx", "cat", "val", "xVal", "yVal", "bubbleSize"}) {
       const std::string f = xml::child(refOf(xml::child(s, ns::kC, part)), ns::kC, "f").text().get();
       const auto bang = f.rfind('!');
       if (bang == std::string::npos) continue;
@@ -337,19 +346,36 @@ void PptxChartData::Fill(const office::ChartTable& t) {
     cache(catRef, numericCategories, catPoints, n, formatFor(1, catFormat));
 
     const char* valName = xy ? "yVal" : "val";
-    std::string valFormat =
-        xml::child(xml::child(refOf(xml::child(s, ns::kC, valName)), ns::kC, "numCache"), ns::kC, "formatCode").text().get();
-    pugi::xml_node val = ensure(s, valName, {"smooth", "shape", "bubbleSize", "bubble3D", "extLst"});
-    pugi::xml_node numRef = add(val, "numRef");
-    add(numRef, "f").text().set(range(sheet, i + 2, 2, std::max(2, n + 1)).c_str());
-    std::vector<std::pair<int, std::string>> valPoints;
-    const QVariantList empty;
-    const QVariantList& vals = i < static_cast<int>(t.values.size()) ? t.values[static_cast<std::size_t>(i)] : empty;
-    for (int r = 0; r < n && r < vals.size(); ++r) {
-      double d = 0;
-      if (numberOf(vals[r], d)) valPoints.emplace_back(r, numberText(d));
+    pugi::xml_node oldVal = refOf(xml::child(s, ns::kC, valName));
+    std::string valFormat = xml::child(xml::child(oldVal, ns::kC, "numCache"), ns::kC, "formatCode").text().get();
+    // Bubble sizes keep their column's place beside the values (a sheet of x, y and size
+    // columns); the values' own column when that place is outside the new data.
+    pugi::xml_node sizes = xml::child(s, ns::kC, "bubbleSize");
+    int sizeColumn = i + 2;
+    std::string sizeFormat;
+    if (sizes) {
+      pugi::xml_node oldSizes = refOf(sizes);
+      sizeFormat = xml::child(xml::child(oldSizes, ns::kC, "numCache"), ns::kC, "formatCode").text().get();
+      const int from = firstColumn(oldVal), to = firstColumn(oldSizes);
+      if (from > 0 && to > 0 && sizeColumn + to - from >= 2 && sizeColumn + to - from <= count + 1)
+        sizeColumn += to - from;
     }
-    cache(numRef, true, valPoints, n, formatFor(i + 2, valFormat));
+    auto numbers = [&](const char* name, int column, const std::string& oldFormat,
+                       std::initializer_list<std::string_view> followers) {
+      pugi::xml_node numRef = add(ensure(s, name, followers), "numRef");
+      add(numRef, "f").text().set(range(sheet, column, 2, std::max(2, n + 1)).c_str());
+      std::vector<std::pair<int, std::string>> points;
+      const QVariantList empty;
+      const auto v = static_cast<std::size_t>(column - 2);
+      const QVariantList& vals = v < t.values.size() ? t.values[v] : empty;
+      for (int r = 0; r < n && r < vals.size(); ++r) {
+        double d = 0;
+        if (numberOf(vals[r], d)) points.emplace_back(r, numberText(d));
+      }
+      cache(numRef, true, points, n, formatFor(column, oldFormat));
+    };
+    numbers(valName, i + 2, valFormat, {"smooth", "shape", "bubbleSize", "bubble3D", "extLst"});
+    if (sizes) numbers("bubbleSize", sizeColumn, sizeFormat, {"bubble3D", "extLst"});
   }
   if (wbPart) pkg.replaceBytes(*wbPart, std::move(wbBytes));
   ref_.doc->touch(*chart_);

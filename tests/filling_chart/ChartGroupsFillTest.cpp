@@ -1,0 +1,178 @@
+// Linked charts of other kinds than one bar group, filled and read back from the saved chart
+// part: bubble sizes, groups of a combination chart, and the look of series a fill adds.
+#include "ChartFillFixture.h"
+
+#include "filling/GraphFill.h"
+#include "platform/office/Presentation.h"
+#include "support/builder/ZipTools.h"
+
+#include <algorithm>
+#include <optional>
+
+#include <gtest/gtest.h>
+#include <pugixml.hpp>
+
+namespace korrin::test {
+namespace {
+
+using modGlobalFunctions::FillLinkedGraph;
+
+// The fixture's sheet: categories Q1..Q4 in A2:A5, "North" in B, "South" in C.
+const std::vector<std::vector<QString>> kOldRows = {
+    {" ", "North", "South"}, {"Q1", "1.5", "2"}, {"Q2", "3", "4"}, {"Q3", "5", "6"}, {"Q4", "7", "8"}};
+
+std::string numbers(const std::string& column, const std::string& format) {
+  std::string x = "<c:numRef><c:f>Sheet1!$" + column + "$2:$" + column + "$5</c:f><c:numCache><c:formatCode>" + format +
+                  "</c:formatCode><c:ptCount val=\"4\"/>";
+  for (int r = 0; r < 4; ++r) x += "<c:pt idx=\"" + std::to_string(r) + "\"><c:v>" + std::to_string(r + 1) + "</c:v></c:pt>";
+  return x + "</c:numCache></c:numRef>";
+}
+
+// Series k of the old sheet (its values in column B + k) as a group of the given kind holds
+// it; `look` goes between the name and the data.
+std::string ser(const std::string& kind, int k, const std::string& look, const std::string& sizeColumn = {}) {
+  const std::string col(1, static_cast<char>('B' + k));
+  std::string x = "<c:ser><c:idx val=\"" + std::to_string(k) + "\"/><c:order val=\"" + std::to_string(k) +
+                  "\"/><c:tx><c:strRef><c:f>Sheet1!$" + col + "$1</c:f><c:strCache><c:ptCount val=\"1\"/><c:pt idx=\"0\"><c:v>" +
+                  (k == 0 ? "North" : "South") + "</c:v></c:pt></c:strCache></c:strRef></c:tx>" + look;
+  const bool xy = kind == "scatter" || kind == "bubble";
+  x += std::string(xy ? "<c:xVal>" : "<c:cat>") + numbers("A", "General") + (xy ? "</c:xVal><c:yVal>" : "</c:cat><c:val>") +
+       numbers(col, "0.0") + (xy ? "</c:yVal>" : "</c:val>");
+  if (kind == "bubble") x += "<c:bubbleSize>" + numbers(sizeColumn.empty() ? col : sizeColumn, "0.00") + "</c:bubbleSize>";
+  if (kind == "line" || kind == "scatter") x += "<c:smooth val=\"0\"/>";
+  return x + "</c:ser>";
+}
+
+// A group of the kind with its series, on the axes a and a + 1.
+std::string group(const std::string& kind, const std::string& series, int a) {
+  const std::string axes = "<c:axId val=\"" + std::to_string(a) + "\"/><c:axId val=\"" + std::to_string(a + 1) + "\"/>";
+  if (kind == "bar")
+    return "<c:barChart><c:barDir val=\"col\"/><c:grouping val=\"clustered\"/><c:varyColors val=\"0\"/>" + series +
+           "<c:gapWidth val=\"150\"/>" + axes + "</c:barChart>";
+  if (kind == "line")
+    return "<c:lineChart><c:grouping val=\"standard\"/><c:varyColors val=\"0\"/>" + series + "<c:marker val=\"1\"/>" + axes +
+           "</c:lineChart>";
+  if (kind == "area")
+    return "<c:areaChart><c:grouping val=\"standard\"/><c:varyColors val=\"0\"/>" + series + axes + "</c:areaChart>";
+  if (kind == "scatter")
+    return "<c:scatterChart><c:scatterStyle val=\"lineMarker\"/><c:varyColors val=\"0\"/>" + series + axes + "</c:scatterChart>";
+  return "<c:bubbleChart><c:varyColors val=\"0\"/>" + series + "<c:bubbleScale val=\"100\"/>" + axes + "</c:bubbleChart>";
+}
+
+std::string axes(int a, bool xy, const std::string& position) {
+  const std::string id = std::to_string(a), cross = std::to_string(a + 1);
+  return std::string(xy ? "<c:valAx>" : "<c:catAx>") + "<c:axId val=\"" + id + "\"/><c:scaling><c:orientation val=\"minMax\"/></c:scaling>"
+         "<c:delete val=\"0\"/><c:axPos val=\"b\"/><c:crossAx val=\"" + cross + "\"/>" + (xy ? "</c:valAx>" : "</c:catAx>") +
+         "<c:valAx><c:axId val=\"" + cross + "\"/><c:scaling><c:orientation val=\"minMax\"/></c:scaling><c:delete val=\"0\"/>"
+         "<c:axPos val=\"" + position + "\"/><c:crossAx val=\"" + id + "\"/></c:valAx>";
+}
+
+// The fixture's deck with its chart part made of these groups (axes 1 and 2 for the first,
+// 3 and 4 on the right for a second), over the same workbook.
+void replaceChart(const QString& deck, const std::vector<std::string>& groups, bool xy) {
+  std::string plot;
+  for (std::size_t g = 0; g < groups.size(); ++g) plot += groups[g];
+  for (std::size_t g = 0; g < groups.size(); ++g) plot += axes(1 + 2 * static_cast<int>(g), xy, g == 0 ? "l" : "r");
+  auto parts = readZip(deck);
+  std::string& chart = parts.at("ppt/charts/chart1.xml");
+  const auto from = chart.find("<c:plotArea>"), to = chart.find("</c:plotArea>");
+  ASSERT_NE(from, std::string::npos);
+  ASSERT_NE(to, std::string::npos);
+  chart.replace(from, to - from, "<c:plotArea><c:layout/>" + plot);
+  writeZip(deck, {parts.begin(), parts.end()});
+}
+
+// One part of a saved series: its range, point count and numbers (null for a gap).
+struct Data {
+  std::string f;
+  int count = -1;
+  std::vector<std::optional<double>> values;
+};
+
+Data dataOf(pugi::xml_node ser, const char* part) {
+  Data d;
+  pugi::xml_node ref = ser.child(part).first_child();
+  d.f = ref.child("c:f").text().get();
+  pugi::xml_node cache = ref.child("c:numCache") ? ref.child("c:numCache") : ref.child("c:strCache");
+  d.count = cache.child("c:ptCount").attribute("val").as_int(-1);
+  d.values.assign(static_cast<std::size_t>(std::max(d.count, 0)), std::nullopt);
+  for (pugi::xml_node pt : cache.children("c:pt")) {
+    const auto i = static_cast<std::size_t>(pt.attribute("idx").as_int());
+    if (i < d.values.size()) d.values[i] = pt.child("c:v").text().as_double();
+  }
+  return d;
+}
+
+class ChartGroupsFillTest : public ChartFillFixture {
+ protected:
+  // The fixture's deck with the chart made of these groups, opened.
+  void openChart(const std::vector<std::string>& groups, bool xy = false) {
+    PresentationBuilder b;
+    b.addSlide(QStringLiteral("Blank")).add(chartSpec(kOldRows));
+    b.save(deck());
+    replaceChart(deck(), groups, xy);
+    openDeck();
+  }
+  void fill(const QString& sql) {
+    auto c = query(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 6) "
+                                  "SELECT * FROM (") + sql + QStringLiteral(")"));
+    bool eof = true;
+    FillLinkedGraph(shape(QStringLiteral("Chart")), *c, true, true, false, false, false, eof, false);
+  }
+  // The saved chart part.
+  pugi::xml_node plotArea() {
+    pres_->Save();
+    doc_.load_string(savedParts().at("ppt/charts/chart1.xml").c_str());
+    return doc_.child("c:chartSpace").child("c:chart").child("c:plotArea");
+  }
+  pugi::xml_document doc_;
+};
+
+TEST_F(ChartGroupsFillTest, BubbleSizesFollowTheRowsFromTheirColumnBesideTheValues) {
+  // Three and six rows of x, then a value column per series (10x and 100x the row).
+  struct Case {
+    const char* name;
+    std::vector<std::string> series;
+    QString sql;
+    int rows;
+    std::vector<std::string> sizeRanges;
+    std::vector<int> sizeFactors;
+  };
+  const std::vector<Case> cases = {
+      {"sized by their own values", {ser("bubble", 0, ""), ser("bubble", 1, "")},
+       "SELECT i * 1.5 AS X, i * 10 AS A, i * 100 AS B FROM n WHERE i <= 3", 3,
+       {"Sheet1!$B$2:$B$4", "Sheet1!$C$2:$C$4"}, {10, 100}},
+      {"more rows than before", {ser("bubble", 0, ""), ser("bubble", 1, "")},
+       "SELECT i * 1.5 AS X, i * 10 AS A, i * 100 AS B FROM n", 6, {"Sheet1!$B$2:$B$7", "Sheet1!$C$2:$C$7"}, {10, 100}},
+      // x, y and size columns: the sizes stay one column right of the values.
+      {"sized by the next column", {ser("bubble", 0, "", "C")},
+       "SELECT i * 1.5 AS X, i * 10 AS Y, i * 100 AS Size FROM n WHERE i <= 3", 3,
+       {"Sheet1!$C$2:$C$4", "Sheet1!$C$2:$C$4"}, {100, 100}},
+      {"no rows", {ser("bubble", 0, ""), ser("bubble", 1, "")},
+       "SELECT i * 1.5 AS X, i * 10 AS A, i * 100 AS B FROM n WHERE i > 6", 0, {"Sheet1!$B$2", "Sheet1!$C$2"}, {10, 100}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string series;
+    for (const auto& s : c.series) series += s;
+    openChart({group("bubble", series, 1)}, true);
+    fill(c.sql);
+    const auto sers = plotArea().child("c:bubbleChart").children("c:ser");
+    std::size_t k = 0;
+    for (pugi::xml_node s : sers) {
+      ASSERT_LT(k, c.sizeRanges.size());
+      const Data y = dataOf(s, "c:yVal"), size = dataOf(s, "c:bubbleSize");
+      EXPECT_EQ(size.f, c.sizeRanges[k]) << "series " << k;
+      EXPECT_EQ(size.count, c.rows) << "series " << k;
+      EXPECT_EQ(size.count, y.count) << "series " << k;
+      for (int r = 0; r < c.rows && r < static_cast<int>(size.values.size()); ++r)
+        EXPECT_EQ(size.values[static_cast<std::size_t>(r)], (r + 1) * c.sizeFactors[k]) << "series " << k << " row " << r;
+      ++k;
+    }
+    EXPECT_EQ(k, c.sizeRanges.size());
+    closeDeck();
+  }
+}
+
+}  // namespace
+}  // namespace korrin::test
