@@ -174,5 +174,45 @@ TEST_F(ChartGroupsFillTest, BubbleSizesFollowTheRowsFromTheirColumnBesideTheValu
   }
 }
 
+// "accent2" or "accent2 lumMod 60000 lumOff 40000": the scheme colour of a fill; "" for none.
+std::string colourOf(pugi::xml_node fill) {
+  pugi::xml_node c = fill.child("a:schemeClr");
+  if (!c) return {};
+  std::string out = c.attribute("val").value();
+  for (pugi::xml_node m : c.children()) out += std::string(" ") + (m.name() + 2) + " " + m.attribute("val").value();
+  return out;
+}
+
+TEST_F(ChartGroupsFillTest, AddedSeriesTakeColoursOfTheirOwnAndTheirMarkersWithThem) {
+  const std::string line = "<c:spPr><a:ln w=\"28575\"><a:solidFill><a:schemeClr val=\"accent1\"/></a:solidFill></a:ln></c:spPr>"
+                           "<c:marker><c:symbol val=\"circle\"/><c:size val=\"5\"/><c:spPr><a:solidFill><a:schemeClr val=\"accent1\"/>"
+                           "</a:solidFill><a:ln w=\"9525\"><a:solidFill><a:schemeClr val=\"accent1\"/></a:solidFill></a:ln></c:spPr></c:marker>";
+  // The colour of the series with index k: six accents, then each six again darker or lighter.
+  const std::vector<std::string> colours = {
+      "accent1", "accent2", "accent3", "accent4", "accent5", "accent6",
+      "accent1 lumMod 60000", "accent2 lumMod 60000", "accent3 lumMod 60000", "accent4 lumMod 60000",
+      "accent5 lumMod 60000", "accent6 lumMod 60000",
+      "accent1 lumMod 80000 lumOff 20000", "accent2 lumMod 80000 lumOff 20000", "accent3 lumMod 80000 lumOff 20000",
+      "accent4 lumMod 80000 lumOff 20000", "accent5 lumMod 80000 lumOff 20000", "accent6 lumMod 80000 lumOff 20000",
+      "accent1 lumMod 80000"};
+  openChart({group("line", ser("line", 0, line), 1)});
+  QString sql = QStringLiteral("SELECT 'r' || i AS c");
+  for (std::size_t k = 0; k < colours.size(); ++k) sql += QStringLiteral(", i + %1 AS S%1").arg(k);
+  fill(sql + QStringLiteral(" FROM n"));
+
+  std::size_t k = 0;
+  for (pugi::xml_node s : plotArea().child("c:lineChart").children("c:ser")) {
+    ASSERT_LT(k, colours.size());
+    SCOPED_TRACE("series " + std::to_string(k));
+    EXPECT_EQ(s.child("c:idx").attribute("val").as_int(), static_cast<int>(k));
+    pugi::xml_node marker = s.child("c:marker").child("c:spPr");
+    EXPECT_EQ(colourOf(s.child("c:spPr").child("a:ln").child("a:solidFill")), colours[k]);
+    EXPECT_EQ(colourOf(marker.child("a:solidFill")), colours[k]);
+    EXPECT_EQ(colourOf(marker.child("a:ln").child("a:solidFill")), colours[k]);
+    ++k;
+  }
+  EXPECT_EQ(k, colours.size());
+}
+
 }  // namespace
 }  // namespace korrin::test

@@ -10,8 +10,10 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <iterator>
 #include <map>
 #include <unordered_map>
+#include <utility>
 
 namespace korrin::pptx {
 namespace {
@@ -90,6 +92,23 @@ int firstColumn(pugi::xml_node ref) {
   if (bang == std::string::npos) return 0;
   const auto cells = workbook::parseRange(QString::fromStdString(f.substr(bang + 1)));
   return cells && cells->firstCol >= 0 ? cells->firstCol + 1 : 0;
+}
+
+// A series' colour by its index: the theme's six accents, then the accents again darker or
+// lighter for each further six, so that no two of the first 54 series look alike.
+void seriesColour(pugi::xml_node fill, long long index) {
+  struct Variation {
+    int lumMod, lumOff;
+  };
+  static constexpr Variation kVariations[] = {{0, 0},     {60000, 0}, {80000, 20000}, {80000, 0},    {60000, 40000},
+                                              {50000, 0}, {70000, 30000}, {70000, 0}, {50000, 50000}};
+  index = std::max(index, 0LL);
+  while (fill.first_child()) fill.remove_child(fill.first_child());
+  pugi::xml_node colour = fill.append_child(xml::qname(fill, ns::kA, "schemeClr", "a").c_str());
+  colour.append_attribute("val").set_value(("accent" + std::to_string(index % 6 + 1)).c_str());
+  const Variation& v = kVariations[(index / 6) % std::size(kVariations)];
+  for (const auto& [name, value] : {std::pair{"lumMod", v.lumMod}, std::pair{"lumOff", v.lumOff}})
+    if (value) colour.append_child(xml::qname(fill, ns::kA, name, "a").c_str()).append_attribute("val").set_value(value);
 }
 
 // Values alike for everything Fill reads of them: type, null, and value; a double by its bits
@@ -292,15 +311,11 @@ void PptxChartData::Fill(const office::ChartTable& t) {
     for (const char* k : {"idx", "order"})
       if (pugi::xml_node v = xml::child(copy, ns::kC, k)) v.attribute("val").set_value(nextIdx);
     // A copy in the very colour of its model could not be told apart: it takes the theme's
-    // colour for its position, as a new series of the chart's style would.
-    pugi::xml_node spPr = xml::child(copy, ns::kC, "spPr");
-    for (pugi::xml_node fill : {xml::child(spPr, ns::kA, "solidFill"),
-                                xml::child(xml::child(spPr, ns::kA, "ln"), ns::kA, "solidFill")}) {
-      if (!fill) continue;
-      while (fill.first_child()) fill.remove_child(fill.first_child());
-      pugi::xml_node colour = fill.append_child(xml::qname(fill, ns::kA, "schemeClr", "a").c_str());
-      colour.append_attribute("val").set_value(("accent" + std::to_string(nextIdx % 6 + 1)).c_str());
-    }
+    // colour for its position, as a new series of the chart's style would, markers too.
+    for (pugi::xml_node spPr : {xml::child(copy, ns::kC, "spPr"), xml::child(xml::child(copy, ns::kC, "marker"), ns::kC, "spPr")})
+      for (pugi::xml_node fill : {xml::child(spPr, ns::kA, "solidFill"),
+                                  xml::child(xml::child(spPr, ns::kA, "ln"), ns::kA, "solidFill")})
+        if (fill) seriesColour(fill, nextIdx);
     ++nextIdx;
     sers.push_back(copy);
   }
