@@ -69,10 +69,13 @@ std::string axes(int a, bool xy, const std::string& position) {
 
 // The fixture's deck with its chart part made of these groups (axes 1 and 2 for the first,
 // 3 and 4 on the right for a second), over the same workbook.
-void replaceChart(const QString& deck, const std::vector<std::string>& groups, bool xy) {
+void replaceChart(const QString& deck, const std::vector<std::string>& groups) {
   std::string plot;
   for (std::size_t g = 0; g < groups.size(); ++g) plot += groups[g];
-  for (std::size_t g = 0; g < groups.size(); ++g) plot += axes(1 + 2 * static_cast<int>(g), xy, g == 0 ? "l" : "r");
+  for (std::size_t g = 0; g < groups.size(); ++g) {
+    const bool xy = groups[g].starts_with("<c:scatterChart>") || groups[g].starts_with("<c:bubbleChart>");
+    plot += axes(1 + 2 * static_cast<int>(g), xy, g == 0 ? "l" : "r");
+  }
   auto parts = readZip(deck);
   std::string& chart = parts.at("ppt/charts/chart1.xml");
   const auto from = chart.find("<c:plotArea>"), to = chart.find("</c:plotArea>");
@@ -106,11 +109,11 @@ Data dataOf(pugi::xml_node ser, const char* part) {
 class ChartGroupsFillTest : public ChartFillFixture {
  protected:
   // The fixture's deck with the chart made of these groups, opened.
-  void openChart(const std::vector<std::string>& groups, bool xy = false) {
+  void openChart(const std::vector<std::string>& groups) {
     PresentationBuilder b;
     b.addSlide(QStringLiteral("Blank")).add(chartSpec(kOldRows));
     b.save(deck());
-    replaceChart(deck(), groups, xy);
+    replaceChart(deck(), groups);
     openDeck();
   }
   void fill(const QString& sql) {
@@ -155,7 +158,7 @@ TEST_F(ChartGroupsFillTest, BubbleSizesFollowTheRowsFromTheirColumnBesideTheValu
     SCOPED_TRACE(c.name);
     std::string series;
     for (const auto& s : c.series) series += s;
-    openChart({group("bubble", series, 1)}, true);
+    openChart({group("bubble", series, 1)});
     fill(c.sql);
     const auto sers = plotArea().child("c:bubbleChart").children("c:ser");
     std::size_t k = 0;
@@ -212,6 +215,68 @@ TEST_F(ChartGroupsFillTest, AddedSeriesTakeColoursOfTheirOwnAndTheirMarkersWithT
     ++k;
   }
   EXPECT_EQ(k, colours.size());
+}
+
+TEST_F(ChartGroupsFillTest, ACombinationChartGetsItsSecondKindBackWhenItsSeriesComeBack) {
+  // Bars of North on the left axis; South in a group of another kind on the right.
+  const std::string bars = "<c:spPr><a:solidFill><a:srgbClr val=\"4472C4\"/></a:solidFill></c:spPr><c:invertIfNegative val=\"0\"/>";
+  struct Case {
+    std::string kind, element, look, colour;  // colour: where the series' colour goes
+    std::vector<std::string> order;           // the children a series of the kind may have, in order
+  };
+  const std::vector<Case> cases = {
+      {"line", "c:lineChart",
+       "<c:spPr><a:ln w=\"28575\"><a:solidFill><a:srgbClr val=\"ED7D31\"/></a:solidFill></a:ln></c:spPr>"
+       "<c:marker><c:symbol val=\"none\"/></c:marker>",
+       "ln", {"idx", "order", "tx", "spPr", "marker", "dPt", "dLbls", "trendline", "errBars", "cat", "val", "smooth", "extLst"}},
+      {"area", "c:areaChart", "<c:spPr><a:solidFill><a:srgbClr val=\"ED7D31\"/></a:solidFill></c:spPr>", "fill",
+       {"idx", "order", "tx", "spPr", "pictureOptions", "dPt", "dLbls", "trendline", "errBars", "cat", "val", "extLst"}},
+      {"scatter", "c:scatterChart",
+       "<c:spPr><a:ln w=\"19050\"><a:solidFill><a:srgbClr val=\"ED7D31\"/></a:solidFill></a:ln></c:spPr>", "ln",
+       {"idx", "order", "tx", "spPr", "marker", "dPt", "dLbls", "trendline", "errBars", "xVal", "yVal", "smooth", "extLst"}},
+  };
+  const QString one = QStringLiteral("SELECT 'r' || i AS c, i AS A FROM n WHERE i <= 3");
+  const QString two = QStringLiteral("SELECT 'r' || i AS c, i AS A, i * 10 AS B FROM n WHERE i <= 3");
+  const QString three = QStringLiteral("SELECT 'r' || i AS c, i AS A, i * 10 AS B, i * 100 AS C FROM n WHERE i <= 3");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    openChart({group("bar", ser("bar", 0, bars), 1), group(c.kind, ser(c.kind, 1, c.look), 3)});
+    fill(one);
+    pugi::xml_node plot = plotArea();
+    EXPECT_EQ(std::distance(plot.child("c:barChart").children("c:ser").begin(), plot.child("c:barChart").children("c:ser").end()), 1);
+    EXPECT_FALSE(plot.child(c.element.c_str()).child("c:ser"));
+
+    // The second series returns to the group that lost it, as a series of its kind.
+    fill(two);
+    plot = plotArea();
+    std::vector<pugi::xml_node> barSeries, otherSeries;
+    for (pugi::xml_node s : plot.child("c:barChart").children("c:ser")) barSeries.push_back(s);
+    for (pugi::xml_node s : plot.child(c.element.c_str()).children("c:ser")) otherSeries.push_back(s);
+    ASSERT_EQ(barSeries.size(), 1u);
+    ASSERT_EQ(otherSeries.size(), 1u);
+    pugi::xml_node back = otherSeries.front();
+    EXPECT_NE(back.child("c:idx").attribute("val").as_int(), barSeries.front().child("c:idx").attribute("val").as_int());
+    std::size_t at = 0;
+    for (pugi::xml_node child : back.children()) {
+      const std::string name = child.name() + 2;
+      while (at < c.order.size() && c.order[at] != name) ++at;
+      EXPECT_LT(at, c.order.size()) << name << " out of place or not of a " << c.kind << " series";
+    }
+    const bool xy = c.kind == "scatter";
+    EXPECT_EQ(dataOf(back, xy ? "c:yVal" : "c:val").f, "Sheet1!$C$2:$C$4");
+    EXPECT_EQ(dataOf(back, xy ? "c:yVal" : "c:val").values, (std::vector<std::optional<double>>{10, 20, 30}));
+    EXPECT_EQ(dataOf(back, xy ? "c:xVal" : "c:cat").count, 3);
+    EXPECT_EQ(dataOf(back, "c:tx").f, "Sheet1!$C$1");
+    pugi::xml_node spPr = back.child("c:spPr");
+    EXPECT_EQ(colourOf(c.colour == "ln" ? spPr.child("a:ln").child("a:solidFill") : spPr.child("a:solidFill")), "accent2");
+
+    // A third grows the last group, the bars stay one.
+    fill(three);
+    plot = plotArea();
+    EXPECT_EQ(std::distance(plot.child("c:barChart").children("c:ser").begin(), plot.child("c:barChart").children("c:ser").end()), 1);
+    EXPECT_EQ(std::distance(plot.child(c.element.c_str()).children("c:ser").begin(), plot.child(c.element.c_str()).children("c:ser").end()), 2);
+    closeDeck();
+  }
 }
 
 }  // namespace

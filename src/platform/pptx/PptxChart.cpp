@@ -111,6 +111,38 @@ void seriesColour(pugi::xml_node fill, long long index) {
     if (value) colour.append_child(xml::qname(fill, ns::kA, name, "a").c_str()).append_attribute("val").set_value(value);
 }
 
+bool xyKind(std::string_view group) { return group == "scatterChart" || group == "bubbleChart"; }
+
+// A series for a group that has none left to copy: placed after the group's own settings,
+// and looking as a new series of the group's kind does (lines drawn, areas filled) in the
+// colour of its index.
+pugi::xml_node newSeries(pugi::xml_node group, long long index) {
+  static constexpr std::string_view kSettings[] = {"barDir",     "grouping",  "varyColors", "scatterStyle",
+                                                   "radarStyle", "wireframe", "ofPieType"};
+  pugi::xml_node after;
+  for (pugi::xml_node c : xml::elements(group))
+    if (std::find(std::begin(kSettings), std::end(kSettings), xml::localName(c)) != std::end(kSettings)) after = c;
+  const std::string name = xml::qname(group, ns::kC, "ser", "c");
+  pugi::xml_node ser = after ? group.insert_child_after(name.c_str(), after) : group.prepend_child(name.c_str());
+  addValue(ser, "idx", std::to_string(index));
+  addValue(ser, "order", std::to_string(index));
+  const std::string_view kind = xml::localName(group);
+  const bool lines = kind == "lineChart" || kind == "line3DChart" || kind == "scatterChart" || kind == "radarChart" ||
+                     kind == "stockChart";
+  pugi::xml_node spPr = add(ser, "spPr");
+  pugi::xml_node holder = spPr;
+  if (lines) {
+    holder = spPr.append_child(xml::qname(spPr, ns::kA, "ln", "a").c_str());
+    holder.append_attribute("w").set_value(28575);
+    holder.append_attribute("cap").set_value("rnd");
+  }
+  seriesColour(holder.append_child(xml::qname(spPr, ns::kA, "solidFill", "a").c_str()), index);
+  if (kind == "barChart" || kind == "bar3DChart" || kind == "bubbleChart") addValue(ser, "invertIfNegative", "0");
+  if (kind == "bubbleChart") add(ser, "bubbleSize");
+  if (kind == "lineChart" || kind == "line3DChart" || kind == "scatterChart") addValue(ser, "smooth", "0");
+  return ser;
+}
+
 // Values alike for everything Fill reads of them: type, null, and value; a double by its bits
 // (0 and -0 are written differently), any other type also by its text.
 bool sameValue(const QVariant& a, const QVariant& b) {
@@ -298,13 +330,25 @@ void PptxChartData::Fill(const office::ChartTable& t) {
   };
   if (sheet.isEmpty()) sheet = QStringLiteral("Sheet1");
 
-  // Series added copy the last one's formatting; removed ones go from the end.
+  // Removed series go from the end, the last of a group too, and leave nothing behind. Added
+  // ones refill the groups so emptied first, in order, so that a combination chart gets its
+  // kinds back; then they copy the last series' formatting.
   long long nextIdx = 0;
   for (pugi::xml_node s : sers) {
     nextIdx = std::max(nextIdx, xml::toInt64(xml::child(s, ns::kC, "idx").attribute("val").value(), 0) + 1);
     nextIdx = std::max(nextIdx, xml::toInt64(xml::child(s, ns::kC, "order").attribute("val").value(), 0) + 1);
   }
+  auto emptyGroup = [&] {
+    for (pugi::xml_node g : xml::elements(xml::child(xml::child(root(), ns::kC, "chart"), ns::kC, "plotArea")))
+      if (xml::localName(g).ends_with("Chart") && !xml::child(g, ns::kC, "ser")) return g;
+    return pugi::xml_node();
+  };
   while (static_cast<int>(sers.size()) < count) {
+    if (pugi::xml_node group = emptyGroup()) {
+      newSeries(group, nextIdx++);
+      sers = series();
+      continue;
+    }
     pugi::xml_node last = sers.back();
     pugi::xml_node copy = last.parent().insert_copy_after(last, last);
     if (pugi::xml_node e = xml::child(copy, ns::kC, "extLst")) copy.remove_child(e);
@@ -335,7 +379,7 @@ void PptxChartData::Fill(const office::ChartTable& t) {
   numericCategories = numericCategories && !textCategories;
   for (int i = 0; i < count; ++i) {
     pugi::xml_node s = sers[static_cast<std::size_t>(i)];
-    const bool xy = static_cast<bool>(xml::child(s, ns::kC, "xVal"));
+    const bool xy = xml::child(s, ns::kC, "xVal") || xyKind(xml::localName(s.parent()));
 
     pugi::xml_node tx = ensure(s, "tx", {"spPr", "invertIfNegative", "pictureOptions", "marker", "explosion", "dPt", "dLbls",
                                            "trendline", "errBars", "cat", "val", "xVal", "yVal", "smooth", "shape",
