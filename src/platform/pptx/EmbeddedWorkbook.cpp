@@ -238,6 +238,10 @@ void EmbeddedWorkbook::write(const office::ChartTable& t, int oldLastRow, int ol
       put(r + 2, s + 2, toNumber(v, d) ? QVariant(d) : v);
     }
   }
+  // A cell cleared keeps its format, as in a spreadsheet: the next result, after a shorter or
+  // an empty one, shows its dates and numbers as the sheet always did.
+  for (const auto& [at, style] : styles)
+    if (at.first > lastRow || at.second > lastCol) cell(at.first, at.second);
   for (auto it = rows.begin(); it != rows.end();) {
     if (it->first > lastRow && it->first <= clearRows && !xml::child(it->second, ns::kSml, "c")) {
       data.remove_child(it->second);
