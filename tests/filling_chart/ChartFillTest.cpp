@@ -398,5 +398,22 @@ TEST_F(ChartFillTest, CellsAResultLeavesEmptyKeepTheirFormatsForTheNextResult) {
   }
 }
 
+TEST_F(ChartFillTest, ColumnsOfOneNameShowTheNamesOfTheSheetsHeaderRowInTheChart) {
+  openWith({chartSpec(kOldRows)});
+  // Names alike but for case are the same name to a sheet's table.
+  auto c = query(kThreeRecords, QStringLiteral("SELECT Label, A AS Total, B AS total FROM t ORDER BY rowid"));
+  fill(*c, true);
+  saveAndReopen();
+
+  const auto book = savedWorkbook();
+  const auto cells = sheetCells(book);
+  EXPECT_EQ(cells.at("B1"), "Total");
+  EXPECT_EQ(cells.at("C1"), "total2");
+  pugi::xml_document table;
+  table.load_string(book.at("xl/tables/table1.xml").c_str());
+  EXPECT_STREQ(table.select_node("//tableColumn[3]").node().attribute("name").value(), "total2");
+  EXPECT_EQ(savedChart().seriesNames, (QStringList{"Total", "total2"}));
+}
+
 }  // namespace
 }  // namespace korrin::test

@@ -312,13 +312,15 @@ void PptxChartData::Fill(const office::ChartTable& t) {
   // The number format of each sheet column's first data cell: numeric caches show their
   // values as the sheet does (date serials as dates).
   QStringList columnFormats;
+  // The series names as the sheet's header row shows them: the chart's names are those cells.
+  QStringList names = t.seriesNames;
   std::shared_ptr<EmbeddedWorkbook> book;
   if (wbPart) {
     book = std::make_shared<EmbeddedWorkbook>(pkg.bytes(*wbPart), ref_.doc->fileName() + QLatin1Char(':') +
                                                                      QString::fromStdString(wbPart->name()));
     EmbeddedWorkbook& wb = *book;
     sheet = wb.sheetName();
-    wb.write(t, oldRow, oldCol);
+    names = wb.write(t, oldRow, oldCol);
     const auto formats = wb.numberFormats(2, count + 1);
     if (formats.size() == 2) columnFormats = formats[1];
     wbBytes = wb.bytes();
@@ -387,7 +389,7 @@ void PptxChartData::Fill(const office::ChartTable& t) {
     pugi::xml_node strRef = add(tx, "strRef");
     add(strRef, "f").text().set(range(sheet, i + 2, 1, 1).c_str());
     if (categoriesOnly) cache(strRef, false, {}, 1, {});
-    else cache(strRef, false, {{0, encodeXml(t.seriesNames[i])}}, 1, {});
+    else cache(strRef, false, {{0, encodeXml(names[i])}}, 1, {});
 
     const char* catName = xy ? "xVal" : "cat";
     pugi::xml_node oldCat = refOf(xml::child(s, ns::kC, catName));
