@@ -354,5 +354,66 @@ TEST_F(ChartFillTest, AOneColumnResultFillsTheCategoriesAndLeavesAChartToFillAga
   }
 }
 
+TEST_F(ChartFillTest, CellsAResultLeavesEmptyKeepTheirFormatsForTheNextResult) {
+  const QStringList days = {QStringLiteral("CREATE TABLE t (Day TEXT, A REAL, B REAL)"),
+                            QStringLiteral("INSERT INTO t VALUES ('9/5/2013', 1, 10), ('9/6/2013', 2, 20), ('9/7/2013', 3, 30)")};
+  struct Case {
+    const char* name;
+    QString sql;
+  };
+  const std::vector<Case> cases = {{"no records", QStringLiteral("SELECT Day, A, B FROM t WHERE 0")},
+                                   {"one record", QStringLiteral("SELECT Day, A, B FROM t ORDER BY rowid LIMIT 1")},
+                                   {"one series", QStringLiteral("SELECT Day, A FROM t ORDER BY rowid")}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PresentationBuilder b;
+    b.addSlide(QStringLiteral("Blank")).add(chartSpec(kOldRows));
+    b.save(deck());
+    dateCategories(deck());
+    openDeck();
+    auto first = query(days, c.sql);
+    fill(*first, true);
+    saveAndReopen();
+    auto all = query(days, QStringLiteral("SELECT Day, A, B FROM t ORDER BY rowid"));
+    fill(*all, true);
+    saveAndReopen();
+
+    // The dates are dates again, the values keep "0.0", in the sheet and in the chart.
+    const office::ChartTable t = savedChart();
+    expectValues(t.categories, {41522, 41523, 41524}, "days");
+    std::map<std::string, std::string> styles;
+    const auto cells = sheetCells(savedWorkbook(), &styles);
+    EXPECT_EQ(cells.at("A4"), "41524");
+    for (const char* ref : {"A2", "A4"}) EXPECT_EQ(styles[ref], "2") << ref;
+    for (const char* ref : {"B2", "B4", "C2", "C4"}) EXPECT_EQ(styles[ref], "1") << ref;
+    pugi::xml_document d;
+    d.load_string(savedParts().at("ppt/charts/chart1.xml").c_str());
+    const pugi::xpath_node_set categories = d.select_nodes("//c:ser/c:cat/c:numRef/c:numCache/c:formatCode");
+    EXPECT_EQ(categories.size(), 2u);
+    for (pugi::xpath_node f : categories) EXPECT_STREQ(f.node().text().get(), "dd/mm/yyyy");
+    const pugi::xpath_node_set values = d.select_nodes("//c:ser/c:val/c:numRef/c:numCache/c:formatCode");
+    EXPECT_EQ(values.size(), 2u);
+    for (pugi::xpath_node f : values) EXPECT_STREQ(f.node().text().get(), "0.0");
+    closeDeck();
+  }
+}
+
+TEST_F(ChartFillTest, ColumnsOfOneNameShowTheNamesOfTheSheetsHeaderRowInTheChart) {
+  openWith({chartSpec(kOldRows)});
+  // Names alike but for case are the same name to a sheet's table.
+  auto c = query(kThreeRecords, QStringLiteral("SELECT Label, A AS Total, B AS total FROM t ORDER BY rowid"));
+  fill(*c, true);
+  saveAndReopen();
+
+  const auto book = savedWorkbook();
+  const auto cells = sheetCells(book);
+  EXPECT_EQ(cells.at("B1"), "Total");
+  EXPECT_EQ(cells.at("C1"), "total2");
+  pugi::xml_document table;
+  table.load_string(book.at("xl/tables/table1.xml").c_str());
+  EXPECT_STREQ(table.select_node("//tableColumn[3]").node().attribute("name").value(), "total2");
+  EXPECT_EQ(savedChart().seriesNames, (QStringList{"Total", "total2"}));
+}
+
 }  // namespace
 }  // namespace korrin::test

@@ -122,7 +122,7 @@ EmbeddedWorkbook::EmbeddedWorkbook(std::string bytes, const QString& displayName
   sheetName_ = decodeXml(first.attribute("name").value());
 }
 
-void EmbeddedWorkbook::write(const office::ChartTable& t, int oldLastRow, int oldLastColumn) {
+QStringList EmbeddedWorkbook::write(const office::ChartTable& t, int oldLastRow, int oldLastColumn) {
   auto sheet = pkg_->require(sheetPart_);
   pugi::xml_node ws = pkg_->xml(*sheet).document_element();
   pugi::xml_node data = xml::child(ws, ns::kSml, "sheetData");
@@ -135,6 +135,7 @@ void EmbeddedWorkbook::write(const office::ChartTable& t, int oldLastRow, int ol
   const int lastCol = static_cast<int>(t.seriesNames.size()) + 1;
   const int clearRows = std::max(oldLastRow, lastRow);
   const int clearCols = std::max(oldLastColumn, lastCol);
+  QStringList header = t.seriesNames;
 
   // Rows and cells may leave their position implicit (the next one); it is made explicit so
   // that new cells find their place. Row spans are hints that would go stale: they go.
@@ -238,6 +239,10 @@ void EmbeddedWorkbook::write(const office::ChartTable& t, int oldLastRow, int ol
       put(r + 2, s + 2, toNumber(v, d) ? QVariant(d) : v);
     }
   }
+  // A cell cleared keeps its format, as in a spreadsheet: the next result, after a shorter or
+  // an empty one, shows its dates and numbers as the sheet always did.
+  for (const auto& [at, style] : styles)
+    if (at.first > lastRow || at.second > lastCol) cell(at.first, at.second);
   for (auto it = rows.begin(); it != rows.end();) {
     if (it->first > lastRow && it->first <= clearRows && !xml::child(it->second, ns::kSml, "c")) {
       data.remove_child(it->second);
@@ -293,6 +298,7 @@ void EmbeddedWorkbook::write(const office::ChartTable& t, int oldLastRow, int ol
         for (pugi::xml_node c : xml::children(rowNode(1), ns::kSml, "c"))
           if (columnOf(c.attribute("r").value()) == i + 1) c.parent().remove_child(c);
         put(1, i + 1, unique);
+        if (i > 0) header[i - 1] = unique;
       }
     }
     cols.attribute("count").set_value(lastCol);
@@ -308,6 +314,7 @@ void EmbeddedWorkbook::write(const office::ChartTable& t, int oldLastRow, int ol
       pkg_->contentTypes().removeOverride(target);
     }
   }
+  return header;
 }
 
 std::vector<QString> EmbeddedWorkbook::styleFormats() {

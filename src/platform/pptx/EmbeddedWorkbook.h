@@ -25,8 +25,10 @@ class EmbeddedWorkbook {
   QString sheetName() const { return sheetName_; }
   // Categories down column A from row 2, series names across row 1 from column B, values
   // below them. Cells of the old data region (rows and columns up to those given) that the
-  // new data does not cover are removed; all other cells and every style stay.
-  void write(const office::ChartTable& table, int oldLastRow, int oldLastColumn);
+  // new data does not cover lose their values; all other cells and every style stay.
+  // Returns the series names as row 1 shows them: a sheet's table keeps its column names
+  // unique, and a name it has once already is written with a number ("X", "X2").
+  QStringList write(const office::ChartTable& table, int oldLastRow, int oldLastColumn);
   // Number format codes of the first sheet's cells (rows by columns from A1) as write() leaves
   // them: a cell's own style, else the row-2 cell's of its column below row 2, else style 0.
   std::vector<QStringList> numberFormats(int rows, int columns);

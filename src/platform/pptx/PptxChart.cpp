@@ -10,8 +10,10 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <iterator>
 #include <map>
 #include <unordered_map>
+#include <utility>
 
 namespace korrin::pptx {
 namespace {
@@ -81,6 +83,64 @@ QVariantList points(pugi::xml_node ref, bool numeric) {
 pugi::xml_node refOf(pugi::xml_node holder) {
   for (pugi::xml_node c : xml::elements(holder)) return c;
   return {};
+}
+
+// The first sheet column (from 1) of a reference's range; 0 when it has none.
+int firstColumn(pugi::xml_node ref) {
+  const std::string f = xml::child(ref, ns::kC, "f").text().get();
+  const auto bang = f.rfind('!');
+  if (bang == std::string::npos) return 0;
+  const auto cells = workbook::parseRange(QString::fromStdString(f.substr(bang + 1)));
+  return cells && cells->firstCol >= 0 ? cells->firstCol + 1 : 0;
+}
+
+// A series' colour by its index: the theme's six accents, then the accents again darker or
+// lighter for each further six, so that no two of the first 54 series look alike.
+void seriesColour(pugi::xml_node fill, long long index) {
+  struct Variation {
+    int lumMod, lumOff;
+  };
+  static constexpr Variation kVariations[] = {{0, 0},     {60000, 0}, {80000, 20000}, {80000, 0},    {60000, 40000},
+                                              {50000, 0}, {70000, 30000}, {70000, 0}, {50000, 50000}};
+  index = std::max(index, 0LL);
+  while (fill.first_child()) fill.remove_child(fill.first_child());
+  pugi::xml_node colour = fill.append_child(xml::qname(fill, ns::kA, "schemeClr", "a").c_str());
+  colour.append_attribute("val").set_value(("accent" + std::to_string(index % 6 + 1)).c_str());
+  const Variation& v = kVariations[(index / 6) % std::size(kVariations)];
+  for (const auto& [name, value] : {std::pair{"lumMod", v.lumMod}, std::pair{"lumOff", v.lumOff}})
+    if (value) colour.append_child(xml::qname(fill, ns::kA, name, "a").c_str()).append_attribute("val").set_value(value);
+}
+
+bool xyKind(std::string_view group) { return group == "scatterChart" || group == "bubbleChart"; }
+
+// A series for a group that has none left to copy: placed after the group's own settings,
+// and looking as a new series of the group's kind does (lines drawn, areas filled) in the
+// colour of its index.
+pugi::xml_node newSeries(pugi::xml_node group, long long index) {
+  static constexpr std::string_view kSettings[] = {"barDir",     "grouping",  "varyColors", "scatterStyle",
+                                                   "radarStyle", "wireframe", "ofPieType"};
+  pugi::xml_node after;
+  for (pugi::xml_node c : xml::elements(group))
+    if (std::find(std::begin(kSettings), std::end(kSettings), xml::localName(c)) != std::end(kSettings)) after = c;
+  const std::string name = xml::qname(group, ns::kC, "ser", "c");
+  pugi::xml_node ser = after ? group.insert_child_after(name.c_str(), after) : group.prepend_child(name.c_str());
+  addValue(ser, "idx", std::to_string(index));
+  addValue(ser, "order", std::to_string(index));
+  const std::string_view kind = xml::localName(group);
+  const bool lines = kind == "lineChart" || kind == "line3DChart" || kind == "scatterChart" || kind == "radarChart" ||
+                     kind == "stockChart";
+  pugi::xml_node spPr = add(ser, "spPr");
+  pugi::xml_node holder = spPr;
+  if (lines) {
+    holder = spPr.append_child(xml::qname(spPr, ns::kA, "ln", "a").c_str());
+    holder.append_attribute("w").set_value(28575);
+    holder.append_attribute("cap").set_value("rnd");
+  }
+  seriesColour(holder.append_child(xml::qname(spPr, ns::kA, "solidFill", "a").c_str()), index);
+  if (kind == "barChart" || kind == "bar3DChart" || kind == "bubbleChart") addValue(ser, "invertIfNegative", "0");
+  if (kind == "bubbleChart") add(ser, "bubbleSize");
+  if (kind == "lineChart" || kind == "line3DChart" || kind == "scatterChart") addValue(ser, "smooth", "0");
+  return ser;
 }
 
 // Values alike for everything Fill reads of them: type, null, and value; a double by its bits
@@ -234,7 +294,7 @@ void PptxChartData::Fill(const office::ChartTable& t) {
   int oldRow = 1, oldCol = 1;
   QString sheet;
   for (pugi::xml_node s : sers)
-    for (const char* part : {"tx", "cat", "val", "xVal", "yVal"}) {
+    for (const char* part : {"tx", "cat", "val", "xVal", "yVal", "bubbleSize"}) {
       const std::string f = xml::child(refOf(xml::child(s, ns::kC, part)), ns::kC, "f").text().get();
       const auto bang = f.rfind('!');
       if (bang == std::string::npos) continue;
@@ -252,13 +312,15 @@ void PptxChartData::Fill(const office::ChartTable& t) {
   // The number format of each sheet column's first data cell: numeric caches show their
   // values as the sheet does (date serials as dates).
   QStringList columnFormats;
+  // The series names as the sheet's header row shows them: the chart's names are those cells.
+  QStringList names = t.seriesNames;
   std::shared_ptr<EmbeddedWorkbook> book;
   if (wbPart) {
     book = std::make_shared<EmbeddedWorkbook>(pkg.bytes(*wbPart), ref_.doc->fileName() + QLatin1Char(':') +
                                                                      QString::fromStdString(wbPart->name()));
     EmbeddedWorkbook& wb = *book;
     sheet = wb.sheetName();
-    wb.write(t, oldRow, oldCol);
+    names = wb.write(t, oldRow, oldCol);
     const auto formats = wb.numberFormats(2, count + 1);
     if (formats.size() == 2) columnFormats = formats[1];
     wbBytes = wb.bytes();
@@ -270,28 +332,36 @@ void PptxChartData::Fill(const office::ChartTable& t) {
   };
   if (sheet.isEmpty()) sheet = QStringLiteral("Sheet1");
 
-  // Series added copy the last one's formatting; removed ones go from the end.
+  // Removed series go from the end, the last of a group too, and leave nothing behind. Added
+  // ones refill the groups so emptied first, in order, so that a combination chart gets its
+  // kinds back; then they copy the last series' formatting.
   long long nextIdx = 0;
   for (pugi::xml_node s : sers) {
     nextIdx = std::max(nextIdx, xml::toInt64(xml::child(s, ns::kC, "idx").attribute("val").value(), 0) + 1);
     nextIdx = std::max(nextIdx, xml::toInt64(xml::child(s, ns::kC, "order").attribute("val").value(), 0) + 1);
   }
+  auto emptyGroup = [&] {
+    for (pugi::xml_node g : xml::elements(xml::child(xml::child(root(), ns::kC, "chart"), ns::kC, "plotArea")))
+      if (xml::localName(g).ends_with("Chart") && !xml::child(g, ns::kC, "ser")) return g;
+    return pugi::xml_node();
+  };
   while (static_cast<int>(sers.size()) < count) {
+    if (pugi::xml_node group = emptyGroup()) {
+      newSeries(group, nextIdx++);
+      sers = series();
+      continue;
+    }
     pugi::xml_node last = sers.back();
     pugi::xml_node copy = last.parent().insert_copy_after(last, last);
     if (pugi::xml_node e = xml::child(copy, ns::kC, "extLst")) copy.remove_child(e);
     for (const char* k : {"idx", "order"})
       if (pugi::xml_node v = xml::child(copy, ns::kC, k)) v.attribute("val").set_value(nextIdx);
     // A copy in the very colour of its model could not be told apart: it takes the theme's
-    // colour for its position, as a new series of the chart's style would.
-    pugi::xml_node spPr = xml::child(copy, ns::kC, "spPr");
-    for (pugi::xml_node fill : {xml::child(spPr, ns::kA, "solidFill"),
-                                xml::child(xml::child(spPr, ns::kA, "ln"), ns::kA, "solidFill")}) {
-      if (!fill) continue;
-      while (fill.first_child()) fill.remove_child(fill.first_child());
-      pugi::xml_node colour = fill.append_child(xml::qname(fill, ns::kA, "schemeClr", "a").c_str());
-      colour.append_attribute("val").set_value(("accent" + std::to_string(nextIdx % 6 + 1)).c_str());
-    }
+    // colour for its position, as a new series of the chart's style would, markers too.
+    for (pugi::xml_node spPr : {xml::child(copy, ns::kC, "spPr"), xml::child(xml::child(copy, ns::kC, "marker"), ns::kC, "spPr")})
+      for (pugi::xml_node fill : {xml::child(spPr, ns::kA, "solidFill"),
+                                  xml::child(xml::child(spPr, ns::kA, "ln"), ns::kA, "solidFill")})
+        if (fill) seriesColour(fill, nextIdx);
     ++nextIdx;
     sers.push_back(copy);
   }
@@ -311,7 +381,7 @@ void PptxChartData::Fill(const office::ChartTable& t) {
   numericCategories = numericCategories && !textCategories;
   for (int i = 0; i < count; ++i) {
     pugi::xml_node s = sers[static_cast<std::size_t>(i)];
-    const bool xy = static_cast<bool>(xml::child(s, ns::kC, "xVal"));
+    const bool xy = xml::child(s, ns::kC, "xVal") || xyKind(xml::localName(s.parent()));
 
     pugi::xml_node tx = ensure(s, "tx", {"spPr", "invertIfNegative", "pictureOptions", "marker", "explosion", "dPt", "dLbls",
                                            "trendline", "errBars", "cat", "val", "xVal", "yVal", "smooth", "shape",
@@ -319,7 +389,7 @@ void PptxChartData::Fill(const office::ChartTable& t) {
     pugi::xml_node strRef = add(tx, "strRef");
     add(strRef, "f").text().set(range(sheet, i + 2, 1, 1).c_str());
     if (categoriesOnly) cache(strRef, false, {}, 1, {});
-    else cache(strRef, false, {{0, encodeXml(t.seriesNames[i])}}, 1, {});
+    else cache(strRef, false, {{0, encodeXml(names[i])}}, 1, {});
 
     const char* catName = xy ? "xVal" : "cat";
     pugi::xml_node oldCat = refOf(xml::child(s, ns::kC, catName));
@@ -337,19 +407,36 @@ void PptxChartData::Fill(const office::ChartTable& t) {
     cache(catRef, numericCategories, catPoints, n, formatFor(1, catFormat));
 
     const char* valName = xy ? "yVal" : "val";
-    std::string valFormat =
-        xml::child(xml::child(refOf(xml::child(s, ns::kC, valName)), ns::kC, "numCache"), ns::kC, "formatCode").text().get();
-    pugi::xml_node val = ensure(s, valName, {"smooth", "shape", "bubbleSize", "bubble3D", "extLst"});
-    pugi::xml_node numRef = add(val, "numRef");
-    add(numRef, "f").text().set(range(sheet, i + 2, 2, std::max(2, n + 1)).c_str());
-    std::vector<std::pair<int, std::string>> valPoints;
-    const QVariantList empty;
-    const QVariantList& vals = i < static_cast<int>(t.values.size()) ? t.values[static_cast<std::size_t>(i)] : empty;
-    for (int r = 0; r < n && r < vals.size(); ++r) {
-      double d = 0;
-      if (numberOf(vals[r], d)) valPoints.emplace_back(r, numberText(d));
+    pugi::xml_node oldVal = refOf(xml::child(s, ns::kC, valName));
+    std::string valFormat = xml::child(xml::child(oldVal, ns::kC, "numCache"), ns::kC, "formatCode").text().get();
+    // Bubble sizes keep their column's place beside the values (a sheet of x, y and size
+    // columns); the values' own column when that place is outside the new data.
+    pugi::xml_node sizes = xml::child(s, ns::kC, "bubbleSize");
+    int sizeColumn = i + 2;
+    std::string sizeFormat;
+    if (sizes) {
+      pugi::xml_node oldSizes = refOf(sizes);
+      sizeFormat = xml::child(xml::child(oldSizes, ns::kC, "numCache"), ns::kC, "formatCode").text().get();
+      const int from = firstColumn(oldVal), to = firstColumn(oldSizes);
+      if (from > 0 && to > 0 && sizeColumn + to - from >= 2 && sizeColumn + to - from <= count + 1)
+        sizeColumn += to - from;
     }
-    cache(numRef, true, valPoints, n, formatFor(i + 2, valFormat));
+    auto numbers = [&](const char* name, int column, const std::string& oldFormat,
+                       std::initializer_list<std::string_view> followers) {
+      pugi::xml_node numRef = add(ensure(s, name, followers), "numRef");
+      add(numRef, "f").text().set(range(sheet, column, 2, std::max(2, n + 1)).c_str());
+      std::vector<std::pair<int, std::string>> points;
+      const QVariantList empty;
+      const auto v = static_cast<std::size_t>(column - 2);
+      const QVariantList& vals = v < t.values.size() ? t.values[v] : empty;
+      for (int r = 0; r < n && r < vals.size(); ++r) {
+        double d = 0;
+        if (numberOf(vals[r], d)) points.emplace_back(r, numberText(d));
+      }
+      cache(numRef, true, points, n, formatFor(column, oldFormat));
+    };
+    numbers(valName, i + 2, valFormat, {"smooth", "shape", "bubbleSize", "bubble3D", "extLst"});
+    if (sizes) numbers("bubbleSize", sizeColumn, sizeFormat, {"bubble3D", "extLst"});
   }
   if (wbPart) pkg.replaceBytes(*wbPart, std::move(wbBytes));
   ref_.doc->touch(*chart_);
