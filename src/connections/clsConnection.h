@@ -124,6 +124,9 @@ class clsConnection {
   // loaded. Application errors pass through; others become 0x80040011.
   QString GetValueDatabase(double Row, const QString& Column, std::int32_t DispType,
                            bool IncludeWarnings = false, bool* Eof = nullptr);
+  // The value (DispType 1) of the Column-th field, from 1: a name finds only the first of
+  // the columns a result names alike.
+  QString GetValueDatabaseAt(double Row, std::int32_t Column, bool* Eof = nullptr);
   // The value made into a path: Folder, "/" unless Folder ends in one, the value, "." and
   // Extension; empty when no data is loaded.
   QString GetValueObject(double Row, const QString& Column, const QString& Folder,
@@ -165,6 +168,9 @@ class clsConnection {
   bool hasData() const { return static_cast<bool>(ResultSet); }
   void waitWhileExecuting() const;
   QString blobFile(const QString& name, double Row, const QString& columnname);
+  // GetValueDatabase of the field at index, or of the one named Column when index < 0.
+  QString valueOf(double Row, const QString& Column, int index, std::int32_t DispType, bool IncludeWarnings,
+                  bool* Eof);
 
   std::weak_ptr<ConnectionCollection> connections_;
 

@@ -13,6 +13,8 @@
 #include "platform/format/Conversions.h"
 #include "platform/system/Clock.h"
 
+#include <algorithm>
+
 namespace korrin {
 
 using namespace connection_support;
@@ -31,6 +33,20 @@ QString rowText(double Row) {
 
 QString clsConnection::GetValueDatabase(double Row, const QString& Column, std::int32_t DispType,
                                         bool IncludeWarnings, bool* Eof) {
+  return valueOf(Row, Column, -1, DispType, IncludeWarnings, Eof);
+}
+
+QString clsConnection::GetValueDatabaseAt(double Row, std::int32_t Column, bool* Eof) {
+  QString name = QString::number(Column);
+  try {
+    if (ResultSet && Column >= 1 && Column <= ResultSet->Fields().Count()) name = ResultSet->Fields().Item(Column - 1).Name();
+  } catch (...) {
+  }
+  return valueOf(Row, name, std::max(Column - 1, 0), 1, false, Eof);
+}
+
+QString clsConnection::valueOf(double Row, const QString& Column, int index, std::int32_t DispType,
+                               bool IncludeWarnings, bool* Eof) {
   QString result;
   try {
     if (!ResultSet) return result;
@@ -46,7 +62,8 @@ QString clsConnection::GetValueDatabase(double Row, const QString& Column, std::
             ResultSet->MoveFirst();
             ResultSet->Move(fmt::CLng(fmt::Value(Row - 1)));
           }
-          const QVariant value = ResultSet->Fields().Item(Column).Value();
+          data::Fields& fields = ResultSet->Fields();
+          const QVariant value = (index < 0 ? fields.Item(Column) : fields.Item(index)).Value();
           if (isNull(value)) {
             result = warnings ? txtEmpty : QString();
           } else {

@@ -89,12 +89,13 @@ std::shared_ptr<office::ChartData> openChartData(const std::shared_ptr<office::S
   return shape->Chart()->ChartData();
 }
 
-// Text in row 1 (series names are text); the cell rule below it.
-void fillRecord(ChartSheet& sheet, clsConnection& connection, const std::vector<QString>& names,
-                double record, std::int32_t row, bool notAvailableIsGap) {
+// Text in row 1 (series names are text); the cell rule below it. Columns by position: a
+// result may name two alike.
+void fillRecord(ChartSheet& sheet, clsConnection& connection, double record, std::int32_t row,
+                bool notAvailableIsGap) {
   const std::int32_t columns = sheet.columns();
   for (std::int32_t c = 1; c <= columns; ++c) {
-    QString value = connection.GetValueDatabase(record, names[static_cast<std::size_t>(c)], 1, false);
+    QString value = connection.GetValueDatabaseAt(record, c);
     if (row == 1) {
       if (notAvailableIsGap && value == QLatin1String("#N/A")) value.clear();
       sheet.cells[0][static_cast<std::size_t>(c - 1)] = value;
@@ -181,7 +182,7 @@ void FillLinkedExcelChart(const std::shared_ptr<office::Shape>& Shape, clsConnec
     readFormats(sheet, *data);
     if (CopyColumnNames)
       for (std::int32_t c = 1; c <= columns; ++c) sheet.cells[0][static_cast<std::size_t>(c - 1)] = names[static_cast<std::size_t>(c)];
-    for (std::int32_t r = 1; r <= count; ++r) fillRecord(sheet, Connection, names, r, firstDataRow + r - 1, true);
+    for (std::int32_t r = 1; r <= count; ++r) fillRecord(sheet, Connection, r, firstDataRow + r - 1, true);
 
     trace(QStringLiteral("filllinkexcelchart 8 A1:%1%2").arg(ColumnLetter(columns)).arg(std::max(sheet.rows(), 1)));
     data->Fill(tableOf(sheet));
@@ -214,7 +215,7 @@ void FillLinkedExcelChartWithScroll(const std::shared_ptr<office::Shape>& Shape,
     if (CopyColumnNames)
       for (std::int32_t c = 1; c <= columns; ++c) sheet.cells[0][static_cast<std::size_t>(c - 1)] = names[static_cast<std::size_t>(c)];
     for (qint64 i = 1; i <= pageRows; ++i)
-      fillRecord(sheet, Connection, names, static_cast<double>(StartRow + i - 1), static_cast<std::int32_t>(d + i - 1), false);
+      fillRecord(sheet, Connection, static_cast<double>(StartRow + i - 1), static_cast<std::int32_t>(d + i - 1), false);
 
     trace(QStringLiteral("FillLinkedExcelChartWithScroll 5"));
     data->Fill(tableOf(sheet));

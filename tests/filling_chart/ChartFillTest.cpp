@@ -415,5 +415,27 @@ TEST_F(ChartFillTest, ColumnsOfOneNameShowTheNamesOfTheSheetsHeaderRowInTheChart
   EXPECT_EQ(savedChart().seriesNames, (QStringList{"Total", "total2"}));
 }
 
+TEST_F(ChartFillTest, ColumnsOfOneNameKeepTheirOwnValues) {
+  const QStringList sqls = {QStringLiteral("SELECT Label, A AS X, B AS X FROM t ORDER BY rowid"),
+                            QStringLiteral("SELECT Label, A AS Total, B AS total FROM t ORDER BY rowid")};
+  for (const bool page : {false, true})
+    for (const QString& sql : sqls) {
+      SCOPED_TRACE((page ? "page: " : "whole result: ") + sql.toStdString());
+      openWith({chartSpec(kOldRows)});
+      auto c = query(kThreeRecords, sql);
+      if (page) fillPage(*c, 1, 3, true);
+      else fill(*c, true);
+      saveAndReopen();
+      const office::ChartTable t = savedChart();
+      ASSERT_EQ(t.values.size(), 2u);
+      expectValues(t.values[0], {1.5, 2.25, 3}, "first");
+      expectValues(t.values[1], {10, 20, 30}, "second");
+      const auto cells = sheetCells(savedWorkbook());
+      EXPECT_EQ(cells.at("B2"), "1.5");
+      EXPECT_EQ(cells.at("C2"), "10");
+      closeDeck();
+    }
+}
+
 }  // namespace
 }  // namespace korrin::test
