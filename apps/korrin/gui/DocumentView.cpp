@@ -35,24 +35,42 @@ namespace {
 
 constexpr int kListThumbWidth = 160;
 constexpr int kSorterThumbWidth = 220;
+// Around a thumbnail's picture, in the list's pixels: room for the frame that marks it selected.
+constexpr int kFrame = 3;
 
 QSize ThumbSize(int width, const QSizeF& slide) {
   const double ratio = slide.isEmpty() ? 0.75 : slide.height() / slide.width();
-  return QSize(width, std::max(1, static_cast<int>(width * ratio + 0.5)));
+  return QSize(width, std::max(1, static_cast<int>(width * ratio + 0.5))) + QSize(2 * kFrame, 2 * kFrame);
 }
 
-// The slide as the list shows it, with a thin border that sets it off from the list.
-// *awaiting: it shows a metafile as its frame until the converter has its picture.
-QIcon Thumbnail(const std::shared_ptr<office::Slide>& slide, int width, bool* awaiting) {
+// The slide as the list shows it, drawn in the screen's own pixels (ratio: device pixels per
+// list pixel), with a thin border that sets it off from the list. Selected, the same picture
+// stands in a frame of the highlight: the tint the list would lay over it changes the colours
+// of charts. *awaiting: it shows a metafile as its frame until the converter has its picture.
+QIcon Thumbnail(const std::shared_ptr<office::Slide>& slide, int width, qreal ratio, const QColor& highlight,
+                bool* awaiting) {
   render::SlideRenderer renderer(std::static_pointer_cast<office::ShapeContainer>(slide));
-  const QSize size = ThumbSize(width, renderer.slideSize());
-  QImage image = renderer.image(size).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  // Exactly the pixels the list asks for: a picture of any other size is scaled, and blurred.
+  const QSize pixels = ThumbSize(width, renderer.slideSize()) * ratio;
+  const int frame = std::max(1, qRound(kFrame * ratio));
+  const int line = std::max(1, qRound(ratio));
+  const QRect picture = QRect(QPoint(0, 0), pixels).adjusted(frame, frame, -frame, -frame);
+  const QImage drawn = renderer.image(picture.size());
   *awaiting = *awaiting || renderer.awaitsMetafiles();
-  QPainter p(&image);
-  p.setPen(QColor(0x9a, 0x9a, 0x9a));
-  p.drawRect(image.rect().adjusted(0, 0, -1, -1));
-  p.end();
-  return QIcon(QPixmap::fromImage(image));
+  QIcon icon;
+  for (const QIcon::Mode mode : {QIcon::Normal, QIcon::Selected}) {
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    if (mode == QIcon::Selected) p.fillRect(image.rect(), highlight);
+    else p.fillRect(picture.adjusted(-line, -line, line, line), QColor(0x9a, 0x9a, 0x9a));
+    p.drawImage(picture.topLeft(), drawn);
+    p.end();
+    QPixmap pixmap = QPixmap::fromImage(image);
+    pixmap.setDevicePixelRatio(ratio);
+    icon.addPixmap(pixmap, mode);
+  }
+  return icon;
 }
 
 }  // namespace
@@ -105,7 +123,7 @@ DocumentView::DocumentView(std::shared_ptr<pptx::PptxPresentation> presentation,
   splitter_->setStretchFactor(1, 1);
   // Room for the thumbnails, their numbers and a vertical scroll bar, so that a long deck
   // never makes the list scroll sideways too.
-  splitter_->setSizes({kListThumbWidth + 40 + slideList_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, slideList_), 800});
+  splitter_->setSizes({kListThumbWidth + 2 * kFrame + 40 + slideList_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, slideList_), 800});
 
   // The list's keys turn the slide from the slide too, and Page Down and Page Up turn one slide
   // from the list, not a screen of it.
@@ -367,6 +385,14 @@ void DocumentView::keyPressEvent(QKeyEvent* event) {
   QWidget::keyPressEvent(event);
 }
 
+bool DocumentView::event(QEvent* event) {
+  // On a screen of another pixel density the thumbnails are drawn again in its pixels.
+  if ((event->type() == QEvent::ScreenChangeInternal || event->type() == QEvent::Show) &&
+      slideList_->devicePixelRatioF() != thumbRatio_)
+    for (int i = 1; i <= slideList_->count(); ++i) renderThumbnail(i);
+  return QWidget::event(event);
+}
+
 bool DocumentView::eventFilter(QObject* watched, QEvent* event) {
   if ((watched == slideList_ || watched == canvas_) && event->type() == QEvent::KeyPress &&
       turnPage(static_cast<QKeyEvent*>(event), watched == canvas_))
@@ -420,8 +446,10 @@ void DocumentView::renderThumbnail(int index) {
   try {
     const auto slide = presentation_->Slides()->Item(index);
     bool awaiting = false;
-    slideList_->item(index - 1)->setIcon(Thumbnail(slide, kListThumbWidth, &awaiting));
-    sorter_->item(index - 1)->setIcon(Thumbnail(slide, kSorterThumbWidth, &awaiting));
+    thumbRatio_ = slideList_->devicePixelRatioF();
+    for (QListWidget* list : {slideList_, sorter_})
+      list->item(index - 1)->setIcon(Thumbnail(slide, list == sorter_ ? kSorterThumbWidth : kListThumbWidth, thumbRatio_,
+                                                list->palette().color(QPalette::Active, QPalette::Highlight), &awaiting));
     if (awaiting) render::metafile::whenConverted(this, [this, index] { renderThumbnail(index); });
   } catch (const std::exception&) {
   }

@@ -83,6 +83,7 @@ class DocumentView : public QWidget {
   void contextMenuWanted(const QString& barName, const QPoint& globalPos);
 
  protected:
+  bool event(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -108,6 +109,8 @@ class DocumentView : public QWidget {
   MasterCanvas* master_ = nullptr;
   QListWidget* sorter_ = nullptr;
   std::int32_t currentSlideId_ = 0;
+  // Device pixels per pixel of the thumbnails drawn.
+  qreal thumbRatio_ = 1;
   bool refreshPending_ = false;
   bool allStale_ = false;
   QSet<int> staleSlides_;

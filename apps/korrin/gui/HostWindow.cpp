@@ -576,7 +576,7 @@ bool HostWindow::eventFilter(QObject* watched, QEvent* event) {
   return QMainWindow::eventFilter(watched, event);
 }
 
-HostSession::HostSession(const QStringList& files)
+HostSession::HostSession(const QStringList& files, bool shown)
     : app_(pptx::PptxApplication::create()),
       window_(std::make_unique<HostWindow>(app_)),
       manager_(std::make_unique<addins::AddInManager>(app_)),
@@ -585,7 +585,7 @@ HostSession::HostSession(const QStringList& files)
   // The add-ins come first: the files on the command line open with them connected.
   const QStringList failures = manager_->LoadAtStartup();
   window_->commandBars().sync();
-  window_->show();
+  if (shown) window_->show();
   if (!failures.isEmpty()) ui::MsgBox(failures.join(QStringLiteral("\n\n")), ui::vbExclamation, kTitle);
   for (const QString& file : files) window_->openFile(file);
 }
@@ -637,7 +637,8 @@ SlideShowScreen* HostSession::startShow(const QString& file) {
 
 int RunShow(QApplication& qapp, const QString& file) {
   installQtTranslations(QLocale());
-  HostSession session({});
+  // Straight to the show: the editing window would flash up before it.
+  HostSession session({}, false);
   QPointer<SlideShowScreen> screen = session.startShow(file);
   if (!screen) return 1;
   // The program of a kiosk machine ends with its show.

@@ -132,7 +132,9 @@ class HostWindow : public QMainWindow {
 // one until the user quits; a test drives one and ends it.
 class HostSession {
  public:
-  explicit HostSession(const QStringList& files);
+  // shown false: the main window never comes on screen, for a session that goes straight into a
+  // show as `korrin --show` does; the show still takes its presentation from the window.
+  explicit HostSession(const QStringList& files, bool shown = true);
   ~HostSession();
   HostSession(const HostSession&) = delete;
   HostSession& operator=(const HostSession&) = delete;
