@@ -2408,9 +2408,20 @@ TEST(ChartKindsTest, ASlicePulledOutStandsOffTheMiddleAndThePieShrinksToKeepIt) 
   EXPECT_TRUE(QRectF(0, 0, 600, 400).contains(all)) << all.x() << "," << all.y() << " " << all.width() << "x" << all.height();
 }
 
-// Labels set outside their slices stand in the plot: the pie shrinks for them, and the two
-// stand centred together. Without a separator of the file's, a slice's name and share stand one
-// under the other; other kinds keep them on one line.
+// The middle and radius of a pie from three of its slices' rim points, none pulled out.
+std::pair<QPointF, double> pieDisc(const std::vector<QPointF>& rims) {
+  const QPointF a = rims.at(0), b = rims.at(1), c = rims.at(2);
+  const double d = 2 * (a.x() * (b.y() - c.y()) + b.x() * (c.y() - a.y()) + c.x() * (a.y() - b.y()));
+  const double a2 = QPointF::dotProduct(a, a), b2 = QPointF::dotProduct(b, b), c2 = QPointF::dotProduct(c, c);
+  const QPointF m((a2 * (b.y() - c.y()) + b2 * (c.y() - a.y()) + c2 * (a.y() - b.y())) / d,
+                  (a2 * (c.x() - b.x()) + b2 * (a.x() - c.x()) + c2 * (b.x() - a.x())) / d);
+  return {m, QLineF(m, a).length()};
+}
+
+// Labels set outside their slices stand in the plot's room, beside the pie's square too where
+// they need it (short of the legend): the pie shrinks only as far as they need, and the two stand
+// centred together. Without a separator of the file's, a slice's name and share stand one under
+// the other; other kinds keep them on one line.
 TEST(ChartKindsTest, LabelsOutsideTheSlicesStandInThePlot) {
   auto labelled = [](const std::string& kind, const std::string& pos) {
     const bool pie = kind == "pieChart";
@@ -2426,17 +2437,20 @@ TEST(ChartKindsTest, LabelsOutsideTheSlicesStandInThePlot) {
   ASSERT_TRUE(inside.built && outside.built);
   ASSERT_EQ(outside.geometry.labelBoxes.size(), 6u);
   const QRectF plot = outside.geometry.plot;
-  QRectF all;
-  for (const QPointF& rim : outside.geometry.points.at(0)) all |= QRectF(rim, QSizeF(0.01, 0.01));
+  ASSERT_FALSE(outside.geometry.legendKeys.empty());
+  const double legend = outside.geometry.legendKeys.front().left();
+  const auto [middle, r] = pieDisc(outside.geometry.points.at(0));
+  QRectF all(middle - QPointF(r, r), QSizeF(2 * r, 2 * r));
   for (const QRectF& box : outside.geometry.labelBoxes) {
-    EXPECT_TRUE(plot.adjusted(-0.01, -0.01, 0.01, 0.01).contains(box)) << box.x() << "," << box.y() << " " << box.width() << "x" << box.height();
+    EXPECT_TRUE(box.top() >= plot.top() - 0.01 && box.bottom() <= plot.bottom() + 0.01 && box.left() >= 0 && box.right() < legend)
+        << box.x() << "," << box.y() << " " << box.width() << "x" << box.height();
     all |= box;
   }
-  // Smaller than the pie with its labels inside, and touching the plot's edge at least once.
-  auto radius = [](const Drawn& d) { return QLineF(d.geometry.plot.center(), d.geometry.points.at(0).at(0)).length(); };
-  EXPECT_LT(radius(outside), radius(inside) * 0.95);
-  EXPECT_TRUE(std::fabs(all.top() - plot.top()) < 0.5 || std::fabs(all.bottom() - plot.bottom()) < 0.5 ||
-              std::fabs(all.left() - plot.left()) < 0.5 || std::fabs(all.right() - plot.right()) < 0.5);
+  // Smaller than the pie with its labels inside, and touching the plot's top or bottom.
+  EXPECT_LT(r, pieDisc(inside.geometry.points.at(0)).second - 1);
+  EXPECT_TRUE(std::fabs(all.top() - plot.top()) < 0.5 || std::fabs(all.bottom() - plot.bottom()) < 0.5);
+  EXPECT_NEAR(all.center().x(), plot.center().x(), 0.5);
+  EXPECT_NEAR(all.center().y(), plot.center().y(), 0.5);
   EXPECT_EQ(outside.geometry.dataLabels.at(0), QStringLiteral("North region\n60%"));
   const Drawn columns = labelled("barChart", "");
   ASSERT_TRUE(columns.built);
@@ -3481,6 +3495,71 @@ TEST(ChartKindsTest, TitlesSetInCapitalsAndSpacedAsTheirRunsSay) {
   // Five points between letters: ten gaps of them.
   EXPECT_NEAR(titleWidth(" spc=\"500\"") - plain, 50, 6);
   EXPECT_NEAR(plain - titleWidth(" spc=\"-100\""), 10, 4);
+}
+
+// Slices named at length, their labels at best fit or beside the pie: a label breaks into lines,
+// stands in its slice where it fits there and beside the pie where it does not, and the pie
+// keeps most of its size (set out on one line, the labels had shrunk it to a third). No label
+// overlaps another or runs off the chart; one its neighbours push off its place is tied to its
+// slice by a leader line.
+TEST(ChartKindsTest, PieLabelsWithLongNamesBreakIntoLinesAndLeaveThePieLarge) {
+  const std::vector<std::string> longNames = {"A very long category name one", "Another long category name", "Short",
+                                              "Tiny slice label here", "Yet another slice"};
+  const std::vector<double> five = {50, 30, 10, 6, 4}, thin = {30, 20, 12, 9, 7, 5, 4, 3, 3, 2, 2, 3};
+  std::vector<std::string> regions;
+  for (std::size_t i = 1; i <= thin.size(); ++i) regions.push_back("Region " + std::to_string(i));
+  struct LongCase {
+    const char* name;
+    std::string pos;
+    std::vector<double> values;
+    std::vector<std::string> names;
+    QSize size;
+    std::vector<std::size_t> inside, beside, broken;  // labels in their slices, beside the pie, in lines
+    bool led;                                         // some pushed apart, with leader lines
+  } cases[] = {
+      {"best fit, long names", "bestFit", five, longNames, {600, 300}, {0, 1, 2}, {3, 4}, {0, 1}, false},
+      {"beside the pie, long names", "outEnd", five, longNames, {600, 400}, {}, {0, 1, 2, 3, 4}, {0, 1}, false},
+      {"best fit, many thin slices", "bestFit", thin, regions, {600, 400}, {0, 1, 2, 3, 4}, {6, 7, 8, 9, 10, 11}, {}, true},
+      {"best fit in a small chart", "bestFit", five, longNames, {320, 220}, {0, 1}, {3, 4}, {0, 1, 3, 4}, true},
+  };
+  for (const LongCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string labels = "<c:dLbls><c:dLblPos val=\"" + c.pos + "\"/><c:showLegendKey val=\"0\"/><c:showVal val=\"0\"/>"
+                               "<c:showCatName val=\"1\"/><c:showSerName val=\"0\"/><c:showPercent val=\"1\"/>"
+                               "<c:separator>, </c:separator><c:showLeaderLines val=\"1\"/></c:dLbls>";
+    const Drawn d = draw(part("<c:pieChart><c:varyColors val=\"1\"/>" + ser(0, c.values, labels, false, c.names) + "</c:pieChart>", {}, "r"),
+                         c.size);
+    ASSERT_TRUE(d.built) << d.problem.toStdString();
+    const auto& boxes = d.geometry.labelBoxes;
+    ASSERT_EQ(boxes.size(), c.values.size());
+    ASSERT_EQ(static_cast<std::size_t>(d.geometry.dataLabels.size()), c.values.size());
+    const auto [middle, r] = pieDisc(d.geometry.points.at(0));
+    const double whole = std::min(d.geometry.plot.width(), d.geometry.plot.height()) / 2;
+    EXPECT_GT(r, 0.8 * whole) << r << " of " << whole;
+    const QRectF chart(QPointF(0, 0), QSizeF(c.size));
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+      const QRectF& b = boxes[i];
+      EXPECT_TRUE(chart.contains(b)) << i << ": " << b.x() << "," << b.y() << " " << b.width() << "x" << b.height();
+      for (std::size_t k = i + 1; k < boxes.size(); ++k) {
+        const QRectF both = b.intersected(boxes[k]);
+        EXPECT_FALSE(both.width() > 0.01 && both.height() > 0.01) << i << " and " << k;
+      }
+    }
+    for (std::size_t i : c.inside) {
+      const QRectF& b = boxes[i];
+      for (const QPointF& corner : {b.topLeft(), b.topRight(), b.bottomLeft(), b.bottomRight()})
+        EXPECT_LT(QLineF(middle, corner).length(), r) << i;
+      EXPECT_LT(b.width(), r) << i;
+    }
+    for (std::size_t i : c.broken) EXPECT_TRUE(d.geometry.dataLabels[static_cast<qsizetype>(i)].contains(QLatin1Char('\n'))) << i;
+    for (std::size_t i : c.beside) {
+      const QRectF& b = boxes[i];
+      const QPointF nearest(std::clamp(middle.x(), b.left(), b.right()), std::clamp(middle.y(), b.top(), b.bottom()));
+      EXPECT_GE(QLineF(middle, nearest).length(), r - 0.01) << i;
+    }
+    EXPECT_EQ(!d.geometry.leaderLines.empty(), c.led);
+    for (const QLineF& l : d.geometry.leaderLines) EXPECT_NEAR(QLineF(middle, l.p1()).length(), r, 0.01);
+  }
 }
 
 }  // namespace

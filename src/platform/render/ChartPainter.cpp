@@ -27,6 +27,7 @@
 #include <mutex>
 #include <numbers>
 #include <numeric>
+#include <tuple>
 
 namespace korrin::render {
 namespace {
@@ -1620,8 +1621,9 @@ struct ChartPicture::Impl {
 
   // A data label centred at `at`, or beside it in direction `away`, `clearance` off it.
   // `edge`: where a leader line to a moved label starts (a slice's rim); else at `at`.
+  // `moved`: pushed off its place by its neighbours, so led to its point as one the file moves.
   void putLabel(QPainter& p, const ChartSeries& s, std::size_t i, const QString& text, QPointF at, QPointF away,
-                std::optional<QPointF> edge = {}, double clearance = 2) {
+                std::optional<QPointF> edge = {}, double clearance = 2, bool moved = false) {
     if (text.isEmpty()) return;
     const ChartLabels& l = s.labelsAt(i);
     const LabelLook look = labelLook(s, i, text);
@@ -1634,7 +1636,7 @@ struct ChartPicture::Impl {
     if (l.layout) c = manual(*l.layout, chartSize, QRectF(c - QPointF(sz.width(), sz.height()) / 2, sz)).center();
     const QRectF box(c.x() - sz.width() / 2, c.y() - sz.height() / 2, sz.width(), sz.height());
     // A label moved off its point is tied to it by a leader line where the file asks for one.
-    if (l.layout && l.leaderLines) {
+    if ((l.layout || moved) && l.leaderLines) {
       const QPointF from = edge.value_or(at);
       const QPointF to(std::clamp(from.x(), box.left(), box.right()), std::clamp(from.y(), box.top(), box.bottom()));
       if (QLineF(from, to).length() > 2 * kMm) {
@@ -2327,26 +2329,190 @@ struct ChartPicture::Impl {
     return std::isnan(k) ? 0 : static_cast<int>(std::clamp(k, 0.0, static_cast<double>(most)));
   }
 
-  // Slices of one series between two angles (degrees clockwise from twelve o'clock).
+  // A slice's label about its pie's middle: its text broken into lines, its box, the rim point
+  // of its slice's middle, and whether it stands beside the pie rather than in its slice.
+  struct SliceLabel {
+    std::size_t index = 0;
+    QString text;
+    QRectF box;
+    QPointF rim, dir;
+    bool outside = false, moved = false, ownPlace = false;
+  };
+
+  // A slice label's text and looks, taken once for the many radii a fit tries; by point.
+  struct SliceText {
+    QString text;
+    LabelLook look;
+    QSizeF around;  // what the box adds to the text: its key, its margins
+    // Each line's words and their advances, and a space's, once the text is to be broken.
+    std::vector<std::vector<std::pair<QString, double>>> words;
+    double space = 0, line = 0;
+  };
+  using SliceTexts = std::map<int, SliceText>;
+
+  // The text broken between words where a break helps its box stay within `width`, as
+  // wrapLines() breaks a label's one font (its lines measured by their words), and the box.
+  static std::pair<QString, QSizeF> broken(SliceText& st, double width) {
+    if (st.look.box.width() <= width || !st.text.contains(QLatin1Char(' '))) return {st.text, st.look.box};
+    const QFont& font = st.look.text.font;
+    if (st.words.empty()) {
+      const QFontMetricsF fm(font);
+      st.space = fm.horizontalAdvance(QLatin1Char(' '));
+      st.line = lineMetrics(font).height();
+      for (const QString& line : st.text.split(QLatin1Char('\n'))) {
+        st.words.emplace_back();
+        for (const QString& word : line.split(QLatin1Char(' '), Qt::SkipEmptyParts)) st.words.back().emplace_back(word, fm.horizontalAdvance(word));
+      }
+    }
+    const double room = width - st.around.width();
+    QStringList lines;
+    double widest = 0;
+    for (const auto& line : st.words) {
+      QString now;
+      double wide = 0;
+      for (const auto& [word, advance] : line) {
+        if (!now.isEmpty() && wide + st.space + advance > room) {
+          lines << now;
+          widest = std::max(widest, wide);
+          now.clear();
+        }
+        wide = now.isEmpty() ? advance : wide + st.space + advance;
+        now = now.isEmpty() ? word : now + QLatin1Char(' ') + word;
+      }
+      lines << now;
+      widest = std::max(widest, wide);
+    }
+    return {lines.join(QLatin1Char('\n')), QSizeF(widest, static_cast<double>(lines.size()) * st.line) + st.around};
+  }
+
+  // The labels of a ring's slices (`points`, then the one standing for `extraValue`) about its
+  // middle at radius `r`. In its slice a label breaks into lines some five sixths of the radius
+  // wide; beside the pie into lines four fifths as wide as `room` (about the middle) leaves it
+  // there, as the reference breaks them.
+  std::vector<SliceLabel> sliceLabels(const ChartGroup& g, const ChartSeries& s, const std::vector<int>& points, double r, double hole,
+                                      double start, double extraValue, int extraIndex, const QRectF& room, SliceTexts& texts) const {
+    std::vector<SliceLabel> out;
+    double total = extraValue;
+    for (int i : points) total += sliceOf(s.values[static_cast<std::size_t>(i)]);
+    if (total <= 0) return out;
+    double at = start;
+    auto boxAround = [](QPointF c, QSizeF b) { return QRectF(c - QPointF(b.width(), b.height()) / 2, b); };
+    auto one = [&](double value, int index) {
+      const double sweep = value / total * 360, from = at;
+      at += sweep;
+      if (index < 0 || !labelled(s, static_cast<std::size_t>(index))) return;
+      const std::size_t i = static_cast<std::size_t>(index);
+      auto known = texts.find(index);
+      if (known == texts.end()) {
+        const QString t = labelText(g, s, i, value / total, index == extraIndex ? std::optional<double>(value) : std::nullopt);
+        const LabelLook look = labelLook(s, i, t);
+        const QSizeF textSize = look.text.size();
+        known = texts.emplace(index, SliceText{t, look, QSizeF(look.box.width() - textSize.width(), look.box.height() - textSize.height()), {}, 0, 0}).first;
+      }
+      SliceText& st = known->second;
+      if (st.text.isEmpty()) return;
+      const double mid = (from + sweep / 2) * kPi / 180;
+      SliceLabel l;
+      l.index = i;
+      l.dir = QPointF(std::sin(mid), -std::cos(mid));
+      l.ownPlace = s.labelsAt(i).layout.has_value();
+      // A doughnut's ring moves out by its share of the ring's own width, a pie's slice of the radius.
+      const QPointF o = l.dir * (s.explosionAt(index) / 100.0 * r * (1 - hole));
+      l.rim = o + l.dir * r;
+      const QString pos = s.labelsAt(i).position;
+      const bool best = pos == QLatin1String("bestFit"), inEnd = best || pos == QLatin1String("inEnd");
+      if (pos != QLatin1String("outEnd")) {
+        QSizeF box;
+        std::tie(l.text, box) = broken(st, r * 5 / 6);
+        if (!best || !bestFitOutside(box, o, l.dir, r, hole, from, sweep)) {
+          const double end = inEnd ? insideEnd(box, l.dir, r) : 0;
+          l.box = boxAround(end > 0 ? o + l.dir * end : o + l.dir * (hole > 0 ? r * (1 + hole) / 2 : r * 0.6), box);
+          out.push_back(l);
+          return;
+        }
+      }
+      // Beside the rim, a little off it, its nearest corner towards the rim (its nearest edge's
+      // middle where the slice points straight up or down): as wide as the room lets it be there.
+      constexpr double clear = 2;
+      const QPointF d = l.dir, foot = l.rim + d * clear;
+      const double across = std::fabs(d.x()) < 0.05 ? 0.0 : d.x() > 0 ? 1.0 : -1.0;
+      const double most = across > 0 ? room.right() - foot.x() : across < 0 ? foot.x() - room.left()
+                                                                            : 2 * std::min(room.right() - foot.x(), foot.x() - room.left());
+      // Lines narrower than some eight letters' sizes would stack a word or two high: the pie
+      // rather shrinks for the room.
+      QSizeF box;
+      std::tie(l.text, box) = broken(st, std::max(0.8 * most, 8 * fontSize(st.look.text.font)));
+      const double up = std::fabs(d.y()) < 0.05 ? 0.0 : d.y() > 0 ? 1.0 : -1.0;
+      l.box = boxAround(foot + QPointF(across * box.width() / 2, up * box.height() / 2), box);
+      l.outside = true;
+      out.push_back(l);
+    };
+    for (int i : points) one(sliceOf(s.values[static_cast<std::size_t>(i)]), i);
+    if (extraValue > 0) one(extraValue, extraIndex);
+    return out;
+  }
+
+  // Labels beside a pie pushed apart where they overlap, up and down their side of it, each
+  // moved one kept just clear of the pie's outline; and, given `within`, kept in it.
+  static void spreadOut(std::vector<SliceLabel>& labels, const std::optional<QRectF>& within = {}) {
+    constexpr double gap = 1, clear = 2;
+    auto hug = [&](SliceLabel& l) {
+      const double reach = std::hypot(l.rim.x(), l.rim.y()) + clear;
+      const double nearest = std::clamp(0.0, l.box.top(), l.box.bottom());
+      if (std::fabs(nearest) >= reach) return;
+      const double x = std::sqrt(reach * reach - nearest * nearest);
+      if (l.dir.x() < 0) l.box.moveRight(std::min(l.box.right(), -x));
+      else l.box.moveLeft(std::max(l.box.left(), x));
+    };
+    // Where the pie has shrunk all it may and its labels still do not fit, they move in from
+    // the edge rather than be cut off by it.
+    auto keep = [&](SliceLabel& l) {
+      if (!within) return;
+      const QPointF was = l.box.topLeft();
+      l.box.moveLeft(std::max(within->left(), std::min(l.box.left(), within->right() - l.box.width())));
+      l.box.moveTop(std::max(within->top(), std::min(l.box.top(), within->bottom() - l.box.height())));
+      l.moved = l.moved || l.box.topLeft() != was;
+    };
+    for (SliceLabel& l : labels)
+      if (l.outside && !l.ownPlace) keep(l);
+    for (int pass = 0; pass < 32; ++pass) {
+      bool pushed = false;
+      for (const bool left : {true, false}) {
+        std::vector<SliceLabel*> side;
+        for (SliceLabel& l : labels)
+          if (l.outside && !l.ownPlace && (l.dir.x() < 0) == left) side.push_back(&l);
+        std::sort(side.begin(), side.end(), [](const SliceLabel* a, const SliceLabel* b) { return a->box.center().y() < b->box.center().y(); });
+        for (std::size_t k = 1; k < side.size(); ++k) {
+          SliceLabel& a = *side[k - 1];
+          SliceLabel& b = *side[k];
+          if (a.box.right() <= b.box.left() || b.box.right() <= a.box.left()) continue;
+          const double over = a.box.bottom() + gap - b.box.top();
+          if (over <= 1e-6) continue;
+          a.box.translate(0, -over / 2);
+          b.box.translate(0, over / 2);
+          a.moved = b.moved = pushed = true;
+          hug(a), hug(b);
+          keep(a), keep(b);
+        }
+      }
+      if (!pushed) break;
+    }
+  }
+
+  // Slices of one series between two angles (degrees clockwise from twelve o'clock). Labels
+  // beside the pie break their lines by `room` about the middle and stand in the round plot's
+  // room.
   void drawSlices(QPainter& p, const ChartGroup& g, const ChartSeries& s, const std::vector<int>& points, QPointF c, double r,
-                  double hole, double start, double extraValue = 0, int extraIndex = -1) {
+                  double hole, double start, const QRectF& room, SliceTexts texts = {}, double extraValue = 0, int extraIndex = -1) {
     double total = extraValue;
     for (int i : points) total += sliceOf(s.values[static_cast<std::size_t>(i)]);
     if (total <= 0) return;
     double at = start;
     auto& pts = drawn.points[seriesSlot(s)];
-    struct Label {
-      QString text;
-      QPointF at, away;
-      int index;
-      QPointF rim;
-    };
-    std::vector<Label> labels;
     auto slice = [&](double value, const ChartFill& f, const ChartStroke& l, int index) {
       const double sweep = value / total * 360;
       const double mid = (at + sweep / 2) * kPi / 180;
       const QPointF dir(std::sin(mid), -std::cos(mid));
-      // A doughnut's ring moves out by its share of the ring's own width, a pie's slice of the radius.
       const QPointF o = c + dir * (s.explosionAt(index) / 100.0 * r * (1 - hole));
       QPainterPath path;
       const QRectF outer(o.x() - r, o.y() - r, 2 * r, 2 * r);
@@ -2367,18 +2533,6 @@ struct ChartPicture::Impl {
       p.setPen(pen);
       p.drawPath(path);
       pts.push_back(o + dir * r);
-      if (index >= 0 && labelled(s, static_cast<std::size_t>(index))) {
-        const QString t = labelText(g, s, static_cast<std::size_t>(index), value / total,
-                                    index == extraIndex ? std::optional<double>(value) : std::nullopt);
-        const QString pos = s.labelsAt(static_cast<std::size_t>(index)).position;
-        const bool best = pos == QLatin1String("bestFit"), inEnd = best || pos == QLatin1String("inEnd");
-        const QSizeF box = inEnd ? labelLook(s, static_cast<std::size_t>(index), t).box : QSizeF();
-        const double end = inEnd ? insideEnd(box, dir, r) : 0;
-        if (pos == QLatin1String("outEnd") || (best && bestFitOutside(box, o, dir, r, hole, at, sweep)))
-          labels.push_back({t, o + dir * r, dir, index, o + dir * r});
-        else if (end > 0) labels.push_back({t, o + dir * end, {}, index, o + dir * r});
-        else labels.push_back({t, o + dir * (hole > 0 ? r * (1 + hole) / 2 : r * 0.6), {}, index, o + dir * r});
-      }
       at += sweep;
     };
     for (int i : points) {
@@ -2390,58 +2544,53 @@ struct ChartPicture::Impl {
       ChartFill f = extraIndex >= 0 && s.pointFills.count(extraIndex) ? s.pointFills.at(extraIndex) : ChartFill::solid(accent(extraIndex));
       slice(extraValue, f, s.line, extraIndex);
     }
-    for (const Label& l : labels) putLabel(p, s, static_cast<std::size_t>(l.index), l.text, l.at, l.away, l.rim);
+    std::vector<SliceLabel> labels = sliceLabels(g, s, points, r, hole, start, extraValue, extraIndex, room, texts);
+    spreadOut(labels, roundArea.translated(-c));
+    for (const SliceLabel& l : labels) putLabel(p, s, l.index, l.text, c + l.box.center(), {}, c + l.rim, 2, l.moved);
   }
 
   // The radius, at most `r`, and the middle at which the pie (`pulled` radii across its slices
-  // pulled out) and its outer ring's labels set outside their slices (as drawSlices sets them)
-  // stand in the plot, centred together; the pie shrinks to a third at most for them.
-  std::pair<double, QPointF> outsideLabelsFit(const ChartGroup& g, const ChartSeries& s, double hole, double r, double pulled) const {
-    const QPointF c = plot.center();
-    double total = 0;
-    for (double v : s.values) total += sliceOf(v);
-    // Each label's extent from the middle: its far corners, as a radius's multiple plus a reach.
-    struct Reach {
-      QPointF dir;
-      double out;  // the rim, in radii
-      QPointF lo, hi;
-      // A best-fit label goes outside only where it does not fit in its slice at that radius.
-      bool bestFit;
-      QSizeF box;
-      double from, sweep;
-    };
-    std::vector<Reach> reaches;
-    double at = g.firstSliceAngle;
-    for (std::size_t i = 0; total > 0 && i < s.values.size(); ++i) {
-      const double share = sliceOf(s.values[i]) / total, mid = (at + share * 180) * kPi / 180, from = at;
-      at += share * 360;
-      const QString pos = s.labelsAt(i).position;
-      if (!labelled(s, i) || (pos != QLatin1String("outEnd") && pos != QLatin1String("bestFit"))) continue;
-      const QSizeF box = labelLook(s, i, labelText(g, s, i, share)).box;
-      const QPointF dir(std::sin(mid), -std::cos(mid));
-      const double out = 1 + s.explosionAt(static_cast<int>(i)) / 100.0 * (1 - hole);  // the rim, in radii
-      // The label's middle: the rim, then half the label and the clearance further out.
-      const QPointF beyond(dir.x() * (box.width() / 2 + 2), dir.y() * (box.height() / 2 + 2));
-      reaches.push_back({dir, out, beyond - QPointF(box.width(), box.height()) / 2, beyond + QPointF(box.width(), box.height()) / 2,
-                         pos == QLatin1String("bestFit"), box, from, share * 360});
+  // pulled out) and its outer ring's labels set beside it (as drawSlices sets them, their lines
+  // broken by `room` about the middle) stand in the round plot's room, centred together. The pie
+  // shrinks for them to three fifths at most: a label breaks into more lines before the pie
+  // gives up much of its size.
+  std::pair<double, QPointF> outsideLabelsFit(const ChartGroup& g, const ChartSeries& s, double hole, double r, double pulled,
+                                              const QRectF& room, SliceTexts& texts) const {
+    const QPointF c = roundArea.center();
+    bool beside = false;
+    for (std::size_t i = 0; i < s.values.size(); ++i) {
+      const QString& pos = s.labelsAt(i).position;
+      beside = beside || (labelled(s, i) && (pos == QLatin1String("outEnd") || pos == QLatin1String("bestFit")));
     }
-    if (reaches.empty()) return {r, c};
+    if (!beside) return {r, c};
+    std::vector<int> points(s.values.size());
+    std::iota(points.begin(), points.end(), 0);
     auto extent = [&](double radius) {
+      std::vector<SliceLabel> labels = sliceLabels(g, s, points, radius, hole, g.firstSliceAngle, 0, -1, room, texts);
+      spreadOut(labels);
       QRectF e(-radius * pulled, -radius * pulled, 2 * radius * pulled, 2 * radius * pulled);
-      for (const Reach& k : reaches) {
-        const QPointF rim = k.dir * (k.out * radius);
-        if (k.bestFit && !bestFitOutside(k.box, rim - k.dir * radius, k.dir, radius, hole, k.from, k.sweep)) continue;
-        e |= QRectF(rim + k.lo, rim + k.hi);
-      }
+      for (const SliceLabel& l : labels)
+        if (l.outside) e |= l.box;
       return e;
     };
-    double lo = r / 3, hi = r;
     auto fits = [&](double radius) {
       const QRectF e = extent(radius);
-      return e.width() <= plot.width() + 1e-9 && e.height() <= plot.height() + 1e-9;
+      return e.width() <= roundArea.width() + 1e-9 && e.height() <= roundArea.height() + 1e-9;
     };
-    if (fits(hi)) lo = hi;
-    for (int k = 0; k < 40 && hi - lo > 1e-3; ++k) (fits((lo + hi) / 2) ? lo : hi) = (lo + hi) / 2;
+    // The largest radius that fits, from the whole down in steps of a fiftieth, then closer:
+    // fewer labels fit in their slices as the pie shrinks, so smaller is not always better.
+    const double least = r * 0.6;
+    double lo = least, hi = r;
+    for (double k = r;; k = std::max(least, k - r / 50)) {
+      if (fits(k)) {
+        lo = k;
+        break;
+      }
+      hi = k;
+      if (k <= least) break;
+    }
+    if (lo < hi)
+      for (int k = 0; k < 12 && hi - lo > 1e-3; ++k) (fits((lo + hi) / 2) ? lo : hi) = (lo + hi) / 2;
     return {lo, c - extent(lo).center()};
   }
 
@@ -2453,15 +2602,24 @@ struct ChartPicture::Impl {
     const double hole = g.kind == ChartKind::Doughnut ? g.hole : 0;
     const double width = (1 - hole) / static_cast<double>(rings);
     const double pulled = 1 + g.series[rings - 1].mostExplosion() / 100.0 * width;
-    const auto [r, c] = outsideLabelsFit(g, g.series[rings - 1], hole, std::min(plot.width(), plot.height()) / 2 / pulled, pulled);
+    auto ringAt = [&](std::size_t k, double r) {
+      const double outer = rings > 1 ? r * (hole + (1 - hole) * static_cast<double>(k + 1) / rings) : r;
+      const double inner = rings > 1 ? (hole + (1 - hole) * static_cast<double>(k) / rings) * r / outer : hole;
+      return std::pair<double, double>(outer, inner);
+    };
+    // Labels break their lines by the room about the pie as if it stood in the room's middle, so
+    // that they come out as the fit measured them wherever the pie moves to.
+    const QRectF room = roundArea.translated(-roundArea.center());
+    const double whole = std::min(plot.width(), plot.height()) / 2 / pulled;
+    SliceTexts outerTexts;
+    const auto [r, c] = outsideLabelsFit(g, g.series[rings - 1], ringAt(rings - 1, 1).second, whole, pulled, room, outerTexts);
     for (std::size_t k = 0; k < rings; ++k) {
       const ChartSeries& s = g.series[k];
       std::vector<int> points(s.values.size());
       std::iota(points.begin(), points.end(), 0);
       // Doughnut rings share the width between the hole and the edge.
-      const double outer = rings > 1 ? r * (hole + (1 - hole) * static_cast<double>(k + 1) / rings) : r;
-      const double inner = rings > 1 ? (hole + (1 - hole) * static_cast<double>(k) / rings) * r / outer : hole;
-      drawSlices(p, g, s, points, c, outer, inner, g.firstSliceAngle);
+      const auto [outer, inner] = ringAt(k, r);
+      drawSlices(p, g, s, points, c, outer, inner, g.firstSliceAngle, room, k + 1 == rings ? std::move(outerTexts) : SliceTexts());
     }
   }
 
@@ -2501,7 +2659,7 @@ struct ChartPicture::Impl {
     for (int i : first) total += sliceOf(s.values[static_cast<std::size_t>(i)]);
     const double restSweep = total > 0 ? rest / total * 360 : 0;
     const double start = 90 + restSweep / 2;
-    drawSlices(p, g, s, first, c, r, 0, start, rest, n);
+    drawSlices(p, g, s, first, c, r, 0, start, roundArea.translated(-c), {}, rest, n);
     const double r2 = r * g.secondSize / 100.0;
     const QPointF c2(left + unitsW * r - w2 * r / 2, c.y());
     const QPointF a1 = c + QPointF(std::sin((90 - restSweep / 2) * kPi / 180), -std::cos((90 - restSweep / 2) * kPi / 180)) * r;
@@ -2526,7 +2684,7 @@ struct ChartPicture::Impl {
       p.drawLine(a1, bar.topLeft());
       p.drawLine(a2, bar.bottomLeft());
     } else {
-      drawSlices(p, g, s, second, c2, r2, 0, 270);
+      drawSlices(p, g, s, second, c2, r2, 0, 270, roundArea.translated(-c2));
       p.setPen(lines);
       p.drawLine(a1, c2 + QPointF(0, -r2));
       p.drawLine(a2, c2 + QPointF(0, r2));
