@@ -3423,5 +3423,79 @@ TEST(ChartKindsTest, ARightAngledSceneFillsItsRoomDepthAndAll) {
 }
 
 
+// Over a hundred categories keep their labels level and thin them out, the nearest two shown
+// clear of each other and the outer ones whole within the chart, where turned they would only
+// crowd; a hundred still turn. Labels the file sets level stay level, thinned likewise; an
+// angle past a quarter turn is the usual one; a skip the file gives wins.
+TEST(ChartKindsTest, VeryManyCategoriesStandLevelAndThinnedOut) {
+  auto dates = [](int n) {
+    std::vector<std::string> out;
+    auto two = [](int v) { return (v < 10 ? "0" : "") + std::to_string(v); };
+    for (int i = 0; i < n; ++i) out.push_back("2024-" + two(1 + i / 28) + "-" + two(1 + i % 28));
+    return out;
+  };
+  auto longNames = [](int n) {
+    std::vector<std::string> out;
+    for (int i = 0; i < n; ++i) out.push_back("Northwesternregion" + std::to_string(i + 1));
+    return out;
+  };
+  auto turn = [](const char* rot) { return std::string("<c:txPr><a:bodyPr rot=\"") + rot + "\"/><a:p><a:pPr><a:defRPr/></a:pPr></a:p></c:txPr>"; };
+  struct ManyCase {
+    const char* name;
+    std::vector<std::string> categories;
+    std::string catExtra;
+    double angle;
+    int every;  // 0: thinned, by how much the test does not say
+  } cases[] = {
+      {"a hundred and fifty dates", dates(150), {}, 0, 0},
+      {"a hundred and one", dates(101), {}, 0, 0},
+      {"a hundred turn", dates(100), {}, -45, 0},
+      {"set level by the file", longNames(40), turn("0"), 0, 0},
+      {"as usual", longNames(8), turn("-60000000"), -45, 1},
+      {"the file's skip", dates(150), "<c:tickLblSkip val=\"30\"/>", 0, 30},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int n = static_cast<int>(c.categories.size());
+    const Drawn d = draw(part("<c:barChart><c:barDir val=\"col\"/><c:grouping val=\"clustered\"/>" + ser(0, std::vector<double>(c.categories.size(), 5), {}, false, c.categories) +
+                              "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart>" + axes(c.catExtra)),
+                         QSize(600, 400));
+    ASSERT_TRUE(d.built) << d.problem.toStdString();
+    EXPECT_DOUBLE_EQ(d.geometry.categoryAngle, c.angle);
+    const QStringList& shown = d.geometry.categoryLabels;
+    ASSERT_GE(shown.size(), 2);
+    // Every so many from the first, as many as the file says or fewer than there are.
+    const auto second = std::find(c.categories.begin(), c.categories.end(), shown[1].toStdString());
+    const int every = static_cast<int>(second - c.categories.begin());
+    if (c.every) {
+      EXPECT_EQ(every, c.every);
+    } else if (c.angle == 0) {
+      EXPECT_GT(every, 1);
+    }
+    ASSERT_GE(every, 1);
+    EXPECT_EQ(shown.size(), (n + every - 1) / every);
+    for (qsizetype k = 0; k < shown.size(); ++k)
+      EXPECT_EQ(shown[k].toStdString(), c.categories[static_cast<std::size_t>(k * every)]);
+    if (c.angle != 0) continue;
+    // Level: between any two shown side by side, a column of their band stays clear.
+    ASSERT_EQ(d.geometry.categoryLabelCentres.size(), static_cast<std::size_t>(shown.size()));
+    for (std::size_t k = 0; k + 1 < d.geometry.categoryLabelCentres.size(); ++k) {
+      const QPointF a = d.geometry.categoryLabelCentres[k], b = d.geometry.categoryLabelCentres[k + 1];
+      bool clear = false;
+      for (int x = static_cast<int>(a.x()) + 1; !clear && x < b.x(); ++x) clear = darkIn(d.image, QRectF(x, a.y() - 6, 1, 12)) == 0;
+      EXPECT_TRUE(clear) << shown[static_cast<qsizetype>(k)].toStdString() << " touches " << shown[static_cast<qsizetype>(k) + 1].toStdString();
+    }
+    // The outer ones end within the chart.
+    const double y = d.geometry.categoryLabelCentres.front().y() - 6;
+    EXPECT_EQ(darkIn(d.image, QRectF(0, y, 2, 12)), 0);
+    EXPECT_EQ(darkIn(d.image, QRectF(598, y, 2, 12)), 0);
+  }
+  // Value labels take an angle past a quarter turn as the usual one too.
+  std::string ax = axes();
+  ax.replace(ax.find("<c:crossAx val=\"1\"/>"), 0, turn("-60000000"));
+  const Drawn d = draw(part("<c:barChart><c:barDir val=\"col\"/>" + ser(0, {1, 2}) + "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart>" + ax));
+  EXPECT_DOUBLE_EQ(d.geometry.valueAngle, 0);
+}
+
 }  // namespace
 }  // namespace korrin::test

@@ -866,6 +866,20 @@ struct ChartPicture::Impl {
     return out;
   }
 
+  // Level labels thinned out: the fewest skipped such that no label shown reaches within a
+  // screen pixel of its neighbour.
+  int levelEvery(const Axis& a, const QFont& font, double slot) const {
+    const QFontMetricsF fm(font);
+    std::vector<double> w(static_cast<std::size_t>(a.count));
+    for (int i = 0; i < a.count; ++i) w[static_cast<std::size_t>(i)] = fm.horizontalAdvance(a.labels.value(i)) + kScreenPixel;
+    for (int k = 1; k < a.count; ++k) {
+      bool clear = true;
+      for (int i = 0; clear && i + k < a.count; i += k) clear = (w[static_cast<std::size_t>(i)] + w[static_cast<std::size_t>(i + k)]) / 2 <= k * slot;
+      if (clear) return k;
+    }
+    return std::max(1, a.count);
+  }
+
   // How category labels fit: turned, wrapped or thinned; returns the room they take across.
   double fitCategoryLabels(Axis& a) {
     a.angle = 0;
@@ -877,6 +891,8 @@ struct ChartPicture::Impl {
     const QFont font = axisText(a, QString()).font;
     const QFontMetricsF fm(font);
     const double lineH = lineMetrics(font).height();
+    // Turned labels touch where their lines, as the screen sets them, overlap across.
+    const double setH = lineH * screenScale(font);
     // Date marks fix which labels show, as a skip does: the room is that between the nearest two.
     int skip = x.labelSkip;
     if (!a.dateMarks.empty()) {
@@ -887,36 +903,50 @@ struct ChartPicture::Impl {
     double widest = 0;
     for (int i : labelPlaces(a)) widest = std::max(widest, fm.horizontalAdvance(a.labels.value(i)));
     if (skip > 0) a.every = skip;
+    // Past a quarter turn is no angle: files write -1000 degrees for "as usual".
+    std::optional<double> own = x.text.rotation;
+    if (own && std::fabs(*own) > 90) own.reset();
     if (a.vertical) {
       if (!skip) a.every = std::max(1, static_cast<int>(std::ceil(lineH / std::max(1.0, slot))));
-      if (x.text.rotation && std::fabs(*x.text.rotation) > 0.5) a.angle = *x.text.rotation;
+      if (own && std::fabs(*own) > 0.5) a.angle = *own;
       return turned(QSizeF(widest, lineH), a.angle).width();
     }
-    if (x.text.rotation && std::fabs(*x.text.rotation) > 0.5) {
-      a.angle = *x.text.rotation;
-      const double across = lineH / std::max(0.2, std::fabs(std::sin(a.angle * kPi / 180)));
+    if (own && std::fabs(*own) > 0.5) {
+      a.angle = *own;
+      const double across = setH / std::max(0.2, std::fabs(std::sin(a.angle * kPi / 180)));
       if (!skip) a.every = std::max(1, static_cast<int>(std::ceil(across / std::max(1.0, slot))));
       return turned(QSizeF(widest, lineH), a.angle).height();
     }
-    const double room = slot * a.every - lineH * 0.3;
-    if (widest <= room) return lineH;
-    // Words may break into lines within their slot.
-    double wrappedWidest = 0;
-    int lines = 1;
-    QStringList wrappedLabels;
-    for (const QString& l : a.labels) {
-      const QString w = wrapped(l, font, room);
-      wrappedLabels << w;
-      for (const QString& part2 : w.split(QLatin1Char('\n'))) wrappedWidest = std::max(wrappedWidest, fm.horizontalAdvance(part2));
-      lines = std::max(lines, static_cast<int>(w.count(QLatin1Char('\n'))) + 1);
+    const double gap = lineH * 0.3;
+    if (widest <= slot * a.every - gap) return lineH;
+    // Over a hundred categories keep their labels level and whole, thinned out, as do labels
+    // the file sets level: turned, so many would only crowd. Thinned as the file says, they
+    // turn where level they would touch.
+    const bool many = a.count > 100 && !skip;
+    if (!many) {
+      // Words may break into lines within their slot.
+      const double room = slot * a.every - gap;
+      double wrappedWidest = 0;
+      int lines = 1;
+      QStringList wrappedLabels;
+      for (const QString& l : a.labels) {
+        const QString w = wrapped(l, font, room);
+        wrappedLabels << w;
+        for (const QString& part2 : w.split(QLatin1Char('\n'))) wrappedWidest = std::max(wrappedWidest, fm.horizontalAdvance(part2));
+        lines = std::max(lines, static_cast<int>(w.count(QLatin1Char('\n'))) + 1);
+      }
+      if (wrappedWidest <= room && lines <= 3) {
+        a.shown_ = wrappedLabels;
+        return lineH * lines;
+      }
     }
-    if (wrappedWidest <= room && lines <= 3) {
-      a.shown_ = wrappedLabels;
-      return lineH * lines;
+    if (many || own) {
+      if (!skip) a.every = levelEvery(a, font, slot);
+      return lineH;
     }
     // Else turned a quarter back, and thinned where even then they would touch.
     a.angle = -45;
-    const double across = lineH * std::numbers::sqrt2;
+    const double across = setH * std::numbers::sqrt2;
     if (!skip) a.every = std::max(1, static_cast<int>(std::ceil(across / std::max(1.0, slot))));
     return turned(QSizeF(widest, lineH), a.angle).height();
   }
@@ -979,7 +1009,7 @@ struct ChartPicture::Impl {
     for (const QString& l : a.labels) w = std::max(w, fm.horizontalAdvance(l));
     const double lineH = lineMetrics(font).height();
     const double turn = a.index >= 0 ? a.props(part).text.rotation.value_or(0) : 0;
-    a.angle = std::fabs(turn) > 0.5 ? turn : 0;
+    a.angle = std::fabs(turn) > 0.5 && std::fabs(turn) <= 90 ? turn : 0;
     if (a.vertical) return turned(QSizeF(w, lineH), a.angle).width();
     const double room = a.plot.width() / std::max(1, a.scale.steps());
     if (a.angle == 0 && w > room - lineH * 0.3) a.angle = -45;
@@ -1475,11 +1505,13 @@ struct ChartPicture::Impl {
             if (std::fabs(a.angle) <= 0.5) start = std::max(start, (a.vertical ? first.height() : first.width()) / 2);
           }
           // Turned along a level axis, category labels run past their places, beyond the plot's
-          // sides near its ends; the plot moves in to keep them whole within the chart.
-          if (a.category && !a.vertical && !a.surface && labelsShown(a) && !tableUnder(a) && std::fabs(a.angle) > 0.5) {
+          // sides near its ends, as do level ones thinned out, wider than their slots; the plot
+          // moves in to keep them whole within the chart.
+          const bool turnedLabels = std::fabs(a.angle) > 0.5;
+          if (a.category && !a.vertical && !a.surface && labelsShown(a) && !tableUnder(a) && (turnedLabels || a.every > 1)) {
             for (int i : labelPlaces(a)) {
               const QSizeF s = axisText(a, a.shown_.value(i)).size();
-              const double centre = a.at(i, part) + turnedShift(a, s.width()), half = turned(s, a.angle).width() / 2;
+              const double centre = a.at(i, part) + (turnedLabels ? turnedShift(a, s.width()) : 0), half = turned(s, a.angle).width() / 2;
               left = std::max(left, plot.left() - (centre - half));
               right = std::max(right, centre + half - plot.right());
             }
