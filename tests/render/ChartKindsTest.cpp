@@ -3497,5 +3497,68 @@ TEST(ChartKindsTest, VeryManyCategoriesStandLevelAndThinnedOut) {
   EXPECT_DOUBLE_EQ(d.geometry.valueAngle, 0);
 }
 
+// The ink of the picture within `band`: the smallest rectangle round its dark pixels.
+QRect inkIn(const QImage& img, QRectF band) {
+  band = band.intersected(QRectF(img.rect()));
+  QRect ink;
+  for (int y = static_cast<int>(band.top()); y < band.bottom(); ++y)
+    for (int x = static_cast<int>(band.left()); x < band.right(); ++x)
+      if (qGray(img.pixel(x, y)) < 100) ink |= QRect(x, y, 1, 1);
+  return ink;
+}
+
+std::string withoutLegend(std::string xml) {
+  const auto from = xml.find("<c:legend>"), to = xml.find("</c:legend>");
+  return xml.erase(from, to + std::strlen("</c:legend>") - from);
+}
+
+// An axis title breaks into lines four fifths of the chart along the way it reads as usual,
+// a fifth of the chart across that where the file turns it; a word too long for a line
+// breaks between its characters, so that no title runs off the chart.
+TEST(ChartKindsTest, AxisTitlesBreakWithinTheChartHoweverTheyTurn) {
+  const std::string longText = "Revenue in thousands of euros per region and quarter, before tax and after returns and discounts";
+  const std::string unbroken = "Revenue_in_thousands_of_euros_per_region_and_quarter_before_tax_and_after_returns_and_discounts_for_every_branch";
+  auto title = [](const std::string& rot, const std::string& text) {
+    return "<c:title><c:tx><c:rich><a:bodyPr" + (rot.empty() ? std::string() : " rot=\"" + rot + "\"") + "/><a:p><a:r><a:t>" + text +
+           "</a:t></a:r></a:p></c:rich></c:tx><c:overlay val=\"0\"/></c:title>";
+  };
+  auto titled = [](const std::string& catTitle, const std::string& valTitle) {
+    std::string ax = axes(catTitle);
+    ax.insert(ax.find("<c:numFmt formatCode=\"General\""), valTitle);
+    return draw(withoutLegend(part("<c:barChart><c:barDir val=\"col\"/>" + ser(0, {1, 2}) + "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart>" + ax)),
+                QSize(600, 400));
+  };
+  {
+    SCOPED_TRACE("upright, one long word");
+    const Drawn d = titled({}, title("-5400000", unbroken));
+    ASSERT_TRUE(d.built);
+    const QRect ink = inkIn(d.image, QRectF(0, 0, d.geometry.plot.left() - 30, 400));  // left of the value labels
+    ASSERT_FALSE(ink.isEmpty());
+    EXPECT_GT(ink.top(), 0);
+    EXPECT_LT(ink.bottom(), 399);
+    EXPECT_LE(ink.height(), 0.8 * 400 + 1);
+    EXPECT_GT(ink.width(), 16);  // two lines at least
+  }
+  {
+    SCOPED_TRACE("level beside the upright axis");
+    const Drawn d = titled({}, title("0", longText));
+    ASSERT_TRUE(d.built);
+    const QRect ink = inkIn(d.image, QRectF(0, 0, d.geometry.plot.left() - 30, 400));
+    ASSERT_FALSE(ink.isEmpty());
+    EXPECT_LE(ink.width(), 0.2 * 600 + 1);
+    EXPECT_GT(d.geometry.plot.width(), 0.6 * 600);
+  }
+  {
+    SCOPED_TRACE("upright under the level axis");
+    const Drawn d = titled(title("-5400000", longText), {});
+    ASSERT_TRUE(d.built);
+    const QRect ink = inkIn(d.image, QRectF(0, d.geometry.plot.bottom() + 20, 600, 400));  // below the category labels
+    ASSERT_FALSE(ink.isEmpty());
+    EXPECT_LE(ink.height(), 0.2 * 400 + 1);
+    EXPECT_LT(ink.bottom(), 399);
+    EXPECT_GT(d.geometry.plot.height(), 0.5 * 400);
+  }
+}
+
 }  // namespace
 }  // namespace korrin::test

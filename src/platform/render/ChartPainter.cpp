@@ -371,18 +371,47 @@ std::vector<SpanLine> wrappedSpans(const SpanLine& line, double width) {
   return out;
 }
 
-// Each line of the text broken into lines no wider than `width` where a break helps, the
-// broken lines keeping their line's font, or their runs' looks.
+// A line of runs still wider than `width` (a word longer than the line, text without spaces)
+// broken between characters, as many to a line as fit and at least one. Each character's
+// advance is added up rather than each prefix measured, so a long text costs no more than once.
+std::vector<SpanLine> brokenBetweenCharacters(const SpanLine& line, double width) {
+  std::vector<SpanLine> out(1);
+  double used = 0;
+  for (const Span& s : line) {
+    const QFontMetricsF fm(s.font);
+    for (qsizetype i = 0; i < s.text.size();) {
+      const qsizetype n = s.text[i].isHighSurrogate() && i + 1 < s.text.size() ? 2 : 1;
+      const QString ch = s.text.mid(i, n);
+      const double w = fm.horizontalAdvance(ch);
+      if (used > 0 && used + w > width) out.emplace_back(), used = 0;
+      SpanLine& to = out.back();
+      if (!to.empty() && to.back().font == s.font && to.back().color == s.color) to.back().text += ch;
+      else to.push_back({ch, s.font, s.color});
+      used += w;
+      i += n;
+    }
+  }
+  return out;
+}
+
+// Each line of the text broken into lines no wider than `width` where a break helps, between
+// words and, where a word alone is too long, within it; the broken lines keeping their line's
+// font, or their runs' looks.
 void wrapLines(Text& t, double width) {
+  if (!(width > 0)) return;
+  auto fitted = [width](const SpanLine& part) {
+    return extentOf(part).width <= width ? std::vector<SpanLine>{part} : brokenBetweenCharacters(part, width);
+  };
   if (!t.spanLines.empty()) {
     std::vector<SpanLine> out;
     QStringList plain;
     for (const SpanLine& line : t.spanLines)
-      for (SpanLine& part : wrappedSpans(line, width)) {
-        plain << QString();
-        for (const Span& s : part) plain.back() += s.text;
-        out.push_back(std::move(part));
-      }
+      for (const SpanLine& word : wrappedSpans(line, width))
+        for (SpanLine& part : fitted(word)) {
+          plain << QString();
+          for (const Span& s : part) plain.back() += s.text;
+          out.push_back(std::move(part));
+        }
     t.spanLines = std::move(out);
     t.text = plain.join(QLatin1Char('\n'));
     return;
@@ -391,10 +420,11 @@ void wrapLines(Text& t, double width) {
   QStringList out;
   std::vector<QFont> fonts;
   for (qsizetype i = 0; i < lines.size(); ++i)
-    for (const QString& part : wrapped(lines[i], t.fontOf(i), width).split(QLatin1Char('\n'))) {
-      out << part;
-      fonts.push_back(t.fontOf(i));
-    }
+    for (const QString& word : wrapped(lines[i], t.fontOf(i), width).split(QLatin1Char('\n')))
+      for (const SpanLine& part : fitted(SpanLine{{word, t.fontOf(i), t.color}})) {
+        out << (part.empty() ? QString() : part.front().text);
+        fonts.push_back(t.fontOf(i));
+      }
   t.text = out.join(QLatin1Char('\n'));
   if (!t.lineFonts.empty()) t.lineFonts = std::move(fonts);
 }
@@ -1332,6 +1362,17 @@ struct ChartPicture::Impl {
     return {x + xPad, yPad + tall + (rows - 1) * yOff + yPad};
   }
 
+  // How long a title's lines may grow: four fifths of the chart along the way the title reads
+  // as usual (across the chart, up beside an upright axis); turned from that, a fifth of the
+  // chart across an axis's title, a little under half its height for the chart's own (no
+  // axis), so the reference breaks them.
+  static double titleWidth(double angle, std::optional<bool> uprightAxis, const QSizeF& chart) {
+    const double turn = std::fabs(angle);
+    if (uprightAxis && *uprightAxis) return turn >= 75 ? 0.8 * chart.height() : 0.2 * chart.width();
+    if (turn <= 15) return 0.8 * chart.width();
+    return uprightAxis ? 0.2 * chart.height() : 0.49 * chart.height();
+  }
+
   void layout(const QSizeF& size) {
     const double dx = size.width() * 0.02, dy = size.height() * 0.02;
     // Title, legend and plot keep within the chart area's border.
@@ -1344,8 +1385,7 @@ struct ChartPicture::Impl {
       t.text = textOf(part.title, part.titleText, 18);
       for (const ChartText& line : part.titleLines) t.text.lineFonts.push_back(textOf(QString(), line, 18).font);
       if (!part.titleRuns.empty()) t.text.spanLines = spansOf(part.titleRuns, 18);
-      // A long title breaks into lines four fifths of the chart wide at most.
-      wrapLines(t.text, inside.width() * 0.8);
+      wrapLines(t.text, titleWidth(t.angle, std::nullopt, inside.size()));
       QSizeF s = t.text.size();
       // The title's frame stands taller than its lines: a third of the size over them, three
       // tenths under them.
@@ -1420,8 +1460,7 @@ struct ChartPicture::Impl {
       // them; past a quarter turn is no angle (files write -1000 degrees for "as usual").
       const std::optional<double> turn = (unitLabel ? props.unitText : props.titleText).rotation;
       t.angle = turn && std::fabs(*turn) <= 90 ? *turn : a.vertical ? -90 : 0;
-      // A long one breaks into lines four fifths of the chart long, as the chart's title.
-      wrapLines(t.text, 0.8 * (std::fabs(std::sin(t.angle * kPi / 180)) > 0.7 ? size.height() : size.width()));
+      wrapLines(t.text, titleWidth(t.angle, a.vertical, size));
       const QSizeF s = turned(t.text.size(), t.angle);
       t.box = QRectF(QPointF(), s);
       // The first text beside an axis keeps its clear of the plot; the next stands past it.
