@@ -3560,5 +3560,53 @@ TEST(ChartKindsTest, AxisTitlesBreakWithinTheChartHoweverTheyTurn) {
   }
 }
 
+// The chart's title turns as its body says, taking the room it then takes above the plot; so
+// turned it breaks into lines a little under half the chart high. An angle past a quarter
+// turn is none.
+TEST(ChartKindsTest, AChartTitleTurnsAsItsBodySays) {
+  auto titled = [](const std::string& rot, const std::string& text) {
+    std::string xml = withoutLegend(part("<c:barChart><c:barDir val=\"col\"/>" + ser(0, {1, 2}) + "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart>" + axes()));
+    xml.insert(xml.find("<c:plotArea>"), "<c:title><c:tx><c:rich><a:bodyPr" + (rot.empty() ? std::string() : " rot=\"" + rot + "\"") +
+                                             "/><a:p><a:r><a:rPr sz=\"1800\"/><a:t>" + text + "</a:t></a:r></a:p></c:rich></c:tx><c:overlay val=\"0\"/></c:title>");
+    return draw(xml, QSize(600, 400));
+  };
+  // Above the plot and right of the value labels, the title alone.
+  auto titleInk = [](const Drawn& d) { return inkIn(d.image, QRectF(d.geometry.plot.left(), 0, 600, d.geometry.plot.top() - 2)); };
+  const Drawn level = titled({}, "Quarterly sales");
+  ASSERT_TRUE(level.built);
+  const QRect flat = titleInk(level);
+  EXPECT_GT(flat.width(), 3 * flat.height());
+  struct TurnCase {
+    const char* name;
+    std::string rot;
+    double minRatio, maxRatio;  // the ink's height to its width
+  } cases[] = {
+      {"upright", "-5400000", 3, 1000},
+      {"upright, reading down", "5400000", 3, 1000},
+      {"half way", "-2700000", 0.6, 1.6},
+      {"past a quarter turn", "-60000000", 0, 0.34},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Drawn d = titled(c.rot, "Quarterly sales");
+    ASSERT_TRUE(d.built);
+    const QRect ink = titleInk(d);
+    ASSERT_FALSE(ink.isEmpty());
+    const double ratio = static_cast<double>(ink.height()) / ink.width();
+    EXPECT_GE(ratio, c.minRatio);
+    EXPECT_LE(ratio, c.maxRatio);
+    // The plot starts below the turned title, whole.
+    EXPECT_GE(d.geometry.plot.top() - level.geometry.plot.top(), ink.height() - flat.height() - 8);
+    EXPECT_GT(ink.top(), 0);
+  }
+  const Drawn tall = titled("-5400000", "Quarterly sales by region for every branch of the company over the first half of the fiscal year");
+  ASSERT_TRUE(tall.built);
+  EXPECT_GE(tall.geometry.title.count(QLatin1Char('\n')), 1);
+  const QRect ink = titleInk(tall);
+  EXPECT_LE(ink.height(), 0.49 * 400 + 1);
+  EXPECT_GT(ink.height(), 0.3 * 400);
+  EXPECT_GT(tall.geometry.plot.height(), 100);
+}
+
 }  // namespace
 }  // namespace korrin::test

@@ -1174,6 +1174,7 @@ struct ChartPicture::Impl {
     QRectF box;
     double angle = 0;
     double above = 0, below = 0;  // room in the box over and under the text
+    double side = 0;               // and beside it, where it shows (turned)
   };
   std::optional<Placed> title;
   std::vector<Placed> axisTitles;
@@ -1385,6 +1386,9 @@ struct ChartPicture::Impl {
       t.text = textOf(part.title, part.titleText, 18);
       for (const ChartText& line : part.titleLines) t.text.lineFonts.push_back(textOf(QString(), line, 18).font);
       if (!part.titleRuns.empty()) t.text.spanLines = spansOf(part.titleRuns, 18);
+      // The title turns as its body says; past a quarter turn is no angle.
+      const std::optional<double> turn = part.titleText.rotation;
+      t.angle = turn && std::fabs(*turn) > 0.5 && std::fabs(*turn) <= 90 ? *turn : 0;
       wrapLines(t.text, titleWidth(t.angle, std::nullopt, inside.size()));
       QSizeF s = t.text.size();
       // The title's frame stands taller than its lines: a third of the size over them, three
@@ -1392,6 +1396,9 @@ struct ChartPicture::Impl {
       const double px = t.text.font.pixelSize();
       t.above = px / 3, t.below = px * 0.3;
       s.rheight() += t.above + t.below;
+      // Turned, the room beside the text, a quarter of its size each way, turns into its height.
+      if (t.angle != 0) t.side = px / 4, s.rwidth() += 2 * t.side;
+      s = turned(s, t.angle);
       const double top = inside.top() + dy + 1.1 * kMm;
       t.box = QRectF(rest.center().x() - s.width() / 2, top, s.width(), s.height());
       if (part.titleLayout) t.box = manual(*part.titleLayout, size, t.box);
@@ -3877,11 +3884,21 @@ struct ChartPicture::Impl {
     // The plot area's border lies under the axis lines.
     if (cartesian && !cramped && part.plotLine.kind == ChartStroke::Kind::Solid) fillRect(p, plot, {}, part.plotLine);
     if (cartesian && !cramped && !solid) drawAxes(p, false);
-    if (title) {
+    if (title && title->angle == 0) {
       fillRect(p, title->box, part.titleFrame.fill, part.titleFrame.line);
       drawText(p, title->text, title->box.adjusted(0, title->above, 0, -title->below));
-      drawn.title = title->text.text;
+    } else if (title) {
+      // Turned, its frame turns with it about the middle of the room it takes.
+      const QSizeF s = title->text.size() + QSizeF(2 * title->side, title->above + title->below);
+      const QRectF frame(-s.width() / 2, -s.height() / 2, s.width(), s.height());
+      p.save();
+      p.translate(title->box.center());
+      p.rotate(title->angle);
+      fillRect(p, frame, part.titleFrame.fill, part.titleFrame.line);
+      drawText(p, title->text, frame.adjusted(0, title->above, 0, -title->below));
+      p.restore();
     }
+    if (title) drawn.title = title->text.text;
     for (const Placed& t : axisTitles) {
       drawTurned(p, t.text, t.box.center(), t.angle);
       drawn.axisTitleAngles.push_back(t.angle);
