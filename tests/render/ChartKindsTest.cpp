@@ -3562,5 +3562,190 @@ TEST(ChartKindsTest, PieLabelsWithLongNamesBreakIntoLinesAndLeaveThePieLarge) {
   }
 }
 
+// Over a hundred categories keep their labels level and thin them out, the nearest two shown
+// clear of each other and the outer ones whole within the chart, where turned they would only
+// crowd; a hundred still turn. Labels the file sets level stay level, thinned likewise; an
+// angle past a quarter turn is the usual one; a skip the file gives wins.
+TEST(ChartKindsTest, VeryManyCategoriesStandLevelAndThinnedOut) {
+  auto dates = [](int n) {
+    std::vector<std::string> out;
+    auto two = [](int v) { return (v < 10 ? "0" : "") + std::to_string(v); };
+    for (int i = 0; i < n; ++i) out.push_back("2024-" + two(1 + i / 28) + "-" + two(1 + i % 28));
+    return out;
+  };
+  auto longNames = [](int n) {
+    std::vector<std::string> out;
+    for (int i = 0; i < n; ++i) out.push_back("Northwesternregion" + std::to_string(i + 1));
+    return out;
+  };
+  auto turn = [](const char* rot) { return std::string("<c:txPr><a:bodyPr rot=\"") + rot + "\"/><a:p><a:pPr><a:defRPr/></a:pPr></a:p></c:txPr>"; };
+  struct ManyCase {
+    const char* name;
+    std::vector<std::string> categories;
+    std::string catExtra;
+    double angle;
+    int every;  // 0: thinned, by how much the test does not say
+  } cases[] = {
+      {"a hundred and fifty dates", dates(150), {}, 0, 0},
+      {"a hundred and one", dates(101), {}, 0, 0},
+      {"a hundred turn", dates(100), {}, -45, 0},
+      {"set level by the file", longNames(40), turn("0"), 0, 0},
+      {"as usual", longNames(8), turn("-60000000"), -45, 1},
+      {"the file's skip", dates(150), "<c:tickLblSkip val=\"30\"/>", 0, 30},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int n = static_cast<int>(c.categories.size());
+    const Drawn d = draw(part("<c:barChart><c:barDir val=\"col\"/><c:grouping val=\"clustered\"/>" + ser(0, std::vector<double>(c.categories.size(), 5), {}, false, c.categories) +
+                              "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart>" + axes(c.catExtra)),
+                         QSize(600, 400));
+    ASSERT_TRUE(d.built) << d.problem.toStdString();
+    EXPECT_DOUBLE_EQ(d.geometry.categoryAngle, c.angle);
+    const QStringList& shown = d.geometry.categoryLabels;
+    ASSERT_GE(shown.size(), 2);
+    // Every so many from the first, as many as the file says or fewer than there are.
+    const auto second = std::find(c.categories.begin(), c.categories.end(), shown[1].toStdString());
+    const int every = static_cast<int>(second - c.categories.begin());
+    if (c.every) {
+      EXPECT_EQ(every, c.every);
+    } else if (c.angle == 0) {
+      EXPECT_GT(every, 1);
+    }
+    ASSERT_GE(every, 1);
+    EXPECT_EQ(shown.size(), (n + every - 1) / every);
+    for (qsizetype k = 0; k < shown.size(); ++k)
+      EXPECT_EQ(shown[k].toStdString(), c.categories[static_cast<std::size_t>(k * every)]);
+    if (c.angle != 0) continue;
+    // Level: between any two shown side by side, a column of their band stays clear.
+    ASSERT_EQ(d.geometry.categoryLabelCentres.size(), static_cast<std::size_t>(shown.size()));
+    for (std::size_t k = 0; k + 1 < d.geometry.categoryLabelCentres.size(); ++k) {
+      const QPointF a = d.geometry.categoryLabelCentres[k], b = d.geometry.categoryLabelCentres[k + 1];
+      bool clear = false;
+      for (int x = static_cast<int>(a.x()) + 1; !clear && x < b.x(); ++x) clear = darkIn(d.image, QRectF(x, a.y() - 6, 1, 12)) == 0;
+      EXPECT_TRUE(clear) << shown[static_cast<qsizetype>(k)].toStdString() << " touches " << shown[static_cast<qsizetype>(k) + 1].toStdString();
+    }
+    // The outer ones end within the chart.
+    const double y = d.geometry.categoryLabelCentres.front().y() - 6;
+    EXPECT_EQ(darkIn(d.image, QRectF(0, y, 2, 12)), 0);
+    EXPECT_EQ(darkIn(d.image, QRectF(598, y, 2, 12)), 0);
+  }
+  // Value labels take an angle past a quarter turn as the usual one too.
+  std::string ax = axes();
+  ax.replace(ax.find("<c:crossAx val=\"1\"/>"), 0, turn("-60000000"));
+  const Drawn d = draw(part("<c:barChart><c:barDir val=\"col\"/>" + ser(0, {1, 2}) + "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart>" + ax));
+  EXPECT_DOUBLE_EQ(d.geometry.valueAngle, 0);
+}
+
+// The ink of the picture within `band`: the smallest rectangle round its dark pixels.
+QRect inkIn(const QImage& img, QRectF band) {
+  band = band.intersected(QRectF(img.rect()));
+  QRect ink;
+  for (int y = static_cast<int>(band.top()); y < band.bottom(); ++y)
+    for (int x = static_cast<int>(band.left()); x < band.right(); ++x)
+      if (qGray(img.pixel(x, y)) < 100) ink |= QRect(x, y, 1, 1);
+  return ink;
+}
+
+std::string withoutLegend(std::string xml) {
+  const auto from = xml.find("<c:legend>"), to = xml.find("</c:legend>");
+  return xml.erase(from, to + std::strlen("</c:legend>") - from);
+}
+
+// An axis title breaks into lines four fifths of the chart along the way it reads as usual,
+// a fifth of the chart across that where the file turns it; a word too long for a line
+// breaks between its characters, so that no title runs off the chart.
+TEST(ChartKindsTest, AxisTitlesBreakWithinTheChartHoweverTheyTurn) {
+  const std::string longText = "Revenue in thousands of euros per region and quarter, before tax and after returns and discounts";
+  const std::string unbroken = "Revenue_in_thousands_of_euros_per_region_and_quarter_before_tax_and_after_returns_and_discounts_for_every_branch";
+  auto title = [](const std::string& rot, const std::string& text) {
+    return "<c:title><c:tx><c:rich><a:bodyPr" + (rot.empty() ? std::string() : " rot=\"" + rot + "\"") + "/><a:p><a:r><a:t>" + text +
+           "</a:t></a:r></a:p></c:rich></c:tx><c:overlay val=\"0\"/></c:title>";
+  };
+  auto titled = [](const std::string& catTitle, const std::string& valTitle) {
+    std::string ax = axes(catTitle);
+    ax.insert(ax.find("<c:numFmt formatCode=\"General\""), valTitle);
+    return draw(withoutLegend(part("<c:barChart><c:barDir val=\"col\"/>" + ser(0, {1, 2}) + "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart>" + ax)),
+                QSize(600, 400));
+  };
+  {
+    SCOPED_TRACE("upright, one long word");
+    const Drawn d = titled({}, title("-5400000", unbroken));
+    ASSERT_TRUE(d.built);
+    const QRect ink = inkIn(d.image, QRectF(0, 0, d.geometry.plot.left() - 30, 400));  // left of the value labels
+    ASSERT_FALSE(ink.isEmpty());
+    EXPECT_GT(ink.top(), 0);
+    EXPECT_LT(ink.bottom(), 399);
+    EXPECT_LE(ink.height(), 0.8 * 400 + 1);
+    EXPECT_GT(ink.width(), 16);  // two lines at least
+  }
+  {
+    SCOPED_TRACE("level beside the upright axis");
+    const Drawn d = titled({}, title("0", longText));
+    ASSERT_TRUE(d.built);
+    const QRect ink = inkIn(d.image, QRectF(0, 0, d.geometry.plot.left() - 30, 400));
+    ASSERT_FALSE(ink.isEmpty());
+    EXPECT_LE(ink.width(), 0.2 * 600 + 1);
+    EXPECT_GT(d.geometry.plot.width(), 0.6 * 600);
+  }
+  {
+    SCOPED_TRACE("upright under the level axis");
+    const Drawn d = titled(title("-5400000", longText), {});
+    ASSERT_TRUE(d.built);
+    const QRect ink = inkIn(d.image, QRectF(0, d.geometry.plot.bottom() + 20, 600, 400));  // below the category labels
+    ASSERT_FALSE(ink.isEmpty());
+    EXPECT_LE(ink.height(), 0.2 * 400 + 1);
+    EXPECT_LT(ink.bottom(), 399);
+    EXPECT_GT(d.geometry.plot.height(), 0.5 * 400);
+  }
+}
+
+// The chart's title turns as its body says, taking the room it then takes above the plot; so
+// turned it breaks into lines a little under half the chart high. An angle past a quarter
+// turn is none.
+TEST(ChartKindsTest, AChartTitleTurnsAsItsBodySays) {
+  auto titled = [](const std::string& rot, const std::string& text) {
+    std::string xml = withoutLegend(part("<c:barChart><c:barDir val=\"col\"/>" + ser(0, {1, 2}) + "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart>" + axes()));
+    xml.insert(xml.find("<c:plotArea>"), "<c:title><c:tx><c:rich><a:bodyPr" + (rot.empty() ? std::string() : " rot=\"" + rot + "\"") +
+                                             "/><a:p><a:r><a:rPr sz=\"1800\"/><a:t>" + text + "</a:t></a:r></a:p></c:rich></c:tx><c:overlay val=\"0\"/></c:title>");
+    return draw(xml, QSize(600, 400));
+  };
+  // Above the plot and right of the value labels, the title alone.
+  auto titleInk = [](const Drawn& d) { return inkIn(d.image, QRectF(d.geometry.plot.left(), 0, 600, d.geometry.plot.top() - 2)); };
+  const Drawn level = titled({}, "Quarterly sales");
+  ASSERT_TRUE(level.built);
+  const QRect flat = titleInk(level);
+  EXPECT_GT(flat.width(), 3 * flat.height());
+  struct TurnCase {
+    const char* name;
+    std::string rot;
+    double minRatio, maxRatio;  // the ink's height to its width
+  } cases[] = {
+      {"upright", "-5400000", 3, 1000},
+      {"upright, reading down", "5400000", 3, 1000},
+      {"half way", "-2700000", 0.6, 1.6},
+      {"past a quarter turn", "-60000000", 0, 0.34},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Drawn d = titled(c.rot, "Quarterly sales");
+    ASSERT_TRUE(d.built);
+    const QRect ink = titleInk(d);
+    ASSERT_FALSE(ink.isEmpty());
+    const double ratio = static_cast<double>(ink.height()) / ink.width();
+    EXPECT_GE(ratio, c.minRatio);
+    EXPECT_LE(ratio, c.maxRatio);
+    // The plot starts below the turned title, whole.
+    EXPECT_GE(d.geometry.plot.top() - level.geometry.plot.top(), ink.height() - flat.height() - 8);
+    EXPECT_GT(ink.top(), 0);
+  }
+  const Drawn tall = titled("-5400000", "Quarterly sales by region for every branch of the company over the first half of the fiscal year");
+  ASSERT_TRUE(tall.built);
+  EXPECT_GE(tall.geometry.title.count(QLatin1Char('\n')), 1);
+  const QRect ink = titleInk(tall);
+  EXPECT_LE(ink.height(), 0.49 * 400 + 1);
+  EXPECT_GT(ink.height(), 0.3 * 400);
+  EXPECT_GT(tall.geometry.plot.height(), 100);
+}
+
 }  // namespace
 }  // namespace korrin::test

@@ -372,18 +372,47 @@ std::vector<SpanLine> wrappedSpans(const SpanLine& line, double width) {
   return out;
 }
 
-// Each line of the text broken into lines no wider than `width` where a break helps, the
-// broken lines keeping their line's font, or their runs' looks.
+// A line of runs still wider than `width` (a word longer than the line, text without spaces)
+// broken between characters, as many to a line as fit and at least one. Each character's
+// advance is added up rather than each prefix measured, so a long text costs no more than once.
+std::vector<SpanLine> brokenBetweenCharacters(const SpanLine& line, double width) {
+  std::vector<SpanLine> out(1);
+  double used = 0;
+  for (const Span& s : line) {
+    const QFontMetricsF fm(s.font);
+    for (qsizetype i = 0; i < s.text.size();) {
+      const qsizetype n = s.text[i].isHighSurrogate() && i + 1 < s.text.size() ? 2 : 1;
+      const QString ch = s.text.mid(i, n);
+      const double w = fm.horizontalAdvance(ch);
+      if (used > 0 && used + w > width) out.emplace_back(), used = 0;
+      SpanLine& to = out.back();
+      if (!to.empty() && to.back().font == s.font && to.back().color == s.color) to.back().text += ch;
+      else to.push_back({ch, s.font, s.color});
+      used += w;
+      i += n;
+    }
+  }
+  return out;
+}
+
+// Each line of the text broken into lines no wider than `width` where a break helps, between
+// words and, where a word alone is too long, within it; the broken lines keeping their line's
+// font, or their runs' looks.
 void wrapLines(Text& t, double width) {
+  if (!(width > 0)) return;
+  auto fitted = [width](const SpanLine& part) {
+    return extentOf(part).width <= width ? std::vector<SpanLine>{part} : brokenBetweenCharacters(part, width);
+  };
   if (!t.spanLines.empty()) {
     std::vector<SpanLine> out;
     QStringList plain;
     for (const SpanLine& line : t.spanLines)
-      for (SpanLine& part : wrappedSpans(line, width)) {
-        plain << QString();
-        for (const Span& s : part) plain.back() += s.text;
-        out.push_back(std::move(part));
-      }
+      for (const SpanLine& word : wrappedSpans(line, width))
+        for (SpanLine& part : fitted(word)) {
+          plain << QString();
+          for (const Span& s : part) plain.back() += s.text;
+          out.push_back(std::move(part));
+        }
     t.spanLines = std::move(out);
     t.text = plain.join(QLatin1Char('\n'));
     return;
@@ -392,10 +421,11 @@ void wrapLines(Text& t, double width) {
   QStringList out;
   std::vector<QFont> fonts;
   for (qsizetype i = 0; i < lines.size(); ++i)
-    for (const QString& part : wrapped(lines[i], t.fontOf(i), width).split(QLatin1Char('\n'))) {
-      out << part;
-      fonts.push_back(t.fontOf(i));
-    }
+    for (const QString& word : wrapped(lines[i], t.fontOf(i), width).split(QLatin1Char('\n')))
+      for (const SpanLine& part : fitted(SpanLine{{word, t.fontOf(i), t.color}})) {
+        out << (part.empty() ? QString() : part.front().text);
+        fonts.push_back(t.fontOf(i));
+      }
   t.text = out.join(QLatin1Char('\n'));
   if (!t.lineFonts.empty()) t.lineFonts = std::move(fonts);
 }
@@ -867,6 +897,20 @@ struct ChartPicture::Impl {
     return out;
   }
 
+  // Level labels thinned out: the fewest skipped such that no label shown reaches within a
+  // screen pixel of its neighbour.
+  int levelEvery(const Axis& a, const QFont& font, double slot) const {
+    const QFontMetricsF fm(font);
+    std::vector<double> w(static_cast<std::size_t>(a.count));
+    for (int i = 0; i < a.count; ++i) w[static_cast<std::size_t>(i)] = fm.horizontalAdvance(a.labels.value(i)) + kScreenPixel;
+    for (int k = 1; k < a.count; ++k) {
+      bool clear = true;
+      for (int i = 0; clear && i + k < a.count; i += k) clear = (w[static_cast<std::size_t>(i)] + w[static_cast<std::size_t>(i + k)]) / 2 <= k * slot;
+      if (clear) return k;
+    }
+    return std::max(1, a.count);
+  }
+
   // How category labels fit: turned, wrapped or thinned; returns the room they take across.
   double fitCategoryLabels(Axis& a) {
     a.angle = 0;
@@ -878,6 +922,8 @@ struct ChartPicture::Impl {
     const QFont font = axisText(a, QString()).font;
     const QFontMetricsF fm(font);
     const double lineH = lineMetrics(font).height();
+    // Turned labels touch where their lines, as the screen sets them, overlap across.
+    const double setH = lineH * screenScale(font);
     // Date marks fix which labels show, as a skip does: the room is that between the nearest two.
     int skip = x.labelSkip;
     if (!a.dateMarks.empty()) {
@@ -888,36 +934,50 @@ struct ChartPicture::Impl {
     double widest = 0;
     for (int i : labelPlaces(a)) widest = std::max(widest, fm.horizontalAdvance(a.labels.value(i)));
     if (skip > 0) a.every = skip;
+    // Past a quarter turn is no angle: files write -1000 degrees for "as usual".
+    std::optional<double> own = x.text.rotation;
+    if (own && std::fabs(*own) > 90) own.reset();
     if (a.vertical) {
       if (!skip) a.every = std::max(1, static_cast<int>(std::ceil(lineH / std::max(1.0, slot))));
-      if (x.text.rotation && std::fabs(*x.text.rotation) > 0.5) a.angle = *x.text.rotation;
+      if (own && std::fabs(*own) > 0.5) a.angle = *own;
       return turned(QSizeF(widest, lineH), a.angle).width();
     }
-    if (x.text.rotation && std::fabs(*x.text.rotation) > 0.5) {
-      a.angle = *x.text.rotation;
-      const double across = lineH / std::max(0.2, std::fabs(std::sin(a.angle * kPi / 180)));
+    if (own && std::fabs(*own) > 0.5) {
+      a.angle = *own;
+      const double across = setH / std::max(0.2, std::fabs(std::sin(a.angle * kPi / 180)));
       if (!skip) a.every = std::max(1, static_cast<int>(std::ceil(across / std::max(1.0, slot))));
       return turned(QSizeF(widest, lineH), a.angle).height();
     }
-    const double room = slot * a.every - lineH * 0.3;
-    if (widest <= room) return lineH;
-    // Words may break into lines within their slot.
-    double wrappedWidest = 0;
-    int lines = 1;
-    QStringList wrappedLabels;
-    for (const QString& l : a.labels) {
-      const QString w = wrapped(l, font, room);
-      wrappedLabels << w;
-      for (const QString& part2 : w.split(QLatin1Char('\n'))) wrappedWidest = std::max(wrappedWidest, fm.horizontalAdvance(part2));
-      lines = std::max(lines, static_cast<int>(w.count(QLatin1Char('\n'))) + 1);
+    const double gap = lineH * 0.3;
+    if (widest <= slot * a.every - gap) return lineH;
+    // Over a hundred categories keep their labels level and whole, thinned out, as do labels
+    // the file sets level: turned, so many would only crowd. Thinned as the file says, they
+    // turn where level they would touch.
+    const bool many = a.count > 100 && !skip;
+    if (!many) {
+      // Words may break into lines within their slot.
+      const double room = slot * a.every - gap;
+      double wrappedWidest = 0;
+      int lines = 1;
+      QStringList wrappedLabels;
+      for (const QString& l : a.labels) {
+        const QString w = wrapped(l, font, room);
+        wrappedLabels << w;
+        for (const QString& part2 : w.split(QLatin1Char('\n'))) wrappedWidest = std::max(wrappedWidest, fm.horizontalAdvance(part2));
+        lines = std::max(lines, static_cast<int>(w.count(QLatin1Char('\n'))) + 1);
+      }
+      if (wrappedWidest <= room && lines <= 3) {
+        a.shown_ = wrappedLabels;
+        return lineH * lines;
+      }
     }
-    if (wrappedWidest <= room && lines <= 3) {
-      a.shown_ = wrappedLabels;
-      return lineH * lines;
+    if (many || own) {
+      if (!skip) a.every = levelEvery(a, font, slot);
+      return lineH;
     }
     // Else turned a quarter back, and thinned where even then they would touch.
     a.angle = -45;
-    const double across = lineH * std::numbers::sqrt2;
+    const double across = setH * std::numbers::sqrt2;
     if (!skip) a.every = std::max(1, static_cast<int>(std::ceil(across / std::max(1.0, slot))));
     return turned(QSizeF(widest, lineH), a.angle).height();
   }
@@ -980,7 +1040,7 @@ struct ChartPicture::Impl {
     for (const QString& l : a.labels) w = std::max(w, fm.horizontalAdvance(l));
     const double lineH = lineMetrics(font).height();
     const double turn = a.index >= 0 ? a.props(part).text.rotation.value_or(0) : 0;
-    a.angle = std::fabs(turn) > 0.5 ? turn : 0;
+    a.angle = std::fabs(turn) > 0.5 && std::fabs(turn) <= 90 ? turn : 0;
     if (a.vertical) return turned(QSizeF(w, lineH), a.angle).width();
     const double room = a.plot.width() / std::max(1, a.scale.steps());
     if (a.angle == 0 && w > room - lineH * 0.3) a.angle = -45;
@@ -1115,6 +1175,7 @@ struct ChartPicture::Impl {
     QRectF box;
     double angle = 0;
     double above = 0, below = 0;  // room in the box over and under the text
+    double side = 0;               // and beside it, where it shows (turned)
   };
   std::optional<Placed> title;
   std::vector<Placed> axisTitles;
@@ -1303,6 +1364,17 @@ struct ChartPicture::Impl {
     return {x + xPad, yPad + tall + (rows - 1) * yOff + yPad};
   }
 
+  // How long a title's lines may grow: four fifths of the chart along the way the title reads
+  // as usual (across the chart, up beside an upright axis); turned from that, a fifth of the
+  // chart across an axis's title, a little under half its height for the chart's own (no
+  // axis), so the reference breaks them.
+  static double titleWidth(double angle, std::optional<bool> uprightAxis, const QSizeF& chart) {
+    const double turn = std::fabs(angle);
+    if (uprightAxis && *uprightAxis) return turn >= 75 ? 0.8 * chart.height() : 0.2 * chart.width();
+    if (turn <= 15) return 0.8 * chart.width();
+    return uprightAxis ? 0.2 * chart.height() : 0.49 * chart.height();
+  }
+
   void layout(const QSizeF& size) {
     const double dx = size.width() * 0.02, dy = size.height() * 0.02;
     // Title, legend and plot keep within the chart area's border.
@@ -1315,14 +1387,19 @@ struct ChartPicture::Impl {
       t.text = textOf(part.title, part.titleText, 18);
       for (const ChartText& line : part.titleLines) t.text.lineFonts.push_back(textOf(QString(), line, 18).font);
       if (!part.titleRuns.empty()) t.text.spanLines = spansOf(part.titleRuns, 18);
-      // A long title breaks into lines four fifths of the chart wide at most.
-      wrapLines(t.text, inside.width() * 0.8);
+      // The title turns as its body says; past a quarter turn is no angle.
+      const std::optional<double> turn = part.titleText.rotation;
+      t.angle = turn && std::fabs(*turn) > 0.5 && std::fabs(*turn) <= 90 ? *turn : 0;
+      wrapLines(t.text, titleWidth(t.angle, std::nullopt, inside.size()));
       QSizeF s = t.text.size();
       // The title's frame stands taller than its lines: a third of the size over them, three
       // tenths under them.
       const double px = t.text.font.pixelSize();
       t.above = px / 3, t.below = px * 0.3;
       s.rheight() += t.above + t.below;
+      // Turned, the room beside the text, a quarter of its size each way, turns into its height.
+      if (t.angle != 0) t.side = px / 4, s.rwidth() += 2 * t.side;
+      s = turned(s, t.angle);
       const double top = inside.top() + dy + 1.1 * kMm;
       t.box = QRectF(rest.center().x() - s.width() / 2, top, s.width(), s.height());
       if (part.titleLayout) t.box = manual(*part.titleLayout, size, t.box);
@@ -1391,8 +1468,7 @@ struct ChartPicture::Impl {
       // them; past a quarter turn is no angle (files write -1000 degrees for "as usual").
       const std::optional<double> turn = (unitLabel ? props.unitText : props.titleText).rotation;
       t.angle = turn && std::fabs(*turn) <= 90 ? *turn : a.vertical ? -90 : 0;
-      // A long one breaks into lines four fifths of the chart long, as the chart's title.
-      wrapLines(t.text, 0.8 * (std::fabs(std::sin(t.angle * kPi / 180)) > 0.7 ? size.height() : size.width()));
+      wrapLines(t.text, titleWidth(t.angle, a.vertical, size));
       const QSizeF s = turned(t.text.size(), t.angle);
       t.box = QRectF(QPointF(), s);
       // The first text beside an axis keeps its clear of the plot; the next stands past it.
@@ -1476,11 +1552,13 @@ struct ChartPicture::Impl {
             if (std::fabs(a.angle) <= 0.5) start = std::max(start, (a.vertical ? first.height() : first.width()) / 2);
           }
           // Turned along a level axis, category labels run past their places, beyond the plot's
-          // sides near its ends; the plot moves in to keep them whole within the chart.
-          if (a.category && !a.vertical && !a.surface && labelsShown(a) && !tableUnder(a) && std::fabs(a.angle) > 0.5) {
+          // sides near its ends, as do level ones thinned out, wider than their slots; the plot
+          // moves in to keep them whole within the chart.
+          const bool turnedLabels = std::fabs(a.angle) > 0.5;
+          if (a.category && !a.vertical && !a.surface && labelsShown(a) && !tableUnder(a) && (turnedLabels || a.every > 1)) {
             for (int i : labelPlaces(a)) {
               const QSizeF s = axisText(a, a.shown_.value(i)).size();
-              const double centre = a.at(i, part) + turnedShift(a, s.width()), half = turned(s, a.angle).width() / 2;
+              const double centre = a.at(i, part) + (turnedLabels ? turnedShift(a, s.width()) : 0), half = turned(s, a.angle).width() / 2;
               left = std::max(left, plot.left() - (centre - half));
               right = std::max(right, centre + half - plot.right());
             }
@@ -3967,11 +4045,21 @@ struct ChartPicture::Impl {
     // The plot area's border lies under the axis lines.
     if (cartesian && !cramped && part.plotLine.kind == ChartStroke::Kind::Solid) fillRect(p, plot, {}, part.plotLine);
     if (cartesian && !cramped && !solid) drawAxes(p, false);
-    if (title) {
+    if (title && title->angle == 0) {
       fillRect(p, title->box, part.titleFrame.fill, part.titleFrame.line);
       drawText(p, title->text, title->box.adjusted(0, title->above, 0, -title->below));
-      drawn.title = title->text.text;
+    } else if (title) {
+      // Turned, its frame turns with it about the middle of the room it takes.
+      const QSizeF s = title->text.size() + QSizeF(2 * title->side, title->above + title->below);
+      const QRectF frame(-s.width() / 2, -s.height() / 2, s.width(), s.height());
+      p.save();
+      p.translate(title->box.center());
+      p.rotate(title->angle);
+      fillRect(p, frame, part.titleFrame.fill, part.titleFrame.line);
+      drawText(p, title->text, frame.adjusted(0, title->above, 0, -title->below));
+      p.restore();
     }
+    if (title) drawn.title = title->text.text;
     for (const Placed& t : axisTitles) {
       drawTurned(p, t.text, t.box.center(), t.angle);
       drawn.axisTitleAngles.push_back(t.angle);
