@@ -1049,7 +1049,8 @@ TEST(ChartKindsTest, APlotWithNoRoomLeavesTheTitleAndLegendClear) {
     const Drawn d = draw(xml, QSize(72, 72), scale);
     ASSERT_TRUE(d.built) << d.problem.toStdString();
     EXPECT_FALSE(d.geometry.title.isEmpty());
-    ASSERT_EQ(d.geometry.legendNames.size(), 3);
+    // Not one row of the legend fits below the title's three lines: none is drawn over them.
+    EXPECT_TRUE(d.geometry.legendNames.isEmpty()) << d.geometry.legendNames.join('|').toStdString();
     EXPECT_TRUE(d.geometry.categoryLabels.isEmpty()) << d.geometry.categoryLabels.join('|').toStdString();
     EXPECT_TRUE(d.geometry.valueLabels.isEmpty()) << d.geometry.valueLabels.join('|').toStdString();
     // The series' colours show in the legend's keys only.
@@ -3419,6 +3420,68 @@ TEST(ChartKindsTest, ARightAngledSceneFillsItsRoomDepthAndAll) {
     // Fitted by its front alone, the box in the wide room kept a fifth of it empty sideways.
     EXPECT_GT(box.width() / room.width(), 0.85);
     EXPECT_GT(box.height() / room.height(), 0.85);
+  }
+}
+
+// A legend with more rows than the room beside or below the plot holds takes more columns, its
+// names broken into lines and all, then shows the first entries that fit: it never covers the
+// title, plain or framed, nor leaves the chart. The title is red here, so what covers it shows.
+TEST(ChartKindsTest, ALegendShortOfRoomTakesColumnsThenShowsTheEntriesThatFitClearOfTheTitle) {
+  auto pie = [](int n) {
+    std::vector<double> v;
+    std::vector<std::string> names;
+    for (int i = 0; i < n; ++i) v.push_back(n - i), names.push_back("Category number " + std::to_string(i));
+    return "<c:pieChart><c:varyColors val=\"1\"/>" + ser(0, v, {}, false, names) + "<c:firstSliceAng val=\"0\"/></c:pieChart>";
+  };
+  struct RoomCase {
+    const char* name;
+    int entries;
+    std::string pos;
+    bool framed;  // the title's box filled red, not its text
+    bool all;     // every entry fits
+  } cases[] = {
+      {"12 names of two lines beside a pie, 3 x 2 in", 12, "r", false, true},
+      {"the same on the left", 12, "l", false, true},
+      {"30 names, more than the chart holds beside it", 30, "r", false, false},
+      {"the same under a framed title", 30, "r", true, false},
+      {"30 names, more than the chart holds below it", 30, "b", false, false},
+  };
+  const QSize size(216, 144);
+  const int scale = 2;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string red = "<a:solidFill><a:srgbClr val=\"FF0000\"/></a:solidFill>";
+    const std::string title = "<c:title><c:tx><c:rich><a:bodyPr/><a:p><a:pPr><a:defRPr sz=\"1200\"/></a:pPr><a:r><a:rPr sz=\"1200\">" +
+                              (c.framed ? std::string() : red) + "</a:rPr><a:t>Pie of many entries</a:t></a:r></a:p></c:rich></c:tx>"
+                              "<c:overlay val=\"0\"/>" + (c.framed ? "<c:spPr>" + red + "</c:spPr>" : std::string()) + "</c:title>";
+    std::string xml = part(pie(c.entries), {}, c.pos);
+    xml.insert(xml.find("<c:plotArea>"), title);
+    std::string bare = xml;
+    bare.erase(bare.find("<c:legend>"), bare.find("</c:legend>") + std::strlen("</c:legend>") - bare.find("<c:legend>"));
+    xml.insert(xml.find("</c:legend>"), "<c:txPr><a:bodyPr/><a:p><a:pPr><a:defRPr sz=\"1000\"/></a:pPr></a:p></c:txPr>");
+    const Drawn d = draw(xml, size, scale), alone = draw(bare, size, scale);
+    ASSERT_TRUE(d.built && alone.built) << d.problem.toStdString();
+
+    const auto& names = d.geometry.legendNames;
+    if (c.all) {
+      EXPECT_EQ(names.size(), c.entries);
+    } else {
+      EXPECT_GT(names.size(), 0);
+      EXPECT_LT(names.size(), c.entries);
+    }
+    for (int i = 0; i < names.size(); ++i) EXPECT_EQ(names[i], QStringLiteral("Category number %1").arg(i));
+
+    // The title's red, all of it, shows as it does with no legend.
+    const int titleRed = redIn(alone.image, QRectF(alone.image.rect()));
+    ASSERT_GT(titleRed, 20);
+    EXPECT_EQ(redIn(d.image, QRectF(d.image.rect())), titleRed);
+    double titleBottom = 0;
+    for (int y = 0; y < alone.image.height(); ++y)
+      if (redIn(alone.image, QRectF(0, y, alone.image.width(), 1)) > 0) titleBottom = (y + 1.0) / scale;
+    for (const QRectF& key : d.geometry.legendKeys) {
+      EXPECT_GT(key.top(), titleBottom) << key.top();
+      EXPECT_TRUE(QRectF(QPointF(0, 0), QSizeF(size)).contains(key)) << key.left() << "," << key.top();
+    }
   }
 }
 
