@@ -3485,6 +3485,64 @@ TEST(ChartKindsTest, ALegendShortOfRoomTakesColumnsThenShowsTheEntriesThatFitCle
   }
 }
 
+// A legend whose box the file sizes shows the entries that fit it, their names on one line
+// where the box holds them beside their keys, broken between words only where it does not;
+// the rest are left out rather than drawn beyond the box. A box shorter than a row shows none.
+TEST(ChartKindsTest, ALegendInABoxTheFileSizesShowsTheEntriesThatFitIt) {
+  const std::vector<double> v = {3, 5, 2};
+  std::string six;
+  for (int i = 0; i < 6; ++i) {
+    std::string one = ser(i, v);
+    const std::string tx = "<c:tx><c:v>S" + std::to_string(i + 1) + "</c:v>";
+    one.replace(one.find(tx), tx.size(), "<c:tx><c:v>Series " + std::to_string(i + 1) + " name</c:v>");
+    six += one;
+  }
+  QFont f(QStringLiteral("Carlito"));
+  f.setPixelSize(10);
+  const double name = QFontMetricsF(f).horizontalAdvance(QStringLiteral("Series 1 name"));
+  const double entry = 10 * 0.6 + 2.835 + name;  // key, gap and name
+  struct BoxCase {
+    const char* name;
+    double w, h;  // points
+    int shown;
+    bool oneLine;
+  } cases[] = {
+      // Wide enough for a name beside its key, though not for the padding of a legend laid out
+      // automatically: four rows of one line in 44 pt.
+      {"a name's width, four rows high", entry + 3, 44, 4, true},
+      {"two names across, one row high", 2 * entry + 8, 14, 2, true},
+      {"narrower than a name: two of its lines", entry - 12, 24, 1, false},
+      {"shorter than a row", entry + 3, 8, 0, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QRectF box(520, 120, c.w, c.h);
+    std::string xml = part("<c:barChart><c:barDir val=\"col\"/>" + six + "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart>" + axes(), {}, "r");
+    xml.insert(xml.find("</c:legend>"), "<c:layout><c:manualLayout><c:xMode val=\"edge\"/><c:yMode val=\"edge\"/><c:x val=\"" + num(box.x() / 600) +
+                                            "\"/><c:y val=\"" + num(box.y() / 400) + "\"/><c:w val=\"" + num(box.width() / 600) + "\"/><c:h val=\"" +
+                                            num(box.height() / 400) + "\"/></c:manualLayout></c:layout><c:txPr><a:bodyPr/><a:p><a:pPr>"
+                                            "<a:defRPr sz=\"1000\"><a:latin typeface=\"Carlito\"/></a:defRPr></a:pPr></a:p></c:txPr>");
+    const Drawn d = draw(xml, QSize(600, 400), 2);
+    ASSERT_TRUE(d.built) << d.problem.toStdString();
+    ASSERT_EQ(d.geometry.legendNames.size(), c.shown);
+    for (int i = 0; i < c.shown; ++i) EXPECT_EQ(d.geometry.legendNames[i], QStringLiteral("Series %1 name").arg(i + 1));
+    for (const QRectF& key : d.geometry.legendKeys) EXPECT_TRUE(box.contains(key)) << key.left() << "," << key.top();
+    // The names' ink keeps within the box.
+    const QRectF px(box.topLeft() * 2, box.size() * 2);
+    EXPECT_EQ(darkIn(d.image, QRectF(px.right() + 1, px.top(), 1200 - px.right(), px.height())), 0);
+    EXPECT_EQ(darkIn(d.image, QRectF(px.left(), px.bottom() + 1, px.width(), 80)), 0);
+    const auto& k = d.geometry.legendKeys;
+    // Entries one above the other stand a line apart; a broken name's next line stands under its
+    // first.
+    if (c.oneLine && k.size() >= 2 && k[1].left() == k[0].left()) {
+      EXPECT_LT(k[1].top() - k[0].top(), 15);
+    }
+    if (!c.oneLine && !k.empty()) {
+      EXPECT_GT(darkIn(d.image, QRectF(k[0].right() * 2, (k[0].center().y() + 6) * 2, (box.right() - k[0].right()) * 2, 20)), 0);
+    }
+  }
+}
+
 
 }  // namespace
 }  // namespace korrin::test

@@ -1239,15 +1239,16 @@ struct ChartPicture::Impl {
     symbolW = lines ? (dashed ? 16 : 8) * kMm : symbolH;
     const int n = static_cast<int>(legendEntries.size());
     if (n == 0) return {};
-    // A name wider than the legend may be breaks between words.
+    // A name wider than the legend may be breaks between words. Spread entries keep no padding
+    // of their own: a name breaks where it is wider than the box beside its key, however narrow.
     const double scale = screenScale(legendFontText.font);
-    const double most = room.width() - 2 * xPad - (wide && !spread ? xOff : 0) - symbolW - gap;
+    const double most = room.width() - (spread ? 0 : 2 * xPad + (wide ? xOff : 0)) - symbolW - gap;
     const double rowH = lineMetrics(legendFontText.font).height();
     std::vector<double> widths, heights;
     double widest = 0;
     entryNames.clear();
     for (const auto& e : legendEntries) {
-      entryNames << (most > 3 * pt ? wrapped(e.name, legendFontText.font, most / scale) : e.name);
+      entryNames << (spread || most > 3 * pt ? wrapped(e.name, legendFontText.font, most / scale) : e.name);
       const QStringList lines = entryNames.back().split(QLatin1Char('\n'));
       double w = 0;
       for (const QString& line : lines) w = std::max(w, fm.horizontalAdvance(line) * scale);
