@@ -1049,7 +1049,8 @@ TEST(ChartKindsTest, APlotWithNoRoomLeavesTheTitleAndLegendClear) {
     const Drawn d = draw(xml, QSize(72, 72), scale);
     ASSERT_TRUE(d.built) << d.problem.toStdString();
     EXPECT_FALSE(d.geometry.title.isEmpty());
-    ASSERT_EQ(d.geometry.legendNames.size(), 3);
+    // Not one row of the legend fits below the title's three lines: none is drawn over them.
+    EXPECT_TRUE(d.geometry.legendNames.isEmpty()) << d.geometry.legendNames.join('|').toStdString();
     EXPECT_TRUE(d.geometry.categoryLabels.isEmpty()) << d.geometry.categoryLabels.join('|').toStdString();
     EXPECT_TRUE(d.geometry.valueLabels.isEmpty()) << d.geometry.valueLabels.join('|').toStdString();
     // The series' colours show in the legend's keys only.
@@ -3745,6 +3746,126 @@ TEST(ChartKindsTest, AChartTitleTurnsAsItsBodySays) {
   EXPECT_LE(ink.height(), 0.49 * 400 + 1);
   EXPECT_GT(ink.height(), 0.3 * 400);
   EXPECT_GT(tall.geometry.plot.height(), 100);
+}
+
+// A legend with more rows than the room beside or below the plot holds takes more columns, its
+// names broken into lines and all, then shows the first entries that fit: it never covers the
+// title, plain or framed, nor leaves the chart. The title is red here, so what covers it shows.
+TEST(ChartKindsTest, ALegendShortOfRoomTakesColumnsThenShowsTheEntriesThatFitClearOfTheTitle) {
+  auto pie = [](int n) {
+    std::vector<double> v;
+    std::vector<std::string> names;
+    for (int i = 0; i < n; ++i) v.push_back(n - i), names.push_back("Category number " + std::to_string(i));
+    return "<c:pieChart><c:varyColors val=\"1\"/>" + ser(0, v, {}, false, names) + "<c:firstSliceAng val=\"0\"/></c:pieChart>";
+  };
+  struct RoomCase {
+    const char* name;
+    int entries;
+    std::string pos;
+    bool framed;  // the title's box filled red, not its text
+    bool all;     // every entry fits
+  } cases[] = {
+      {"12 names of two lines beside a pie, 3 x 2 in", 12, "r", false, true},
+      {"the same on the left", 12, "l", false, true},
+      {"30 names, more than the chart holds beside it", 30, "r", false, false},
+      {"the same under a framed title", 30, "r", true, false},
+      {"30 names, more than the chart holds below it", 30, "b", false, false},
+  };
+  const QSize size(216, 144);
+  const int scale = 2;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string red = "<a:solidFill><a:srgbClr val=\"FF0000\"/></a:solidFill>";
+    const std::string title = "<c:title><c:tx><c:rich><a:bodyPr/><a:p><a:pPr><a:defRPr sz=\"1200\"/></a:pPr><a:r><a:rPr sz=\"1200\">" +
+                              (c.framed ? std::string() : red) + "</a:rPr><a:t>Pie of many entries</a:t></a:r></a:p></c:rich></c:tx>"
+                              "<c:overlay val=\"0\"/>" + (c.framed ? "<c:spPr>" + red + "</c:spPr>" : std::string()) + "</c:title>";
+    std::string xml = part(pie(c.entries), {}, c.pos);
+    xml.insert(xml.find("<c:plotArea>"), title);
+    std::string bare = xml;
+    bare.erase(bare.find("<c:legend>"), bare.find("</c:legend>") + std::strlen("</c:legend>") - bare.find("<c:legend>"));
+    xml.insert(xml.find("</c:legend>"), "<c:txPr><a:bodyPr/><a:p><a:pPr><a:defRPr sz=\"1000\"/></a:pPr></a:p></c:txPr>");
+    const Drawn d = draw(xml, size, scale), alone = draw(bare, size, scale);
+    ASSERT_TRUE(d.built && alone.built) << d.problem.toStdString();
+
+    const auto& names = d.geometry.legendNames;
+    if (c.all) {
+      EXPECT_EQ(names.size(), c.entries);
+    } else {
+      EXPECT_GT(names.size(), 0);
+      EXPECT_LT(names.size(), c.entries);
+    }
+    for (int i = 0; i < names.size(); ++i) EXPECT_EQ(names[i], QStringLiteral("Category number %1").arg(i));
+
+    // The title's red, all of it, shows as it does with no legend.
+    const int titleRed = redIn(alone.image, QRectF(alone.image.rect()));
+    ASSERT_GT(titleRed, 20);
+    EXPECT_EQ(redIn(d.image, QRectF(d.image.rect())), titleRed);
+    double titleBottom = 0;
+    for (int y = 0; y < alone.image.height(); ++y)
+      if (redIn(alone.image, QRectF(0, y, alone.image.width(), 1)) > 0) titleBottom = (y + 1.0) / scale;
+    for (const QRectF& key : d.geometry.legendKeys) {
+      EXPECT_GT(key.top(), titleBottom) << key.top();
+      EXPECT_TRUE(QRectF(QPointF(0, 0), QSizeF(size)).contains(key)) << key.left() << "," << key.top();
+    }
+  }
+}
+
+// A legend whose box the file sizes shows the entries that fit it, their names on one line
+// where the box holds them beside their keys, broken between words only where it does not;
+// the rest are left out rather than drawn beyond the box. A box shorter than a row shows none.
+TEST(ChartKindsTest, ALegendInABoxTheFileSizesShowsTheEntriesThatFitIt) {
+  const std::vector<double> v = {3, 5, 2};
+  std::string six;
+  for (int i = 0; i < 6; ++i) {
+    std::string one = ser(i, v);
+    const std::string tx = "<c:tx><c:v>S" + std::to_string(i + 1) + "</c:v>";
+    one.replace(one.find(tx), tx.size(), "<c:tx><c:v>Series " + std::to_string(i + 1) + " name</c:v>");
+    six += one;
+  }
+  QFont f(QStringLiteral("Carlito"));
+  f.setPixelSize(10);
+  const double name = QFontMetricsF(f).horizontalAdvance(QStringLiteral("Series 1 name"));
+  const double entry = 10 * 0.6 + 2.835 + name;  // key, gap and name
+  struct BoxCase {
+    const char* name;
+    double w, h;  // points
+    int shown;
+    bool oneLine;
+  } cases[] = {
+      // Wide enough for a name beside its key, though not for the padding of a legend laid out
+      // automatically: four rows of one line in 44 pt.
+      {"a name's width, four rows high", entry + 3, 44, 4, true},
+      {"two names across, one row high", 2 * entry + 8, 14, 2, true},
+      {"narrower than a name: two of its lines", entry - 12, 24, 1, false},
+      {"shorter than a row", entry + 3, 8, 0, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QRectF box(520, 120, c.w, c.h);
+    std::string xml = part("<c:barChart><c:barDir val=\"col\"/>" + six + "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart>" + axes(), {}, "r");
+    xml.insert(xml.find("</c:legend>"), "<c:layout><c:manualLayout><c:xMode val=\"edge\"/><c:yMode val=\"edge\"/><c:x val=\"" + num(box.x() / 600) +
+                                            "\"/><c:y val=\"" + num(box.y() / 400) + "\"/><c:w val=\"" + num(box.width() / 600) + "\"/><c:h val=\"" +
+                                            num(box.height() / 400) + "\"/></c:manualLayout></c:layout><c:txPr><a:bodyPr/><a:p><a:pPr>"
+                                            "<a:defRPr sz=\"1000\"><a:latin typeface=\"Carlito\"/></a:defRPr></a:pPr></a:p></c:txPr>");
+    const Drawn d = draw(xml, QSize(600, 400), 2);
+    ASSERT_TRUE(d.built) << d.problem.toStdString();
+    ASSERT_EQ(d.geometry.legendNames.size(), c.shown);
+    for (int i = 0; i < c.shown; ++i) EXPECT_EQ(d.geometry.legendNames[i], QStringLiteral("Series %1 name").arg(i + 1));
+    for (const QRectF& key : d.geometry.legendKeys) EXPECT_TRUE(box.contains(key)) << key.left() << "," << key.top();
+    // The names' ink keeps within the box.
+    const QRectF px(box.topLeft() * 2, box.size() * 2);
+    EXPECT_EQ(darkIn(d.image, QRectF(px.right() + 1, px.top(), 1200 - px.right(), px.height())), 0);
+    EXPECT_EQ(darkIn(d.image, QRectF(px.left(), px.bottom() + 1, px.width(), 80)), 0);
+    const auto& k = d.geometry.legendKeys;
+    // Entries one above the other stand a line apart; a broken name's next line stands under its
+    // first.
+    if (c.oneLine && k.size() >= 2 && k[1].left() == k[0].left()) {
+      EXPECT_LT(k[1].top() - k[0].top(), 15);
+    }
+    if (!c.oneLine && !k.empty()) {
+      EXPECT_GT(darkIn(d.image, QRectF(k[0].right() * 2, (k[0].center().y() + 6) * 2, (box.right() - k[0].right()) * 2, 20)), 0);
+    }
+  }
 }
 
 }  // namespace

@@ -1277,9 +1277,12 @@ struct ChartPicture::Impl {
     }
   }
 
-  // Lays the legend out in rows and columns within `room`; returns its size. A legend whose box
-  // the file sizes (`spread`) fills it, its entries spaced evenly across and down.
-  QSizeF layLegend(const QSizeF& room, bool wide, bool spread = false) {
+  // Lays the legend out in rows and columns within `room`; returns its size. Beside the plot its
+  // names break at the room's width, and it takes more columns, `across` wide at most, while its
+  // rows stand taller than the room. A legend whose box the file sizes (`spread`) fills it, its
+  // entries spaced evenly across and down. Rows that still do not fit are left out, rather than
+  // drawn over the title or off the chart: entryBoxes holds the entries shown, the first ones.
+  QSizeF layLegend(const QSizeF& room, bool wide, bool spread = false, double across = 0) {
     entryBoxes.clear();
     legendFontText = textOf(QString(), part.legendText, part.fontPt);
     const double pt = legendFontText.font.pixelSize();
@@ -1298,15 +1301,16 @@ struct ChartPicture::Impl {
     symbolW = lines ? (dashed ? 16 : 8) * kMm : symbolH;
     const int n = static_cast<int>(legendEntries.size());
     if (n == 0) return {};
-    // A name wider than the legend may be breaks between words.
+    // A name wider than the legend may be breaks between words. Spread entries keep no padding
+    // of their own: a name breaks where it is wider than the box beside its key, however narrow.
     const double scale = screenScale(legendFontText.font);
-    const double most = room.width() - 2 * xPad - (wide && !spread ? xOff : 0) - symbolW - gap;
+    const double most = room.width() - (spread ? 0 : 2 * xPad + (wide ? xOff : 0)) - symbolW - gap;
     const double rowH = lineMetrics(legendFontText.font).height();
     std::vector<double> widths, heights;
     double widest = 0;
     entryNames.clear();
     for (const auto& e : legendEntries) {
-      entryNames << (most > 3 * pt ? wrapped(e.name, legendFontText.font, most / scale) : e.name);
+      entryNames << (spread || most > 3 * pt ? wrapped(e.name, legendFontText.font, most / scale) : e.name);
       const QStringList lines = entryNames.back().split(QLatin1Char('\n'));
       double w = 0;
       for (const QString& line : lines) w = std::max(w, fm.horizontalAdvance(line) * scale);
@@ -1314,30 +1318,50 @@ struct ChartPicture::Impl {
       heights.push_back(rowH * static_cast<double>(lines.size()));
       widest = std::max(widest, w);
     }
-    int cols = 1, rows = n;
+    const double vPad = spread ? 0 : yPad, step = spread ? 0 : yOff;
+    // Per column its width, per row its height, of the first `count` entries `cols` to a row.
+    std::vector<double> colW, rowHs;
+    auto grid = [&](int cols, int count) {
+      colW.assign(static_cast<std::size_t>(cols), 0);
+      rowHs.assign(static_cast<std::size_t>((count + cols - 1) / cols), 0);
+      for (int i = 0; i < count; ++i) {
+        auto& w = colW[static_cast<std::size_t>(i % cols)];
+        w = std::max(w, symbolW + gap + widths[static_cast<std::size_t>(i)]);
+        auto& h = rowHs[static_cast<std::size_t>(i / cols)];
+        h = std::max(h, heights[static_cast<std::size_t>(i)]);
+      }
+    };
+    auto tallness = [&] { return 2 * vPad + std::accumulate(rowHs.begin(), rowHs.end(), 0.0) + static_cast<double>(rowHs.size() - 1) * step; };
+    int cols = 1;
     if (wide) {
       // Spread entries need no spacing of their own to fit.
       const double entry = (spread ? 0 : xOff) + symbolW + gap + widest;
-      const int most = static_cast<int>(std::clamp((room.width() - (spread ? 0 : 2 * xPad)) / entry, 1.0, 1e6));
-      rows = (n + most - 1) / most;
-      cols = (n + rows - 1) / rows;
+      const int fit = static_cast<int>(std::clamp((room.width() - (spread ? 0 : 2 * xPad)) / entry, 1.0, 1e6));
+      const int needed = (n + fit - 1) / fit;
+      cols = (n + needed - 1) / needed;
     } else {
-      const int most = std::max(1, static_cast<int>((room.height() - 2 * yPad) / (rowH + yOff)));
-      cols = (n + most - 1) / most;
-      rows = (n + cols - 1) / cols;
+      // The rows' own heights decide, names broken into lines and all.
+      const double widthMost = across > 0 ? across : room.width();
+      for (; cols < n; ++cols) {
+        grid(cols, n);
+        if (tallness() <= room.height()) break;
+        grid(cols + 1, n);
+        if (2 * xPad + std::accumulate(colW.begin(), colW.end(), 0.0) + cols * xOff > widthMost) break;
+      }
     }
-    std::vector<double> colW(static_cast<std::size_t>(cols), 0), rowHs(static_cast<std::size_t>(rows), 0);
-    for (int i = 0; i < n; ++i) {
-      auto& w = colW[static_cast<std::size_t>(i % cols)];
-      w = std::max(w, symbolW + gap + widths[static_cast<std::size_t>(i)]);
-      auto& h = rowHs[static_cast<std::size_t>(i / cols)];
-      h = std::max(h, heights[static_cast<std::size_t>(i)]);
+    grid(cols, n);
+    int rows = 0;
+    for (double h = 2 * vPad - step; rows < static_cast<int>(rowHs.size()); ++rows) {
+      h += rowHs[static_cast<std::size_t>(rows)] + step;
+      if (h > room.height()) break;
     }
+    const int count = std::min(n, rows * cols);
+    grid(cols, count);
     const double tall = std::accumulate(rowHs.begin(), rowHs.end(), 0.0);
-    double left = xPad, top = yPad, across = xOff, down = yOff;
+    double left = xPad, top = yPad, aside = xOff, down = yOff;
     if (spread) {
       const double used = std::accumulate(colW.begin(), colW.end(), 0.0);
-      across = left = std::max(0.0, (room.width() - used) / (cols + 1));
+      aside = left = std::max(0.0, (room.width() - used) / (cols + 1));
       down = top = std::max(0.0, (room.height() - tall) / (rows + 1));
     }
     double x = left;
@@ -1345,22 +1369,23 @@ struct ChartPicture::Impl {
       double y = top;
       for (int row = 0; row < rows; ++row) {
         const int i = col + row * cols;
-        if (i >= n) break;
+        if (i >= count) break;
         entryBoxes.emplace_back(x, y, colW[static_cast<std::size_t>(col)], heights[static_cast<std::size_t>(i)]);
         y += rowHs[static_cast<std::size_t>(row)] + down;
       }
-      x += colW[static_cast<std::size_t>(col)] + (col + 1 < cols ? across : 0);
+      x += colW[static_cast<std::size_t>(col)] + (col + 1 < cols ? aside : 0);
     }
     // Entries were placed column by column; order them as the entries are.
-    std::vector<QRectF> ordered(static_cast<std::size_t>(n));
+    std::vector<QRectF> ordered(static_cast<std::size_t>(count));
     std::size_t k = 0;
     for (int col = 0; col < cols; ++col)
       for (int row = 0; row < rows; ++row) {
         const int i = col + row * cols;
-        if (i < n && k < entryBoxes.size()) ordered[static_cast<std::size_t>(i)] = entryBoxes[k++];
+        if (i < count && k < entryBoxes.size()) ordered[static_cast<std::size_t>(i)] = entryBoxes[k++];
       }
     entryBoxes = ordered;
     if (spread) return room;
+    if (count == 0) return {};
     return {x + xPad, yPad + tall + (rows - 1) * yOff + yPad};
   }
 
@@ -1411,18 +1436,31 @@ struct ChartPicture::Impl {
     if (part.legend && !legendEntries.empty()) {
       const QString pos = part.legendPos;
       const bool wide = pos == QLatin1String("b") || pos == QLatin1String("t");
-      const QSizeF s = layLegend(wide ? QSizeF(rest.width(), rest.height()) : QSizeF(rest.width() / 3, rest.height()), wide);
-      const double xm = 2.1 * kMm, ym = 0, room = 2 * kMm;
+      const double xm = 2.1 * kMm, ym = 0, room = 2 * kMm, atTop = 1.83 * kMm;
+      // A legend beside the plot may widen to the chart's width, less its margin, to keep its
+      // rows below the title; one above it stands a little below the title.
+      const QSizeF s = wide ? layLegend(QSizeF(rest.width(), rest.height() - (pos == QLatin1String("t") ? atTop : 0)), true)
+                            : layLegend(QSizeF(rest.width() / 3, rest.height()), false, false, rest.width() - xm);
       QRectF box;
       const QPointF c = inside.center();
+      // Centred on the chart, a legend beside the plot keeps within it, its entries below the
+      // title's lines: the room under those lines and round the entries is empty where no frame
+      // shows it.
+      double clear = rest.top();
+      if (title && !part.titleLayout && !part.titleOverlay) {
+        auto shows = [](const ChartFrame& f) { return f.fill.visible() || f.line.kind == ChartStroke::Kind::Solid; };
+        if (!shows(part.titleFrame)) clear = title->box.bottom() - title->below;
+        if (!shows(part.legendFrame) && !entryBoxes.empty()) clear -= entryBoxes.front().top();
+      }
+      const double middle = std::clamp(c.y() - s.height() / 2, clear, std::max(clear, inside.bottom() - s.height()));
       if (pos == QLatin1String("b")) box = QRectF(c.x() - s.width() / 2, inside.bottom() - ym - s.height(), s.width(), s.height());
-      else if (pos == QLatin1String("t")) box = QRectF(c.x() - s.width() / 2, rest.top() + 1.83 * kMm, s.width(), s.height());
-      else if (pos == QLatin1String("l")) box = QRectF(inside.left() + xm, c.y() - s.height() / 2, s.width(), s.height());
+      else if (pos == QLatin1String("t")) box = QRectF(c.x() - s.width() / 2, rest.top() + atTop, s.width(), s.height());
+      else if (pos == QLatin1String("l")) box = QRectF(inside.left() + xm, middle, s.width(), s.height());
       else if (pos == QLatin1String("tr")) box = QRectF(inside.right() - xm - s.width(), rest.top() + ym, s.width(), s.height());
-      else box = QRectF(inside.right() - xm - s.width(), c.y() - s.height() / 2, s.width(), s.height());
+      else box = QRectF(inside.right() - xm - s.width(), middle, s.width(), s.height());
       // A legend the file moves keeps its room where it would stand, unless it may overlay the
       // plot: moving it does not give the plot more room.
-      if (!part.legendOverlay) {
+      if (!part.legendOverlay && !s.isEmpty()) {
         // Beside a flat plot the legend's margin is the plot's own; a 3-D scene, laid out apart,
         // keeps its own margin.
         const double beside = threeDCartesian() ? xm : 0;
