@@ -305,6 +305,11 @@ ChartLabels labelsOf(Node dLbls, ChartLabels base, const Theme& theme) {
   if (Node pos = c(dLbls, "dLblPos")) base.position = QString::fromUtf8(pos.attribute("val").value());
   if (Node sep = c(dLbls, "separator")) base.separator = QString::fromUtf8(sep.text().get());
   base.text = textOf(c(dLbls, "txPr"), theme).over(base.text);
+  auto wrapOf = [&](Node body) {
+    if (body.attribute("wrap")) base.wrap = std::string_view(body.attribute("wrap").value()) != "none";
+  };
+  wrapOf(a(c(dLbls, "txPr"), "bodyPr"));
+  wrapOf(a(c(c(dLbls, "tx"), "rich"), "bodyPr"));
   // Leader lines: the format's own flag for pies, an extension's for every kind.
   auto leaders = [&](Node holder) {
     if (Node n = c(holder, "showLeaderLines")) base.leaderLines = xml::toBool(n.attribute("val").value(), true);

@@ -103,6 +103,7 @@ struct ChartLabels {
   bool value = false, category = false, seriesName = false, percent = false, bubbleSize = false;
   bool legendKey = false;  // the series' key before the text
   bool cells = false;      // the series' texts from cells of their own
+  bool wrap = true;        // long texts break into lines; off where the body says wrap="none"
   QString position;  // c:dLblPos: outEnd, inEnd, ctr, inBase, t, b, l, r, bestFit
   QString separator;
   ChartText text;
