@@ -3801,5 +3801,45 @@ TEST(ChartKindsTest, LongDataLabelsBreakIntoLinesWithinTheChart) {
   EXPECT_GT(inkIn(oneLine.image, last).right(), oneLine.geometry.plot.right() + 10);
 }
 
+// A point's own text whose runs differ in look draws each run in its own: a bold value among
+// plain words, or a bold word before a plain value, not the whole in the first run's look.
+TEST(ChartKindsTest, ALabelsOwnRunsKeepTheirOwnLooks) {
+  auto chart = [](bool boldWord, bool boldValue) {
+    auto rPr = [](bool bold) { return std::string(bold ? "<a:rPr b=\"1\"/>" : "<a:rPr b=\"0\"/>"); };
+    const std::string own = "<c:dLbl><c:idx val=\"1\"/><c:tx><c:rich><a:bodyPr/><a:p><a:pPr><a:defRPr sz=\"1400\"/></a:pPr>"
+                            "<a:r>" + rPr(boldWord) + "<a:t>Peak: </a:t></a:r><a:fld type=\"VALUE\">" + rPr(boldValue) +
+                            "<a:t>[VALUE]</a:t></a:fld><a:r>" + rPr(false) + "<a:t> in </a:t></a:r><a:fld type=\"CATEGORYNAME\">" + rPr(false) +
+                            "<a:t>[CATEGORY NAME]</a:t></a:fld></a:p></c:rich></c:tx><c:dLblPos val=\"outEnd\"/><c:showVal val=\"1\"/></c:dLbl>";
+    return draw(part("<c:barChart><c:barDir val=\"col\"/><c:grouping val=\"clustered\"/>" +
+                     ser(0, {3, 5048, 2}, "<c:dLbls>" + own + "<c:showVal val=\"0\"/></c:dLbls>") +
+                     "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart>" + axes()));
+  };
+  // The dark pixels of the label, and of its left and right halves.
+  struct Ink {
+    int all, left, right;
+    double width;
+  };
+  auto inkOf = [](const Drawn& d) {
+    EXPECT_EQ(d.geometry.dataLabels, QStringList({"Peak: 5048 in c2"}));
+    EXPECT_EQ(d.geometry.labelBoxes.size(), 1u);
+    if (d.geometry.labelBoxes.size() != 1) return Ink{0, 0, 0, 0};
+    const QRectF b = d.geometry.labelBoxes[0];
+    const double mid = b.center().x();
+    return Ink{darkIn(d.image, b), darkIn(d.image, QRectF(b.left(), b.top(), mid - b.left(), b.height())),
+               darkIn(d.image, QRectF(mid, b.top(), b.right() - mid, b.height())), b.width()};
+  };
+  const Ink plain = inkOf(chart(false, false)), value = inkOf(chart(false, true)), word = inkOf(chart(true, false)),
+            both = inkOf(chart(true, true));
+  // Bold adds ink and width where it stands, and only there.
+  EXPECT_GT(value.all, plain.all + 20);
+  EXPECT_LT(value.all, both.all - 20);
+  EXPECT_GT(word.all, plain.all + 20);
+  EXPECT_LT(word.all, both.all - 20);
+  EXPECT_GT(value.width, plain.width);
+  EXPECT_LT(value.width, both.width);
+  // "Peak: " stands in the left half: its bold darkens that half more than the other.
+  EXPECT_GT(word.left - plain.left, word.right - plain.right);
+}
+
 }  // namespace
 }  // namespace korrin::test

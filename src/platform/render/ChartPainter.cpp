@@ -1650,15 +1650,21 @@ struct ChartPicture::Impl {
     // Text of the label's own, its fields filled in.
     if (l.custom) {
       QString out;
+      std::vector<ChartTextRun> runs;
       for (const ChartLabelRun& r : *l.custom) {
-        if (r.field == QLatin1String("VALUE") || r.field == QLatin1String("YVALUE")) out += value;
-        else if (r.field == QLatin1String("SERIESNAME")) out += s.name;
-        else if (r.field == QLatin1String("CATEGORYNAME") || r.field == QLatin1String("XVALUE")) out += combined ? QString() : categoryText(g, s, i);
-        else if (r.field == QLatin1String("PERCENTAGE")) out += percent;
-        else if (r.field == QLatin1String("CELLRANGE")) out += cellText;
-        else if (r.field == QLatin1String("BUBBLESIZE")) out += bubble;
-        else out += r.text;
+        QString piece;
+        if (r.field == QLatin1String("VALUE") || r.field == QLatin1String("YVALUE")) piece = value;
+        else if (r.field == QLatin1String("SERIESNAME")) piece = s.name;
+        else if (r.field == QLatin1String("CATEGORYNAME") || r.field == QLatin1String("XVALUE")) piece = combined ? QString() : categoryText(g, s, i);
+        else if (r.field == QLatin1String("PERCENTAGE")) piece = percent;
+        else if (r.field == QLatin1String("CELLRANGE")) piece = cellText;
+        else if (r.field == QLatin1String("BUBBLESIZE")) piece = bubble;
+        else piece = r.text;
+        out += piece;
+        if (l.customLooks && !piece.isEmpty()) runs.push_back({piece, r.look});
       }
+      // labelLook() draws them in their looks, knowing the point but not its fields.
+      if (l.customLooks) labelRuns[{&s, i}] = std::move(runs);
       return out;
     }
     // Without a separator of the file's, a slice's texts stand one under another.
@@ -1680,6 +1686,9 @@ struct ChartPicture::Impl {
     QSizeF content, box;
     bool boxed = false;
   };
+  // A label's own text whose runs differ in look, as labelText() last filled it in; by point.
+  mutable std::map<std::pair<const ChartSeries*, std::size_t>, std::vector<ChartTextRun>> labelRuns;
+
   // How wide a label's lines run before they break: a share of the chart's shorter side, as the
   // reference breaks them whatever the slot or the font.
   double labelWrapWidth() const { return 0.325 * std::min(chartSize.width(), chartSize.height()); }
@@ -1690,10 +1699,31 @@ struct ChartPicture::Impl {
     const ChartLabels& l = s.labelsAt(i);
     LabelLook out;
     out.text = textOf(text, l.text, part.fontPt);
-    if (!l.text.color.isValid() && !part.text.color.isValid()) out.text.color = QColor(0x40, 0x40, 0x40);
+    const QColor ink = !l.text.color.isValid() && !part.text.color.isValid() ? QColor(0x40, 0x40, 0x40) : out.text.color;
+    out.text.color = ink;
     // A value's format may colour it ("[Red]" and the rest), over the text's own colour.
     if (const QString code = l.formatCode.isEmpty() ? s.cacheFormat : l.formatCode; l.value && !code.isEmpty() && i < s.values.size())
       if (const QColor tint = chartNumberColor(s.values[i], code); tint.isValid()) out.text.color = tint;
+    // Runs of their own looks, where they still spell the text (a pie may have broken it).
+    if (const auto own = labelRuns.find({&s, i}); l.customLooks && own != labelRuns.end()) {
+      std::vector<ChartTextRun> runs = own->second;
+      QString plain;
+      for (ChartTextRun& r : runs) {
+        plain += r.text;
+        const ChartText look = r.look.over(l.text);
+        r.look = look;
+        if (!look.color.isValid() && !part.text.color.isValid()) r.look.color = ink;
+      }
+      if (plain.simplified() == text.simplified()) {
+        out.text.spanLines = spansOf(runs, part.fontPt);
+        // Lines the caller broke break the runs as wide.
+        if (text.contains(QLatin1Char('\n')) && !plain.contains(QLatin1Char('\n'))) {
+          double widest = 0;
+          for (const QString& line : text.split(QLatin1Char('\n'))) widest = std::max(widest, QFontMetricsF(out.text.font).horizontalAdvance(line));
+          wrapLines(out.text, widest + 0.5, false);
+        }
+      }
+    }
     if (wrapWidth > 0 && l.wrap) wrapLines(out.text, wrapWidth, false);
     // The series' key, where the label shows it, stands before the text, as the legend's does.
     out.key = l.legendKey ? out.text.font.pixelSize() * 0.6 : 0;
@@ -4004,6 +4034,7 @@ struct ChartPicture::Impl {
     chartSize = size;
     chartClip = p.hasClipping() ? std::optional<QRectF>(p.clipBoundingRect()) : std::nullopt;
     slots.clear();
+    labelRuns.clear();
     valueLabels.clear();
     dataLabels.clear();
     layout(size);
