@@ -3868,5 +3868,98 @@ TEST(ChartKindsTest, ALegendInABoxTheFileSizesShowsTheEntriesThatFitIt) {
   }
 }
 
+// A long label beside a column, a bar or a point breaks into lines about a third of the chart's
+// shorter side wide, however wide its slot, and stands within the chart, the first and last
+// moved in from its edges; where its body keeps it on one line, it stays one.
+TEST(ChartKindsTest, LongDataLabelsBreakIntoLinesWithinTheChart) {
+  const std::string name = "A rather long series name for wrapping";
+  auto chart = [&](const std::string& plot, const std::string& dir, const std::string& wrap, int points) {
+    const std::string body = wrap.empty() ? "<a:bodyPr/>" : "<a:bodyPr wrap=\"" + wrap + "\"><a:spAutoFit/></a:bodyPr>";
+    const std::string labels = "<c:dLbls><c:txPr>" + body + "<a:p><a:pPr><a:defRPr sz=\"900\"/></a:pPr></a:p></c:txPr>"
+                               "<c:dLblPos val=\"" + (plot == "c:lineChart" ? "t" : "outEnd") +
+                               "\"/><c:showVal val=\"1\"/><c:showSerName val=\"1\"/></c:dLbls>";
+    std::string series = ser(0, std::vector<double>(static_cast<std::size_t>(points), 4.0), labels);
+    series.replace(series.find("<c:v>S1</c:v>"), std::strlen("<c:v>S1</c:v>"), "<c:v>" + name + "</c:v>");
+    return draw(withoutLegend(part("<" + plot + ">" + dir + "<c:grouping val=\"clustered\"/>" + series + "<c:axId val=\"1\"/><c:axId val=\"2\"/></" +
+                                   plot + ">" + axes())));
+  };
+  const std::string col = "<c:barDir val=\"col\"/>", bar = "<c:barDir val=\"bar\"/>";
+  const Drawn oneLine = chart("c:barChart", col, "none", 6);
+  ASSERT_TRUE(oneLine.built) << oneLine.problem.toStdString();
+  ASSERT_EQ(oneLine.geometry.labelBoxes.size(), 6u);
+  const double lineHeight = oneLine.geometry.labelBoxes[0].height();
+  const QRectF chartArea(0, 0, 600, 400);
+  struct WrapCase {
+    const char* name;
+    std::string plot, dir, wrap;
+    int points;
+  } cases[] = {
+      {"columns", "c:barChart", col, "square", 6},
+      {"columns with wide slots", "c:barChart", col, "square", 2},
+      {"columns, the body saying nothing", "c:barChart", col, "", 6},
+      {"bars", "c:barChart", bar, "square", 6},
+      {"a line's points", "c:lineChart", "", "square", 6},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Drawn d = chart(c.plot, c.dir, c.wrap, c.points);
+    ASSERT_TRUE(d.built) << d.problem.toStdString();
+    ASSERT_EQ(d.geometry.labelBoxes.size(), static_cast<std::size_t>(c.points));
+    for (const QRectF& box : d.geometry.labelBoxes) {
+      EXPECT_NEAR(box.height(), 2 * lineHeight, 0.5);
+      EXPECT_LE(box.width(), 0.325 * 400 + 0.5);
+      EXPECT_GT(box.width(), 0.2 * 400);
+      EXPECT_TRUE(chartArea.contains(box)) << box.x() << "," << box.y() << " " << box.width() << "x" << box.height();
+    }
+  }
+  // Kept on one line, it still stays within the chart, and its text is drawn whole past the
+  // plot's edge: ink reaches from near the chart's left edge to near its right.
+  for (const QRectF& box : oneLine.geometry.labelBoxes) EXPECT_TRUE(chartArea.contains(box)) << box.x() << " " << box.width();
+  EXPECT_GT(oneLine.geometry.labelBoxes[0].width(), 0.325 * 400);
+  const QRectF first = oneLine.geometry.labelBoxes.front(), last = oneLine.geometry.labelBoxes.back();
+  EXPECT_LT(inkIn(oneLine.image, first).left(), oneLine.geometry.plot.left() - 10);
+  EXPECT_GT(inkIn(oneLine.image, last).right(), oneLine.geometry.plot.right() + 10);
+}
+
+// A point's own text whose runs differ in look draws each run in its own: a bold value among
+// plain words, or a bold word before a plain value, not the whole in the first run's look.
+TEST(ChartKindsTest, ALabelsOwnRunsKeepTheirOwnLooks) {
+  auto chart = [](bool boldWord, bool boldValue) {
+    auto rPr = [](bool bold) { return std::string(bold ? "<a:rPr b=\"1\"/>" : "<a:rPr b=\"0\"/>"); };
+    const std::string own = "<c:dLbl><c:idx val=\"1\"/><c:tx><c:rich><a:bodyPr/><a:p><a:pPr><a:defRPr sz=\"1400\"/></a:pPr>"
+                            "<a:r>" + rPr(boldWord) + "<a:t>Peak: </a:t></a:r><a:fld type=\"VALUE\">" + rPr(boldValue) +
+                            "<a:t>[VALUE]</a:t></a:fld><a:r>" + rPr(false) + "<a:t> in </a:t></a:r><a:fld type=\"CATEGORYNAME\">" + rPr(false) +
+                            "<a:t>[CATEGORY NAME]</a:t></a:fld></a:p></c:rich></c:tx><c:dLblPos val=\"outEnd\"/><c:showVal val=\"1\"/></c:dLbl>";
+    return draw(part("<c:barChart><c:barDir val=\"col\"/><c:grouping val=\"clustered\"/>" +
+                     ser(0, {3, 5048, 2}, "<c:dLbls>" + own + "<c:showVal val=\"0\"/></c:dLbls>") +
+                     "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart>" + axes()));
+  };
+  // The dark pixels of the label, and of its left and right halves.
+  struct Ink {
+    int all, left, right;
+    double width;
+  };
+  auto inkOf = [](const Drawn& d) {
+    EXPECT_EQ(d.geometry.dataLabels, QStringList({"Peak: 5048 in c2"}));
+    EXPECT_EQ(d.geometry.labelBoxes.size(), 1u);
+    if (d.geometry.labelBoxes.size() != 1) return Ink{0, 0, 0, 0};
+    const QRectF b = d.geometry.labelBoxes[0];
+    const double mid = b.center().x();
+    return Ink{darkIn(d.image, b), darkIn(d.image, QRectF(b.left(), b.top(), mid - b.left(), b.height())),
+               darkIn(d.image, QRectF(mid, b.top(), b.right() - mid, b.height())), b.width()};
+  };
+  const Ink plain = inkOf(chart(false, false)), value = inkOf(chart(false, true)), word = inkOf(chart(true, false)),
+            both = inkOf(chart(true, true));
+  // Bold adds ink and width where it stands, and only there.
+  EXPECT_GT(value.all, plain.all + 20);
+  EXPECT_LT(value.all, both.all - 20);
+  EXPECT_GT(word.all, plain.all + 20);
+  EXPECT_LT(word.all, both.all - 20);
+  EXPECT_GT(value.width, plain.width);
+  EXPECT_LT(value.width, both.width);
+  // "Peak: " stands in the left half: its bold darkens that half more than the other.
+  EXPECT_GT(word.left - plain.left, word.right - plain.right);
+}
+
 }  // namespace
 }  // namespace korrin::test

@@ -397,11 +397,12 @@ std::vector<SpanLine> brokenBetweenCharacters(const SpanLine& line, double width
 
 // Each line of the text broken into lines no wider than `width` where a break helps, between
 // words and, where a word alone is too long, within it; the broken lines keeping their line's
-// font, or their runs' looks.
-void wrapLines(Text& t, double width) {
+// font, or their runs' looks. `withinWords` off, a word longer than the line stands whole, as a
+// data label's does.
+void wrapLines(Text& t, double width, bool withinWords = true) {
   if (!(width > 0)) return;
-  auto fitted = [width](const SpanLine& part) {
-    return extentOf(part).width <= width ? std::vector<SpanLine>{part} : brokenBetweenCharacters(part, width);
+  auto fitted = [width, withinWords](const SpanLine& part) {
+    return !withinWords || extentOf(part).width <= width ? std::vector<SpanLine>{part} : brokenBetweenCharacters(part, width);
   };
   if (!t.spanLines.empty()) {
     std::vector<SpanLine> out;
@@ -1190,6 +1191,7 @@ struct ChartPicture::Impl {
   std::vector<LegendEntry> legendEntries;
   QRectF legendBox;
   QSizeF chartSize;  // of the last paint, in points
+  std::optional<QRectF> chartClip;  // what the chart's caller clips it to, if anything
   Text legendFontText;
   double symbolW = 0, symbolH = 0;
   std::vector<QRectF> entryBoxes;
@@ -1686,15 +1688,21 @@ struct ChartPicture::Impl {
     // Text of the label's own, its fields filled in.
     if (l.custom) {
       QString out;
+      std::vector<ChartTextRun> runs;
       for (const ChartLabelRun& r : *l.custom) {
-        if (r.field == QLatin1String("VALUE") || r.field == QLatin1String("YVALUE")) out += value;
-        else if (r.field == QLatin1String("SERIESNAME")) out += s.name;
-        else if (r.field == QLatin1String("CATEGORYNAME") || r.field == QLatin1String("XVALUE")) out += combined ? QString() : categoryText(g, s, i);
-        else if (r.field == QLatin1String("PERCENTAGE")) out += percent;
-        else if (r.field == QLatin1String("CELLRANGE")) out += cellText;
-        else if (r.field == QLatin1String("BUBBLESIZE")) out += bubble;
-        else out += r.text;
+        QString piece;
+        if (r.field == QLatin1String("VALUE") || r.field == QLatin1String("YVALUE")) piece = value;
+        else if (r.field == QLatin1String("SERIESNAME")) piece = s.name;
+        else if (r.field == QLatin1String("CATEGORYNAME") || r.field == QLatin1String("XVALUE")) piece = combined ? QString() : categoryText(g, s, i);
+        else if (r.field == QLatin1String("PERCENTAGE")) piece = percent;
+        else if (r.field == QLatin1String("CELLRANGE")) piece = cellText;
+        else if (r.field == QLatin1String("BUBBLESIZE")) piece = bubble;
+        else piece = r.text;
+        out += piece;
+        if (l.customLooks && !piece.isEmpty()) runs.push_back({piece, r.look});
       }
+      // labelLook() draws them in their looks, knowing the point but not its fields.
+      if (l.customLooks) labelRuns[{&s, i}] = std::move(runs);
       return out;
     }
     // Without a separator of the file's, a slice's texts stand one under another.
@@ -1716,14 +1724,45 @@ struct ChartPicture::Impl {
     QSizeF content, box;
     bool boxed = false;
   };
-  LabelLook labelLook(const ChartSeries& s, std::size_t i, const QString& text) const {
+  // A label's own text whose runs differ in look, as labelText() last filled it in; by point.
+  mutable std::map<std::pair<const ChartSeries*, std::size_t>, std::vector<ChartTextRun>> labelRuns;
+
+  // How wide a label's lines run before they break: a share of the chart's shorter side, as the
+  // reference breaks them whatever the slot or the font.
+  double labelWrapWidth() const { return 0.325 * std::min(chartSize.width(), chartSize.height()); }
+
+  // `wrapWidth`: where given, the text breaks into lines that wide between words (unless the
+  // file keeps it on one line).
+  LabelLook labelLook(const ChartSeries& s, std::size_t i, const QString& text, double wrapWidth = 0) const {
     const ChartLabels& l = s.labelsAt(i);
     LabelLook out;
     out.text = textOf(text, l.text, part.fontPt);
-    if (!l.text.color.isValid() && !part.text.color.isValid()) out.text.color = QColor(0x40, 0x40, 0x40);
+    const QColor ink = !l.text.color.isValid() && !part.text.color.isValid() ? QColor(0x40, 0x40, 0x40) : out.text.color;
+    out.text.color = ink;
     // A value's format may colour it ("[Red]" and the rest), over the text's own colour.
     if (const QString code = l.formatCode.isEmpty() ? s.cacheFormat : l.formatCode; l.value && !code.isEmpty() && i < s.values.size())
       if (const QColor tint = chartNumberColor(s.values[i], code); tint.isValid()) out.text.color = tint;
+    // Runs of their own looks, where they still spell the text (a pie may have broken it).
+    if (const auto own = labelRuns.find({&s, i}); l.customLooks && own != labelRuns.end()) {
+      std::vector<ChartTextRun> runs = own->second;
+      QString plain;
+      for (ChartTextRun& r : runs) {
+        plain += r.text;
+        const ChartText look = r.look.over(l.text);
+        r.look = look;
+        if (!look.color.isValid() && !part.text.color.isValid()) r.look.color = ink;
+      }
+      if (plain.simplified() == text.simplified()) {
+        out.text.spanLines = spansOf(runs, part.fontPt);
+        // Lines the caller broke break the runs as wide.
+        if (text.contains(QLatin1Char('\n')) && !plain.contains(QLatin1Char('\n'))) {
+          double widest = 0;
+          for (const QString& line : text.split(QLatin1Char('\n'))) widest = std::max(widest, QFontMetricsF(out.text.font).horizontalAdvance(line));
+          wrapLines(out.text, widest + 0.5, false);
+        }
+      }
+    }
+    if (wrapWidth > 0 && l.wrap) wrapLines(out.text, wrapWidth, false);
     // The series' key, where the label shows it, stands before the text, as the legend's does.
     out.key = l.legendKey ? out.text.font.pixelSize() * 0.6 : 0;
     out.keyGap = out.key > 0 ? std::max(2.835, out.text.font.pixelSize() * 0.22) : 0;
@@ -1738,11 +1777,13 @@ struct ChartPicture::Impl {
   // A data label centred at `at`, or beside it in direction `away`, `clearance` off it.
   // `edge`: where a leader line to a moved label starts (a slice's rim); else at `at`.
   // `moved`: pushed off its place by its neighbours, so led to its point as one the file moves.
+  // `ownLines`: its lines already broken as its place needs (a pie's); else they break at
+  // labelWrapWidth().
   void putLabel(QPainter& p, const ChartSeries& s, std::size_t i, const QString& text, QPointF at, QPointF away,
-                std::optional<QPointF> edge = {}, double clearance = 2, bool moved = false) {
+                std::optional<QPointF> edge = {}, double clearance = 2, bool moved = false, bool ownLines = false) {
     if (text.isEmpty()) return;
     const ChartLabels& l = s.labelsAt(i);
-    const LabelLook look = labelLook(s, i, text);
+    const LabelLook look = labelLook(s, i, text, ownLines ? 0 : labelWrapWidth());
     const Text& t = look.text;
     const QSizeF textSize = t.size(), content = look.content, sz = look.box;
     const double key = look.key, keyGap = look.keyGap;
@@ -1750,7 +1791,15 @@ struct ChartPicture::Impl {
     QPointF c = at + QPointF(away.x() * (sz.width() / 2 + clearance), away.y() * (sz.height() / 2 + clearance));
     // A label the file moves stands off its own place by shares of the chart, or at them.
     if (l.layout) c = manual(*l.layout, chartSize, QRectF(c - QPointF(sz.width(), sz.height()) / 2, sz)).center();
+    // Else one by the chart's edge moves in rather than be cut off by it.
+    else if (sz.width() <= chartSize.width() && sz.height() <= chartSize.height())
+      c = QPointF(std::clamp(c.x(), sz.width() / 2, chartSize.width() - sz.width() / 2),
+                  std::clamp(c.y(), sz.height() / 2, chartSize.height() - sz.height() / 2));
     const QRectF box(c.x() - sz.width() / 2, c.y() - sz.height() / 2, sz.width(), sz.height());
+    // Past the plot's edge, as far as the chart's.
+    p.save();
+    if (chartClip) p.setClipRect(*chartClip);
+    else p.setClipping(false);
     // A label moved off its point is tied to it by a leader line where the file asks for one.
     if ((l.layout || moved) && l.leaderLines) {
       const QPointF from = edge.value_or(at);
@@ -1771,6 +1820,7 @@ struct ChartPicture::Impl {
       drawn.labelKeys.push_back(square);
     }
     drawText(p, t, QRectF(left + key + keyGap, c.y() - textSize.height() / 2, textSize.width(), textSize.height()));
+    p.restore();
     dataLabels << text;
     drawn.labelBoxes.push_back(box);
   }
@@ -2662,7 +2712,7 @@ struct ChartPicture::Impl {
     }
     std::vector<SliceLabel> labels = sliceLabels(g, s, points, r, hole, start, extraValue, extraIndex, room, texts);
     spreadOut(labels, roundArea.translated(-c));
-    for (const SliceLabel& l : labels) putLabel(p, s, l.index, l.text, c + l.box.center(), {}, c + l.rim, 2, l.moved);
+    for (const SliceLabel& l : labels) putLabel(p, s, l.index, l.text, c + l.box.center(), {}, c + l.rim, 2, l.moved, true);
   }
 
   // The radius, at most `r`, and the middle at which the pie (`pulled` radii across its slices
@@ -2793,7 +2843,8 @@ struct ChartPicture::Impl {
         fillRect(p, piece, pointFill(s, i, v), pointLine(s, i).kind == ChartStroke::Kind::Auto ? ChartStroke::solid(Qt::white, 0.75) : pointLine(s, i));
         pts.push_back(piece.center());
         if (labelled(s, static_cast<std::size_t>(i)))
-          putLabel(p, s, static_cast<std::size_t>(i), labelText(g, s, static_cast<std::size_t>(i), total > 0 ? v / total : 0), piece.center(), {});
+          putLabel(p, s, static_cast<std::size_t>(i), labelText(g, s, static_cast<std::size_t>(i), total > 0 ? v / total : 0), piece.center(), {}, {}, 2,
+                   false, true);
         y -= hh;
       }
       p.setPen(lines);
@@ -3815,10 +3866,10 @@ struct ChartPicture::Impl {
       const QString pos = s.labelsAt(i).position;
       if (pos == QLatin1String("outEnd")) {
         const QPointF e = pointAt(sl.o, mid, 1);
-        putLabel(p, s, i, t, e, QPointF(std::sin(mid * kPi / 180), -std::cos(mid * kPi / 180)), e);
+        putLabel(p, s, i, t, e, QPointF(std::sin(mid * kPi / 180), -std::cos(mid * kPi / 180)), e, 2, false, true);
       } else {
         // Centred labels halfway out along the slice's middle, as the reference sets them.
-        putLabel(p, s, i, t, pointAt(sl.o, mid, pos == QLatin1String("inEnd") ? 0.8 : 0.5), {}, pointAt(sl.o, mid, 1));
+        putLabel(p, s, i, t, pointAt(sl.o, mid, pos == QLatin1String("inEnd") ? 0.8 : 0.5), {}, pointAt(sl.o, mid, 1), 2, false, true);
       }
     }
   }
@@ -4019,7 +4070,9 @@ struct ChartPicture::Impl {
   void paint(QPainter& p, const QSizeF& size) {
     drawn = ChartDrawn();
     chartSize = size;
+    chartClip = p.hasClipping() ? std::optional<QRectF>(p.clipBoundingRect()) : std::nullopt;
     slots.clear();
+    labelRuns.clear();
     valueLabels.clear();
     dataLabels.clear();
     layout(size);

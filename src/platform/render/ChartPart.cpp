@@ -305,6 +305,11 @@ ChartLabels labelsOf(Node dLbls, ChartLabels base, const Theme& theme) {
   if (Node pos = c(dLbls, "dLblPos")) base.position = QString::fromUtf8(pos.attribute("val").value());
   if (Node sep = c(dLbls, "separator")) base.separator = QString::fromUtf8(sep.text().get());
   base.text = textOf(c(dLbls, "txPr"), theme).over(base.text);
+  auto wrapOf = [&](Node body) {
+    if (body.attribute("wrap")) base.wrap = std::string_view(body.attribute("wrap").value()) != "none";
+  };
+  wrapOf(a(c(dLbls, "txPr"), "bodyPr"));
+  wrapOf(a(c(c(dLbls, "tx"), "rich"), "bodyPr"));
   // Leader lines: the format's own flag for pies, an extension's for every kind.
   auto leaders = [&](Node holder) {
     if (Node n = c(holder, "showLeaderLines")) base.leaderLines = xml::toBool(n.attribute("val").value(), true);
@@ -327,20 +332,31 @@ ChartLabels labelsOf(Node dLbls, ChartLabels base, const Theme& theme) {
       std::vector<ChartLabelRun> runs;
       Node rich = c(tx, "rich");
       for (Node para : xml::children(rich, ns::kA, "p")) {
-        if (!runs.empty()) runs.push_back({QStringLiteral("\n"), {}});
+        if (!runs.empty()) runs.push_back({QStringLiteral("\n"), {}, {}});
+        const ChartText defaults = runText(a(a(para, "pPr"), "defRPr"), theme);
         for (Node r : xml::elements(para)) {
           const std::string_view l = xml::localName(r);
-          if (l == "r") runs.push_back({QString::fromUtf8(a(r, "t").text().get()), {}});
-          else if (l == "fld") runs.push_back({QString::fromUtf8(a(r, "t").text().get()), QString::fromUtf8(r.attribute("type").value())});
-          else if (l == "br") runs.push_back({QStringLiteral("\n"), {}});
+          const ChartText own = runText(a(r, "rPr"), theme).over(defaults);
+          if (l == "r") runs.push_back({QString::fromUtf8(a(r, "t").text().get()), {}, own});
+          else if (l == "fld") runs.push_back({QString::fromUtf8(a(r, "t").text().get()), QString::fromUtf8(r.attribute("type").value()), own});
+          else if (l == "br") runs.push_back({QStringLiteral("\n"), {}, {}});
         }
       }
       if (!rich) {
         const auto pts = cachePoints(tx);
-        if (!pts.empty()) runs.push_back({pts.begin()->second, {}});
+        if (!pts.empty()) runs.push_back({pts.begin()->second, {}, {}});
       }
-      if (Node rPr = a(a(a(rich, "p"), "r"), "rPr")) base.text = runText(rPr, theme).over(base.text);
+      // Runs of one look draw in the label's look, which takes theirs; runs that mix looks each
+      // keep their own over it.
+      bool mixed = false;
+      for (std::size_t k = 1; k < runs.size(); ++k)
+        mixed = mixed || (runs[k].text != QLatin1String("\n") && runs[k - 1].text != QLatin1String("\n") && !sameLook(runs[k].look, runs[k - 1].look));
+      if (!mixed) {
+        if (Node rPr = a(a(a(rich, "p"), "r"), "rPr")) base.text = runText(rPr, theme).over(base.text);
+        for (ChartLabelRun& r : runs) r.look = {};
+      }
       base.custom = runs;
+      base.customLooks = mixed;
     }
     base.layout = layoutOf(c(dLbls, "layout"), false);
   }

@@ -97,18 +97,21 @@ struct ChartLayout {
 // CATEGORYNAME, PERCENTAGE; any other keeps the text it holds).
 struct ChartLabelRun {
   QString text, field;
+  ChartText look;  // its own, over its paragraph's defaults; the label's look lies under it
 };
 
 struct ChartLabels {
   bool value = false, category = false, seriesName = false, percent = false, bubbleSize = false;
   bool legendKey = false;  // the series' key before the text
   bool cells = false;      // the series' texts from cells of their own
+  bool wrap = true;        // long texts break into lines; off where the body says wrap="none"
   QString position;  // c:dLblPos: outEnd, inEnd, ctr, inBase, t, b, l, r, bestFit
   QString separator;
   ChartText text;
   QString formatCode;  // its own number format, when not linked to the values'
   // A point's label: text of its own, lines parted by "\n" runs, and a place of its own.
   std::optional<std::vector<ChartLabelRun>> custom;
+  bool customLooks = false;  // its own text's runs differ in look, each drawn in its own
   std::optional<ChartLayout> layout;
   ChartFill fill;     // the label's box; none unless the file gives one
   ChartStroke border;
