@@ -3747,5 +3747,68 @@ TEST(ChartKindsTest, AChartTitleTurnsAsItsBodySays) {
   EXPECT_GT(tall.geometry.plot.height(), 100);
 }
 
+// A body set upright turns its text: the category labels a quarter forward (vert, and eaVert
+// for Latin text) or back (vert270), or stacks its letters one under another (wordArtVert),
+// the value axis's labels and titles alike; a direction outweighs the body's angle.
+TEST(ChartKindsTest, TextSetUprightTurnsOrStacksAsItsBodySays) {
+  auto body = [](const std::string& attrs) { return "<c:txPr><a:bodyPr" + attrs + "/><a:p><a:pPr><a:defRPr/></a:pPr></a:p></c:txPr>"; };
+  const std::vector<std::string> months = {"January", "February", "March"};
+  auto chart = [&](const std::string& catText, const std::string& valExtra = {}) {
+    std::string ax = axes(catText);
+    ax.insert(ax.find("<c:numFmt"), valExtra);
+    return draw(part("<c:barChart><c:barDir val=\"col\"/>" + ser(0, {1, 2, 3}, {}, false, months) +
+                     "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart>" + ax));
+  };
+  const Drawn level = chart(body(""));
+  ASSERT_TRUE(level.built);
+  const double levelBelow = level.geometry.categoryLabelCentres.front().y() - level.geometry.plot.bottom();
+  struct VertCase {
+    const char* name;
+    std::string attrs;
+    double angle;
+    bool stacked;
+  } cases[] = {
+      {"vert", " vert=\"vert\"", 90, false},
+      {"eaVert", " vert=\"eaVert\"", 90, false},
+      {"vert270", " vert=\"vert270\"", -90, false},
+      {"vert over an angle", " rot=\"-2700000\" vert=\"vert\"", 90, false},
+      {"horz keeps the angle", " rot=\"-2700000\" vert=\"horz\"", -45, false},
+      {"wordArtVert", " vert=\"wordArtVert\"", 0, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Drawn d = chart(body(c.attrs));
+    ASSERT_TRUE(d.built) << d.problem.toStdString();
+    EXPECT_DOUBLE_EQ(d.geometry.categoryAngle, c.angle);
+    ASSERT_EQ(d.geometry.categoryLabelCentres.size(), months.size());
+    // Upright or stacked, "February" reaches far under the axis: its middle stands twice as
+    // far down as a level label's, and the plot gives up that room.
+    const double below = d.geometry.categoryLabelCentres[1].y() - d.geometry.plot.bottom();
+    if (std::fabs(c.angle) == 90 || c.stacked) {
+      EXPECT_GT(below, 1.8 * levelBelow);
+      EXPECT_LT(d.geometry.plot.height(), level.geometry.plot.height() - 1.5 * levelBelow);
+    }
+    if (c.stacked) {
+      // Letters one under another: a column as narrow as a letter or two.
+      const QPointF m = d.geometry.categoryLabelCentres[1];
+      const QRect ink = inkIn(d.image, QRectF(m.x() - 40, d.geometry.plot.bottom() + 2, 80, 2 * below));
+      ASSERT_FALSE(ink.isEmpty());
+      EXPECT_GT(ink.height(), 5 * ink.width());
+    }
+  }
+  // The value axis: its labels turned back by vert270, its title stacked.
+  const std::string title = "<c:title><c:tx><c:rich><a:bodyPr vert=\"wordArtVert\"/><a:p><a:r><a:t>Stacked title</a:t></a:r></a:p></c:rich></c:tx>"
+                            "<c:overlay val=\"0\"/></c:title>";
+  const Drawn d = chart(body(""), title + body(" vert=\"vert270\""));
+  ASSERT_TRUE(d.built) << d.problem.toStdString();
+  EXPECT_DOUBLE_EQ(d.geometry.valueAngle, -90);
+  ASSERT_EQ(d.geometry.axisTitleAngles, std::vector<double>{0});
+  // Left of the value labels the title stands as a column of letters, most of the plot high.
+  const QRect ink = inkIn(d.image, QRectF(0, 0, d.geometry.plot.left() - 14, 400));
+  ASSERT_FALSE(ink.isEmpty());
+  EXPECT_GT(ink.height(), 8 * ink.width());
+  EXPECT_GT(ink.height(), 0.5 * d.geometry.plot.height());
+}
+
 }  // namespace
 }  // namespace korrin::test

@@ -340,6 +340,16 @@ QString wrapped(const QString& s, const QFont& font, double width) {
   return out + (out.isEmpty() ? QString() : QStringLiteral("\n")) + line;
 }
 
+// Letters one under another, a word's space an empty line between words.
+QString stackedLetters(const QString& s) {
+  QString out;
+  for (qsizetype i = 0; i < s.size(); ++i) {
+    if (i > 0 && !s[i].isLowSurrogate()) out += QLatin1Char('\n');
+    if (s[i] != QLatin1Char(' ')) out += s[i];
+  }
+  return out;
+}
+
 // A line of runs broken between words as wrapped() breaks one, each word keeping its looks.
 std::vector<SpanLine> wrappedSpans(const SpanLine& line, double width) {
   if (extentOf(line).width <= width) return {line};
@@ -880,7 +890,11 @@ struct ChartPicture::Impl {
 
   const Text axisText(const Axis& a, const QString& s) const {
     const ChartText look = a.index >= 0 ? a.props(part).text : ChartText();
-    return textOf(s, look, part.fontPt);
+    return textOf(stacked(a) ? stackedLetters(s) : s, look, part.fontPt);
+  }
+  bool stacked(const Axis& a) const {
+    const ChartText look = a.index >= 0 ? a.props(part).text : ChartText();
+    return look.over(part.text).stacked.value_or(false);
   }
   // A value axis's label `i`, in the colour its format gives it, if any.
   Text valueAxisText(const Axis& a, int i) const {
@@ -934,6 +948,14 @@ struct ChartPicture::Impl {
     double widest = 0;
     for (int i : labelPlaces(a)) widest = std::max(widest, fm.horizontalAdvance(a.labels.value(i)));
     if (skip > 0) a.every = skip;
+    if (stacked(a)) {
+      // Letters one under another: as tall as the longest label, as wide as its widest letter.
+      QSizeF most;
+      for (int i : labelPlaces(a)) most = most.expandedTo(axisText(a, a.labels.value(i)).size());
+      const double along = a.vertical ? most.height() : most.width() + lineH * 0.3;
+      if (!skip) a.every = std::max(1, static_cast<int>(std::ceil(along / std::max(1.0, slot))));
+      return a.vertical ? most.width() : most.height();
+    }
     // Past a quarter turn is no angle: files write -1000 degrees for "as usual".
     std::optional<double> own = x.text.rotation;
     if (own && std::fabs(*own) > 90) own.reset();
@@ -1041,6 +1063,11 @@ struct ChartPicture::Impl {
     const double lineH = lineMetrics(font).height();
     const double turn = a.index >= 0 ? a.props(part).text.rotation.value_or(0) : 0;
     a.angle = std::fabs(turn) > 0.5 && std::fabs(turn) <= 90 ? turn : 0;
+    if (stacked(a)) {
+      QSizeF most;
+      for (const QString& l : a.labels) most = most.expandedTo(axisText(a, l).size());
+      return a.vertical ? most.width() : most.height();
+    }
     if (a.vertical) return turned(QSizeF(w, lineH), a.angle).width();
     const double room = a.plot.width() / std::max(1, a.scale.steps());
     if (a.angle == 0 && w > room - lineH * 0.3) a.angle = -45;
@@ -1375,6 +1402,14 @@ struct ChartPicture::Impl {
     return uprightAxis ? 0.2 * chart.height() : 0.49 * chart.height();
   }
 
+  // A title set with its letters one under another, upright.
+  static void stack(Placed& t) {
+    t.text.text = stackedLetters(t.text.text);
+    t.text.spanLines.clear();
+    t.text.lineFonts.clear();
+    t.angle = 0;
+  }
+
   void layout(const QSizeF& size) {
     const double dx = size.width() * 0.02, dy = size.height() * 0.02;
     // Title, legend and plot keep within the chart area's border.
@@ -1390,7 +1425,8 @@ struct ChartPicture::Impl {
       // The title turns as its body says; past a quarter turn is no angle.
       const std::optional<double> turn = part.titleText.rotation;
       t.angle = turn && std::fabs(*turn) > 0.5 && std::fabs(*turn) <= 90 ? *turn : 0;
-      wrapLines(t.text, titleWidth(t.angle, std::nullopt, inside.size()));
+      if (part.titleText.over(part.text).stacked.value_or(false)) stack(t);
+      else wrapLines(t.text, titleWidth(t.angle, std::nullopt, inside.size()));
       QSizeF s = t.text.size();
       // The title's frame stands taller than its lines: a third of the size over them, three
       // tenths under them.
@@ -1468,7 +1504,8 @@ struct ChartPicture::Impl {
       // them; past a quarter turn is no angle (files write -1000 degrees for "as usual").
       const std::optional<double> turn = (unitLabel ? props.unitText : props.titleText).rotation;
       t.angle = turn && std::fabs(*turn) <= 90 ? *turn : a.vertical ? -90 : 0;
-      wrapLines(t.text, titleWidth(t.angle, a.vertical, size));
+      if ((unitLabel ? props.unitText : props.titleText).over(part.text).stacked.value_or(false)) stack(t);
+      else wrapLines(t.text, titleWidth(t.angle, a.vertical, size));
       const QSizeF s = turned(t.text.size(), t.angle);
       t.box = QRectF(QPointF(), s);
       // The first text beside an axis keeps its clear of the plot; the next stands past it.
@@ -1506,7 +1543,7 @@ struct ChartPicture::Impl {
         for (Axis& a : axes) {
           a.plot = plot;
           const double len = a.vertical ? plot.height() : plot.width();
-          if (!a.category) scaleAxis(a, len, a.vertical ? lineMetrics(axisText(a, QString()).font).height() : valueLabelExtentWidest(a));
+          if (!a.category) scaleAxis(a, len, a.vertical && !uprightValues(a) ? lineMetrics(axisText(a, QString()).font).height() : valueLabelExtentWidest(a));
           double extent = 0;
           if (tableUnder(a)) {
             fitCategoryLabels(a);
@@ -1546,7 +1583,7 @@ struct ChartPicture::Impl {
             const bool reversed = a.reversed(part);
             double& end = a.vertical ? (reversed ? bottom : top) : (reversed ? left : right);
             double& start = a.vertical ? (reversed ? top : bottom) : (reversed ? right : left);
-            if (a.vertical) end = std::max(end, last.height() / 2);
+            if (a.vertical) end = std::max(end, turned(last, a.angle).height() / 2);
             else if (std::fabs(a.angle) > 0.5) end = std::max(end, turnedShift(a, last.width()) + turned(last, a.angle).width() / 2);
             else end = std::max(end, last.width() / 2);
             if (std::fabs(a.angle) <= 0.5) start = std::max(start, (a.vertical ? first.height() : first.width()) / 2);
@@ -1604,12 +1641,24 @@ struct ChartPicture::Impl {
   }
 
   double valueLabelExtentWidest(Axis& a) {
-    // The widest label of a provisional scale stands for the room one tick needs.
+    // The widest label of a provisional scale stands for the room one tick needs; beside an
+    // upright axis, labels set upright, their tallest.
     scaleAxis(a, 1000, 0);
     const QFontMetricsF fm(axisText(a, QString()).font);
     double w = 0;
+    if (a.vertical) {
+      const double turn = a.props(part).text.rotation.value_or(0);
+      for (const QString& l : a.labels) w = std::max(w, turned(axisText(a, l).size(), std::fabs(turn) <= 90 ? turn : 0).height());
+      return w * 1.2;
+    }
     for (const QString& l : a.labels) w = std::max(w, fm.horizontalAdvance(l));
     return w * 1.2;
+  }
+  // Value labels beside an upright axis that stand upright, stacked or turned a quarter.
+  bool uprightValues(const Axis& a) const {
+    if (a.index < 0) return false;
+    const double turn = std::fabs(a.props(part).text.rotation.value_or(0));
+    return stacked(a) || (turn > 89.5 && turn <= 90);
   }
 
   // --- drawing ---------------------------------------------------------------------------------
@@ -3913,7 +3962,8 @@ struct ChartPicture::Impl {
       QPointF centre;
       if (a.vertical) {
         const double side = far ? 1 : -1;
-        const QPointF along(std::cos(r) * sz.width() / 2, std::sin(r) * sz.width() / 2);
+        // Turned a quarter it stands in the middle of its place.
+        const QPointF along = std::fabs(std::cos(r)) < 1e-3 ? QPointF() : QPointF(std::cos(r) * sz.width() / 2, std::sin(r) * sz.width() / 2);
         const double clear = std::fabs(std::sin(r)) * sz.height() / 2;
         centre = QPointF(labelsAt + side * (off + clear), pos) + side * along;
       } else {
