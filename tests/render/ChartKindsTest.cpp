@@ -3747,6 +3747,64 @@ TEST(ChartKindsTest, AChartTitleTurnsAsItsBodySays) {
   EXPECT_GT(tall.geometry.plot.height(), 100);
 }
 
+// Long category names under a column chart break into as many as four lines in their slots and
+// stay level; longer ones turn, cut short where they would take more than their share, so the
+// plot keeps its room.
+TEST(ChartKindsTest, LongCategoryNamesBreakIntoLinesBeforeTheyTurn) {
+  auto words = [](int n) {
+    static const char* pool[] = {"alpha", "beta",  "gamma", "delta", "epsilon", "zeta", "theta", "kappa", "lambda", "sigma",
+                                 "omega", "rho",   "tau",   "phi",   "chi",     "psi",  "mu",    "nu",    "xi",     "pi"};
+    std::string out;
+    for (int i = 0; i < n; ++i) out += (i ? " " : "") + std::string(pool[i % 20]);
+    return out;
+  };
+  struct NameCase {
+    const char* name;
+    int words;
+    double angle;
+    int lines;           // at least, for level labels
+    double plotShare;    // of the chart's height, at least
+  } cases[] = {
+      {"three lines", 6, 0, 3, 0.5},
+      {"four lines", 8, 0, 4, 0.5},
+      {"five lines turn", 11, -45, 1, 0.25},
+      {"far longer names turn, cut short", 40, -45, 1, 0.25},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<std::string> names = {words(c.words), "Short", words(c.words), "alpha beta"};
+    std::string ax = axes();
+    ax.insert(ax.find("<c:numFmt"), "<c:title><c:tx><c:rich><a:bodyPr rot=\"-5400000\"/><a:p><a:r><a:t>EUR</a:t></a:r></a:p></c:rich></c:tx>"
+                                    "<c:overlay val=\"0\"/></c:title>");
+    const Drawn d = draw(part("<c:barChart><c:barDir val=\"col\"/><c:grouping val=\"clustered\"/>" + ser(0, {5, 7, 9, 4}, {}, false, names) +
+                              "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart>" + ax),
+                         QSize(300, 300));
+    ASSERT_TRUE(d.built) << d.problem.toStdString();
+    EXPECT_DOUBLE_EQ(d.geometry.categoryAngle, c.angle);
+    ASSERT_EQ(d.geometry.categoryLabelCentres.size(), names.size());
+    EXPECT_GE(d.geometry.plot.height(), c.plotShare * 300);
+    // The list of labels names each category whole, cut or not.
+    EXPECT_EQ(d.geometry.categoryLabels.front().toStdString(), words(c.words));
+    // Level, the first name's lines stand one under another in its slot, 10-point lines about
+    // 12 points apart.
+    if (c.angle == 0) {
+      const QRectF slot(d.geometry.plot.left(), d.geometry.plot.bottom() + 1, d.geometry.plot.width() / 4, 120);
+      EXPECT_GE(inkIn(d.image, slot).height(), (c.lines - 1) * 11 + 4);
+    }
+    // Nothing runs off the chart's foot.
+    EXPECT_EQ(darkIn(d.image, QRectF(0, 298, 300, 2)), 0);
+    // The value axis's title, the leftmost ink, stands alone: the columns of ink from the left
+    // up to the first clear one are the title's, no label's running past the plot's side.
+    int from = 0;
+    while (from < 300 && darkIn(d.image, QRectF(from, 0, 1, 300)) == 0) ++from;
+    int to = from;
+    while (to < 300 && darkIn(d.image, QRectF(to, 0, 1, 300)) > 0) ++to;
+    const QRect title = inkIn(d.image, QRectF(from, 0, to - from, 300));
+    EXPECT_LE(title.width(), 14);
+    EXPECT_LE(title.height(), 30);
+  }
+}
+
 // A body set upright turns its text: the category labels a quarter forward (vert, and eaVert
 // for Latin text) or back (vert270), or stacks its letters one under another (wordArtVert),
 // the value axis's labels and titles alike; a direction outweighs the body's angle.

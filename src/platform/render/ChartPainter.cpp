@@ -38,6 +38,7 @@ constexpr double kLabelGap = 1.0 * kMm;
 constexpr double kRimInset = 5;   // a label at a slice's inside end: its far corner off the rim
 constexpr double kSliceRoom = 2;  // and the room it needs between the slice's edges
 constexpr double kPi = std::numbers::pi;
+constexpr double kTurnedShare = 2.0 / 3;  // of the room for the plot and its axes, turned category labels at most
 
 bool finite(double v) { return std::isfinite(v); }
 
@@ -968,7 +969,7 @@ struct ChartPicture::Impl {
       a.angle = *own;
       const double across = setH / std::max(0.2, std::fabs(std::sin(a.angle * kPi / 180)));
       if (!skip) a.every = std::max(1, static_cast<int>(std::ceil(across / std::max(1.0, slot))));
-      return turned(QSizeF(widest, lineH), a.angle).height();
+      return cutTurned(a, font, widest, lineH);
     }
     const double gap = lineH * 0.3;
     if (widest <= slot * a.every - gap) return lineH;
@@ -988,7 +989,7 @@ struct ChartPicture::Impl {
         for (const QString& part2 : w.split(QLatin1Char('\n'))) wrappedWidest = std::max(wrappedWidest, fm.horizontalAdvance(part2));
         lines = std::max(lines, static_cast<int>(w.count(QLatin1Char('\n'))) + 1);
       }
-      if (wrappedWidest <= room && lines <= 3) {
+      if (wrappedWidest <= room && lines <= 4) {
         a.shown_ = wrappedLabels;
         return lineH * lines;
       }
@@ -1001,7 +1002,21 @@ struct ChartPicture::Impl {
     a.angle = -45;
     const double across = setH * std::numbers::sqrt2;
     if (!skip) a.every = std::max(1, static_cast<int>(std::ceil(across / std::max(1.0, slot))));
-    return turned(QSizeF(widest, lineH), a.angle).height();
+    return cutTurned(a, font, widest, lineH);
+  }
+
+  // Turned labels under a level axis take at most their share of the room the plot and its axes
+  // have; longer ones are cut short, so the plot keeps its room.
+  double labelRoom = 0;
+  double cutTurned(Axis& a, const QFont& font, double widest, double lineH) {
+    const double tall = turned(QSizeF(widest, lineH), a.angle).height();
+    const double sine = std::fabs(std::sin(a.angle * kPi / 180)), cosine = std::fabs(std::cos(a.angle * kPi / 180));
+    if (labelRoom <= 0 || tall <= labelRoom || sine < 0.2) return tall;
+    const double most = std::max(lineH, (labelRoom - lineH * cosine) / sine);
+    const QFontMetricsF fm(font);
+    for (qsizetype i = 0; i < a.shown_.size(); ++i)
+      if (fm.horizontalAdvance(a.shown_[i]) > most) a.shown_[i] = fm.elidedText(a.shown_[i], Qt::ElideRight, most);
+    return turned(QSizeF(most, lineH), a.angle).height();
   }
 
   // The room across each outer level of categories takes: a line, or beside an upright axis its
@@ -1538,6 +1553,7 @@ struct ChartPicture::Impl {
     if (cartesian && threeDCartesian()) {
       layout3D(avail);
     } else if (cartesian) {
+      labelRoom = avail.height() * kTurnedShare;
       for (int round = 0; round < 3; ++round) {
         double left = 0, right = 0, top = 0, bottom = 0;
         for (Axis& a : axes) {
@@ -1628,7 +1644,9 @@ struct ChartPicture::Impl {
       const QSizeF s = t.box.size();
       if (a.vertical) {
         const double off = beside(a) + dx + 0.54 * kMm + tr.further;
-        const double x = a.far ? plot.right() + off : plot.left() - off - s.width();
+        // Clear of category labels that run past the plot's side too: no nearer than its room.
+        const double x = a.far ? std::max(plot.right() + off, avail.right() + dx + 0.54 * kMm + tr.further)
+                               : std::min(plot.left() - off, avail.left() - dx - 0.54 * kMm - tr.further) - s.width();
         const double y = tr.atEnd ? (a.reversed(part) ? plot.bottom() - s.height() : plot.top()) : withAxes.center().y() - s.height() / 2;
         t.box = QRectF(x, y, s.width(), s.height());
       } else {
