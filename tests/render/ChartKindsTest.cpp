@@ -3961,5 +3961,126 @@ TEST(ChartKindsTest, ALabelsOwnRunsKeepTheirOwnLooks) {
   EXPECT_GT(word.left - plain.left, word.right - plain.right);
 }
 
+// Long category names under a column chart break into as many as four lines in their slots and
+// stay level; longer ones turn, cut short where they would take more than their share, so the
+// plot keeps its room.
+TEST(ChartKindsTest, LongCategoryNamesBreakIntoLinesBeforeTheyTurn) {
+  auto words = [](int n) {
+    static const char* pool[] = {"alpha", "beta",  "gamma", "delta", "epsilon", "zeta", "theta", "kappa", "lambda", "sigma",
+                                 "omega", "rho",   "tau",   "phi",   "chi",     "psi",  "mu",    "nu",    "xi",     "pi"};
+    std::string out;
+    for (int i = 0; i < n; ++i) out += (i ? " " : "") + std::string(pool[i % 20]);
+    return out;
+  };
+  struct NameCase {
+    const char* name;
+    int words;
+    double angle;
+    int lines;           // at least, for level labels
+    double plotShare;    // of the chart's height, at least
+  } cases[] = {
+      {"three lines", 6, 0, 3, 0.5},
+      {"four lines", 8, 0, 4, 0.5},
+      {"five lines turn", 11, -45, 1, 0.25},
+      {"far longer names turn, cut short", 40, -45, 1, 0.25},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<std::string> names = {words(c.words), "Short", words(c.words), "alpha beta"};
+    std::string ax = axes();
+    ax.insert(ax.find("<c:numFmt"), "<c:title><c:tx><c:rich><a:bodyPr rot=\"-5400000\"/><a:p><a:r><a:t>EUR</a:t></a:r></a:p></c:rich></c:tx>"
+                                    "<c:overlay val=\"0\"/></c:title>");
+    const Drawn d = draw(part("<c:barChart><c:barDir val=\"col\"/><c:grouping val=\"clustered\"/>" + ser(0, {5, 7, 9, 4}, {}, false, names) +
+                              "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart>" + ax),
+                         QSize(300, 300));
+    ASSERT_TRUE(d.built) << d.problem.toStdString();
+    EXPECT_DOUBLE_EQ(d.geometry.categoryAngle, c.angle);
+    ASSERT_EQ(d.geometry.categoryLabelCentres.size(), names.size());
+    EXPECT_GE(d.geometry.plot.height(), c.plotShare * 300);
+    // The list of labels names each category whole, cut or not.
+    EXPECT_EQ(d.geometry.categoryLabels.front().toStdString(), words(c.words));
+    // Level, the first name's lines stand one under another in its slot, 10-point lines about
+    // 12 points apart.
+    if (c.angle == 0) {
+      const QRectF slot(d.geometry.plot.left(), d.geometry.plot.bottom() + 1, d.geometry.plot.width() / 4, 120);
+      EXPECT_GE(inkIn(d.image, slot).height(), (c.lines - 1) * 11 + 4);
+    }
+    // Nothing runs off the chart's foot.
+    EXPECT_EQ(darkIn(d.image, QRectF(0, 298, 300, 2)), 0);
+    // The value axis's title, the leftmost ink, stands alone: the columns of ink from the left
+    // up to the first clear one are the title's, no label's running past the plot's side.
+    int from = 0;
+    while (from < 300 && darkIn(d.image, QRectF(from, 0, 1, 300)) == 0) ++from;
+    int to = from;
+    while (to < 300 && darkIn(d.image, QRectF(to, 0, 1, 300)) > 0) ++to;
+    const QRect title = inkIn(d.image, QRectF(from, 0, to - from, 300));
+    EXPECT_LE(title.width(), 14);
+    EXPECT_LE(title.height(), 30);
+  }
+}
+
+// A body set upright turns its text: the category labels a quarter forward (vert, and eaVert
+// for Latin text) or back (vert270), or stacks its letters one under another (wordArtVert),
+// the value axis's labels and titles alike; a direction outweighs the body's angle.
+TEST(ChartKindsTest, TextSetUprightTurnsOrStacksAsItsBodySays) {
+  auto body = [](const std::string& attrs) { return "<c:txPr><a:bodyPr" + attrs + "/><a:p><a:pPr><a:defRPr/></a:pPr></a:p></c:txPr>"; };
+  const std::vector<std::string> months = {"January", "February", "March"};
+  auto chart = [&](const std::string& catText, const std::string& valExtra = {}) {
+    std::string ax = axes(catText);
+    ax.insert(ax.find("<c:numFmt"), valExtra);
+    return draw(part("<c:barChart><c:barDir val=\"col\"/>" + ser(0, {1, 2, 3}, {}, false, months) +
+                     "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart>" + ax));
+  };
+  const Drawn level = chart(body(""));
+  ASSERT_TRUE(level.built);
+  const double levelBelow = level.geometry.categoryLabelCentres.front().y() - level.geometry.plot.bottom();
+  struct VertCase {
+    const char* name;
+    std::string attrs;
+    double angle;
+    bool stacked;
+  } cases[] = {
+      {"vert", " vert=\"vert\"", 90, false},
+      {"eaVert", " vert=\"eaVert\"", 90, false},
+      {"vert270", " vert=\"vert270\"", -90, false},
+      {"vert over an angle", " rot=\"-2700000\" vert=\"vert\"", 90, false},
+      {"horz keeps the angle", " rot=\"-2700000\" vert=\"horz\"", -45, false},
+      {"wordArtVert", " vert=\"wordArtVert\"", 0, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Drawn d = chart(body(c.attrs));
+    ASSERT_TRUE(d.built) << d.problem.toStdString();
+    EXPECT_DOUBLE_EQ(d.geometry.categoryAngle, c.angle);
+    ASSERT_EQ(d.geometry.categoryLabelCentres.size(), months.size());
+    // Upright or stacked, "February" reaches far under the axis: its middle stands twice as
+    // far down as a level label's, and the plot gives up that room.
+    const double below = d.geometry.categoryLabelCentres[1].y() - d.geometry.plot.bottom();
+    if (std::fabs(c.angle) == 90 || c.stacked) {
+      EXPECT_GT(below, 1.8 * levelBelow);
+      EXPECT_LT(d.geometry.plot.height(), level.geometry.plot.height() - 1.5 * levelBelow);
+    }
+    if (c.stacked) {
+      // Letters one under another: a column as narrow as a letter or two.
+      const QPointF m = d.geometry.categoryLabelCentres[1];
+      const QRect ink = inkIn(d.image, QRectF(m.x() - 40, d.geometry.plot.bottom() + 2, 80, 2 * below));
+      ASSERT_FALSE(ink.isEmpty());
+      EXPECT_GT(ink.height(), 5 * ink.width());
+    }
+  }
+  // The value axis: its labels turned back by vert270, its title stacked.
+  const std::string title = "<c:title><c:tx><c:rich><a:bodyPr vert=\"wordArtVert\"/><a:p><a:r><a:t>Stacked title</a:t></a:r></a:p></c:rich></c:tx>"
+                            "<c:overlay val=\"0\"/></c:title>";
+  const Drawn d = chart(body(""), title + body(" vert=\"vert270\""));
+  ASSERT_TRUE(d.built) << d.problem.toStdString();
+  EXPECT_DOUBLE_EQ(d.geometry.valueAngle, -90);
+  ASSERT_EQ(d.geometry.axisTitleAngles, std::vector<double>{0});
+  // Left of the value labels the title stands as a column of letters, most of the plot high.
+  const QRect ink = inkIn(d.image, QRectF(0, 0, d.geometry.plot.left() - 14, 400));
+  ASSERT_FALSE(ink.isEmpty());
+  EXPECT_GT(ink.height(), 8 * ink.width());
+  EXPECT_GT(ink.height(), 0.5 * d.geometry.plot.height());
+}
+
 }  // namespace
 }  // namespace korrin::test

@@ -38,6 +38,7 @@ constexpr double kLabelGap = 1.0 * kMm;
 constexpr double kRimInset = 5;   // a label at a slice's inside end: its far corner off the rim
 constexpr double kSliceRoom = 2;  // and the room it needs between the slice's edges
 constexpr double kPi = std::numbers::pi;
+constexpr double kTurnedShare = 2.0 / 3;  // of the room for the plot and its axes, turned category labels at most
 
 bool finite(double v) { return std::isfinite(v); }
 
@@ -338,6 +339,16 @@ QString wrapped(const QString& s, const QFont& font, double width) {
     }
   }
   return out + (out.isEmpty() ? QString() : QStringLiteral("\n")) + line;
+}
+
+// Letters one under another, a word's space an empty line between words.
+QString stackedLetters(const QString& s) {
+  QString out;
+  for (qsizetype i = 0; i < s.size(); ++i) {
+    if (i > 0 && !s[i].isLowSurrogate()) out += QLatin1Char('\n');
+    if (s[i] != QLatin1Char(' ')) out += s[i];
+  }
+  return out;
 }
 
 // A line of runs broken between words as wrapped() breaks one, each word keeping its looks.
@@ -881,7 +892,11 @@ struct ChartPicture::Impl {
 
   const Text axisText(const Axis& a, const QString& s) const {
     const ChartText look = a.index >= 0 ? a.props(part).text : ChartText();
-    return textOf(s, look, part.fontPt);
+    return textOf(stacked(a) ? stackedLetters(s) : s, look, part.fontPt);
+  }
+  bool stacked(const Axis& a) const {
+    const ChartText look = a.index >= 0 ? a.props(part).text : ChartText();
+    return look.over(part.text).stacked.value_or(false);
   }
   // A value axis's label `i`, in the colour its format gives it, if any.
   Text valueAxisText(const Axis& a, int i) const {
@@ -935,6 +950,14 @@ struct ChartPicture::Impl {
     double widest = 0;
     for (int i : labelPlaces(a)) widest = std::max(widest, fm.horizontalAdvance(a.labels.value(i)));
     if (skip > 0) a.every = skip;
+    if (stacked(a)) {
+      // Letters one under another: as tall as the longest label, as wide as its widest letter.
+      QSizeF most;
+      for (int i : labelPlaces(a)) most = most.expandedTo(axisText(a, a.labels.value(i)).size());
+      const double along = a.vertical ? most.height() : most.width() + lineH * 0.3;
+      if (!skip) a.every = std::max(1, static_cast<int>(std::ceil(along / std::max(1.0, slot))));
+      return a.vertical ? most.width() : most.height();
+    }
     // Past a quarter turn is no angle: files write -1000 degrees for "as usual".
     std::optional<double> own = x.text.rotation;
     if (own && std::fabs(*own) > 90) own.reset();
@@ -947,7 +970,7 @@ struct ChartPicture::Impl {
       a.angle = *own;
       const double across = setH / std::max(0.2, std::fabs(std::sin(a.angle * kPi / 180)));
       if (!skip) a.every = std::max(1, static_cast<int>(std::ceil(across / std::max(1.0, slot))));
-      return turned(QSizeF(widest, lineH), a.angle).height();
+      return cutTurned(a, font, widest, lineH);
     }
     const double gap = lineH * 0.3;
     if (widest <= slot * a.every - gap) return lineH;
@@ -967,7 +990,7 @@ struct ChartPicture::Impl {
         for (const QString& part2 : w.split(QLatin1Char('\n'))) wrappedWidest = std::max(wrappedWidest, fm.horizontalAdvance(part2));
         lines = std::max(lines, static_cast<int>(w.count(QLatin1Char('\n'))) + 1);
       }
-      if (wrappedWidest <= room && lines <= 3) {
+      if (wrappedWidest <= room && lines <= 4) {
         a.shown_ = wrappedLabels;
         return lineH * lines;
       }
@@ -980,7 +1003,21 @@ struct ChartPicture::Impl {
     a.angle = -45;
     const double across = setH * std::numbers::sqrt2;
     if (!skip) a.every = std::max(1, static_cast<int>(std::ceil(across / std::max(1.0, slot))));
-    return turned(QSizeF(widest, lineH), a.angle).height();
+    return cutTurned(a, font, widest, lineH);
+  }
+
+  // Turned labels under a level axis take at most their share of the room the plot and its axes
+  // have; longer ones are cut short, so the plot keeps its room.
+  double labelRoom = 0;
+  double cutTurned(Axis& a, const QFont& font, double widest, double lineH) {
+    const double tall = turned(QSizeF(widest, lineH), a.angle).height();
+    const double sine = std::fabs(std::sin(a.angle * kPi / 180)), cosine = std::fabs(std::cos(a.angle * kPi / 180));
+    if (labelRoom <= 0 || tall <= labelRoom || sine < 0.2) return tall;
+    const double most = std::max(lineH, (labelRoom - lineH * cosine) / sine);
+    const QFontMetricsF fm(font);
+    for (qsizetype i = 0; i < a.shown_.size(); ++i)
+      if (fm.horizontalAdvance(a.shown_[i]) > most) a.shown_[i] = fm.elidedText(a.shown_[i], Qt::ElideRight, most);
+    return turned(QSizeF(most, lineH), a.angle).height();
   }
 
   // The room across each outer level of categories takes: a line, or beside an upright axis its
@@ -1042,6 +1079,11 @@ struct ChartPicture::Impl {
     const double lineH = lineMetrics(font).height();
     const double turn = a.index >= 0 ? a.props(part).text.rotation.value_or(0) : 0;
     a.angle = std::fabs(turn) > 0.5 && std::fabs(turn) <= 90 ? turn : 0;
+    if (stacked(a)) {
+      QSizeF most;
+      for (const QString& l : a.labels) most = most.expandedTo(axisText(a, l).size());
+      return a.vertical ? most.width() : most.height();
+    }
     if (a.vertical) return turned(QSizeF(w, lineH), a.angle).width();
     const double room = a.plot.width() / std::max(1, a.scale.steps());
     if (a.angle == 0 && w > room - lineH * 0.3) a.angle = -45;
@@ -1402,6 +1444,14 @@ struct ChartPicture::Impl {
     return uprightAxis ? 0.2 * chart.height() : 0.49 * chart.height();
   }
 
+  // A title set with its letters one under another, upright.
+  static void stack(Placed& t) {
+    t.text.text = stackedLetters(t.text.text);
+    t.text.spanLines.clear();
+    t.text.lineFonts.clear();
+    t.angle = 0;
+  }
+
   void layout(const QSizeF& size) {
     const double dx = size.width() * 0.02, dy = size.height() * 0.02;
     // Title, legend and plot keep within the chart area's border.
@@ -1417,7 +1467,8 @@ struct ChartPicture::Impl {
       // The title turns as its body says; past a quarter turn is no angle.
       const std::optional<double> turn = part.titleText.rotation;
       t.angle = turn && std::fabs(*turn) > 0.5 && std::fabs(*turn) <= 90 ? *turn : 0;
-      wrapLines(t.text, titleWidth(t.angle, std::nullopt, inside.size()));
+      if (part.titleText.over(part.text).stacked.value_or(false)) stack(t);
+      else wrapLines(t.text, titleWidth(t.angle, std::nullopt, inside.size()));
       QSizeF s = t.text.size();
       // The title's frame stands taller than its lines: a third of the size over them, three
       // tenths under them.
@@ -1508,7 +1559,8 @@ struct ChartPicture::Impl {
       // them; past a quarter turn is no angle (files write -1000 degrees for "as usual").
       const std::optional<double> turn = (unitLabel ? props.unitText : props.titleText).rotation;
       t.angle = turn && std::fabs(*turn) <= 90 ? *turn : a.vertical ? -90 : 0;
-      wrapLines(t.text, titleWidth(t.angle, a.vertical, size));
+      if ((unitLabel ? props.unitText : props.titleText).over(part.text).stacked.value_or(false)) stack(t);
+      else wrapLines(t.text, titleWidth(t.angle, a.vertical, size));
       const QSizeF s = turned(t.text.size(), t.angle);
       t.box = QRectF(QPointF(), s);
       // The first text beside an axis keeps its clear of the plot; the next stands past it.
@@ -1541,12 +1593,13 @@ struct ChartPicture::Impl {
     if (cartesian && threeDCartesian()) {
       layout3D(avail);
     } else if (cartesian) {
+      labelRoom = avail.height() * kTurnedShare;
       for (int round = 0; round < 3; ++round) {
         double left = 0, right = 0, top = 0, bottom = 0;
         for (Axis& a : axes) {
           a.plot = plot;
           const double len = a.vertical ? plot.height() : plot.width();
-          if (!a.category) scaleAxis(a, len, a.vertical ? lineMetrics(axisText(a, QString()).font).height() : valueLabelExtentWidest(a));
+          if (!a.category) scaleAxis(a, len, a.vertical && !uprightValues(a) ? lineMetrics(axisText(a, QString()).font).height() : valueLabelExtentWidest(a));
           double extent = 0;
           if (tableUnder(a)) {
             fitCategoryLabels(a);
@@ -1586,7 +1639,7 @@ struct ChartPicture::Impl {
             const bool reversed = a.reversed(part);
             double& end = a.vertical ? (reversed ? bottom : top) : (reversed ? left : right);
             double& start = a.vertical ? (reversed ? top : bottom) : (reversed ? right : left);
-            if (a.vertical) end = std::max(end, last.height() / 2);
+            if (a.vertical) end = std::max(end, turned(last, a.angle).height() / 2);
             else if (std::fabs(a.angle) > 0.5) end = std::max(end, turnedShift(a, last.width()) + turned(last, a.angle).width() / 2);
             else end = std::max(end, last.width() / 2);
             if (std::fabs(a.angle) <= 0.5) start = std::max(start, (a.vertical ? first.height() : first.width()) / 2);
@@ -1631,7 +1684,9 @@ struct ChartPicture::Impl {
       const QSizeF s = t.box.size();
       if (a.vertical) {
         const double off = beside(a) + dx + 0.54 * kMm + tr.further;
-        const double x = a.far ? plot.right() + off : plot.left() - off - s.width();
+        // Clear of category labels that run past the plot's side too: no nearer than its room.
+        const double x = a.far ? std::max(plot.right() + off, avail.right() + dx + 0.54 * kMm + tr.further)
+                               : std::min(plot.left() - off, avail.left() - dx - 0.54 * kMm - tr.further) - s.width();
         const double y = tr.atEnd ? (a.reversed(part) ? plot.bottom() - s.height() : plot.top()) : withAxes.center().y() - s.height() / 2;
         t.box = QRectF(x, y, s.width(), s.height());
       } else {
@@ -1644,12 +1699,24 @@ struct ChartPicture::Impl {
   }
 
   double valueLabelExtentWidest(Axis& a) {
-    // The widest label of a provisional scale stands for the room one tick needs.
+    // The widest label of a provisional scale stands for the room one tick needs; beside an
+    // upright axis, labels set upright, their tallest.
     scaleAxis(a, 1000, 0);
     const QFontMetricsF fm(axisText(a, QString()).font);
     double w = 0;
+    if (a.vertical) {
+      const double turn = a.props(part).text.rotation.value_or(0);
+      for (const QString& l : a.labels) w = std::max(w, turned(axisText(a, l).size(), std::fabs(turn) <= 90 ? turn : 0).height());
+      return w * 1.2;
+    }
     for (const QString& l : a.labels) w = std::max(w, fm.horizontalAdvance(l));
     return w * 1.2;
+  }
+  // Value labels beside an upright axis that stand upright, stacked or turned a quarter.
+  bool uprightValues(const Axis& a) const {
+    if (a.index < 0) return false;
+    const double turn = std::fabs(a.props(part).text.rotation.value_or(0));
+    return stacked(a) || (turn > 89.5 && turn <= 90);
   }
 
   // --- drawing ---------------------------------------------------------------------------------
@@ -4002,7 +4069,8 @@ struct ChartPicture::Impl {
       QPointF centre;
       if (a.vertical) {
         const double side = far ? 1 : -1;
-        const QPointF along(std::cos(r) * sz.width() / 2, std::sin(r) * sz.width() / 2);
+        // Turned a quarter it stands in the middle of its place.
+        const QPointF along = std::fabs(std::cos(r)) < 1e-3 ? QPointF() : QPointF(std::cos(r) * sz.width() / 2, std::sin(r) * sz.width() / 2);
         const double clear = std::fabs(std::sin(r)) * sz.height() / 2;
         centre = QPointF(labelsAt + side * (off + clear), pos) + side * along;
       } else {

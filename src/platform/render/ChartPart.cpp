@@ -196,11 +196,21 @@ ChartText runText(Node rPr, const Theme& theme) {
   return t;
 }
 
-// A c:txPr's look: its first paragraph's defaults, and its body's rotation.
+// How a body turns its text: by its angle, or upright as its direction says, which then
+// outweighs the angle. Latin text set upright for East Asian writing turns as `vert` does.
+void turnOf(Node body, ChartText& t) {
+  if (body.attribute("rot")) t.rotation = static_cast<double>(xml::toInt64(body.attribute("rot").value(), 0)) / 60000.0;
+  const std::string_view vert = body.attribute("vert").value();
+  if (vert == "vert" || vert == "eaVert" || vert == "mongolianVert") t.rotation = 90, t.stacked = false;
+  else if (vert == "vert270") t.rotation = -90, t.stacked = false;
+  else if (vert == "wordArtVert" || vert == "wordArtVertRtl") t.rotation = 0, t.stacked = true;
+  else if (vert == "horz") t.stacked = false;
+}
+
+// A c:txPr's look: its first paragraph's defaults, and how its body turns it.
 ChartText textOf(Node txPr, const Theme& theme) {
   ChartText t = runText(a(a(a(txPr, "p"), "pPr"), "defRPr"), theme);
-  if (Node body = a(txPr, "bodyPr"); body.attribute("rot"))
-    t.rotation = static_cast<double>(xml::toInt64(body.attribute("rot").value(), 0)) / 60000.0;
+  turnOf(a(txPr, "bodyPr"), t);
   return t;
 }
 
@@ -232,8 +242,7 @@ QString titleText(Node title, const Theme& theme, ChartText* look, std::vector<C
   Node p = a(rich, "p");
   const ChartText para = runText(a(a(p, "pPr"), "defRPr"), theme);
   *look = runText(a(a(p, "r"), "rPr"), theme).over(para).over(textOf(c(title, "txPr"), theme));
-  if (Node body = a(rich, "bodyPr"); body.attribute("rot"))
-    look->rotation = static_cast<double>(xml::toInt64(body.attribute("rot").value(), 0)) / 60000.0;
+  turnOf(a(rich, "bodyPr"), *look);
   QString out;
   bool first = true;
   for (Node para2 : xml::children(rich, ns::kA, "p")) {
@@ -569,6 +578,7 @@ ChartText ChartText::over(const ChartText& base) const {
   if (!t.caps) t.caps = base.caps;
   if (!t.spacing) t.spacing = base.spacing;
   if (!t.rotation) t.rotation = base.rotation;
+  if (!t.stacked) t.stacked = base.stacked;
   return t;
 }
 

@@ -67,7 +67,7 @@ struct ChartStroke {
 };
 
 // The size, colour, face, weight and lines a text's run properties give it (0, invalid, empty,
-// unset when they say nothing), and the rotation of its body.
+// unset when they say nothing), and how its body turns it.
 struct ChartText {
   double pt = 0;
   QColor color;
@@ -75,7 +75,8 @@ struct ChartText {
   std::optional<bool> bold, italic, underline, strike;
   std::optional<QFont::Capitalization> caps;  // a:rPr cap: all or small capitals
   std::optional<double> spacing;              // a:rPr spc: points between letters
-  std::optional<double> rotation;  // degrees, from a:bodyPr rot
+  std::optional<double> rotation;  // degrees, from a:bodyPr rot, or vert turning it upright
+  std::optional<bool> stacked;     // a:bodyPr vert: letters one under another
 
   ChartText over(const ChartText& base) const;
   QFont font(const QString& family, double pt) const;
