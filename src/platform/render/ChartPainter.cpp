@@ -351,20 +351,22 @@ QString stackedLetters(const QString& s) {
   return out;
 }
 
+// Adds a run to a line, joined to the last where their looks are one.
+void appendSpan(SpanLine& to, const Span& s) {
+  if (!to.empty() && to.back().font == s.font && to.back().color == s.color) to.back().text += s.text;
+  else to.push_back(s);
+}
+
 // A line of runs broken between words as wrapped() breaks one, each word keeping its looks.
 std::vector<SpanLine> wrappedSpans(const SpanLine& line, double width) {
   if (extentOf(line).width <= width) return {line};
-  auto append = [](SpanLine& to, const Span& s) {
-    if (!to.empty() && to.back().font == s.font && to.back().color == s.color) to.back().text += s.text;
-    else to.push_back(s);
-  };
   std::vector<SpanLine> out(1);
   SpanLine gap, word;  // the spaces before the word being read, and the word
   auto place = [&] {
     if (word.empty()) return;
     SpanLine next = out.back();
-    for (const Span& s : gap) append(next, s);
-    for (const Span& s : word) append(next, s);
+    for (const Span& s : gap) appendSpan(next, s);
+    for (const Span& s : word) appendSpan(next, s);
     if (!out.back().empty() && extentOf(next).width > width) out.push_back(word);
     else out.back() = next;
     gap.clear(), word.clear();
@@ -375,8 +377,8 @@ std::vector<SpanLine> wrappedSpans(const SpanLine& line, double width) {
       qsizetype j = i;
       while (j < s.text.size() && (s.text[j] == QLatin1Char(' ')) == space) ++j;
       const Span piece{s.text.mid(i, j - i), s.font, s.color};
-      if (space) place(), append(gap, piece);
-      else append(word, piece);
+      if (space) place(), appendSpan(gap, piece);
+      else appendSpan(word, piece);
       i = j;
     }
   place();
@@ -396,9 +398,7 @@ std::vector<SpanLine> brokenBetweenCharacters(const SpanLine& line, double width
       const QString ch = s.text.mid(i, n);
       const double w = fm.horizontalAdvance(ch);
       if (used > 0 && used + w > width) out.emplace_back(), used = 0;
-      SpanLine& to = out.back();
-      if (!to.empty() && to.back().font == s.font && to.back().color == s.color) to.back().text += ch;
-      else to.push_back({ch, s.font, s.color});
+      appendSpan(out.back(), {ch, s.font, s.color});
       used += w;
       i += n;
     }
@@ -894,9 +894,12 @@ struct ChartPicture::Impl {
     const ChartText look = a.index >= 0 ? a.props(part).text : ChartText();
     return textOf(stacked(a) ? stackedLetters(s) : s, look, part.fontPt);
   }
-  bool stacked(const Axis& a) const {
-    const ChartText look = a.index >= 0 ? a.props(part).text : ChartText();
-    return look.over(part.text).stacked.value_or(false);
+  bool stacked(const Axis& a) const { return stackedText(a.index >= 0 ? a.props(part).text : ChartText()); }
+  bool stackedText(const ChartText& t) const { return t.over(part.text).stacked.value_or(false); }
+  // The turn a text's body gives it; past a quarter turn is none (files write -1000 degrees for
+  // "as usual").
+  static std::optional<double> turnOf(const ChartText& t) {
+    return t.rotation && std::fabs(*t.rotation) <= 90 ? t.rotation : std::nullopt;
   }
   // A value axis's label `i`, in the colour its format gives it, if any.
   Text valueAxisText(const Axis& a, int i) const {
@@ -958,9 +961,7 @@ struct ChartPicture::Impl {
       if (!skip) a.every = std::max(1, static_cast<int>(std::ceil(along / std::max(1.0, slot))));
       return a.vertical ? most.width() : most.height();
     }
-    // Past a quarter turn is no angle: files write -1000 degrees for "as usual".
-    std::optional<double> own = x.text.rotation;
-    if (own && std::fabs(*own) > 90) own.reset();
+    const std::optional<double> own = turnOf(x.text);
     if (a.vertical) {
       if (!skip) a.every = std::max(1, static_cast<int>(std::ceil(lineH / std::max(1.0, slot))));
       if (own && std::fabs(*own) > 0.5) a.angle = *own;
@@ -1077,8 +1078,8 @@ struct ChartPicture::Impl {
     double w = 0;
     for (const QString& l : a.labels) w = std::max(w, fm.horizontalAdvance(l));
     const double lineH = lineMetrics(font).height();
-    const double turn = a.index >= 0 ? a.props(part).text.rotation.value_or(0) : 0;
-    a.angle = std::fabs(turn) > 0.5 && std::fabs(turn) <= 90 ? turn : 0;
+    const double turn = a.index >= 0 ? turnOf(a.props(part).text).value_or(0) : 0;
+    a.angle = std::fabs(turn) > 0.5 ? turn : 0;
     if (stacked(a)) {
       QSizeF most;
       for (const QString& l : a.labels) most = most.expandedTo(axisText(a, l).size());
@@ -1464,10 +1465,10 @@ struct ChartPicture::Impl {
       t.text = textOf(part.title, part.titleText, 18);
       for (const ChartText& line : part.titleLines) t.text.lineFonts.push_back(textOf(QString(), line, 18).font);
       if (!part.titleRuns.empty()) t.text.spanLines = spansOf(part.titleRuns, 18);
-      // The title turns as its body says; past a quarter turn is no angle.
-      const std::optional<double> turn = part.titleText.rotation;
-      t.angle = turn && std::fabs(*turn) > 0.5 && std::fabs(*turn) <= 90 ? *turn : 0;
-      if (part.titleText.over(part.text).stacked.value_or(false)) stack(t);
+      // The title turns as its body says.
+      const double turn = turnOf(part.titleText).value_or(0);
+      t.angle = std::fabs(turn) > 0.5 ? turn : 0;
+      if (stackedText(part.titleText)) stack(t);
       else wrapLines(t.text, titleWidth(t.angle, std::nullopt, inside.size()));
       QSizeF s = t.text.size();
       // The title's frame stands taller than its lines: a third of the size over them, three
@@ -1556,10 +1557,10 @@ struct ChartPicture::Impl {
       if (unitLabel) t.text.font.setBold(props.unitText.bold.value_or(true));
       else if (!props.titleRuns.empty()) t.text.spanLines = spansOf(props.titleRuns, part.fontPt);
       // Upright titles read upwards on either side and level ones across, unless the part turns
-      // them; past a quarter turn is no angle (files write -1000 degrees for "as usual").
-      const std::optional<double> turn = (unitLabel ? props.unitText : props.titleText).rotation;
-      t.angle = turn && std::fabs(*turn) <= 90 ? *turn : a.vertical ? -90 : 0;
-      if ((unitLabel ? props.unitText : props.titleText).over(part.text).stacked.value_or(false)) stack(t);
+      // them.
+      const ChartText& look = unitLabel ? props.unitText : props.titleText;
+      t.angle = turnOf(look).value_or(a.vertical ? -90 : 0);
+      if (stackedText(look)) stack(t);
       else wrapLines(t.text, titleWidth(t.angle, a.vertical, size));
       const QSizeF s = turned(t.text.size(), t.angle);
       t.box = QRectF(QPointF(), s);
@@ -1705,8 +1706,8 @@ struct ChartPicture::Impl {
     const QFontMetricsF fm(axisText(a, QString()).font);
     double w = 0;
     if (a.vertical) {
-      const double turn = a.props(part).text.rotation.value_or(0);
-      for (const QString& l : a.labels) w = std::max(w, turned(axisText(a, l).size(), std::fabs(turn) <= 90 ? turn : 0).height());
+      const double turn = turnOf(a.props(part).text).value_or(0);
+      for (const QString& l : a.labels) w = std::max(w, turned(axisText(a, l).size(), turn).height());
       return w * 1.2;
     }
     for (const QString& l : a.labels) w = std::max(w, fm.horizontalAdvance(l));
@@ -1715,8 +1716,7 @@ struct ChartPicture::Impl {
   // Value labels beside an upright axis that stand upright, stacked or turned a quarter.
   bool uprightValues(const Axis& a) const {
     if (a.index < 0) return false;
-    const double turn = std::fabs(a.props(part).text.rotation.value_or(0));
-    return stacked(a) || (turn > 89.5 && turn <= 90);
+    return stacked(a) || std::fabs(turnOf(a.props(part).text).value_or(0)) > 89.5;
   }
 
   // --- drawing ---------------------------------------------------------------------------------

@@ -219,14 +219,20 @@ bool sameLook(const ChartText& x, const ChartText& y) {
          x.underline == y.underline && x.strike == y.strike && x.caps == y.caps && x.spacing == y.spacing;
 }
 
+// Whether two runs next to each other on a line (a run of "\n" parts lines) differ in look.
+template <class Run>
+bool mixesLooks(const std::vector<Run>& runs) {
+  for (std::size_t i = 1; i < runs.size(); ++i)
+    if (runs[i].text != QLatin1String("\n") && runs[i - 1].text != QLatin1String("\n") && !sameLook(runs[i].look, runs[i - 1].look))
+      return true;
+  return false;
+}
+
 // A title's runs each over `base` where a line mixes looks; none where each line keeps one, as
 // the title's or its line's look then draws it.
 std::vector<ChartTextRun> mixedRuns(std::vector<ChartTextRun> runs, const ChartText& base) {
   for (ChartTextRun& r : runs) r.look = r.look.over(base);
-  for (std::size_t i = 1; i < runs.size(); ++i)
-    if (runs[i].text != QLatin1String("\n") && runs[i - 1].text != QLatin1String("\n") && !sameLook(runs[i].look, runs[i - 1].look))
-      return runs;
-  return {};
+  return mixesLooks(runs) ? runs : std::vector<ChartTextRun>();
 }
 
 // A title's text and look: its first run over its paragraph's defaults, else its txPr.
@@ -357,9 +363,7 @@ ChartLabels labelsOf(Node dLbls, ChartLabels base, const Theme& theme) {
       }
       // Runs of one look draw in the label's look, which takes theirs; runs that mix looks each
       // keep their own over it.
-      bool mixed = false;
-      for (std::size_t k = 1; k < runs.size(); ++k)
-        mixed = mixed || (runs[k].text != QLatin1String("\n") && runs[k - 1].text != QLatin1String("\n") && !sameLook(runs[k].look, runs[k - 1].look));
+      const bool mixed = mixesLooks(runs);
       if (!mixed) {
         if (Node rPr = a(a(a(rich, "p"), "r"), "rPr")) base.text = runText(rPr, theme).over(base.text);
         for (ChartLabelRun& r : runs) r.look = {};
