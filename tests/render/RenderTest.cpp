@@ -1199,5 +1199,89 @@ TEST(SlideRendererTest, AChartOrTableInAScaledGroupDrawsAsItWouldAloneWhereTheGr
   }
 }
 
+// A group's members at the child size chW x chH, shown at x, y, w x h.
+std::string scaledGroup(int id, double x, double y, double w, double h, double chW, double chH, const std::string& members,
+                        const std::string& attrs = {}) {
+  auto e = [](double pt) { return std::to_string(std::llround(pt * 12700)); };
+  return "<p:grpSp><p:nvGrpSpPr><p:cNvPr id=\"" + std::to_string(id) + "\" name=\"G" + std::to_string(id) +
+         "\"/><p:cNvGrpSpPr/><p:nvPr/></p:nvGrpSpPr><p:grpSpPr><a:xfrm" + attrs + "><a:off x=\"" + e(x) + "\" y=\"" + e(y) +
+         "\"/><a:ext cx=\"" + e(w) + "\" cy=\"" + e(h) + "\"/><a:chOff x=\"0\" y=\"0\"/><a:chExt cx=\"" + e(chW) + "\" cy=\"" +
+         e(chH) + "\"/></a:xfrm></p:grpSpPr>" + members + "</p:grpSp>";
+}
+
+// Text in a scaled group keeps its own size: it wraps and anchors in the box as the group shows
+// it, turned with the group and, like a flipped shape's, never mirrored; autofit's scale still
+// applies. Each grouped box draws as the same box alone where the group shows it.
+TEST(SlideRendererTest, TextInAScaledGroupKeepsItsSizeInTheBoxTheGroupShows) {
+  const std::string words = "Quarterly figures arrive on the first working day";
+  auto box = [&](int id, double w, double h, const std::string& attrs = {}, const std::string& bodyPr = "<a:bodyPr/>") {
+    return sp(id, xfrm(0, 0, w, h, attrs) + geom("rect") + "<a:noFill/>", text(words, bodyPr));
+  };
+  // Alone: the box shown at 100, 100, 180 x 120.
+  auto alone = [&](const std::string& attrs = {}, const std::string& bodyPr = "<a:bodyPr/>") {
+    return sp(2, xfrm(100, 100, 180, 120, attrs) + geom("rect") + "<a:noFill/>", text(words, bodyPr));
+  };
+  const std::string fit = "<a:bodyPr><a:normAutofit fontScale=\"50000\"/></a:bodyPr>", bottom = "<a:bodyPr anchor=\"b\"/>";
+  const std::string flipH = " flipH=\"1\"", flipV = " flipV=\"1\"", turn = " rot=\"1800000\"";
+  struct GroupCase {
+    const char* name;
+    std::string grouped, alone;
+  };
+  const std::vector<GroupCase> cases = {
+      {"half", scaledGroup(9, 100, 100, 180, 120, 360, 240, box(10, 360, 240)), alone()},
+      {"double, anchored at the bottom", scaledGroup(9, 100, 100, 180, 120, 90, 60, box(10, 90, 60, {}, bottom)), alone({}, bottom)},
+      // Scaled across only: the text wraps at the width shown, not at twice it.
+      {"half across only", scaledGroup(9, 100, 100, 180, 120, 360, 120, box(10, 360, 120)), alone()},
+      {"a half inside a half", scaledGroup(9, 100, 100, 180, 120, 360, 240, scaledGroup(11, 0, 0, 360, 240, 720, 480, box(10, 720, 480))),
+       alone()},
+      {"half, flipped across", scaledGroup(9, 100, 100, 180, 120, 360, 240, box(10, 360, 240), flipH), alone(flipH)},
+      {"half, flipped down", scaledGroup(9, 100, 100, 180, 120, 360, 240, box(10, 360, 240), flipV), alone(flipV)},
+      {"half, turned", scaledGroup(9, 100, 100, 180, 120, 360, 240, box(10, 360, 240), turn), alone(turn)},
+      {"half, autofit at half", scaledGroup(9, 100, 100, 180, 120, 360, 240, box(10, 360, 240, {}, fit)), alone({}, fit)},
+  };
+  for (const GroupCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto drawn = [](const std::string& shapes, int* lines) {
+      Deck deck;
+      deck.shapes = shapes;
+      render::SlideRenderer r(deck.open());
+      const QImage img = r.image(QSize(720, 540));
+      *lines = r.textLines(1);
+      return img;
+    };
+    int lonely = 0, grouped = 0;
+    const QImage one = drawn(c.alone, &lonely), member = drawn(c.grouped, &grouped);
+    EXPECT_EQ(grouped, lonely);
+    const int dark = darkIn(one, one.rect());
+    EXPECT_GT(dark, 150);
+    // Scaled with the group, its ink would be a quarter (or four times) as much, elsewhere.
+    EXPECT_NEAR(darkIn(member, member.rect()), dark, dark / 10);
+    EXPECT_LT(differing(member, one), dark / 10);
+  }
+  // At 18 pt the words wrap on three lines in the box as shown; shrunk with a half group, on two.
+  Deck deck;
+  deck.shapes = alone();
+  render::SlideRenderer r(deck.open());
+  r.image(QSize(720, 540));
+  EXPECT_EQ(r.textLines(1), 3);
+}
+
+// A member's text that keeps its size may reach far past its group's frame; a change to it
+// repaints all it covered.
+TEST(SlideViewTest, AChangedTextInAShrunkGroupRepaintsAllItCovered) {
+  std::string lines;
+  for (int i = 0; i < 6; ++i) lines += "<a:p><a:r><a:rPr lang=\"en-US\" sz=\"2400\"/><a:t>Line</a:t></a:r></a:p>";
+  Deck deck;
+  const std::string body = "<p:txBody><a:bodyPr/><a:lstStyle/>" + lines + "</p:txBody>";
+  deck.shapes = scaledGroup(9, 100, 100, 200, 30, 400, 60, sp(10, xfrm(0, 0, 400, 60) + geom("rect") + "<a:noFill/>", body));
+  auto slide = deck.open();
+  render::SlideView view;
+  view.resize(720, 540);
+  view.setSlide(slide);
+  view.grabSlide();
+  slide->Shapes()->Item(1)->GroupItems()->Item(1)->TextFrame()->TextRange()->SetText(QStringLiteral("One"));
+  EXPECT_EQ(differsFromFreshDraw(view, slide), 0);
+}
+
 }  // namespace
 }  // namespace korrin::test

@@ -109,8 +109,11 @@ struct SlideRenderer::State {
   bool drawingOwn = false;  // walking the drawn container's own shapes
   bool inChartShapes = false;  // walking the shapes drawn on a chart
   // The groups' moves and scales from the walked shape's parent out to the slide (or to the
-  // chart a shape is drawn on): what a chart or table takes out to keep its fonts' sizes.
+  // chart a shape is drawn on): what a chart, table or text takes out to keep its fonts' sizes.
   QTransform groups;
+  // Where the members of the top-level group being drawn put ink (slide units): their text
+  // keeps its size and may reach past the group's frame.
+  QRectF membersInk;
   int shapes = 0;
   // Which of the drawn container's shapes a walk draws: all, or those under, at or over one.
   enum class Layer { All, Under, Only, Over } layer = Layer::All;
@@ -540,7 +543,8 @@ struct SlideRenderer::State {
 
   // Where a shape may put ink (units): its frame with its line, rotation and the text as laid
   // out, which may spill out of the box.
-  QRectF inkBounds(std::string_view l, const Placement& pl, const Line* line, const CachedText* text) {
+  QRectF inkBounds(std::string_view l, const Placement& pl, const Line* line, const CachedText* text,
+                   const QTransform* textPlace = nullptr) {
     QRectF r = frameTransform(pl, true).mapRect(QRectF(QPointF(0, 0), pl.box.size()));
     if (l == "sp" || l == "cxnSp") {
       // The line's half width (arrowheads reach a few widths out); a little more for antialiasing.
@@ -549,7 +553,7 @@ struct SlideRenderer::State {
       r.adjust(-m, -m, m, m);
       if (text) {
         const double t = 2 * kUnitsPerPoint;
-        r |= frameTransform(pl, false).mapRect(text->block.inkBounds()).adjusted(-t, -t, t, t);
+        r |= (textPlace ? *textPlace : frameTransform(pl, false)).mapRect(text->block.inkBounds()).adjusted(-t, -t, t, t);
       }
     } else {
       // Groups, pictures and frames: a margin for lines and what spills out.
@@ -575,7 +579,7 @@ struct SlideRenderer::State {
       loadTheme();
       const Node style = styleOf(shape, inh);
       const Line line = lineOf(lnOf(shape, inh), style, QRectF(QPointF(0, 0), pl.box.size()), *part);
-      r = inkBounds(l, pl, &line, textOf(shape, style, pl));
+      r = inkBounds(l, pl, &line, textOf(shape, style, pl.box.size()));
     } else {
       r = inkBounds(l, pl, nullptr, nullptr);
     }
@@ -585,7 +589,9 @@ struct SlideRenderer::State {
 
   // What a paint drew of a top-level shape: where its next change must repaint.
   void drew(int depth, const QRectF& ink) {
-    if (depth == 0 && drawingOwn) known[topIndex] = ink;
+    if (!drawingOwn || inChartShapes) return;
+    if (depth == 0) known[topIndex] = ink;
+    else membersInk |= groups.mapRect(ink);
   }
 
   void drawMembers(QPainter& p, Node group, int depth, Node groupFill) {
@@ -651,10 +657,11 @@ struct SlideRenderer::State {
       const QTransform outer = groups;
       groups = toParent * groups;
       Node ownFill = fillIn(xml::child(shape, ns::kP, "grpSpPr"));
+      if (depth == 0) membersInk = QRectF();
       drawMembers(p, shape, depth + 1, ownFill ? ownFill : groupFill);
       groups = outer;
       p.restore();
-      drew(depth, inkBounds(l, pl, nullptr, nullptr));
+      drew(depth, inkBounds(l, pl, nullptr, nullptr) | (depth == 0 ? membersInk : QRectF()));
       return;
     }
     const auto inh = inherited(shape);
@@ -713,8 +720,9 @@ struct SlideRenderer::State {
         }
       }
       p.restore();
-      const CachedText* text = l == "sp" ? drawText(p, shape, style, pl) : nullptr;
-      drew(depth, inkBounds(l, pl, &line, text));
+      QTransform textPlace;
+      const CachedText* text = l == "sp" ? drawText(p, shape, style, pl, textPlace) : nullptr;
+      drew(depth, inkBounds(l, pl, &line, text, &textPlace));
       return;
     }
     if (l == "graphicFrame") {
@@ -785,22 +793,45 @@ struct SlideRenderer::State {
     return false;
   }
 
-  const CachedText* drawText(QPainter& p, Node shape, Node style, const Placement& pl) {
-    const CachedText* text = textOf(shape, style, pl);
+  // place: where the text's box lies in the parent's coordinates.
+  const CachedText* drawText(QPainter& p, Node shape, Node style, const Placement& pl, QTransform& place) {
+    QSizeF box;
+    place = textPlace(pl, box);
+    const CachedText* text = textOf(shape, style, box);
     if (!text) return nullptr;
     if (drawingOwn) lines[topIndex] += text->block.lineCount();
     p.save();
-    p.setTransform(frameTransform(pl, false), true);
+    p.setTransform(place, true);
     text->block.paint(p);
     p.restore();
     return text;
   }
 
-  // The shape's text laid out in its box, from the cache when it is there; null: no text.
-  const CachedText* textOf(Node shape, Node style, const Placement& pl) {
+  // A shape's text is never mirrored: a flip across leaves it be, one down turns it over. In a
+  // scaled group the outline follows the group's scale but the text keeps its size, laid out in
+  // the box as shown and turned as the shape shows; the groups' flips count as the shape's own.
+  // Returns where the text's box lies in the parent's coordinates; box: its size.
+  QTransform textPlace(const Placement& pl, QSizeF& box) const {
+    box = pl.box.size();
+    const QTransform own = frameTransform(pl, false);
+    if (groups.type() <= QTransform::TxTranslate || !groups.isInvertible()) return own;
+    const QTransform t = frameTransform(pl, true) * groups;
+    const QPointF o = t.map(QPointF(0, 0));
+    const QPointF across = t.map(QPointF(box.width(), 0)) - o;
+    const double w = std::hypot(across.x(), across.y());
+    const double h = QLineF(o, t.map(QPointF(0, box.height()))).length();
+    if (!(w > 0 && h > 0)) return own;
+    const QPointF x = across / w * (t.determinant() < 0 ? -1 : 1), y(-x.y(), x.x());
+    const QPointF c = t.map(QPointF(box.width() / 2, box.height() / 2));
+    box = QSizeF(w, h);
+    return QTransform::fromTranslate(-w / 2, -h / 2) * QTransform(x.x(), x.y(), y.x(), y.y(), c.x(), c.y()) * groups.inverted();
+  }
+
+  // The shape's text laid out in a box of the given size, from the cache when it is there; null:
+  // no text.
+  const CachedText* textOf(Node shape, Node style, const QSizeF& size) {
     Node body = pptx::text::body(shape);
     if (!body || !hasText(body)) return nullptr;
-    const QSizeF size = pl.box.size();
     auto it = texts.find(body.internal_object());
     if (it == texts.end() || it->second.box != size) {
       TextContext ctx;
