@@ -484,12 +484,14 @@ TEST(ChartKindsTest, ALogAxisSpansWholePowersOfItsBase) {
                               "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:lineChart>" + ax));
     ASSERT_TRUE(d.built) << d.problem.toStdString();
     EXPECT_EQ(d.geometry.valueLabels, c.labels) << d.geometry.valueLabels.join('|').toStdString();
-    // The last three points stand as far apart as their ratios (on a log axis) or differences.
-    const auto& pts = d.geometry.points.at(0);
-    ASSERT_EQ(pts.size(), c.values.size());
-    const std::size_t n = pts.size();
-    const double a = c.values[n - 3], b = c.values[n - 2], e = c.values[n - 1];
+    // The last three points stand as far apart as their ratios (on a log axis) or differences;
+    // a log axis shows no point for zero.
     const bool log = c.labels.front() != QLatin1String("0");
+    const auto& pts = d.geometry.points.at(0);
+    ASSERT_EQ(pts.size(), log ? static_cast<std::size_t>(std::count_if(c.values.begin(), c.values.end(), [](double v) { return v > 0; }))
+                              : c.values.size());
+    const std::size_t n = pts.size(), m = c.values.size();
+    const double a = c.values[m - 3], b = c.values[m - 2], e = c.values[m - 1];
     const double want = log ? std::log(b / a) / std::log(e / b) : (b - a) / (e - b);
     EXPECT_NEAR((pts[n - 3].y() - pts[n - 2].y()) / (pts[n - 2].y() - pts[n - 1].y()), want, 0.01);
   }
@@ -4080,6 +4082,83 @@ TEST(ChartKindsTest, TextSetUprightTurnsOrStacksAsItsBodySays) {
   ASSERT_FALSE(ink.isEmpty());
   EXPECT_GT(ink.height(), 8 * ink.width());
   EXPECT_GT(ink.height(), 0.5 * d.geometry.plot.height());
+}
+
+
+// A log axis has no place for zero and below: such a value is no point at all, with no marker,
+// bar or label, and a line runs on from the point before it to the one after whatever the file
+// does with blanks (a blank shown as zero is such a value), while a blank left as a gap still
+// breaks it. The axis spans the positive values as it would without the others.
+TEST(ChartKindsTest, ALogAxisDrawsNothingForZeroAndBelow) {
+  const std::string red = "<a:solidFill><a:srgbClr val=\"FF0000\"/></a:solidFill>";
+  const std::string labels = "<c:dLbls><c:showVal val=\"1\"/></c:dLbls>";
+  const std::string redLine = "<c:spPr><a:ln w=\"28575\">" + red + "</a:ln></c:spPr><c:marker><c:symbol val=\"circle\"/><c:size val=\"7\"/><c:spPr>" +
+                              red + "<a:ln>" + red + "</a:ln></c:spPr></c:marker>" + labels;
+  const std::vector<double> values = {120, 0, 1800, -5, 16000};
+  struct LogCase {
+    const char* name;
+    std::string plot;  // the group, its series and axes
+    bool lines;
+    int blank;         // the second value left blank instead (-1: none)
+    const char* as;    // blanks shown as
+    bool firstJoined;  // a line from 120 to 1800 (that from 1800 to 16000 always runs past -5)
+  };
+  auto group = [&](const std::string& tag, const std::string& head, const std::string& look, bool xy = false) {
+    return "<" + tag + ">" + head + ser(0, values, look, xy) + "<c:axId val=\"1\"/><c:axId val=\"2\"/></" + tag + ">";
+  };
+  const std::string line = group("c:lineChart", "<c:grouping val=\"standard\"/>", redLine);
+  const LogCase cases[] = {
+      {"line, gaps", line + axes(), true, -1, "gap", true},
+      {"line, a blank shown as zero", line + axes(), true, 1, "zero", true},
+      {"line, a blank left as a gap", line + axes(), true, 1, "gap", false},
+      {"scatter", group("c:scatterChart", "<c:scatterStyle val=\"lineMarker\"/>", redLine, true) + axes({}, true), true, -1, "gap", true},
+      {"columns", group("c:barChart", "<c:barDir val=\"col\"/><c:grouping val=\"clustered\"/>", kRed + labels) + axes(), false, -1, "gap", false},
+      {"bars lying down", group("c:barChart", "<c:barDir val=\"bar\"/><c:grouping val=\"clustered\"/>", kRed + labels) + axes(), false, -1, "gap", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string xml = part(c.plot);
+    xml.replace(xml.find("</c:scaling><c:delete val=\"0\"/><c:axPos val=\"l\"/>"), 12, "<c:logBase val=\"10\"/></c:scaling>");
+    if (c.blank >= 0) {
+      const auto at = xml.find("<c:val>") != std::string::npos ? xml.find("<c:val>") : xml.find("<c:yVal>");
+      const auto pt = xml.find("<c:pt idx=\"" + std::to_string(c.blank) + "\">", at);
+      xml.erase(pt, xml.find("</c:pt>", pt) + std::strlen("</c:pt>") - pt);
+    }
+    const Drawn d = draw(blanksAs(xml, c.as));
+    ASSERT_TRUE(d.built) << d.problem.toStdString();
+    const render::ChartDrawn& g = d.geometry;
+    // (A scatter chart's value labels are those across; its points below say where its side runs.)
+    if (c.plot.find("c:scatterChart") == std::string::npos) {
+      EXPECT_EQ(g.valueLabels, QStringList({"100", "1000", "10000", "100000"}));
+    }
+    EXPECT_EQ(g.dataLabels, QStringList({"120", "1800", "16000"}));
+    if (c.lines) {
+      EXPECT_EQ(g.markers.at(0), 3);
+    }
+    const auto& pts = g.points.at(0);
+    ASSERT_EQ(pts.size(), 3u);
+    // Values run up the side, or across for bars lying down; each point where its power puts it.
+    const bool across = c.name == std::string("bars lying down");
+    auto along = [&](QPointF p) { return across ? p.x() : p.y(); };
+    auto aside = [&](QPointF p) { return across ? p.y() : p.x(); };
+    const double shown[] = {120, 1800, 16000};
+    for (std::size_t k = 0; k < 3; ++k) {
+      const double f = std::log10(shown[k] / 100) / 3;
+      EXPECT_NEAR(along(pts[k]), across ? g.plot.left() + f * g.plot.width() : g.plot.bottom() - f * g.plot.height(), 0.5) << k;
+    }
+    // Nothing of the series at the axis's low end where the second and fourth values stand.
+    const double step = (aside(pts[1]) - aside(pts[0])) / 2;
+    for (const double at : {aside(pts[0]) + step, aside(pts[1]) + step}) {
+      const double w = std::fabs(step) * 2 / 3;
+      const QRectF floor = across ? QRectF(g.plot.left(), at - w / 2, 12, w) : QRectF(at - w / 2, g.plot.bottom() - 12, w, 12);
+      EXPECT_EQ(redIn(d.image, floor), 0) << at;
+    }
+    if (!c.lines) continue;
+    auto inkMidway = [&](QPointF a, QPointF b) { return redIn(d.image, QRectF((a + b) / 2 - QPointF(3, 3), QSizeF(6, 6))); };
+    if (c.firstJoined) EXPECT_GT(inkMidway(pts[0], pts[1]), 5);
+    else EXPECT_EQ(inkMidway(pts[0], pts[1]), 0);
+    EXPECT_GT(inkMidway(pts[1], pts[2]), 5);
+  }
 }
 
 }  // namespace

@@ -566,6 +566,8 @@ struct ChartPicture::Impl {
       return vertical ? plot.bottom() - f * plot.height() : plot.left() + f * plot.width();
     }
     double slot() const { return (vertical ? plot.height() : plot.width()) / std::max(1, onTicks ? count - 1 : count); }
+    // A log axis has no place for zero and below: a point there is no point at all.
+    bool places(double v) const { return category || !(scale.logBase > 1) || v > 0; }
   };
 
   Text textOf(const QString& s, const ChartText& look, double fallbackPt) const {
@@ -1972,7 +1974,7 @@ struct ChartPicture::Impl {
       auto& pts = drawn.points[seriesSlot(s)];
       for (std::size_t i = 0; i < s.values.size(); ++i) {
         auto [top, base] = stackedAt(g, j, i);
-        if (!finite(top)) continue;
+        if (!finite(top) || !y.places(top)) continue;
         const double c = x.at(x.place(i), part);
         // Series follow one another the way the category axis runs (up the side for bars).
         const double sign = along(x);
@@ -2019,7 +2021,7 @@ struct ChartPicture::Impl {
       if (!s.anyLabels()) continue;
       for (std::size_t i = 0; i < s.values.size(); ++i) {
         auto [top, base] = stackedAt(g, j, i);
-        if (!finite(top) || !s.labelsAt(i).any()) continue;
+        if (!finite(top) || !y.places(top) || !s.labelsAt(i).any()) continue;
         const double c = x.at(x.place(i), part);
         const double mid = barMiddle(g, j, c, x);
         const double b = g.stacked() ? y.at(std::clamp(base, y.scale.min, y.scale.max), part) : base0;
@@ -2043,7 +2045,8 @@ struct ChartPicture::Impl {
   // run along its base, and so does every line where blanks count as zero.
   bool blankAtBase(const ChartGroup& g) const { return part.blanks == ChartPart::Blanks::Zero || (g.kind == ChartKind::Area && g.stacked()); }
 
-  // Points of series j of a line, area or stock group.
+  // Points of series j of a line, area or stock group; with `present`, one for every point, and
+  // none (not finite) where the value axis has no place for it.
   std::vector<QPointF> linePoints(const ChartGroup& g, std::size_t j, const Axis& x, const Axis& y, bool base, std::vector<bool>* present = nullptr) {
     std::vector<QPointF> pts;
     const ChartSeries& s = g.series[j];
@@ -2055,6 +2058,11 @@ struct ChartPicture::Impl {
       if (!finite(v)) {
         if (!present) continue;
         v = 0;
+      }
+      // Where the axis has no place for it, a line runs on to the next point whatever blanks do.
+      if (present && !y.places(v)) {
+        pts.emplace_back(std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN());
+        continue;
       }
       const double cx = x.at(x.place(i), part), vy = y.at(v, part);
       pts.push_back(x.vertical ? QPointF(vy, cx) : QPointF(cx, vy));
@@ -2347,6 +2355,7 @@ struct ChartPicture::Impl {
           if (part.blanks == ChartPart::Blanks::Gap || g.stacked()) flush();
           continue;
         }
+        if (!finite(all[i].y())) continue;
         run.push_back(all[i]);
         shown.push_back(all[i]);
         shownAt.push_back(i);
@@ -2479,19 +2488,21 @@ struct ChartPicture::Impl {
           if (bubbles || part.blanks != ChartPart::Blanks::Zero) continue;
           v = 0;
         }
+        // A point a log axis has no place for is none: the line runs past it, gaps or not.
+        if (!x.places(s.xs[i]) || !y.places(v)) continue;
         pts.emplace_back(x.at(s.xs[i], part), y.at(v, part));
         pointsAt.push_back(i);
         runs.back().push_back(pts.back());
       }
       drawn.points[seriesSlot(s)] = pts;
       if (g.kind == ChartKind::Bubble) {
-        for (std::size_t i = 0, k = 0; i < s.values.size() && i < s.sizes.size(); ++i) {
-          if (!finite(s.values[i])) continue;
+        for (std::size_t k = 0; k < pts.size(); ++k) {
+          const std::size_t i = pointsAt[k];
+          if (i >= s.sizes.size()) continue;
           const bool negative = s.sizes[i] < 0;
           const double share = biggest > 0 ? std::fabs(s.sizes[i]) / biggest : 0;
           const double d = maxD * (g.bubbleWidths ? share : std::sqrt(share));
           const QRectF r(pts[k].x() - d / 2, pts[k].y() - d / 2, d, d);
-          ++k;
           if (negative && !g.negativeBubbles) continue;
           // A negative bubble is drawn hollow, in its fill's colour where it has no line.
           const ChartFill f = pointFill(s, static_cast<int>(i), s.values[i]);
