@@ -4161,5 +4161,142 @@ TEST(ChartKindsTest, ALogAxisDrawsNothingForZeroAndBelow) {
   }
 }
 
+// Data labels in shapes of their own, kept in an extension of the labels: a callout's pointer
+// reaches from its box to its point, the box standing off the point for it to show; an ellipse
+// has no corners; a label without such a shape draws as it always has.
+std::string labelShape(const std::string& prst, const std::string& layout = {}) {
+  // As presentation programs write it: the extension's own fill and line are none, the label's
+  // being those of its c:spPr.
+  return "<c:extLst><c:ext uri=\"{CE6537A1-D6FC-4f65-9D91-7224C49458BB}\" "
+         "xmlns:c15=\"http://schemas.microsoft.com/office/drawing/2012/chart\">" + layout +
+         (prst.empty() ? std::string() : "<c15:spPr><a:prstGeom prst=\"" + prst + "\"><a:avLst/></a:prstGeom><a:noFill/><a:ln><a:noFill/></a:ln></c15:spPr>") +
+         "<c15:showLeaderLines val=\"1\"/></c:ext></c:extLst>";
+}
+const std::string kYellowBox = "<c:spPr><a:solidFill><a:srgbClr val=\"FFFF00\"/></a:solidFill><a:ln><a:noFill/></a:ln></c:spPr>";
+bool yellow(QColor c) { return c.red() > 230 && c.green() > 230 && c.blue() < 80; }
+
+TEST(ChartKindsTest, CalloutLabelsPointAtTheirPoints) {
+  auto labels = [](const std::string& pos, const std::string& prst) {
+    return "<c:dLbls>" + kYellowBox + "<c:dLblPos val=\"" + pos + "\"/><c:showLegendKey val=\"0\"/><c:showVal val=\"1\"/>" + labelShape(prst) +
+           "</c:dLbls>";
+  };
+  struct CalloutCase {
+    const char* name;
+    std::string plot;
+  } cases[] = {
+      {"columns", "<c:barChart><c:barDir val=\"col\"/><c:grouping val=\"clustered\"/>" + ser(0, {3, 5, 2}, labels("outEnd", "wedgeRectCallout")) +
+                      "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart>" + axes()},
+      {"bars", "<c:barChart><c:barDir val=\"bar\"/><c:grouping val=\"clustered\"/>" + ser(0, {3, 5, 2}, labels("outEnd", "wedgeRectCallout")) +
+                   "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart>" + axes()},
+      {"pie", "<c:pieChart><c:varyColors val=\"1\"/>" + ser(0, {5, 3, 2}, labels("outEnd", "wedgeRectCallout")) + "</c:pieChart>"},
+      {"line, above", "<c:lineChart><c:grouping val=\"standard\"/>" + ser(0, {3, 5, 2}, labels("t", "wedgeRoundRectCallout")) +
+                          "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:lineChart>" + axes()},
+      {"line, below", "<c:lineChart><c:grouping val=\"standard\"/>" + ser(0, {3, 5, 2}, labels("b", "wedgeEllipseCallout")) +
+                          "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:lineChart>" + axes()},
+  };
+  constexpr int kScale = 4;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Drawn d = draw(part(c.plot), QSize(600, 400), kScale);
+    ASSERT_TRUE(d.built) << d.problem.toStdString();
+    ASSERT_EQ(d.geometry.labelBoxes.size(), 3u);
+    ASSERT_EQ(d.geometry.points.size(), 1u);
+    ASSERT_EQ(d.geometry.points[0].size(), 3u);
+    EXPECT_TRUE(d.geometry.leaderLines.empty());  // the pointer leads to the point instead
+    for (std::size_t i = 0; i < 3; ++i) {
+      SCOPED_TRACE(i);
+      const QRectF box = d.geometry.labelBoxes[i];
+      const QPointF point = d.geometry.points[0][i];
+      // The box stands clear of its point, farther than a plain label's two points...
+      const QPointF nearest(std::clamp(point.x(), box.left(), box.right()), std::clamp(point.y(), box.top(), box.bottom()));
+      const double gap = QLineF(nearest, point).length();
+      EXPECT_GT(gap, 5);
+      // ...and its fill runs on from the box along the way to the point...
+      const QLineF way(box.center(), point);
+      double along = 0;
+      for (double t = 0; t <= way.length() - 3; t += 0.25) {
+        const QPointF at = way.pointAt(t / way.length());
+        if (box.contains(at)) continue;  // the text
+        ASSERT_TRUE(yellow(d.image.pixelColor((at * kScale).toPoint()))) << t << " of " << way.length();
+        along += 0.25;
+      }
+      EXPECT_GE(along, gap - 3.5);
+      // ...its tip, thinner than a pixel, mostly the fill's colour as near as a point or two to it.
+      double tip = 1e9;
+      for (int y = static_cast<int>((point.y() - 4) * kScale); y <= (point.y() + 4) * kScale; ++y)
+        for (int x = static_cast<int>((point.x() - 4) * kScale); x <= (point.x() + 4) * kScale; ++x) {
+          const QColor px = d.image.pixelColor(x, y);
+          if (px.red() > 200 && px.green() > 200 && px.blue() < 150)
+            tip = std::min(tip, QLineF(QPointF(x + 0.5, y + 0.5) / kScale, point).length());
+        }
+      EXPECT_LT(tip, 2.5);
+      // Beside the way, off the pointer, the box's fill stops where the box does.
+      const QPointF across = QPointF(-(point - box.center()).y(), (point - box.center()).x()) / way.length();
+      const QPointF aside = (way.pointAt(1 - 2.0 / way.length()) + across * 4) * kScale;
+      EXPECT_FALSE(yellow(d.image.pixelColor(aside.toPoint())));
+    }
+  }
+}
+
+TEST(ChartKindsTest, LabelsKeepTheirBoxesUnlessAShapeIsGiven) {
+  auto chart = [](const std::string& seriesLabels, const std::string& pointLabel = {}) {
+    return draw(part("<c:barChart><c:barDir val=\"col\"/><c:grouping val=\"clustered\"/>" +
+                         ser(0, {3, 5, 2}, "<c:dLbls>" + pointLabel + kYellowBox + "<c:dLblPos val=\"outEnd\"/><c:showLegendKey val=\"0\"/>"
+                                           "<c:showVal val=\"1\"/>" + seriesLabels + "</c:dLbls>") +
+                         "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart>" + axes()),
+                QSize(600, 400), 2);
+  };
+  // An extension without a shape, or a shape with neither fill nor line, changes nothing.
+  const Drawn plain = chart("");
+  ASSERT_TRUE(plain.built) << plain.problem.toStdString();
+  const Drawn noShape = chart(labelShape(""));
+  EXPECT_EQ(noShape.geometry.labelBoxes, plain.geometry.labelBoxes);
+  EXPECT_TRUE(noShape.image == plain.image);
+  const Drawn unfilled = draw(part("<c:barChart><c:barDir val=\"col\"/><c:grouping val=\"clustered\"/>" +
+                                   ser(0, {3, 5, 2}, "<c:dLbls><c:spPr><a:noFill/><a:ln><a:noFill/></a:ln></c:spPr><c:dLblPos val=\"outEnd\"/>"
+                                                     "<c:showVal val=\"1\"/>" + labelShape("wedgeRectCallout") + "</c:dLbls>") +
+                                   "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart>" + axes()),
+                              QSize(600, 400), 2);
+  const Drawn bare = draw(part("<c:barChart><c:barDir val=\"col\"/><c:grouping val=\"clustered\"/>" +
+                               ser(0, {3, 5, 2}, "<c:dLbls><c:spPr><a:noFill/><a:ln><a:noFill/></a:ln></c:spPr><c:dLblPos val=\"outEnd\"/>"
+                                                 "<c:showVal val=\"1\"/></c:dLbls>") +
+                               "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart>" + axes()),
+                          QSize(600, 400), 2);
+  EXPECT_EQ(unfilled.geometry.labelBoxes, bare.geometry.labelBoxes);
+  EXPECT_TRUE(unfilled.image == bare.image);
+
+  // The plain box stands two points over its column, filled to its corners.
+  for (std::size_t i = 0; i < 3; ++i) {
+    const QRectF b = plain.geometry.labelBoxes[i];
+    EXPECT_NEAR(plain.geometry.points[0][i].y() - b.bottom(), 2, 1e-6);
+    for (const QPointF corner : {b.topLeft() + QPointF(1, 1), b.bottomRight() - QPointF(1, 1)})
+      EXPECT_TRUE(yellow(plain.image.pixelColor((corner * 2).toPoint())));
+  }
+
+  // Ellipses, the series' and a point's own, have no corners: round their text, so larger than
+  // its box, and filled across their middle; a point's own size holds over its text's.
+  const Drawn round = chart(labelShape("ellipse"), "<c:dLbl><c:idx val=\"2\"/>" + kYellowBox +
+                                                       "<c:dLblPos val=\"outEnd\"/><c:showLegendKey val=\"0\"/><c:showVal val=\"1\"/>" +
+                                                       labelShape("ellipse", "<c15:layout><c:manualLayout><c:w val=\"0.2\"/><c:h val=\"0.1\"/>"
+                                                                             "</c:manualLayout></c15:layout>") + "</c:dLbl>");
+  ASSERT_EQ(round.geometry.labelBoxes.size(), 3u);
+  for (std::size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    const QRectF b = round.geometry.labelBoxes[i];
+    if (i < 2) {
+      EXPECT_NEAR(b.width(), plain.geometry.labelBoxes[i].width() * std::sqrt(2.0), 1e-6);
+      EXPECT_NEAR(b.height(), plain.geometry.labelBoxes[i].height() * std::sqrt(2.0), 1e-6);
+    } else {
+      EXPECT_NEAR(b.width(), 120, 1e-6);
+      EXPECT_NEAR(b.height(), 40, 1e-6);
+    }
+    for (const QPointF corner : {b.topLeft() + QPointF(1, 1), b.topRight() + QPointF(-1, 1), b.bottomLeft() + QPointF(1, -1),
+                                 b.bottomRight() - QPointF(1, 1)})
+      EXPECT_FALSE(yellow(round.image.pixelColor((corner * 2).toPoint())));
+    for (const QPointF side : {QPointF(b.left() + 1, b.center().y()), QPointF(b.right() - 1, b.center().y()), QPointF(b.center().x(), b.top() + 1)})
+      EXPECT_TRUE(yellow(round.image.pixelColor((side * 2).toPoint())));
+  }
+}
+
 }  // namespace
 }  // namespace korrin::test

@@ -6,11 +6,13 @@
 #include "platform/render/ChartPainter.h"
 
 #include "platform/format/DateSerial.h"
+#include "platform/pptx/XmlNames.h"
 #include "platform/render/AxisScale.h"
 #include "platform/render/ChartNumberFormat.h"
 #include "platform/render/ChartStatistics.h"
 #include "platform/render/ChartSolids.h"
 #include "platform/render/PresetPattern.h"
+#include "platform/render/ShapeGeometry.h"
 
 #include <QFontMetricsF>
 #include <QGlyphRun>
@@ -1792,6 +1794,8 @@ struct ChartPicture::Impl {
     double key = 0, keyGap = 0;
     QSizeF content, box;
     bool boxed = false;
+    bool shaped = false;   // its box in an outline of its own
+    bool callout = false;  // that outline points at the label's point
   };
   // A label's own text whose runs differ in look, as labelText() last filled it in; by point.
   mutable std::map<std::pair<const ChartSeries*, std::size_t>, std::vector<ChartTextRun>> labelRuns;
@@ -1840,7 +1844,46 @@ struct ChartPicture::Impl {
     // half that from top and bottom.
     out.boxed = l.fill.visible() || l.border.kind == ChartStroke::Kind::Solid;
     out.box = out.boxed ? out.content + QSizeF(14.4, 7.2) : out.content;
+    // An outline of its own: as large as the file makes it, else round the text with those
+    // margins; an ellipse's text stands in the rectangle inscribed in it, the root of two smaller.
+    if (out.boxed && !l.shape.isEmpty()) {
+      out.shaped = true;
+      out.callout = l.shape == QLatin1String("wedgeRectCallout") || l.shape == QLatin1String("wedgeRoundRectCallout") ||
+                    l.shape == QLatin1String("wedgeEllipseCallout");
+      if (l.shapeSize) out.box = QSizeF(l.shapeSize->width() * chartSize.width(), l.shapeSize->height() * chartSize.height());
+      else if (l.shape == QLatin1String("ellipse") || l.shape == QLatin1String("wedgeEllipseCallout")) out.box *= std::sqrt(2.0);
+    }
     return out;
+  }
+
+  // How much farther a callout stands off its point than a plain label, for its pointer to show.
+  static double pointerRoom(const LabelLook& look) { return look.callout ? std::clamp(look.box.height() / 2, 2 * kMm, 5 * kMm) : 0; }
+
+  // A label's box drawn in its own outline; a callout's pointer reaches to `point` where that
+  // lies outside it, else hides under the box.
+  void shapedBox(QPainter& p, const ChartLabels& l, const QRectF& box, bool callout, QPointF point) {
+    pugi::xml_document doc;
+    pugi::xml_node geom = doc.append_child("a:prstGeom");
+    geom.append_attribute("xmlns:a") = pptx::ns::kA;
+    geom.append_attribute("prst") = l.shape.toUtf8().constData();
+    pugi::xml_node list = geom.append_child("a:avLst");
+    auto guide = [&](const std::string& name, double v) {
+      if (!std::isfinite(v)) return;
+      pugi::xml_node gd = list.append_child("a:gd");
+      gd.append_attribute("name") = name.c_str();
+      gd.append_attribute("fmla") = ("val " + std::to_string(std::llround(std::clamp(v, -1e9, 1e9)))).c_str();
+    };
+    for (const auto& [name, v] : l.shapeAdjust)
+      if (!callout || (name != "adj1" && name != "adj2")) guide(name, v);
+    if (callout) {
+      const bool off = !box.contains(point);
+      guide("adj1", off ? (point.x() - box.center().x()) / box.width() * 100000 : 0);
+      guide("adj2", off ? (point.y() - box.center().y()) / box.height() * 100000 : 0);
+    }
+    const Outline o = outline(geom, box.width(), box.height());
+    p.setBrush(o.filled ? brushOf(p, l.fill, box) : QBrush(Qt::NoBrush));
+    p.setPen(penOf(l.border));
+    p.drawPath(o.path.translated(box.topLeft()));
   }
 
   // A data label centred at `at`, or beside it in direction `away`, `clearance` off it.
@@ -1857,6 +1900,7 @@ struct ChartPicture::Impl {
     const QSizeF textSize = t.size(), content = look.content, sz = look.box;
     const double key = look.key, keyGap = look.keyGap;
     const bool boxed = look.boxed;
+    clearance += pointerRoom(look);
     QPointF c = at + QPointF(away.x() * (sz.width() / 2 + clearance), away.y() * (sz.height() / 2 + clearance));
     // A label the file moves stands off its own place by shares of the chart, or at them.
     if (l.layout) c = manual(*l.layout, chartSize, QRectF(c - QPointF(sz.width(), sz.height()) / 2, sz)).center();
@@ -1869,8 +1913,9 @@ struct ChartPicture::Impl {
     p.save();
     if (chartClip) p.setClipRect(*chartClip);
     else p.setClipping(false);
-    // A label moved off its point is tied to it by a leader line where the file asks for one.
-    if ((l.layout || moved) && l.leaderLines) {
+    // A label moved off its point is tied to it by a leader line where the file asks for one;
+    // a callout's own pointer does that.
+    if ((l.layout || moved) && l.leaderLines && !look.callout) {
       const QPointF from = edge.value_or(at);
       const QPointF to(std::clamp(from.x(), box.left(), box.right()), std::clamp(from.y(), box.top(), box.bottom()));
       if (QLineF(from, to).length() > 2 * kMm) {
@@ -1879,7 +1924,8 @@ struct ChartPicture::Impl {
         drawn.leaderLines.emplace_back(from, to);
       }
     }
-    if (boxed) fillRect(p, box, l.fill, l.border);
+    if (look.shaped) shapedBox(p, l, box, look.callout, edge.value_or(at));
+    else if (boxed) fillRect(p, box, l.fill, l.border);
     const double left = c.x() - content.width() / 2;
     if (key > 0) {
       const double v = i < s.values.size() ? s.values[i] : 0;
@@ -2581,6 +2627,7 @@ struct ChartPicture::Impl {
     QRectF box;
     QPointF rim, dir;
     bool outside = false, moved = false, ownPlace = false;
+    double clear = 2;  // beside the pie, how far off its outline at least
   };
 
   // A slice label's text and looks, taken once for the many radii a fit tries; by point.
@@ -2677,8 +2724,9 @@ struct ChartPicture::Impl {
       }
       // Beside the rim, a little off it, its nearest corner towards the rim (its nearest edge's
       // middle where the slice points straight up or down): as wide as the room lets it be there.
-      constexpr double clear = 2;
-      const QPointF d = l.dir, foot = l.rim + d * clear;
+      // A callout stands farther off, its pointer between.
+      l.clear += pointerRoom(st.look);
+      const QPointF d = l.dir, foot = l.rim + d * l.clear;
       const double across = std::fabs(d.x()) < 0.05 ? 0.0 : d.x() > 0 ? 1.0 : -1.0;
       const double most = across > 0 ? room.right() - foot.x() : across < 0 ? foot.x() - room.left()
                                                                             : 2 * std::min(room.right() - foot.x(), foot.x() - room.left());
@@ -2699,9 +2747,9 @@ struct ChartPicture::Impl {
   // Labels beside a pie pushed apart where they overlap, up and down their side of it, each
   // moved one kept just clear of the pie's outline; and, given `within`, kept in it.
   static void spreadOut(std::vector<SliceLabel>& labels, const std::optional<QRectF>& within = {}) {
-    constexpr double gap = 1, clear = 2;
+    constexpr double gap = 1;
     auto hug = [&](SliceLabel& l) {
-      const double reach = std::hypot(l.rim.x(), l.rim.y()) + clear;
+      const double reach = std::hypot(l.rim.x(), l.rim.y()) + l.clear;
       const double nearest = std::clamp(0.0, l.box.top(), l.box.bottom());
       if (std::fabs(nearest) >= reach) return;
       const double x = std::sqrt(reach * reach - nearest * nearest);
@@ -2790,7 +2838,10 @@ struct ChartPicture::Impl {
     }
     std::vector<SliceLabel> labels = sliceLabels(g, s, points, r, hole, start, extraValue, extraIndex, room, texts);
     spreadOut(labels, roundArea.translated(-c));
-    for (const SliceLabel& l : labels) putLabel(p, s, l.index, l.text, c + l.box.center(), {}, c + l.rim, 2, l.moved, true);
+    // A label on its slice has no rim to lead to, nor a callout's pointer to aim there.
+    for (const SliceLabel& l : labels)
+      putLabel(p, s, l.index, l.text, c + l.box.center(), {}, l.outside || l.ownPlace ? std::optional<QPointF>(c + l.rim) : std::nullopt, 2, l.moved,
+               true);
   }
 
   // The radius, at most `r`, and the middle at which the pie (`pulled` radii across its slices
@@ -3947,7 +3998,8 @@ struct ChartPicture::Impl {
         putLabel(p, s, i, t, e, QPointF(std::sin(mid * kPi / 180), -std::cos(mid * kPi / 180)), e, 2, false, true);
       } else {
         // Centred labels halfway out along the slice's middle, as the reference sets them.
-        putLabel(p, s, i, t, pointAt(sl.o, mid, pos == QLatin1String("inEnd") ? 0.8 : 0.5), {}, pointAt(sl.o, mid, 1), 2, false, true);
+        putLabel(p, s, i, t, pointAt(sl.o, mid, pos == QLatin1String("inEnd") ? 0.8 : 0.5), {},
+                 s.labelsAt(i).layout ? std::optional<QPointF>(pointAt(sl.o, mid, 1)) : std::nullopt, 2, false, true);
       }
     }
   }

@@ -336,6 +336,24 @@ ChartLabels labelsOf(Node dLbls, ChartLabels base, const Theme& theme) {
   for (Node ext : xml::children(c(dLbls, "extLst"), ns::kC, "ext")) {
     leaders(ext);
     if (Node e = xml::child(ext, ns::kC15, "showDataLabelsRange")) base.cells = xml::toBool(e.attribute("val").value(), true);
+    // Only the outline counts here: the fill and line the extension repeats are none, the
+    // label's own being those of its c:spPr.
+    if (Node geom = a(xml::child(ext, ns::kC15, "spPr"), "prstGeom")) {
+      base.shape = QString::fromUtf8(geom.attribute("prst").value());
+      base.shapeAdjust.clear();
+      for (Node gd : xml::children(a(geom, "avLst"), ns::kA, "gd")) {
+        if (base.shapeAdjust.size() >= 8) break;
+        const QStringList f = QString::fromUtf8(gd.attribute("fmla").value()).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        bool ok = false;
+        const double v = f.size() == 2 && f[0] == QLatin1String("val") ? f[1].toDouble(&ok) : 0;
+        if (ok && std::isfinite(v)) base.shapeAdjust.emplace_back(gd.attribute("name").value(), v);
+      }
+    }
+    // Of the extension's layout only the size counts for a label.
+    if (Node m = c(xml::child(ext, ns::kC15, "layout"), "manualLayout")) {
+      const auto w = number(m, "w"), h = number(m, "h");
+      if (w && h && *w > 0 && *h > 0 && *w <= 1 && *h <= 1) base.shapeSize = QSizeF(*w, *h);
+    }
   }
   if (Node sp = c(dLbls, "spPr")) {
     if (const ChartFill f = fillIn(sp, theme); f.kind != ChartFill::Kind::Auto) base.fill = f;

@@ -11,6 +11,7 @@
 #include <QFont>
 #include <QGradient>
 #include <QRectF>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 
@@ -18,6 +19,8 @@
 
 #include <map>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace korrin::render {
@@ -118,6 +121,12 @@ struct ChartLabels {
   ChartStroke border;
   bool leaderLines = false;  // a line from the point to a label moved off it
   ChartStroke leaderLine;
+  // The box's outline where an extension gives one: a preset's name and adjust values (a
+  // callout's pointer, which its adjust values aim, goes to the point instead); empty: a plain
+  // box. A shaped box's size, where the file sets one, in shares of the chart.
+  QString shape;
+  std::vector<std::pair<std::string, double>> shapeAdjust;
+  std::optional<QSizeF> shapeSize;
   bool any() const { return value || category || seriesName || percent || bubbleSize || cells || custom; }
 };
 
