@@ -1283,5 +1283,97 @@ TEST(SlideViewTest, AChangedTextInAShrunkGroupRepaintsAllItCovered) {
   EXPECT_EQ(differsFromFreshDraw(view, slide), 0);
 }
 
+// How wide a black line drawn across the given pixels is, in pixels: its ink summed.
+double inkWidth(const QImage& img, const std::vector<QPoint>& across) {
+  double w = 0;
+  for (const QPoint& at : across) w += (255 - qGray(img.pixel(at))) / 255.0;
+  return w;
+}
+
+// An outline keeps its own width in a scaled group, however the group is scaled or nested; only
+// its path follows the group. A connector's dashes and arrowhead and a picture's outline go by
+// that width as a lone shape's do: each grouped scene draws as the same shapes alone.
+TEST(SlideRendererTest, AnOutlineInAScaledGroupKeepsItsWidth) {
+  const std::string line6 = "<a:ln w=\"76200\">" + solid("000000") + "</a:ln>";
+  const std::string arrow6 =
+      "<a:ln w=\"76200\">" + solid("C00000") + "<a:prstDash val=\"dash\"/><a:tailEnd type=\"triangle\"/></a:ln>";
+  // The scene as shown, inside a frame at 60, 60, 600 x 400; k: the group's scale.
+  auto scene = [&](double ox, double oy, double kx, double ky) {
+    auto at = [&](double x, double y, double w, double h) { return xfrm(ox + x / kx, oy + y / ky, w / kx, h / ky); };
+    return sp(10, at(40, 40, 200, 100) + geom("rect") + "<a:noFill/>" + line6) +
+           "<p:cxnSp><p:nvCxnSpPr><p:cNvPr id=\"11\" name=\"C\"/><p:cNvCxnSpPr/><p:nvPr/></p:nvCxnSpPr><p:spPr>" +
+           at(300, 40, 240, 100) + geom("line") + arrow6 + "</p:spPr></p:cxnSp>" +
+           "<p:pic><p:nvPicPr><p:cNvPr id=\"12\" name=\"P\"/><p:cNvPicPr/><p:nvPr/></p:nvPicPr><p:blipFill><a:blip r:embed=\"rIdL\"/>"
+           "<a:stretch><a:fillRect/></a:stretch></p:blipFill><p:spPr>" +
+           at(40, 200, 200, 120) + geom("rect") + "<a:ln w=\"76200\">" + solid("00B050") + "</a:ln></p:spPr></p:pic>";
+  };
+  auto group = [&](double kx, double ky, const std::string& attrs = {}) {
+    return scaledGroup(9, 60, 60, 600, 400, 600 / kx, 400 / ky, scene(0, 0, kx, ky), attrs);
+  };
+  const std::string turn = " rot=\"1800000\"";
+  struct GroupCase {
+    const char* name;
+    std::string grouped, alone;
+  };
+  const std::vector<GroupCase> cases = {
+      {"half", group(0.5, 0.5), scene(60, 60, 1, 1)},
+      {"double", group(2, 2), scene(60, 60, 1, 1)},
+      {"across only", group(2, 1), scene(60, 60, 1, 1)},
+      {"down only", group(1, 0.5), scene(60, 60, 1, 1)},
+      {"a half inside a half",
+       scaledGroup(8, 60, 60, 600, 400, 1200, 800, scaledGroup(9, 0, 0, 1200, 800, 2400, 1600, scene(0, 0, 0.25, 0.25))),
+       scene(60, 60, 1, 1)},
+      // A turned group of the lone shapes' own size turns them; the same at half.
+      {"half, turned", group(0.5, 0.5, turn), scaledGroup(9, 60, 60, 600, 400, 600, 400, scene(0, 0, 1, 1), turn)},
+  };
+  auto drawn = [](const std::string& shapes) {
+    Deck deck;
+    deck.media = {{"rIdL", pngOf(QColor(0xFF, 0xE0, 0x80))}};
+    deck.shapes = shapes;
+    return draw(deck.open());
+  };
+  std::vector<QPoint> acrossLeft, acrossTop;  // the rectangle's left edge at x 100, its top at y 100
+  for (int i = -10; i <= 10; ++i) acrossLeft.push_back({100 + i, 150}), acrossTop.push_back({200, 100 + i});
+  for (const GroupCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QImage alone = drawn(c.alone), grouped = drawn(c.grouped);
+    if (c.grouped.find(turn) == std::string::npos) {
+      EXPECT_NEAR(inkWidth(alone, acrossLeft), 6, 0.3);
+      EXPECT_NEAR(inkWidth(grouped, acrossLeft), 6, 0.3);
+      EXPECT_NEAR(inkWidth(grouped, acrossTop), 6, 0.3);
+    }
+    // Outlines scaled with the group would differ from the lone ones by hundreds of pixels.
+    EXPECT_GT(darkIn(alone, alone.rect()), 1500);
+    EXPECT_LT(differing(grouped, alone), 20);
+  }
+}
+
+// An outline that keeps its width in a shrunk group reaches further out of its path than the
+// group's scale says, past the group's frame; a member's move repaints all it covered and covers.
+TEST(SlideViewTest, AMovedOutlineInAShrunkGroupLeavesNothingBehind) {
+  Deck deck;
+  // A 12 pt line along the top of a group at a quarter, its large arrowhead 30 pt either side.
+  const std::string arrow = "<a:ln w=\"152400\">" + solid("000000") + "<a:tailEnd type=\"triangle\" w=\"lg\" len=\"lg\"/></a:ln>";
+  deck.shapes = scaledGroup(9, 100, 100, 200, 100, 800, 400,
+                            "<p:cxnSp><p:nvCxnSpPr><p:cNvPr id=\"11\" name=\"C\"/><p:cNvCxnSpPr/><p:nvPr/></p:nvCxnSpPr><p:spPr>" +
+                                xfrm(0, 0, 800, 0) + geom("line") + arrow + "</p:spPr></p:cxnSp>" +
+                                sp(10, xfrm(400, 200, 400, 200) + geom("rect") + "<a:noFill/>" + "<a:ln w=\"508000\">" + solid("000000") + "</a:ln>"));
+  auto slide = deck.open();
+  render::SlideView view;
+  view.resize(720, 540);
+  view.setSlide(slide);
+  view.grabSlide();
+  const auto members = slide->Shapes()->Item(1)->GroupItems();
+  for (double top : {150.0, 100.0}) {
+    members->Item(1)->SetTop(top);
+    EXPECT_EQ(differsFromFreshDraw(view, slide), 0) << top;
+  }
+  // The 40 pt outline of a rectangle in its corner reaches 20 pt past the group's frame.
+  for (double left : {220.0, 200.0}) {
+    members->Item(2)->SetLeft(left);
+    EXPECT_EQ(differsFromFreshDraw(view, slide), 0) << left;
+  }
+}
+
 }  // namespace
 }  // namespace korrin::test

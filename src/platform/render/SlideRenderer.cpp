@@ -109,10 +109,13 @@ struct SlideRenderer::State {
   bool drawingOwn = false;  // walking the drawn container's own shapes
   bool inChartShapes = false;  // walking the shapes drawn on a chart
   // The groups' moves and scales from the walked shape's parent out to the slide (or to the
-  // chart a shape is drawn on): what a chart, table or text takes out to keep its fonts' sizes.
+  // chart a shape is drawn on): what a chart, table or text takes out to keep its fonts' sizes,
+  // and an outline to keep its width.
   QTransform groups;
-  // Where the members of the top-level group being drawn put ink (slide units): their text
-  // keeps its size and may reach past the group's frame.
+  // The painter's transform outside every group (where groups is the identity).
+  QTransform outside;
+  // Where the members of the top-level group being drawn put ink (slide units): their text and
+  // outlines keep their sizes and may reach past the group's frame.
   QRectF membersInk;
   int shapes = 0;
   // Which of the drawn container's shapes a walk draws: all, or those under, at or over one.
@@ -530,6 +533,7 @@ struct SlideRenderer::State {
       return;
     }
     groups = QTransform();
+    outside = p.transform();
     for (auto& s : list) {
       if (!placeholders && pptx::shapes::placeholder(s.node)) continue;
       if (drawingOwn) {
@@ -583,15 +587,28 @@ struct SlideRenderer::State {
     } else {
       r = inkBounds(l, pl, nullptr, nullptr);
     }
+    if (l == "grpSp") {
+      // Its members' outlines and text keep their sizes and may reach past its frame: drawn
+      // alone, too small to see, it notes where.
+      QImage scratch(1, 1, QImage::Format_ARGB32_Premultiplied);
+      QPainter p(&scratch);
+      const Layer wasLayer = layer;
+      const int wasFocus = focus;
+      layer = Layer::Only, focus = index;
+      paintArea(p, QRectF(0, 0, 1, 1), {});
+      layer = wasLayer, focus = wasFocus;
+      if (auto it = known.find(index); it != known.end()) r |= it->second;
+    }
     known[index] = r;
     return r;
   }
 
-  // What a paint drew of a top-level shape: where its next change must repaint.
-  void drew(int depth, const QRectF& ink) {
+  // What a paint drew of a top-level shape: where its next change must repaint. outer: ink
+  // drawn outside the groups, in the slide's units.
+  void drew(int depth, const QRectF& ink, const QRectF& outer = {}) {
     if (!drawingOwn || inChartShapes) return;
     if (depth == 0) known[topIndex] = ink;
-    else membersInk |= groups.mapRect(ink);
+    else membersInk |= groups.mapRect(ink) | outer;
   }
 
   void drawMembers(QPainter& p, Node group, int depth, Node groupFill) {
@@ -712,17 +729,26 @@ struct SlideRenderer::State {
         if (fill) fillPath(p, o.path, paintOf(fill, local, phClr, from, groupFill));
       }
       Line line = lineOf(lnOf(shape, inh), style, local, from);
+      QRectF outer;
       if (line.visible) {
-        p.strokePath(o.path, line.pen);
-        if (o.hasEnds) {
-          arrowHead(p, line.head, o.head, o.headFrom, line.pen);
-          arrowHead(p, line.tail, o.tail, o.tailFrom, line.pen);
+        if (keepsSizes(groups)) {
+          stroke(p, o, line, QTransform());
+        } else {
+          // A scaled group scales the outline's path but not its width: the path is taken out of
+          // the groups and stroked there, its ends and dashes as a lone shape's.
+          const QTransform out = frameTransform(pl, true) * groups;
+          p.save();
+          p.setTransform(outside);
+          stroke(p, o, line, out);
+          p.restore();
+          const double m = 2 * kUnitsPerPoint + line.pen.widthF() * (line.head || line.tail ? 5 : 1);
+          outer = out.map(o.path).boundingRect().adjusted(-m, -m, m, m);
         }
       }
       p.restore();
       QTransform textPlace;
       const CachedText* text = l == "sp" ? drawText(p, shape, style, pl, textPlace) : nullptr;
-      drew(depth, inkBounds(l, pl, &line, text, &textPlace));
+      drew(depth, inkBounds(l, pl, outer.isNull() ? &line : nullptr, text, &textPlace), outer);
       return;
     }
     if (l == "graphicFrame") {
@@ -751,6 +777,21 @@ struct SlideRenderer::State {
       drew(depth, inkBounds(l, pl, nullptr, nullptr));
       return;
     }
+  }
+
+  // Whether t leaves lengths be: it only moves, turns or mirrors.
+  static bool keepsSizes(const QTransform& t) {
+    constexpr double e = 1e-9;
+    return std::fabs(t.m11() * t.m11() + t.m12() * t.m12() - 1) < e && std::fabs(t.m21() * t.m21() + t.m22() * t.m22() - 1) < e &&
+           std::fabs(t.m11() * t.m21() + t.m12() * t.m22()) < e && t.m13() == 0 && t.m23() == 0;
+  }
+
+  // The outline and its arrowheads, the path mapped through map first.
+  void stroke(QPainter& p, const Outline& o, const Line& line, const QTransform& map) {
+    p.strokePath(map.map(o.path), line.pen);
+    if (!o.hasEnds) return;
+    arrowHead(p, line.head, map.map(o.head), map.map(o.headFrom), line.pen);
+    arrowHead(p, line.tail, map.map(o.tail), map.map(o.tailFrom), line.pen);
   }
 
   // In a scaled group a chart is laid out anew at the size its frame shows and a table at its
@@ -808,8 +849,9 @@ struct SlideRenderer::State {
   }
 
   // A shape's text is never mirrored: a flip across leaves it be, one down turns it over. In a
-  // scaled group the outline follows the group's scale but the text keeps its size, laid out in
-  // the box as shown and turned as the shape shows; the groups' flips count as the shape's own.
+  // scaled group the outline's path follows the group's scale but the text keeps its size, laid
+  // out in the box as shown and turned as the shape shows; the groups' flips count as the shape's
+  // own.
   // Returns where the text's box lies in the parent's coordinates; box: its size.
   QTransform textPlace(const Placement& pl, QSizeF& box) const {
     box = pl.box.size();
@@ -1115,12 +1157,13 @@ struct SlideRenderer::State {
     struct Walk {
       State& s;
       std::shared_ptr<pptx::Part> was;
-      QTransform groups;
-      ~Walk() { s.part = was, s.inChartShapes = false, s.groups = groups; }
-    } walk{*this, part, groups};
+      QTransform groups, outside;
+      ~Walk() { s.part = was, s.inChartShapes = false, s.groups = groups, s.outside = outside; }
+    } walk{*this, part, groups, outside};
     part = drawing;
     inChartShapes = true;
     groups = QTransform();  // the chart is drawn at the size it shows
+    outside = p.transform();
     for (Node anchor : xml::elements(it->second->document_element())) {
       const std::string_view kind = xml::localName(anchor);
       Node from = xml::child(anchor, ns::kP, "from");
