@@ -1375,5 +1375,115 @@ TEST(SlideViewTest, AMovedOutlineInAShrunkGroupLeavesNothingBehind) {
   }
 }
 
+// A house-shaped custom geometry (roof over a body) with the text rectangle l t r b and guides gd.
+std::string houseGeometry(const std::string& l, const std::string& t, const std::string& r, const std::string& b,
+                          const std::string& gd = {}) {
+  return "<a:custGeom><a:avLst/><a:gdLst>" + gd + "</a:gdLst><a:rect l=\"" + l + "\" t=\"" + t + "\" r=\"" + r +
+         "\" b=\"" + b + "\"/><a:pathLst><a:path w=\"100\" h=\"100\"><a:moveTo><a:pt x=\"50\" y=\"0\"/></a:moveTo>"
+         "<a:lnTo><a:pt x=\"100\" y=\"40\"/></a:lnTo><a:lnTo><a:pt x=\"100\" y=\"100\"/></a:lnTo><a:lnTo><a:pt x=\"0\" "
+         "y=\"100\"/></a:lnTo><a:lnTo><a:pt x=\"0\" y=\"40\"/></a:lnTo><a:close/></a:path></a:pathLst></a:custGeom>";
+}
+
+// A shape's text is laid out in the text rectangle its geometry defines, the insets inside it:
+// the text of each shape draws as the same text in a plain rectangle standing there. The
+// rectangles (in the 240 x 160 box at 100, 100) are worked out by hand from the definitions.
+TEST(SlideRendererTest, TextStandsInTheTextRectangleOfItsGeometry) {
+  const std::string words = "Quarterly figures arrive on the first working day";
+  const std::string body = "<a:bodyPr anchor=\"ctr\"/>";
+  const std::string emu60 = std::to_string(60 * 12700);
+  struct RectCase {
+    const char* name;
+    std::string geometry, attrs;
+    QRectF rect;  // in the box
+  };
+  const double idx = 120 * std::sqrt(0.5), idy = 80 * std::sqrt(0.5), round = 160 * 0.16667 * 0.29289;
+  const std::vector<RectCase> cases = {
+      {"rect: the whole box", geom("rect"), {}, {0, 0, 240, 160}},
+      {"ellipse: the rectangle inscribed at 45 degrees", geom("ellipse"), {}, {120 - idx, 80 - idy, 2 * idx, 2 * idy}},
+      {"roundRect: in from its corners", geom("roundRect"), {}, {round, round, 240 - 2 * round, 160 - 2 * round}},
+      {"triangle: its lower middle", geom("triangle"), {}, {60, 80, 120, 80}},
+      // The shaft, reaching into the head where the head is as high as the shaft's edge.
+      {"rightArrow: its shaft", geom("rightArrow"), {}, {0, 40, 200, 80}},
+      {"rtTriangle flipped across: the rectangle flips, the text does not", geom("rtTriangle"), " flipH=\"1\"",
+       {100, 160 * 7 / 12.0, 120, 160 * 4 / 12.0}},
+      {"custGeom: its a:rect with its guides", houseGeometry("il", "t", "r", "hb", "<a:gd name=\"il\" fmla=\"*/ w 1 4\"/>"
+                                                               "<a:gd name=\"hb\" fmla=\"*/ h 1 2\"/>"),
+       {}, {60, 0, 180, 80}},
+      // Numbers in a:rect are EMU in the shape's own coordinates, whatever the path's scale.
+      {"custGeom: numbers in EMU", houseGeometry("0", emu60, "r", "b"), {}, {0, 60, 240, 100}},
+      {"custGeom: no a:rect, the whole box",
+       "<a:custGeom><a:pathLst><a:path w=\"2\" h=\"2\"><a:moveTo><a:pt x=\"1\" y=\"0\"/></a:moveTo><a:lnTo><a:pt x=\"2\" "
+       "y=\"2\"/></a:lnTo><a:lnTo><a:pt x=\"0\" y=\"2\"/></a:lnTo><a:close/></a:path></a:pathLst></a:custGeom>",
+       {}, {0, 0, 240, 160}},
+  };
+  auto drawn = [](const std::string& shapes) {
+    Deck deck;
+    deck.shapes = shapes;
+    return draw(deck.open());
+  };
+  for (const RectCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QImage shape = drawn(sp(2, xfrm(100, 100, 240, 160, c.attrs) + c.geometry + "<a:noFill/>", text(words, body, 1400)));
+    const QRectF at = c.rect.translated(100, 100);
+    const QImage plain =
+        drawn(sp(2, xfrm(at.x(), at.y(), at.width(), at.height()) + geom("rect") + "<a:noFill/>", text(words, body, 1400)));
+    const int dark = darkIn(plain, plain.rect());
+    EXPECT_GT(dark, 150);
+    EXPECT_LT(differing(shape, plain), dark / 10);
+  }
+}
+
+// Text that fits an ellipse's or a triangle's text rectangle stays inside the outline: laid out
+// in the whole box it would wrap wider and stand higher, out past the curve or the slopes.
+TEST(SlideRendererTest, TextThatFitsItsTextRectangleStaysInsideTheOutline) {
+  const std::string words = "Figures arrive on the first working day of each quarter";
+  struct InsideCase {
+    const char* name;
+    std::string prst;
+    std::function<bool(double, double)> inside;  // in the 300 x 200 box
+  };
+  const std::vector<InsideCase> cases = {
+      {"ellipse", "ellipse", [](double x, double y) { return std::pow((x - 150) / 150, 2) + std::pow((y - 100) / 100, 2) <= 1; }},
+      {"triangle", "triangle", [](double x, double y) { return y >= 0 && y <= 200 && std::abs(x - 150) <= 150 * y / 200; }},
+      {"diamond", "diamond", [](double x, double y) { return std::abs(x - 150) / 150 + std::abs(y - 100) / 100 <= 1; }},
+  };
+  for (const InsideCase& c : cases)
+    for (const char* anchor : {"t", "b"}) {
+      SCOPED_TRACE(std::string(c.name) + ", anchored " + anchor);
+      Deck deck;
+      deck.shapes = sp(2, xfrm(100, 100, 300, 200) + geom(c.prst) + "<a:noFill/>",
+                       text(words, std::string("<a:bodyPr anchor=\"") + anchor + "\"/>", 1200));
+      const QImage img = draw(deck.open());
+      int ink = 0, outside = 0;
+      for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+          if (!near(img.pixelColor(x, y), Qt::white, 100)) {
+            ++ink;
+            // A pixel's ink may reach its neighbours by antialiasing.
+            if (!c.inside(x - 100 + 0.5, y - 100 + 0.5) && !c.inside(x - 100 - 0.5, y - 100 - 0.5) &&
+                !c.inside(x - 100 + 1.5, y - 100 + 1.5) && !c.inside(x - 100 - 1.5, y - 100 + 1.5) &&
+                !c.inside(x - 100 + 1.5, y - 100 - 1.5) && !c.inside(x - 100 - 1.5, y - 100 - 1.5))
+              ++outside;
+          }
+      EXPECT_GT(ink, 150);
+      EXPECT_EQ(outside, 0);
+    }
+}
+
+// A text that grows out of the bottom of its triangle's text rectangle, and so past the box,
+// repaints all it now covers.
+TEST(SlideViewTest, ATextGrowingOutOfItsTextRectangleRepaintsAllItCovers) {
+  Deck deck;
+  deck.shapes = sp(2, xfrm(100, 100, 200, 100) + geom("triangle") + "<a:noFill/>", text("One", "<a:bodyPr/>", 1800));
+  auto slide = deck.open();
+  render::SlideView view;
+  view.resize(720, 540);
+  view.setSlide(slide);
+  view.grabSlide();
+  slide->Shapes()->Item(1)->TextFrame()->TextRange()->SetText(
+      QStringLiteral("Quarterly figures arrive on the first working day of each month"));
+  EXPECT_EQ(differsFromFreshDraw(view, slide), 0);
+}
+
 }  // namespace
 }  // namespace korrin::test

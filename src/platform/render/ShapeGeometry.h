@@ -3,6 +3,7 @@
 
 #include <QPainterPath>
 #include <QPointF>
+#include <QRectF>
 
 #include <pugixml.hpp>
 
@@ -17,6 +18,8 @@ struct Outline {
   // The ends of an open outline, with the direction they come from, for arrowheads.
   QPointF head, headFrom, tail, tailFrom;
   bool hasEnds = false;
+  // Where the geometry lays its text out, in the same box; the insets apply inside it.
+  QRectF textRect;
 };
 
 // Caps a custom geometry's work: more path commands than this draw the frame instead.

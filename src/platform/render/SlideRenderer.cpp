@@ -513,6 +513,19 @@ struct SlideRenderer::State {
     return pl;
   }
 
+  // The shape's a:prstGeom or a:custGeom, its own or the inherited placeholder's (null: a rectangle).
+  static Node geometryOf(Node shape, const std::vector<pptx::InheritedShape>& inh) {
+    Node spPr = xml::child(shape, ns::kP, "spPr");
+    Node geom = xml::child(spPr, ns::kA, "prstGeom");
+    if (!geom) geom = xml::child(spPr, ns::kA, "custGeom");
+    for (const auto& i : inh) {
+      Node ispPr = xml::child(i.shape, ns::kP, "spPr");
+      if (!geom) geom = xml::child(ispPr, ns::kA, "prstGeom");
+      if (!geom) geom = xml::child(ispPr, ns::kA, "custGeom");
+    }
+    return geom;
+  }
+
   static QTransform frameTransform(const Placement& pl, bool withFlips) {
     QTransform t;
     t.translate(pl.box.x(), pl.box.y());
@@ -583,7 +596,10 @@ struct SlideRenderer::State {
       loadTheme();
       const Node style = styleOf(shape, inh);
       const Line line = lineOf(lnOf(shape, inh), style, QRectF(QPointF(0, 0), pl.box.size()), *part);
-      r = inkBounds(l, pl, &line, textOf(shape, style, pl.box.size()));
+      const QRectF textRect = outline(geometryOf(shape, inh), pl.box.width(), pl.box.height()).textRect;
+      QSizeF box;
+      const QTransform place = textPlace(pl, textRect, box);
+      r = inkBounds(l, pl, &line, textOf(shape, style, box), &place);
     } else {
       r = inkBounds(l, pl, nullptr, nullptr);
     }
@@ -692,13 +708,7 @@ struct SlideRenderer::State {
     if (l == "sp" || l == "cxnSp" || l == "pic") {
       Node spPr = xml::child(shape, ns::kP, "spPr");
       const Node style = styleOf(shape, inh);
-      Node geom = xml::child(spPr, ns::kA, "prstGeom");
-      if (!geom) geom = xml::child(spPr, ns::kA, "custGeom");
-      for (const auto& i : inh) {
-        Node ispPr = xml::child(i.shape, ns::kP, "spPr");
-        if (!geom) geom = xml::child(ispPr, ns::kA, "prstGeom");
-        if (!geom) geom = xml::child(ispPr, ns::kA, "custGeom");
-      }
+      Node geom = geometryOf(shape, inh);
       Outline o = outline(geom, local.width(), local.height());
       if (!o.known)
         report(QStringLiteral("geometry \"%1\" is drawn as its frame").arg(QString::fromUtf8(geom.attribute("prst").value())));
@@ -747,7 +757,7 @@ struct SlideRenderer::State {
       }
       p.restore();
       QTransform textPlace;
-      const CachedText* text = l == "sp" ? drawText(p, shape, style, pl, textPlace) : nullptr;
+      const CachedText* text = l == "sp" ? drawText(p, shape, style, pl, o.textRect, textPlace) : nullptr;
       drew(depth, inkBounds(l, pl, outer.isNull() ? &line : nullptr, text, &textPlace), outer);
       return;
     }
@@ -834,10 +844,12 @@ struct SlideRenderer::State {
     return false;
   }
 
-  // place: where the text's box lies in the parent's coordinates.
-  const CachedText* drawText(QPainter& p, Node shape, Node style, const Placement& pl, QTransform& place) {
+  // textRect: the geometry's text rectangle in the shape's box; place: where the text's box
+  // lies in the parent's coordinates.
+  const CachedText* drawText(QPainter& p, Node shape, Node style, const Placement& pl, const QRectF& textRect,
+                             QTransform& place) {
     QSizeF box;
-    place = textPlace(pl, box);
+    place = textPlace(pl, textRect, box);
     const CachedText* text = textOf(shape, style, box);
     if (!text) return nullptr;
     if (drawingOwn) lines[topIndex] += text->block.lineCount();
@@ -849,11 +861,22 @@ struct SlideRenderer::State {
   }
 
   // A shape's text is never mirrored: a flip across leaves it be, one down turns it over. In a
-  // scaled group the outline's path follows the group's scale but the text keeps its size, laid
-  // out in the box as shown and turned as the shape shows; the groups' flips count as the shape's
-  // own.
-  // Returns where the text's box lies in the parent's coordinates; box: its size.
-  QTransform textPlace(const Placement& pl, QSizeF& box) const {
+  // scaled group the outline's path follows the group's scale but the text keeps its size, laid out in
+  // the box as shown and turned as the shape shows; the groups' flips count as the shape's own.
+  // The text's box is the geometry's text rectangle, which flips and scales with the outline
+  // while the text does not. Returns where the text's box lies in the parent's coordinates; box:
+  // its size.
+  QTransform textPlace(const Placement& pl, const QRectF& textRect, QSizeF& box) const {
+    const QTransform whole = shapeTextPlace(pl, box);
+    if (textRect == QRectF(QPointF(0, 0), pl.box.size())) return whole;
+    // From the outline's coordinates to the whole text box's, where the text rectangle lies.
+    const QRectF r = (frameTransform(pl, true) * whole.inverted()).mapRect(textRect);
+    box = r.size();
+    return QTransform::fromTranslate(r.x(), r.y()) * whole;
+  }
+
+  // The text's box when it is the shape's whole box.
+  QTransform shapeTextPlace(const Placement& pl, QSizeF& box) const {
     box = pl.box.size();
     const QTransform own = frameTransform(pl, false);
     if (groups.type() <= QTransform::TxTranslate || !groups.isInvertible()) return own;
