@@ -1485,5 +1485,40 @@ TEST(SlideViewTest, ATextGrowingOutOfItsTextRectangleRepaintsAllItCovers) {
   EXPECT_EQ(differsFromFreshDraw(view, slide), 0);
 }
 
+// An outline's corners join as the nearest of its own line and its style's line says, and round
+// where neither does: a 20 pt frame's outer corner is inked only by a miter, the corner's
+// diagonal a little further in by a miter or a round join but not by a bevel.
+TEST(SlideRendererTest, OutlineCornersJoinAsTheirLineSays) {
+  struct JoinCase {
+    const char* name;
+    std::string own, styled;  // the shape's own join; the join of the theme's line its style takes
+    bool corner, diagonal;
+  };
+  const std::vector<JoinCase> cases = {
+      {"none anywhere", "", "", false, true},
+      {"miter", "<a:miter lim=\"800000\"/>", "", true, true},
+      {"bevel", "<a:bevel/>", "", false, false},
+      {"round", "<a:round/>", "", false, true},
+      {"the style's bevel", "", "<a:bevel/>", false, false},
+      {"its own miter over the style's bevel", "<a:miter/>", "<a:bevel/>", true, true},
+      {"its own round over the style's miter", "<a:round/>", "<a:miter/>", false, true},
+  };
+  for (const JoinCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Deck deck;
+    const std::string style = "<p:style><a:lnRef idx=\"1\"><a:srgbClr val=\"000000\"/></a:lnRef><a:fillRef idx=\"0\">"
+                              "<a:srgbClr val=\"FFFFFF\"/></a:fillRef><a:effectRef idx=\"0\"><a:srgbClr val=\"000000\"/>"
+                              "</a:effectRef><a:fontRef idx=\"minor\"><a:srgbClr val=\"000000\"/></a:fontRef></p:style>";
+    deck.shapes = sp(2, xfrm(100, 100, 200, 100) + geom("rect") + "<a:noFill/><a:ln w=\"254000\">" + solid("000000") + c.own + "</a:ln>",
+                     {}, style);
+    if (!c.styled.empty()) deck.edits.push_back({"ppt/theme/theme1.xml", "</a:ln>", c.styled});
+    const QImage img = draw(deck.open());
+    auto inked = [&](int x, int y) { return qGray(img.pixel(x, y)) < 128; };
+    EXPECT_TRUE(inked(100, 95));  // the frame itself
+    EXPECT_EQ(inked(91, 91), c.corner);
+    EXPECT_EQ(inked(94, 94), c.diagonal);
+  }
+}
+
 }  // namespace
 }  // namespace korrin::test

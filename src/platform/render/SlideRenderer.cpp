@@ -421,9 +421,22 @@ struct SlideRenderer::State {
     }
     const std::string cap = a("cap") ? a("cap") : "flat";
     out.pen.setCapStyle(cap == "rnd" ? Qt::RoundCap : cap == "sq" ? Qt::SquareCap : Qt::FlatCap);
-    if (e("round")) out.pen.setJoinStyle(Qt::RoundJoin);
-    else if (e("bevel")) out.pen.setJoinStyle(Qt::BevelJoin);
-    else out.pen.setJoinStyle(Qt::MiterJoin);
+    // The nearest join of the chain holds; where none says, corners are round.
+    out.pen.setJoinStyle(Qt::RoundJoin);
+    for (Node n : chain) {
+      if (xml::child(n, ns::kA, "round")) break;
+      if (xml::child(n, ns::kA, "bevel")) {
+        out.pen.setJoinStyle(Qt::BevelJoin);
+        break;
+      }
+      if (Node m = xml::child(n, ns::kA, "miter")) {
+        out.pen.setJoinStyle(Qt::MiterJoin);
+        // lim: how far a corner may reach, in thousandths of a percent of the width.
+        if (pugi::xml_attribute lim = m.attribute("lim"))
+          out.pen.setMiterLimit(std::clamp(xml::toInt64(lim.value(), 800000) / 100000.0, 1.0, 100.0));
+        break;
+      }
+    }
     if (Node d = e("prstDash")) {
       const std::string v = d.attribute("val").value();
       QList<qreal> pattern;
