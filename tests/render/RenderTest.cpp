@@ -1520,5 +1520,91 @@ TEST(SlideRendererTest, OutlineCornersJoinAsTheirLineSays) {
   }
 }
 
+// Line ends are sized from the line's width: sm, med and lg are 2, 3 and 5 widths along (len)
+// and across (w), a line under 2 pt taking the ends of a 2 pt one, an open arrow's arms half a
+// width more. Pointed heads end at the line's end, a pointed flat line pulled back under them;
+// ovals and diamonds are centred on it. The lines are drawn at 4 pixels a point with the same end
+// at both its ends, and each end is measured: how far its tip reaches past the line's end, its
+// length (tip to where the ink is no thicker than the line) and its width.
+TEST(SlideRendererTest, LineEndsTakeTheSizeTheirLineWidthGives) {
+  struct EndCase {
+    const char* type;
+    const char* w;
+    const char* len;
+    double lineWidth;               // pt
+    double reach, length, width;    // pt; length 0: not measured (it tapers into the line)
+  };
+  const std::vector<EndCase> cases = {
+      {"triangle", "sm", "lg", 6, 0, 30, 12},
+      {"triangle", "med", "med", 2, 0, 6, 6},
+      {"triangle", "lg", "sm", 0.75, 0, 4, 10},
+      {"stealth", "lg", "lg", 6, 0, 30, 30},
+      {"stealth", "sm", "med", 0.75, 0, 6, 4},
+      {"arrow", "med", "med", 6, 0, 21, 21},
+      {"arrow", "lg", "sm", 2, 0, 5, 11},
+      {"oval", "med", "lg", 6, 15, 0, 18},
+      {"oval", "sm", "sm", 0.75, 2, 0, 4},
+      {"diamond", "lg", "med", 2, 3, 0, 10},
+      {"diamond", "sm", "lg", 6, 15, 0, 12},
+  };
+  constexpr int kPx = 4;  // pixels a point
+  constexpr double kLeft = 150, kRight = 450;
+  auto rowY = [](std::size_t i) { return 40.0 + 45.0 * static_cast<double>(i); };
+  Deck deck;
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const EndCase& c = cases[i];
+    const std::string end = std::string(" type=\"") + c.type + "\" w=\"" + c.w + "\" len=\"" + c.len + "\"/>";
+    deck.shapes += "<p:cxnSp><p:nvCxnSpPr><p:cNvPr id=\"" + std::to_string(10 + i) +
+                   "\" name=\"C\"/><p:cNvCxnSpPr/><p:nvPr/></p:nvCxnSpPr><p:spPr>" + xfrm(kLeft, rowY(i), kRight - kLeft, 0) +
+                   geom("line") + "<a:ln w=\"" + std::to_string(std::llround(c.lineWidth * 12700)) + "\">" + solid("000000") +
+                   "<a:headEnd" + end + "<a:tailEnd" + end + "</a:ln></p:spPr></p:cxnSp>";
+  }
+  render::SlideRenderer renderer(deck.open());
+  const QImage img = renderer.image(QSize(720 * kPx, 540 * kPx));
+  ASSERT_EQ(img.width(), 720 * kPx);
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const EndCase& c = cases[i];
+    const int yc = static_cast<int>(rowY(i) * kPx);
+    // The ink's extent across the line in column x, in pixels.
+    auto extent = [&](int x) {
+      int top = -1, bottom = -1;
+      for (int y = yc - 25 * kPx; y <= yc + 25 * kPx; ++y)
+        if (qGray(img.pixel(x, y)) < 192) {
+          if (top < 0) top = y;
+          bottom = y;
+        }
+      return top < 0 ? 0 : bottom - top + 1;
+    };
+    const int line = extent(static_cast<int>((kLeft + kRight) / 2 * kPx));
+    EXPECT_NEAR(line, c.lineWidth * kPx, 1.5) << c.type;
+    for (int dir : {-1, 1}) {
+      SCOPED_TRACE(std::string(c.type) + " w " + c.w + " len " + c.len + " at " + std::to_string(c.lineWidth) + " pt, " +
+                   (dir < 0 ? "head" : "tail"));
+      const int endX = static_cast<int>((dir < 0 ? kLeft : kRight) * kPx);
+      // Columns run from the line's middle outwards; the tip is the last with ink.
+      auto column = [&](int k) { return dir > 0 ? endX + k : endX - 1 - k; };
+      int tip = -60 * kPx, width = 0;
+      for (int k = -60 * kPx; k < 40 * kPx; ++k) {
+        const int e = extent(column(k));
+        if (e > 0) tip = k;
+        width = std::max(width, e);
+      }
+      EXPECT_NEAR((tip + 1) / double(kPx), c.reach, 0.5);
+      EXPECT_NEAR(width / double(kPx), c.width, 0.5);
+      if (c.length > 0) {
+        // Past the tip's narrow point to the head's wide part, then back to its end.
+        int back = tip;
+        while (back > -60 * kPx && extent(column(back)) <= line + 2) --back;
+        while (back > -60 * kPx && extent(column(back - 1)) > line + 2) --back;
+        EXPECT_NEAR((tip + 1 - back) / double(kPx), c.length, 0.5);
+        // A point behind its tip a head narrower than the line hides the line's flat end.
+        if (c.width / c.length + 1 < c.lineWidth) {
+          EXPECT_LT(extent(column(tip - kPx)), line - 2);
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace korrin::test

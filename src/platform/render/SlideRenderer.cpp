@@ -456,36 +456,72 @@ struct SlideRenderer::State {
     return out;
   }
 
-  void arrowHead(QPainter& p, Node end, const QPointF& tip, const QPointF& from, const QPen& pen) {
-    const std::string type = end.attribute("type").value();
-    if (type.empty() || type == "none") return;
-    auto factor = [](const char* v) { return std::string_view(v) == "sm" ? 2.0 : std::string_view(v) == "lg" ? 5.0 : 3.0; };
-    const double lw = std::max(pen.widthF(), units(9525));
-    const double len = lw * factor(end.attribute("len").value()), wid = lw * factor(end.attribute("w").value());
+  // A line end's size along and across the line, and how far short of its tip the line stops.
+  // An open head also has arms, their thickness measured across and along the line.
+  struct LineEnd {
+    std::string type;
+    double len = 0, wid = 0, back = 0;
+    double armAcross = 0, armAlong = 0;
+  };
+
+  // How far into a stealth head its notch reaches, of its length.
+  static constexpr double kStealthNotch = 0.6;
+
+  static LineEnd lineEnd(Node end, const QPen& pen) {
+    LineEnd e;
+    e.type = end.attribute("type").value();
+    if (e.type == "none") e.type.clear();
+    if (e.type.empty()) return e;
+    // sm, med and lg are 2, 3 and 5 line widths; a line under 2 pt keeps the ends of a 2 pt one.
+    auto factor = [](std::string_view v) { return v == "sm" ? 2.0 : v == "lg" ? 5.0 : 3.0; };
+    const double b = std::max(pen.isCosmetic() ? 0.0 : pen.widthF(), 2 * kUnitsPerPoint);
+    e.len = b * factor(end.attribute("len").value());
+    e.wid = b * factor(end.attribute("w").value());
+    if (e.type == "arrow") {
+      // The open head's arms lie around the size, half a width more each way; their inner edges
+      // run parallel to the outer ones and meet on the line, where the line stops.
+      e.len += b / 2;
+      e.wid += b / 2;
+      e.armAcross = 0.7 * b;
+      e.armAlong = e.armAcross * e.len / e.wid;
+      e.back = e.len - (e.wid / 2 - e.armAcross) * (e.len - e.armAlong) / (e.wid / 2);
+    } else if (e.type == "stealth") {
+      e.back = e.len * kStealthNotch;
+    } else if (e.type != "oval" && e.type != "diamond") {
+      // Deep enough that a flat end's corners sit inside the head, short of the seam at its base.
+      e.back = e.len * 0.75;
+    }
+    return e;
+  }
+
+  // Heads are filled, not stroked: the pen would grow them by half the line's width all round.
+  static void arrowHead(QPainter& p, const LineEnd& e, const QPointF& tip, const QPointF& from, const QColor& color) {
+    if (e.type.empty()) return;
     QPointF d = tip - from;
     const double dl = std::hypot(d.x(), d.y());
     if (dl <= 0) return;
     d /= dl;
     const QPointF n(-d.y(), d.x());
-    const QPointF base = tip - d * len;
-    p.save();
-    QPen solid = pen;
-    solid.setStyle(Qt::SolidLine);
-    p.setPen(solid);
-    if (type == "arrow") {
-      p.setBrush(Qt::NoBrush);
-      p.drawPolyline(QPolygonF({base + n * wid / 2, tip, base - n * wid / 2}));
-    } else if (type == "oval") {
-      p.setBrush(pen.color());
-      p.drawEllipse(tip, wid / 2, len / 2);
-    } else if (type == "diamond") {
-      p.setBrush(pen.color());
-      p.drawPolygon(QPolygonF({tip + d * len / 2, tip + n * wid / 2, tip - d * len / 2, tip - n * wid / 2}));
+    auto at = [&](double back, double off) { return tip - d * back + n * off; };
+    const double l = e.len, w = e.wid / 2;
+    QPolygonF shape;
+    if (e.type == "oval") {
+      QPainterPath ring;
+      ring.addEllipse(QPointF(0, 0), l / 2, w);
+      shape = QTransform(d.x(), d.y(), n.x(), n.y(), tip.x(), tip.y()).map(ring).toFillPolygon();
+    } else if (e.type == "diamond") {
+      shape = {at(-l / 2, 0), at(0, w), at(l / 2, 0), at(0, -w)};
+    } else if (e.type == "stealth") {
+      shape = {tip, at(l, w), at(l * kStealthNotch, 0), at(l, -w)};
+    } else if (e.type == "arrow") {
+      shape = {tip, at(l - e.armAlong, w), at(l, w - e.armAcross), at(e.back, 0), at(l, e.armAcross - w), at(l - e.armAlong, -w)};
     } else {
-      p.setBrush(pen.color());
-      const QPointF back = type == "stealth" ? tip - d * len * 0.6 : base;
-      p.drawPolygon(QPolygonF({tip, base + n * wid / 2, back, base - n * wid / 2}));
+      shape = {tip, at(l, w), at(l, -w)};
     }
+    p.save();
+    p.setPen(Qt::NoPen);
+    p.setBrush(color);
+    p.drawPolygon(shape);
     p.restore();
   }
 
@@ -811,10 +847,29 @@ struct SlideRenderer::State {
 
   // The outline and its arrowheads, the path mapped through map first.
   void stroke(QPainter& p, const Outline& o, const Line& line, const QTransform& map) {
-    p.strokePath(map.map(o.path), line.pen);
-    if (!o.hasEnds) return;
-    arrowHead(p, line.head, map.map(o.head), map.map(o.headFrom), line.pen);
-    arrowHead(p, line.tail, map.map(o.tail), map.map(o.tailFrom), line.pen);
+    QPainterPath path = map.map(o.path);
+    if (!o.hasEnds) {
+      p.strokePath(path, line.pen);
+      return;
+    }
+    const LineEnd head = lineEnd(line.head, line.pen), tail = lineEnd(line.tail, line.pen);
+    const QPointF headAt = map.map(o.head), headFrom = map.map(o.headFrom);
+    const QPointF tailAt = map.map(o.tail), tailFrom = map.map(o.tailFrom);
+    // The line stops under a pointed head, so its flat end does not show through the tip.
+    auto pullBack = [&](int i, const QPointF& end, const QPointF& from, double by) {
+      const QPointF d = from - end;
+      const double dl = std::hypot(d.x(), d.y());
+      if (by <= 0 || dl <= 0 || i < 0 || i >= path.elementCount()) return;
+      const QPointF to = end + d / dl * std::min(by, dl / 2);
+      path.setElementPositionAt(i, to.x(), to.y());
+    };
+    if (path.elementCount() > 1) {
+      pullBack(0, headAt, headFrom, head.back);
+      pullBack(path.elementCount() - 1, tailAt, tailFrom, tail.back);
+    }
+    p.strokePath(path, line.pen);
+    arrowHead(p, head, headAt, headFrom, line.pen.color());
+    arrowHead(p, tail, tailAt, tailFrom, line.pen.color());
   }
 
   // In a scaled group a chart is laid out anew at the size its frame shows and a table at its
