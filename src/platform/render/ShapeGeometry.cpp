@@ -600,35 +600,31 @@ Outline preset(const std::string& prst, const Guides& av, double w, double h) {
     p = poly({{d, 0}, {w - d, 0}, {w, d}, {w, h - d}, {w - d, h}, {d, h}, {0, h - d}, {0, d}});
   } else if (prst == "pentagon" && !av.count("adj")) {
     p = poly({{w / 2, 0}, {w, h * 0.382}, {w * 0.809, h}, {w * 0.191, h}, {0, h * 0.382}});
-  } else if (prst == "heptagon" || prst == "decagon" || prst == "dodecagon") {
-    // Regular corners on an ellipse stretched so that they touch the box's sides.
-    const int n = prst == "heptagon" ? 7 : prst == "decagon" ? 10 : 12;
-    const double hf = prst == "heptagon" ? adj(av, "hf", 102572) : 1.0;
-    const double vf = prst == "heptagon" ? adj(av, "vf", 105210) : prst == "decagon" ? adj(av, "vf", 105146) : 1.0;
-    const double rx = w / 2 * hf, ry = h / 2 * vf, cy = prst == "heptagon" ? h / 2 * vf : h / 2;
+  } else if (prst == "heptagon" || prst == "decagon") {
+    // Regular corners on an ellipse stretched so that they reach the box's sides: the heptagon
+    // has a corner up and stands on a side, the decagon has corners at left and right.
+    const bool hept = prst == "heptagon";
+    const int n = hept ? 7 : 10;
+    const double rx = w / 2 * (hept ? adj(av, "hf", 102572) : 1.0);
+    const double vf = hept ? adj(av, "vf", 105210) : adj(av, "vf", 105146);
+    const double ry = h / 2 * vf, cy = hept ? h / 2 * vf : h / 2;
     QPolygonF pts;
     for (int i = 0; i < n; ++i) {
-      // The heptagon stands on a side with a corner up; the others have a corner at the left.
-      const double a = prst == "heptagon" ? -std::numbers::pi / 2 + i * 2 * std::numbers::pi / n
-                       : prst == "decagon" ? std::numbers::pi + i * 2 * std::numbers::pi / n
-                                           : std::numbers::pi + (i + 0.5) * 2 * std::numbers::pi / n;
+      const double a = (hept ? -std::numbers::pi / 2 : std::numbers::pi) + i * 2 * std::numbers::pi / n;
       pts << QPointF(w / 2 + rx * std::cos(a), cy + ry * std::sin(a));
-    }
-    if (prst == "dodecagon") {
-      // Its corners sit on the box's sides rather than on an ellipse.
-      const double a = w * 2894 / 21600, b = w * 7906 / 21600, d = h * 2894 / 21600, e = h * 7906 / 21600;
-      pts = QPolygonF({{0, e}, {a, d}, {b, 0}, {w - b, 0}, {w - a, d}, {w, e}, {w, h - e}, {w - a, h - d}, {w - b, h},
-                       {b, h}, {a, h - d}, {0, h - e}});
-      o.textRect = box(a, d, w - a, h - d, w, h);
-    } else if (prst == "decagon") {
-      const double dx = w / 2 * std::cos(std::numbers::pi / 5), dy = ry * std::sin(std::numbers::pi / 5);
-      o.textRect = box(w / 2 - dx, h / 2 - dy, w / 2 + dx, h / 2 + dy, w, h);
-    } else {
-      const QPointF upperLeft = pts[6], upperRight = pts[1];
-      o.textRect = box(upperLeft.x(), upperRight.y(), upperRight.x(), h - upperRight.y(), w, h);
     }
     p.addPolygon(pts);
     p.closeSubpath();
+    // Between the upper corners on either side, and as far up from the bottom as they are down.
+    const QPointF upperLeft = pts[hept ? 6 : 1], upperRight = pts[hept ? 1 : 4];
+    o.textRect = box(upperLeft.x(), upperRight.y(), upperRight.x(), h - upperRight.y(), w, h);
+  } else if (prst == "dodecagon") {
+    // Its corners sit on the box's sides rather than on an ellipse.
+    const double a = w * 2894 / 21600, b = w * 7906 / 21600, d = h * 2894 / 21600, e = h * 7906 / 21600;
+    p.addPolygon(QPolygonF({{0, e}, {a, d}, {b, 0}, {w - b, 0}, {w - a, d}, {w, e}, {w, h - e}, {w - a, h - d},
+                            {w - b, h}, {b, h}, {a, h - d}, {0, h - e}}));
+    p.closeSubpath();
+    o.textRect = box(a, d, w - a, h - d, w, h);
   } else if (prst == "homePlate" || prst == "pentagon") {
     const double d = pinned(av, "adj", 50000, 0, 100000 * w / ss) / 100000 * ss;
     p = poly({{0, 0}, {w - d, 0}, {w, h / 2}, {w - d, h}, {0, h}});
