@@ -202,17 +202,192 @@ QPainterPath rotated(const QPainterPath& p, double degrees, double w, double h) 
   return t.map(p);
 }
 
-QPainterPath callout(const QPainterPath& body, double w, double h, double a1, double a2, double baseHalf) {
-  const QPointF tip(w / 2 + a1 * w, h / 2 + a2 * h);
-  QPainterPath wedge;
-  const QPointF c(w / 2, h / 2);
-  const QPointF d = tip - c;
-  const double len = std::hypot(d.x(), d.y());
-  if (len <= 0) return body;
-  const QPointF n(-d.y() / len * baseHalf, d.x() / len * baseHalf);
-  wedge.addPolygon(QPolygonF({c + n, tip, c - n}));
-  wedge.closeSubpath();
-  return body.united(wedge);
+constexpr double kCd4 = 5400000, kCd2 = 10800000, k3Cd4 = 16200000, kFullTurn = 21600000;
+
+// An adjust value in 1/100000 (its default when the shape gives none), held to [lo, hi].
+double pinned(const Guides& av, const char* name, double fallback, double lo, double hi) {
+  auto it = av.find(name);
+  const double v = it == av.end() ? fallback : it->second;
+  return hi < lo ? lo : std::clamp(v, lo, hi);
+}
+
+// Where the ray from c at angle ang (60000ths of a degree, clockwise) meets the ellipse (wR, hR).
+QPointF onEllipse(QPointF c, double wR, double hR, double ang) {
+  const double a = toRad(ang);
+  const double t = std::atan2(wR * std::sin(a), hR * std::cos(a));
+  return {c.x() + wR * std::cos(t), c.y() + hR * std::sin(t)};
+}
+
+// An inner edge: stroked with the outline, but traced there and back so that it neither
+// adds to the fill nor cuts a hole in it.
+void edge(QPainterPath& p, const QPainterPath& line) {
+  QPainterPath e = line;
+  e.connectPath(line.toReversed());
+  p.addPath(e);
+}
+
+void edge(QPainterPath& p, std::initializer_list<QPointF> pts) {
+  QPainterPath line;
+  line.addPolygon(QPolygonF(QList<QPointF>(pts)));
+  edge(p, line);
+}
+
+// The rectangle between two corners; an empty one is the whole box.
+QRectF box(double l, double t, double r, double b, double w, double h) {
+  const QRectF rect = QRectF(QPointF(l, t), QPointF(r, b)).normalized();
+  return rect.width() > 0 && rect.height() > 0 ? rect : QRectF(0, 0, w, h);
+}
+
+// A star of n points on the ellipse (rx, ry) about c, the first straight up, its inner corners
+// halfway between them on the same ellipse scaled by inner.
+QPainterPath star(int n, QPointF c, double rx, double ry, double inner) {
+  QPolygonF pts;
+  for (int i = 0; i < 2 * n; ++i) {
+    const double a = -std::numbers::pi / 2 + i * std::numbers::pi / n;
+    const double s = i % 2 ? inner : 1.0;
+    pts << QPointF(c.x() + s * rx * std::cos(a), c.y() + s * ry * std::sin(a));
+  }
+  QPainterPath p;
+  p.addPolygon(pts);
+  p.closeSubpath();
+  return p;
+}
+
+// The wedge of a callout on a box: its tip at adj1, adj2 (parts of the box from its middle), its
+// base on the side the tip lies beyond (the one its direction crosses, allowing for the box's
+// proportions), from 2/12 to 5/12 of that side or 7/12 to 10/12, whichever half the tip is on.
+struct Wedge {
+  enum Side { Top, Right, Bottom, Left } side;
+  QPointF tip;
+  double x1, x2, y1, y2;
+};
+
+Wedge wedge(const Guides& av, double w, double h) {
+  const double dx = w * adj(av, "adj1", -20833), dy = h * adj(av, "adj2", 62500);
+  const double across = h > 0 && w > 0 ? std::fabs(dx * h / w) : 0;
+  Wedge wg;
+  wg.tip = {w / 2 + dx, h / 2 + dy};
+  if (std::fabs(dy) - across > 0) wg.side = dy > 0 ? Wedge::Bottom : Wedge::Top;
+  else wg.side = dx > 0 ? Wedge::Right : Wedge::Left;
+  wg.x1 = w * (dx > 0 ? 7 : 2) / 12;
+  wg.x2 = w * (dx > 0 ? 10 : 5) / 12;
+  wg.y1 = h * (dy > 0 ? 7 : 2) / 12;
+  wg.y2 = h * (dy > 0 ? 10 : 5) / 12;
+  return wg;
+}
+
+// A box with the wedge on one side, its corners rounded by r (0: square).
+QPainterPath wedgeBox(const Wedge& wg, double w, double h, double r) {
+  QPainterPath p;
+  p.moveTo(0, r);
+  if (r > 0) arcTo(p, r, r, kCd2, kCd4);
+  if (wg.side == Wedge::Top) {
+    p.lineTo(wg.x1, 0);
+    p.lineTo(wg.tip);
+    p.lineTo(wg.x2, 0);
+  }
+  p.lineTo(w - r, 0);
+  if (r > 0) arcTo(p, r, r, k3Cd4, kCd4);
+  if (wg.side == Wedge::Right) {
+    p.lineTo(w, wg.y1);
+    p.lineTo(wg.tip);
+    p.lineTo(w, wg.y2);
+  }
+  p.lineTo(w, h - r);
+  if (r > 0) arcTo(p, r, r, 0, kCd4);
+  if (wg.side == Wedge::Bottom) {
+    p.lineTo(wg.x2, h);
+    p.lineTo(wg.tip);
+    p.lineTo(wg.x1, h);
+  }
+  p.lineTo(r, h);
+  if (r > 0) arcTo(p, r, r, kCd4, kCd4);
+  if (wg.side == Wedge::Left) {
+    p.lineTo(0, wg.y2);
+    p.lineTo(wg.tip);
+    p.lineTo(0, wg.y1);
+  }
+  p.closeSubpath();
+  return p;
+}
+
+// An ellipse whose outline leaves it 11 degrees either side of the tip's direction (measured as
+// if the box were square) for the tip.
+QPainterPath wedgeEllipse(const Guides& av, double w, double h) {
+  const double dx = w * adj(av, "adj1", -20833), dy = h * adj(av, "adj2", 62500);
+  const QPointF c(w / 2, h / 2), tip(w / 2 + dx, h / 2 + dy);
+  const double toward = std::atan2(dy * w, dx * h) * 180 / std::numbers::pi * kAngle;
+  auto at = [&](double t) { return QPointF(c.x() + w / 2 * std::cos(toRad(t)), c.y() + h / 2 * std::sin(toRad(t))); };
+  auto seen = [&](QPointF q) { return std::atan2(q.y() - c.y(), q.x() - c.x()) * 180 / std::numbers::pi * kAngle; };
+  const QPointF p1 = at(toward + 660000), p2 = at(toward - 660000);
+  const double st = seen(p1);
+  double sw = seen(p2) - st;
+  if (sw <= 0) sw += kFullTurn;
+  QPainterPath p;
+  p.moveTo(tip);
+  p.lineTo(p1);
+  arcTo(p, w / 2, h / 2, st, sw);
+  p.closeSubpath();
+  return p;
+}
+
+// The ends of an open outline and where the path comes from into each, for arrowheads.
+void setEnds(Outline& o) {
+  const QPainterPath& p = o.path;
+  const int n = p.elementCount();
+  o.filled = false;
+  if (n < 2) return;
+  auto pt = [&](int i) { return QPointF(p.elementAt(i).x, p.elementAt(i).y); };
+  o.head = o.headFrom = pt(0);
+  for (int i = 1; i < n && o.headFrom == o.head; ++i) o.headFrom = pt(i);
+  o.tail = o.tailFrom = pt(n - 1);
+  for (int i = n - 2; i >= 0 && o.tailFrom == o.tail; --i) o.tailFrom = pt(i);
+  o.hasEnds = true;
+}
+
+// The sweep from st to en (both held to a turn), forward and under a full turn.
+double sweepBetween(double st, double en) {
+  const double sw = en - st;
+  return sw > 0 ? sw : sw + kFullTurn;
+}
+
+// Whether a sweep of sw from st passes the angle a.
+bool passes(double st, double sw, double a) {
+  double to = a - st;
+  if (to <= 0) to += kFullTurn;
+  return sw > to;
+}
+
+// Of the points given, the box they span, taken out to the box's side wherever the arc from st
+// over sw passes that side's direction.
+QRectF arcTextRect(std::initializer_list<QPointF> pts, double st, double sw, double w, double h) {
+  double l = w, t = h, r = 0, b = 0;
+  for (const QPointF& q : pts) {
+    l = std::min(l, q.x());
+    r = std::max(r, q.x());
+    t = std::min(t, q.y());
+    b = std::max(b, q.y());
+  }
+  if (passes(st, sw, 0)) r = w;
+  if (passes(st, sw, kCd4)) b = h;
+  if (passes(st, sw, kCd2)) l = 0;
+  if (passes(st, sw, k3Cd4)) t = 0;
+  return box(l, t, r, b, w, h);
+}
+
+// Points given on a grid of gw by gh over the box.
+struct Grid {
+  double sx, sy;
+  QPointF operator()(double x, double y) const { return {x * sx, y * sy}; }
+};
+
+QPainterPath gridPoly(const Grid& g, std::initializer_list<QPointF> pts) {
+  QPolygonF poly;
+  for (const QPointF& q : pts) poly << g(q.x(), q.y());
+  QPainterPath p;
+  p.addPolygon(poly);
+  p.closeSubpath();
+  return p;
 }
 
 // The text rectangles of the presets drawn here, after their definitions: the shapes that
@@ -226,7 +401,7 @@ struct TextRectDef {
 };
 
 constexpr TextRectDef kTextRects[] = {
-    {"ellipse flowChartConnector donut wedgeEllipseCallout", "",
+    {"ellipse flowChartConnector flowChartOr flowChartSummingJunction donut pie chord teardrop wedgeEllipseCallout", "",
      "idx cos wd2 2700000;idy sin hd2 2700000;il +- hc 0 idx;ir +- hc idx 0;it +- vc 0 idy;ib +- vc idy 0", "il it ir ib"},
     {"roundRect", "adj 16667", "a pin 0 adj 50000;x1 */ ss a 100000;il */ x1 29289 100000;ir +- r 0 il;ib +- b 0 il",
      "il il ir ib"},
@@ -356,48 +531,105 @@ QRectF presetTextRect(const std::string& prst, const Guides& av, double w, doubl
 Outline preset(const std::string& prst, const Guides& av, double w, double h) {
   Outline o;
   const double ss = std::min(w, h);
+  const QPointF c(w / 2, h / 2);
   QPainterPath& p = o.path;
   auto openLine = [&](QPainterPath path) {
     p = std::move(path);
-    o.filled = false;
-    o.hasEnds = true;
+    setEnds(o);
   };
-  if (prst == "rect" || prst == "flowChartProcess" || prst == "flowChartPredefinedProcess" || prst == "textBox") {
+  // The rectangle inside an ellipse's outline at 45 degrees.
+  const double idx = w / 2 * std::numbers::sqrt2 / 2, idy = h / 2 * std::numbers::sqrt2 / 2;
+  if (prst == "rect" || prst == "flowChartProcess" || prst == "textBox") {
     p.addRect(0, 0, w, h);
+  } else if (prst == "flowChartPredefinedProcess") {
+    p.addRect(0, 0, w, h);
+    edge(p, {{w / 8, 0}, {w / 8, h}});
+    edge(p, {{w * 7 / 8, 0}, {w * 7 / 8, h}});
   } else if (prst == "roundRect" || prst == "flowChartAlternateProcess") {
-    const double r = std::clamp(adj(av, "adj", 16667), 0.0, 0.5) * ss;
+    const double r = prst == "roundRect" ? pinned(av, "adj", 16667, 0, 50000) / 100000 * ss : ss / 6;
     p.addRoundedRect(0, 0, w, h, r, r);
   } else if (prst == "flowChartTerminator") {
-    const double r = ss / 2;
-    p.addRoundedRect(0, 0, w, h, r, r);
+    // Half ellipses a sixth of the width deep at either end.
+    const double rx = w * 3475 / 21600;
+    p.moveTo(rx, 0);
+    p.lineTo(w - rx, 0);
+    arcTo(p, rx, h / 2, k3Cd4, kCd2);
+    p.lineTo(rx, h);
+    arcTo(p, rx, h / 2, kCd4, kCd2);
+    p.closeSubpath();
   } else if (prst == "ellipse" || prst == "flowChartConnector") {
     p.addEllipse(0, 0, w, h);
+  } else if (prst == "flowChartOr" || prst == "flowChartSummingJunction") {
+    p.addEllipse(0, 0, w, h);
+    if (prst == "flowChartOr") {
+      edge(p, {{w / 2, 0}, {w / 2, h}});
+      edge(p, {{0, h / 2}, {w, h / 2}});
+    } else {
+      edge(p, {{c.x() - idx, c.y() - idy}, {c.x() + idx, c.y() + idy}});
+      edge(p, {{c.x() + idx, c.y() - idy}, {c.x() - idx, c.y() + idy}});
+    }
   } else if (prst == "triangle" || prst == "flowChartExtract") {
-    const double x = std::clamp(adj(av, "adj", 50000), 0.0, 1.0) * w;
+    const double x = pinned(av, "adj", 50000, 0, 100000) / 100000 * w;
     p = poly({{x, 0}, {w, h}, {0, h}});
+  } else if (prst == "flowChartMerge") {
+    p = poly({{0, 0}, {w, 0}, {w / 2, h}});
+    o.textRect = box(w / 4, 0, w * 3 / 4, h / 2, w, h);
   } else if (prst == "rtTriangle") {
     p = poly({{0, 0}, {w, h}, {0, h}});
-  } else if (prst == "diamond" || prst == "flowChartDecision") {
+  } else if (prst == "diamond" || prst == "flowChartDecision" || prst == "flowChartSort") {
     p = poly({{w / 2, 0}, {w, h / 2}, {w / 2, h}, {0, h / 2}});
+    if (prst == "flowChartSort") {
+      edge(p, {{0, h / 2}, {w, h / 2}});
+      o.textRect = box(w / 4, h / 4, w * 3 / 4, h * 3 / 4, w, h);
+    }
+  } else if (prst == "flowChartCollate") {
+    p = poly({{0, 0}, {w, 0}, {w / 2, h / 2}, {w, h}, {0, h}, {w / 2, h / 2}});
+    o.textRect = box(w / 4, h / 4, w * 3 / 4, h * 3 / 4, w, h);
   } else if (prst == "parallelogram" || prst == "flowChartInputOutput") {
-    const double dx = prst == "parallelogram" ? std::min(std::clamp(adj(av, "adj", 25000), 0.0, 1.0) * ss, w) : w / 5;
+    const double dx = prst == "parallelogram" ? pinned(av, "adj", 25000, 0, 100000 * w / ss) / 100000 * ss : w / 5;
     p = poly({{dx, 0}, {w, 0}, {w - dx, h}, {0, h}});
   } else if (prst == "trapezoid") {
-    const double dx = std::min(std::clamp(adj(av, "adj", 25000), 0.0, 1.0) * ss, w / 2);
+    const double dx = pinned(av, "adj", 25000, 0, 50000 * w / ss) / 100000 * ss;
     p = poly({{dx, 0}, {w - dx, 0}, {w, h}, {0, h}});
   } else if (prst == "hexagon") {
-    const double dx = std::min(std::clamp(adj(av, "adj", 25000), 0.0, 1.0) * ss, w / 2);
-    p = poly({{dx, 0}, {w - dx, 0}, {w, h / 2}, {w - dx, h}, {dx, h}, {0, h / 2}});
+    const double dx = pinned(av, "adj", 25000, 0, 50000 * w / ss) / 100000 * ss;
+    const double dy = h / 2 * adj(av, "vf", 115470) * std::sin(std::numbers::pi / 3);
+    p = poly({{dx, h / 2 - dy}, {w - dx, h / 2 - dy}, {w, h / 2}, {w - dx, h / 2 + dy}, {dx, h / 2 + dy}, {0, h / 2}});
   } else if (prst == "octagon") {
-    const double d = std::min(std::clamp(adj(av, "adj", 29289), 0.0, 0.5) * ss, ss / 2);
+    const double d = pinned(av, "adj", 29289, 0, 50000) / 100000 * ss;
     p = poly({{d, 0}, {w - d, 0}, {w, d}, {w, h - d}, {w - d, h}, {d, h}, {0, h - d}, {0, d}});
   } else if (prst == "pentagon" && !av.count("adj")) {
     p = poly({{w / 2, 0}, {w, h * 0.382}, {w * 0.809, h}, {w * 0.191, h}, {0, h * 0.382}});
+  } else if (prst == "heptagon" || prst == "decagon") {
+    // Regular corners on an ellipse stretched so that they reach the box's sides: the heptagon
+    // has a corner up and stands on a side, the decagon has corners at left and right.
+    const bool hept = prst == "heptagon";
+    const int n = hept ? 7 : 10;
+    const double rx = w / 2 * (hept ? adj(av, "hf", 102572) : 1.0);
+    const double vf = hept ? adj(av, "vf", 105210) : adj(av, "vf", 105146);
+    const double ry = h / 2 * vf, cy = hept ? h / 2 * vf : h / 2;
+    QPolygonF pts;
+    for (int i = 0; i < n; ++i) {
+      const double a = (hept ? -std::numbers::pi / 2 : std::numbers::pi) + i * 2 * std::numbers::pi / n;
+      pts << QPointF(w / 2 + rx * std::cos(a), cy + ry * std::sin(a));
+    }
+    p.addPolygon(pts);
+    p.closeSubpath();
+    // Between the upper corners on either side, and as far up from the bottom as they are down.
+    const QPointF upperLeft = pts[hept ? 6 : 1], upperRight = pts[hept ? 1 : 4];
+    o.textRect = box(upperLeft.x(), upperRight.y(), upperRight.x(), h - upperRight.y(), w, h);
+  } else if (prst == "dodecagon") {
+    // Its corners sit on the box's sides rather than on an ellipse.
+    const double a = w * 2894 / 21600, b = w * 7906 / 21600, d = h * 2894 / 21600, e = h * 7906 / 21600;
+    p.addPolygon(QPolygonF({{0, e}, {a, d}, {b, 0}, {w - b, 0}, {w - a, d}, {w, e}, {w, h - e}, {w - a, h - d},
+                            {w - b, h}, {b, h}, {a, h - d}, {0, h - e}}));
+    p.closeSubpath();
+    o.textRect = box(a, d, w - a, h - d, w, h);
   } else if (prst == "homePlate" || prst == "pentagon") {
-    const double d = std::min(std::clamp(adj(av, "adj", 50000), 0.0, 1.0) * ss, w);
+    const double d = pinned(av, "adj", 50000, 0, 100000 * w / ss) / 100000 * ss;
     p = poly({{0, 0}, {w - d, 0}, {w, h / 2}, {w - d, h}, {0, h}});
   } else if (prst == "chevron") {
-    const double d = std::min(std::clamp(adj(av, "adj", 50000), 0.0, 1.0) * ss, w);
+    const double d = pinned(av, "adj", 50000, 0, 100000 * w / ss) / 100000 * ss;
     p = poly({{0, 0}, {w - d, 0}, {w, h / 2}, {w - d, h}, {0, h}, {d, h / 2}});
   } else if (prst == "rightArrow" || prst == "leftArrow" || prst == "leftRightArrow") {
     const double shaft = std::clamp(adj(av, "adj1", 50000), 0.0, 1.0) * h;
@@ -410,95 +642,390 @@ Outline preset(const std::string& prst, const Guides& av, double w, double h) {
     p = rotated(blockArrow(h, w, shaft, head, prst == "upDownArrow"), 90, w, h);
     if (prst == "upArrow") p = QTransform(1, 0, 0, -1, 0, h).map(p);
   } else if (prst == "plus") {
-    const double d = std::clamp(adj(av, "adj", 25000), 0.0, 0.5) * ss;
+    const double d = pinned(av, "adj", 25000, 0, 50000) / 100000 * ss;
     p = poly({{d, 0}, {w - d, 0}, {w - d, d}, {w, d}, {w, h - d}, {w - d, h - d}, {w - d, h}, {d, h}, {d, h - d},
               {0, h - d}, {0, d}, {d, d}});
-  } else if (prst == "star5" || prst == "star4" || prst == "star6" || prst == "star8") {
-    const int n = prst == "star4" ? 4 : prst == "star6" ? 6 : prst == "star8" ? 8 : 5;
-    const double inner = prst == "star5" ? 0.382 : prst == "star4" ? 0.25 : 0.5;
-    QPolygonF poly2;
-    for (int i = 0; i < 2 * n; ++i) {
-      const double a = -std::numbers::pi / 2 + i * std::numbers::pi / n;
-      const double r = i % 2 ? inner : 1.0;
-      poly2 << QPointF(w / 2 + r * w / 2 * std::cos(a), h / 2 + r * h / 2 * std::sin(a));
+  } else if (prst.rfind("star", 0) == 0 &&
+             (prst == "star4" || prst == "star5" || prst == "star6" || prst == "star7" || prst == "star8" ||
+              prst == "star10" || prst == "star12" || prst == "star16" || prst == "star24" || prst == "star32")) {
+    const int n = std::stoi(prst.substr(4));
+    // The depth of the inner corners and, for the odd and six- and ten-pointed stars, the
+    // stretch that makes their points reach the box's sides.
+    const double fallback = n == 4 ? 12500 : n == 5 ? 19098 : n == 6 ? 28868 : n == 7 ? 34601 : n == 10 ? 42533 : 37500;
+    const double inner = pinned(av, "adj", fallback, 0, 50000) / 50000;
+    const double hf = n == 5 || n == 10 ? adj(av, "hf", 105146) : n == 6 ? adj(av, "hf", 115470) : n == 7 ? adj(av, "hf", 102572) : 1.0;
+    const double vf = n == 5 ? adj(av, "vf", 110557) : n == 7 ? adj(av, "vf", 105210) : 1.0;
+    const double rx = w / 2 * hf, ry = h / 2 * vf;
+    const QPointF centre(w / 2, h / 2 * vf);
+    p = star(n, centre, rx, ry, inner);
+    const double ix = rx * inner, iy = ry * inner;
+    auto innerAt = [&](int k) {
+      const double a = -std::numbers::pi / 2 + (k + 0.5) * 2 * std::numbers::pi / n;
+      return QPointF(centre.x() + ix * std::cos(a), centre.y() + iy * std::sin(a));
+    };
+    if (n == 7) {
+      o.textRect = box(innerAt(4).x(), innerAt(0).y(), innerAt(2).x(), innerAt(2).y(), w, h);
+    } else if (n == 10) {
+      const double a = std::numbers::pi / 5;
+      o.textRect = box(centre.x() - ix * std::cos(a), centre.y() - iy * std::sin(a), centre.x() + ix * std::cos(a),
+                       centre.y() + iy * std::sin(a), w, h);
+    } else if (n >= 12) {
+      const double a = std::numbers::pi / 4;
+      o.textRect = box(centre.x() - ix * std::cos(a), centre.y() - iy * std::sin(a), centre.x() + ix * std::cos(a),
+                       centre.y() + iy * std::sin(a), w, h);
     }
-    p.addPolygon(poly2);
-    p.closeSubpath();
   } else if (prst == "snip1Rect") {
-    const double d = std::clamp(adj(av, "adj", 16667), 0.0, 0.5) * ss;
+    const double d = pinned(av, "adj", 16667, 0, 50000) / 100000 * ss;
     p = poly({{0, 0}, {w - d, 0}, {w, d}, {w, h}, {0, h}});
-  } else if (prst == "round1Rect" || prst == "round2SameRect") {
-    const double r = std::clamp(adj(av, "adj1", 16667), 0.0, 0.5) * ss;
-    p.moveTo(0, prst == "round2SameRect" ? r : 0);
-    if (prst == "round2SameRect") p.arcTo(0, 0, 2 * r, 2 * r, 180, -90);
+  } else if (prst == "snip2SameRect") {
+    const double t = pinned(av, "adj1", 16667, 0, 50000) / 100000 * ss;
+    const double b = pinned(av, "adj2", 0, 0, 50000) / 100000 * ss;
+    p = poly({{t, 0}, {w - t, 0}, {w, t}, {w, h - b}, {w - b, h}, {b, h}, {0, h - b}, {0, t}});
+    const double in = std::max(t, b) / 2;
+    o.textRect = box(in, t / 2, w - in, h - b / 2, w, h);
+  } else if (prst == "round1Rect") {
+    const double r = pinned(av, "adj", 16667, 0, 50000) / 100000 * ss;
+    p.moveTo(0, 0);
     p.lineTo(w - r, 0);
-    p.arcTo(w - 2 * r, 0, 2 * r, 2 * r, 90, -90);
+    arcTo(p, r, r, k3Cd4, kCd4);
     p.lineTo(w, h);
     p.lineTo(0, h);
     p.closeSubpath();
+  } else if (prst == "round2SameRect" || prst == "round2DiagRect") {
+    // Two corner radii: the top pair and the bottom pair, or top left with bottom right and the
+    // other two.
+    const double r1 = pinned(av, "adj1", 16667, 0, 50000) / 100000 * ss;
+    const double r2 = pinned(av, "adj2", 0, 0, 50000) / 100000 * ss;
+    const bool diag = prst == "round2DiagRect";
+    const double tl = r1, tr = diag ? r2 : r1, br = diag ? r1 : r2, bl = r2;
+    p.moveTo(tl, 0);
+    p.lineTo(w - tr, 0);
+    if (tr > 0) arcTo(p, tr, tr, k3Cd4, kCd4);
+    p.lineTo(w, h - br);
+    if (br > 0) arcTo(p, br, br, 0, kCd4);
+    p.lineTo(bl, h);
+    if (bl > 0) arcTo(p, bl, bl, kCd4, kCd4);
+    p.lineTo(0, tl);
+    if (tl > 0) arcTo(p, tl, tl, kCd2, kCd4);
+    p.closeSubpath();
+    if (diag) {
+      const double in = std::max(r1, r2) * 29289 / 100000;
+      o.textRect = box(in, in, w - in, h - in, w, h);
+    }
+  } else if (prst == "plaque") {
+    const double d = pinned(av, "adj", 16667, 0, 50000) / 100000 * ss;
+    p.moveTo(0, d);
+    if (d > 0) arcTo(p, d, d, kCd4, -kCd4);
+    p.lineTo(w - d, 0);
+    if (d > 0) arcTo(p, d, d, kCd2, -kCd4);
+    p.lineTo(w, h - d);
+    if (d > 0) arcTo(p, d, d, k3Cd4, -kCd4);
+    p.lineTo(d, h);
+    if (d > 0) arcTo(p, d, d, 0, -kCd4);
+    p.closeSubpath();
+    const double in = d * 70711 / 100000;
+    o.textRect = box(in, in, w - in, h - in, w, h);
   } else if (prst == "donut") {
-    const double d = std::clamp(adj(av, "adj", 25000), 0.0, 0.5) * ss;
+    const double d = pinned(av, "adj", 25000, 0, 50000) / 100000 * ss;
     p.addEllipse(0, 0, w, h);
     p.addEllipse(d, d, w - 2 * d, h - 2 * d);
   } else if (prst == "frame") {
-    const double d = std::clamp(adj(av, "adj1", 12500), 0.0, 0.5) * ss;
+    const double d = pinned(av, "adj1", 12500, 0, 50000) / 100000 * ss;
     p.addRect(0, 0, w, h);
     p.addRect(d, d, w - 2 * d, h - 2 * d);
+  } else if (prst == "halfFrame") {
+    const double x1 = pinned(av, "adj2", 33333, 0, 100000 * w / ss) / 100000 * ss;
+    const double y1 = pinned(av, "adj1", 33333, 0, 100000 * (h - h * x1 / w) / ss) / 100000 * ss;
+    p = poly({{0, 0}, {w, 0}, {w - y1 * w / h, y1}, {x1, y1}, {x1, h - x1 * h / w}, {0, h}});
+  } else if (prst == "corner") {
+    const double y1 = h - pinned(av, "adj1", 50000, 0, 100000 * h / ss) / 100000 * ss;
+    const double x1 = pinned(av, "adj2", 50000, 0, 100000 * w / ss) / 100000 * ss;
+    p = poly({{0, 0}, {x1, 0}, {x1, y1}, {w, y1}, {w, h}, {0, h}});
+    o.textRect = w > h ? box(0, y1, w, h, w, h) : box(0, 0, x1, h, w, h);
+  } else if (prst == "diagStripe") {
+    const double a = pinned(av, "adj", 50000, 0, 100000) / 100000;
+    p = poly({{0, h * a}, {w * a, 0}, {w, 0}, {0, h}});
+    o.textRect = box(0, 0, (w * a + w) / 2, (h * a + h) / 2, w, h);
   } else if (prst == "can" || prst == "flowChartMagneticDisk") {
-    const double e = std::clamp(adj(av, "adj", 25000), 0.0, 0.5) * ss / 2;
+    // The top's near half is an edge inside the body.
+    const double e = prst == "can" ? pinned(av, "adj", 25000, 0, 50000 * h / ss) / 200000 * ss : h / 6;
     p.moveTo(0, e);
-    p.arcTo(0, 0, w, 2 * e, 180, -180);
+    arcTo(p, w / 2, e, kCd2, kCd4);
+    arcTo(p, w / 2, e, k3Cd4, kCd4);
     p.lineTo(w, h - e);
-    p.arcTo(0, h - 2 * e, w, 2 * e, 0, -180);
+    arcTo(p, w / 2, e, 0, kCd2);
     p.closeSubpath();
-    p.addEllipse(0, 0, w, 2 * e);
-  } else if (prst == "wedgeRectCallout" || prst == "wedgeRoundRectCallout" || prst == "wedgeEllipseCallout") {
-    QPainterPath body;
-    if (prst == "wedgeRectCallout") body.addRect(0, 0, w, h);
-    else if (prst == "wedgeEllipseCallout") body.addEllipse(0, 0, w, h);
-    else body.addRoundedRect(0, 0, w, h, 0.16667 * ss, 0.16667 * ss);
-    p = callout(body, w, h, adj(av, "adj1", -20833), adj(av, "adj2", 62500), ss / 8);
+    QPainterPath near;
+    near.moveTo(w, e);
+    arcTo(near, w / 2, e, 0, kCd2);
+    edge(p, near);
+  } else if (prst == "cube") {
+    const double d = pinned(av, "adj", 25000, 0, 100000) / 100000 * ss;
+    p = poly({{0, d}, {d, 0}, {w, 0}, {w, h - d}, {w - d, h}, {0, h}});
+    edge(p, {{0, d}, {w - d, d}, {w, 0}});
+    edge(p, {{w - d, d}, {w - d, h}});
+    o.textRect = box(0, d, w - d, h, w, h);
+  } else if (prst == "bevel") {
+    const double d = pinned(av, "adj", 12500, 0, 50000) / 100000 * ss;
+    p.addRect(0, 0, w, h);
+    edge(p, {{d, d}, {w - d, d}, {w - d, h - d}, {d, h - d}, {d, d}});
+    edge(p, {{0, 0}, {d, d}});
+    edge(p, {{w, 0}, {w - d, d}});
+    edge(p, {{w, h}, {w - d, h - d}});
+    edge(p, {{0, h}, {d, h - d}});
+    o.textRect = box(d, d, w - d, h - d, w, h);
+  } else if (prst == "foldedCorner") {
+    const double d = pinned(av, "adj", 16667, 0, 50000) / 100000 * ss, f = d / 5;
+    p = poly({{0, 0}, {w, 0}, {w, h - d}, {w - d, h}, {0, h}});
+    edge(p, {{w - d, h}, {w - d + f, h - d + f}, {w, h - d}});
+    o.textRect = box(0, 0, w, h - d, w, h);
+  } else if (prst == "heart") {
+    p.moveTo(w / 2, h / 4);
+    p.cubicTo(w / 2 + w * 10 / 48, -h / 3, w / 2 + w * 49 / 48, h / 4, w / 2, h);
+    p.cubicTo(w / 2 - w * 49 / 48, h / 4, w / 2 - w * 10 / 48, -h / 3, w / 2, h / 4);
+    p.closeSubpath();
+    o.textRect = box(w / 6, h / 4, w * 5 / 6, h * 2 / 3, w, h);
+  } else if (prst == "teardrop") {
+    // The top right quarter runs out to a point; at 100000 the point is the box's corner.
+    const double a = pinned(av, "adj", 100000, 0, 200000) / 100000;
+    const QPointF tip(w / 2 + w / 2 * a, h / 2 - h / 2 * a);
+    p.moveTo(0, h / 2);
+    arcTo(p, w / 2, h / 2, kCd2, kCd4);
+    p.quadTo((w / 2 + tip.x()) / 2, 0, tip.x(), tip.y());
+    p.quadTo(w, (h / 2 + tip.y()) / 2, w, h / 2);
+    arcTo(p, w / 2, h / 2, 0, kCd4);
+    arcTo(p, w / 2, h / 2, kCd4, kCd4);
+    p.closeSubpath();
+  } else if (prst == "pie" || prst == "chord" || prst == "arc" || prst == "blockArc") {
+    const bool pie = prst == "pie", chord = prst == "chord", block = prst == "blockArc";
+    const double st = pinned(av, "adj1", pie ? 0 : chord ? 2700000 : block ? kCd2 : k3Cd4, 0, kFullTurn - 1);
+    const double en = pinned(av, "adj2", pie || chord ? k3Cd4 : 0, 0, kFullTurn - 1);
+    const double sw = sweepBetween(st, en);
+    const QPointF from = onEllipse(c, w / 2, h / 2, st), to = onEllipse(c, w / 2, h / 2, st + sw);
+    p.moveTo(from);
+    arcTo(p, w / 2, h / 2, st, sw);
+    if (pie) p.lineTo(c);
+    if (block) {
+      const double d = pinned(av, "adj3", 25000, 0, 50000) / 100000 * ss;
+      const double iw = w / 2 - d, ih = h / 2 - d;
+      const QPointF innerTo = onEllipse(c, iw, ih, en), innerFrom = onEllipse(c, iw, ih, st);
+      p.lineTo(innerTo);
+      arcTo(p, iw, ih, en, -sw);
+      o.textRect = arcTextRect({from, to, innerTo, innerFrom}, st, sw, w, h);
+    }
+    if (prst == "arc") {
+      setEnds(o);
+      o.textRect = arcTextRect({from, to}, st, sw, w, h);
+    } else {
+      p.closeSubpath();
+    }
+  } else if (prst == "bracketPair" || prst == "bracePair") {
+    const bool brace = prst == "bracePair";
+    const double r = brace ? pinned(av, "adj", 8333, 0, 25000) / 100000 * ss : pinned(av, "adj", 16667, 0, 50000) / 100000 * ss;
+    QPainterPath left, right;
+    if (brace) {
+      left.moveTo(2 * r, h);
+      arcTo(left, r, r, kCd4, kCd4);
+      left.lineTo(r, h / 2 + r);
+      arcTo(left, r, r, 0, -kCd4);
+      arcTo(left, r, r, kCd4, -kCd4);
+      left.lineTo(r, r);
+      arcTo(left, r, r, kCd2, kCd4);
+      right.moveTo(w - 2 * r, 0);
+      arcTo(right, r, r, k3Cd4, kCd4);
+      right.lineTo(w - r, h / 2 - r);
+      arcTo(right, r, r, kCd2, -kCd4);
+      arcTo(right, r, r, k3Cd4, -kCd4);
+      right.lineTo(w - r, h - r);
+      arcTo(right, r, r, 0, kCd4);
+      const double it = r * 29289 / 100000;
+      o.textRect = box(r + it, r + it, w - r - it, h - it, w, h);
+    } else {
+      left.moveTo(r, h);
+      arcTo(left, r, r, kCd4, kCd4);
+      left.lineTo(0, r);
+      arcTo(left, r, r, kCd2, kCd4);
+      right.moveTo(w - r, 0);
+      arcTo(right, r, r, k3Cd4, kCd4);
+      right.lineTo(w, h - r);
+      arcTo(right, r, r, 0, kCd4);
+      const double in = r * 29289 / 100000;
+      o.textRect = box(in, in, w - in, h - in, w, h);
+    }
+    p.addPath(left);
+    p.addPath(right);
+    o.filled = false;
+  } else if (prst == "leftBracket" || prst == "rightBracket") {
+    const double r = pinned(av, "adj", 8333, 0, 50000 * h / ss) / 100000 * ss;
+    QPainterPath l;
+    if (prst == "leftBracket") {
+      l.moveTo(w, h);
+      arcTo(l, w, r, kCd4, kCd4);
+      l.lineTo(0, r);
+      arcTo(l, w, r, kCd2, kCd4);
+    } else {
+      l.moveTo(0, 0);
+      arcTo(l, w, r, k3Cd4, kCd4);
+      l.lineTo(w, h - r);
+      arcTo(l, w, r, 0, kCd4);
+    }
+    openLine(l);
+    const double in = r - r * std::numbers::sqrt2 / 2, reach = w * std::numbers::sqrt2 / 2;
+    o.textRect = prst == "leftBracket" ? box(w - reach, in, w, h - in, w, h) : box(0, in, reach, h - in, w, h);
+  } else if (prst == "leftBrace" || prst == "rightBrace") {
+    // adj2 places the middle point down the side; adj1 is the curls' depth, which the middle
+    // must leave room for.
+    const double a2 = pinned(av, "adj2", 50000, 0, 100000);
+    const double r = pinned(av, "adj1", 8333, 0, std::min(100000 - a2, a2) / 2 * h / ss) / 100000 * ss;
+    const double mid = h * a2 / 100000;
+    QPainterPath l;
+    if (prst == "leftBrace") {
+      l.moveTo(w, h);
+      arcTo(l, w / 2, r, kCd4, kCd4);
+      l.lineTo(w / 2, mid + r);
+      arcTo(l, w / 2, r, 0, -kCd4);
+      arcTo(l, w / 2, r, kCd4, -kCd4);
+      l.lineTo(w / 2, r);
+      arcTo(l, w / 2, r, kCd2, kCd4);
+    } else {
+      l.moveTo(0, 0);
+      arcTo(l, w / 2, r, k3Cd4, kCd4);
+      l.lineTo(w / 2, mid - r);
+      arcTo(l, w / 2, r, kCd2, -kCd4);
+      arcTo(l, w / 2, r, k3Cd4, -kCd4);
+      l.lineTo(w / 2, h - r);
+      arcTo(l, w / 2, r, 0, kCd4);
+    }
+    openLine(l);
+    const double in = r - r * std::numbers::sqrt2 / 2, reach = w / 2 * std::numbers::sqrt2 / 2;
+    o.textRect = prst == "leftBrace" ? box(w - reach, in, w, h - in, w, h) : box(0, in, reach, h - in, w, h);
+  } else if (prst == "flowChartDocument") {
+    const Grid g{w / 21600, h / 21600};
+    p.moveTo(0, 0);
+    p.lineTo(w, 0);
+    p.lineTo(g(21600, 17322));
+    p.cubicTo(g(10800, 17322), g(10800, 23922), g(0, 20172));
+    p.closeSubpath();
+    o.textRect = box(0, 0, w, h * 17322 / 21600, w, h);
+  } else if (prst == "flowChartMultidocument") {
+    // Three sheets, the front one whole and the two behind showing as strips at its top and right.
+    const Grid g{w / 21600, h / 21600};
+    p.moveTo(g(0, 20782));
+    p.cubicTo(g(9298, 23542), g(9298, 18022), g(18595, 18022));
+    p.lineTo(g(18595, 3675));
+    p.lineTo(g(0, 3675));
+    p.closeSubpath();
+    p.moveTo(g(1532, 3675));
+    p.lineTo(g(1532, 1815));
+    p.lineTo(g(20000, 1815));
+    p.lineTo(g(20000, 16252));
+    p.cubicTo(g(19298, 16252), g(18595, 16352), g(18595, 16352));
+    p.lineTo(g(18595, 3675));
+    p.closeSubpath();
+    p.moveTo(g(2972, 1815));
+    p.lineTo(g(2972, 0));
+    p.lineTo(g(21600, 0));
+    p.lineTo(g(21600, 14392));
+    p.cubicTo(g(20800, 14392), g(20000, 14467), g(20000, 14467));
+    p.lineTo(g(20000, 1815));
+    p.closeSubpath();
+    o.textRect = box(0, h * 3675 / 21600, w * 18595 / 21600, h * 20782 / 21600, w, h);
+  } else if (prst == "flowChartManualInput" || prst == "flowChartPunchedCard") {
+    const Grid g{w / 5, h / 5};
+    p = prst == "flowChartManualInput" ? gridPoly(g, {{0, 1}, {5, 0}, {5, 5}, {0, 5}})
+                                        : gridPoly(g, {{0, 1}, {1, 0}, {5, 0}, {5, 5}, {0, 5}});
+    o.textRect = box(0, h / 5, w, h, w, h);
+  } else if (prst == "flowChartManualOperation") {
+    p = gridPoly({w / 5, h / 5}, {{0, 0}, {5, 0}, {4, 5}, {1, 5}});
+    o.textRect = box(w / 5, 0, w * 4 / 5, h, w, h);
+  } else if (prst == "flowChartPreparation") {
+    p = gridPoly({w / 10, h / 10}, {{0, 5}, {2, 0}, {8, 0}, {10, 5}, {8, 10}, {2, 10}});
+    o.textRect = box(w / 5, 0, w * 4 / 5, h, w, h);
+  } else if (prst == "flowChartOffpageConnector") {
+    p = gridPoly({w / 10, h / 10}, {{0, 0}, {10, 0}, {10, 8}, {5, 10}, {0, 8}});
+    o.textRect = box(0, 0, w, h * 4 / 5, w, h);
+  } else if (prst == "flowChartDelay") {
+    p.moveTo(0, 0);
+    p.lineTo(w / 2, 0);
+    arcTo(p, w / 2, h / 2, k3Cd4, kCd2);
+    p.lineTo(0, h);
+    p.closeSubpath();
+    o.textRect = box(0, c.y() - idy, c.x() + idx, c.y() + idy, w, h);
+  } else if (prst == "flowChartDisplay" || prst == "flowChartOnlineStorage") {
+    if (prst == "flowChartDisplay") {
+      p.moveTo(0, h / 2);
+      p.lineTo(w / 6, 0);
+      p.lineTo(w * 5 / 6, 0);
+      arcTo(p, w / 6, h / 2, k3Cd4, kCd2);
+      p.lineTo(w / 6, h);
+    } else {
+      p.moveTo(w / 6, 0);
+      p.lineTo(w, 0);
+      arcTo(p, w / 6, h / 2, k3Cd4, -kCd2);
+      p.lineTo(w / 6, h);
+      arcTo(p, w / 6, h / 2, kCd4, kCd2);
+    }
+    p.closeSubpath();
+    o.textRect = box(w / 6, 0, w * 5 / 6, h, w, h);
+  } else if (prst == "wedgeRectCallout" || prst == "wedgeRoundRectCallout") {
+    const double r = prst == "wedgeRectCallout" ? 0.0 : std::max(0.0, ss * adj(av, "adj3", 16667));
+    p = wedgeBox(wedge(av, w, h), w, h, std::min(r, ss / 2));
+  } else if (prst == "wedgeEllipseCallout") {
+    p = wedgeEllipse(av, w, h);
   } else if (prst == "line" || prst == "straightConnector1") {
     QPainterPath l;
     l.moveTo(0, 0);
     l.lineTo(w, h);
     openLine(l);
-    o.head = {0, 0};
-    o.headFrom = {w, h};
-    o.tail = {w, h};
-    o.tailFrom = {0, 0};
   } else if (prst == "bentConnector2") {
     QPainterPath l;
     l.moveTo(0, 0);
     l.lineTo(w, 0);
     l.lineTo(w, h);
     openLine(l);
-    o.head = {0, 0};
-    o.headFrom = {w, 0};
-    o.tail = {w, h};
-    o.tailFrom = {w, 0};
   } else if (prst == "bentConnector3" || prst == "bentConnector4" || prst == "bentConnector5") {
-    const double x = adj(av, "adj1", 50000) * w;
+    // Unpinned: a connector's bends may lie outside its box.
+    const double x1 = adj(av, "adj1", 50000) * w, y2 = adj(av, "adj2", 50000) * h, x3 = adj(av, "adj3", 50000) * w;
     QPainterPath l;
     l.moveTo(0, 0);
-    l.lineTo(x, 0);
-    l.lineTo(x, h);
+    l.lineTo(x1, 0);
+    if (prst == "bentConnector3") {
+      l.lineTo(x1, h);
+    } else if (prst == "bentConnector4") {
+      l.lineTo(x1, y2);
+      l.lineTo(w, y2);
+    } else {
+      l.lineTo(x1, y2);
+      l.lineTo(x3, y2);
+      l.lineTo(x3, h);
+    }
     l.lineTo(w, h);
     openLine(l);
-    o.head = {0, 0};
-    o.headFrom = {x, 0};
-    o.tail = {w, h};
-    o.tailFrom = {x, h};
-  } else if (prst.rfind("curvedConnector", 0) == 0) {
-    const double x = adj(av, "adj1", 50000) * w;
+  } else if (prst == "curvedConnector2" || prst == "curvedConnector3" || prst == "curvedConnector4" ||
+             prst == "curvedConnector5") {
     QPainterPath l;
     l.moveTo(0, 0);
-    l.cubicTo(x, 0, x, h, w, h);
+    if (prst == "curvedConnector2") {
+      l.cubicTo(w / 2, 0, w, h / 2, w, h);
+    } else if (prst == "curvedConnector3") {
+      const double x = adj(av, "adj1", 50000) * w;
+      l.cubicTo(x / 2, 0, x, h / 4, x, h / 2);
+      l.cubicTo(x, h * 3 / 4, (w + x) / 2, h, w, h);
+    } else if (prst == "curvedConnector4") {
+      const double x2 = adj(av, "adj1", 50000) * w, y4 = adj(av, "adj2", 50000) * h;
+      const double x3 = (w + x2) / 2, y1 = y4 / 2;
+      l.cubicTo(x2 / 2, 0, x2, y1 / 2, x2, y1);
+      l.cubicTo(x2, (y1 + y4) / 2, (x2 + x3) / 2, y4, x3, y4);
+      l.cubicTo((x3 + w) / 2, y4, w, (h + y4) / 2, w, h);
+    } else {
+      const double x3 = adj(av, "adj1", 50000) * w, y4 = adj(av, "adj2", 50000) * h, x6 = adj(av, "adj3", 50000) * w;
+      const double x1 = (x3 + x6) / 2, y1 = y4 / 2, y5 = (h + y4) / 2;
+      l.cubicTo(x3 / 2, 0, x3, y1 / 2, x3, y1);
+      l.cubicTo(x3, (y1 + y4) / 2, (x3 + x1) / 2, y4, x1, y4);
+      l.cubicTo((x6 + x1) / 2, y4, x6, (y5 + y4) / 2, x6, y5);
+      l.cubicTo(x6, (y5 + h) / 2, (x6 + w) / 2, h, w, h);
+    }
     openLine(l);
-    o.head = {0, 0};
-    o.headFrom = {x, 0};
-    o.tail = {w, h};
-    o.tailFrom = {x, h};
   } else {
     p.addRect(0, 0, w, h);
     o.known = false;
@@ -522,7 +1049,8 @@ Outline outline(pugi::xml_node geom, double w, double h) {
   Outline o = preset(name, av, w, h);
   // A pentagon given an adjust value is drawn as the home plate it was written for.
   const std::string textName = name == "pentagon" && av.count("adj") ? "homePlate" : name;
-  o.textRect = o.known ? presetTextRect(textName, av, w, h) : QRectF(0, 0, w, h);
+  if (!o.known) o.textRect = QRectF(0, 0, w, h);
+  else if (o.textRect.isNull()) o.textRect = presetTextRect(textName, av, w, h);
   return o;
 }
 

@@ -13,7 +13,7 @@ namespace korrin::render {
 
 struct Outline {
   QPainterPath path;
-  bool filled = true;    // lines and connectors draw no fill
+  bool filled = true;    // lines, connectors and open shapes (arcs, brackets) draw no fill
   bool known = true;     // false: an unknown preset drawn as its frame
   // The ends of an open outline, with the direction they come from, for arrowheads.
   QPointF head, headFrom, tail, tailFrom;

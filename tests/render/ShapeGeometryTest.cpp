@@ -1,0 +1,295 @@
+// Preset outlines against where their definitions put them: a box of 100 by 60 (or as a case
+// says), adjust values as a file gives them.
+#include "platform/render/ShapeGeometry.h"
+
+#include <gtest/gtest.h>
+
+#include <QPolygonF>
+
+#include <array>
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace korrin::test {
+namespace {
+
+using render::Outline;
+using Adjust = std::vector<std::pair<const char*, int>>;
+
+Outline geometry(const std::string& prst, const Adjust& av, double w = 100, double h = 60) {
+  std::string xml = "<a:prstGeom xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" prst=\"" + prst + "\"><a:avLst>";
+  for (const auto& [name, v] : av) xml += std::string("<a:gd name=\"") + name + "\" fmla=\"val " + std::to_string(v) + "\"/>";
+  xml += "</a:avLst></a:prstGeom>";
+  pugi::xml_document doc;
+  EXPECT_TRUE(doc.load_string(xml.c_str()));
+  return render::outline(doc.first_child(), w, h);
+}
+
+// The corners of the outline (curves flattened).
+std::vector<QPointF> corners(const Outline& o) {
+  std::vector<QPointF> pts;
+  for (const QPolygonF& poly : o.path.toSubpathPolygons())
+    for (const QPointF& q : poly) pts.push_back(q);
+  return pts;
+}
+
+bool hasCorner(const Outline& o, QPointF at, double tolerance = 0.02) {
+  for (const QPointF& q : corners(o))
+    if (std::hypot(q.x() - at.x(), q.y() - at.y()) < tolerance) return true;
+  return false;
+}
+
+std::string str(QPointF q) { return "(" + std::to_string(q.x()) + ", " + std::to_string(q.y()) + ")"; }
+
+void expectRect(const QRectF& actual, const QRectF& expected, double tolerance = 0.05) {
+  EXPECT_NEAR(actual.left(), expected.left(), tolerance);
+  EXPECT_NEAR(actual.top(), expected.top(), tolerance);
+  EXPECT_NEAR(actual.right(), expected.right(), tolerance);
+  EXPECT_NEAR(actual.bottom(), expected.bottom(), tolerance);
+}
+
+TEST(ShapeGeometryTest, CalloutWedgesStandOnTheSideTheirTipLiesBeyond) {
+  // Box 120 by 80. The base takes 2/12 to 5/12 of the side, or 7/12 to 10/12 when the tip is
+  // past the middle that way; the side is the one the tip's direction crosses, allowing for
+  // the box's proportions.
+  struct Case {
+    const char* prst;
+    Adjust av;
+    QPointF tip, base1, base2;
+    QPointF offBase;  // just outside the same side, away from the base
+  } cases[] = {
+      {"wedgeRectCallout", {}, {35, 90}, {20, 80}, {50, 80}, {90, 81}},
+      {"wedgeRectCallout", {{"adj1", 70000}, {"adj2", -20000}}, {144, 24}, {120, 80.0 * 2 / 12}, {120, 80.0 * 5 / 12}, {121, 70}},
+      {"wedgeRectCallout", {{"adj1", 10000}, {"adj2", -90000}}, {72, -32}, {70, 0}, {100, 0}, {30, -1}},
+      {"wedgeRectCallout", {{"adj1", -80000}, {"adj2", 10000}}, {-36, 48}, {0, 80.0 * 7 / 12}, {0, 80.0 * 10 / 12}, {-1, 10}},
+      // Right of the middle and below it, but farther down than across for this box.
+      {"wedgeRectCallout", {{"adj1", 40000}, {"adj2", 70000}}, {108, 96}, {70, 80}, {100, 80}, {30, 81}},
+      {"wedgeRoundRectCallout", {}, {35, 90}, {20, 80}, {50, 80}, {90, 81}},
+      {"wedgeRoundRectCallout", {{"adj1", 10000}, {"adj2", -90000}, {"adj3", 30000}}, {72, -32}, {70, 0}, {100, 0}, {30, -1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.prst) + " tip " + str(c.tip));
+    const Outline o = geometry(c.prst, c.av, 120, 80);
+    ASSERT_TRUE(o.known);
+    EXPECT_TRUE(o.filled);
+    EXPECT_TRUE(hasCorner(o, c.tip)) << "no corner at the tip";
+    EXPECT_TRUE(hasCorner(o, c.base1)) << "no corner at " << str(c.base1);
+    EXPECT_TRUE(hasCorner(o, c.base2)) << "no corner at " << str(c.base2);
+    EXPECT_FALSE(o.path.contains(c.offBase));
+    // The wedge is filled on its way to the tip, a little short of it.
+    const QPointF mid = (c.base1 + c.base2) / 2;
+    EXPECT_TRUE(o.path.contains(mid + (c.tip - mid) * 0.9));
+    // The box keeps its whole text rectangle; the rounded one's is inset by its corners.
+    if (std::string(c.prst) == "wedgeRectCallout") expectRect(o.textRect, {0, 0, 120, 80});
+  }
+}
+
+TEST(ShapeGeometryTest, EllipseCalloutLeavesTheEllipseElevenDegreesEitherSideOfTheTip) {
+  struct Case {
+    Adjust av;
+    QPointF tip;
+  } cases[] = {{{}, {120 * 0.5 - 25, 80 * 0.5 + 50}}, {{{"adj1", -70000}, {"adj2", -30000}}, {60 - 84, 40 - 24}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(str(c.tip));
+    const Outline o = geometry("wedgeEllipseCallout", c.av, 120, 80);
+    EXPECT_TRUE(hasCorner(o, c.tip));
+    // Where the outline meets the ellipse: the ellipse's own points at the tip's angle on the
+    // ellipse (as if the box were square) plus and minus 11 degrees.
+    const double toward = std::atan2((c.tip.y() - 40) * 120, (c.tip.x() - 60) * 80);
+    for (double off : {11.0, -11.0}) {
+      const double t = toward + off * std::numbers::pi / 180;
+      EXPECT_TRUE(hasCorner(o, {60 + 60 * std::cos(t), 40 + 40 * std::sin(t)}, 0.05)) << off;
+    }
+    // Opposite the tip the ellipse is whole.
+    EXPECT_TRUE(o.path.contains(QPointF(60 - (c.tip.x() - 60) * 0.3, 40 - (c.tip.y() - 40) * 0.3)));
+  }
+}
+
+TEST(ShapeGeometryTest, StarsTakeTheirInnerCornersFromTheirAdjustValue) {
+  // One inner corner each, where the definition's guides put it in a box of 100 by 100 (the
+  // six-pointed star in 120 by 100); the points reach all four sides.
+  struct Case {
+    const char* prst;
+    Adjust av;
+    QPointF inner;
+    double w = 100;
+  } cases[] = {
+      {"star4", {{"adj", 25000}}, {67.678, 32.322}},
+      {"star5", {}, {50, 76.393}},
+      {"star5", {{"adj", 30000}}, {50, 88.445}},
+      {"star6", {{"adj", 15000}}, {80.785, 50}, 120},
+      {"star7", {{"adj", 20000}}, {50, 73.647}},
+      {"star8", {}, {64.351, 15.355}},
+      {"star8", {{"adj", 20000}}, {57.654, 31.522}},
+      {"star10", {{"adj", 25000}}, {76.287, 50}},
+      {"star12", {{"adj", 20000}}, {55.176, 30.681}},
+      {"star16", {{"adj", 20000}}, {53.902, 30.384}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.prst) + " " + str(c.inner));
+    const Outline o = geometry(c.prst, c.av, c.w, 100);
+    ASSERT_TRUE(o.known);
+    EXPECT_TRUE(hasCorner(o, c.inner, 0.01));
+    expectRect(o.path.boundingRect(), {0, 0, c.w, 100}, 0.02);
+  }
+}
+
+TEST(ShapeGeometryTest, RoundedCornersFollowTheirOwnAdjustNames) {
+  // 100 by 50: a corner of radius 20 leaves (96, 4) outside, one of 8.3 (the default) inside.
+  struct Case {
+    const char* prst;
+    Adjust av;
+    QPointF probe;
+    bool inside;
+  } cases[] = {
+      {"round1Rect", {{"adj", 40000}}, {96, 4}, false},
+      {"round1Rect", {{"adj1", 40000}}, {96, 4}, true},  // not its name: the default radius
+      {"round1Rect", {{"adj", 40000}}, {4, 4}, true},     // one corner only
+      {"round2SameRect", {{"adj1", 0}, {"adj2", 40000}}, {96, 46}, false},
+      {"round2SameRect", {{"adj1", 0}, {"adj2", 40000}}, {96, 4}, true},
+      {"round2DiagRect", {{"adj1", 40000}, {"adj2", 0}}, {4, 4}, false},
+      {"round2DiagRect", {{"adj1", 40000}, {"adj2", 0}}, {96, 46}, false},
+      {"round2DiagRect", {{"adj1", 40000}, {"adj2", 0}}, {96, 4}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.prst) + " " + str(c.probe));
+    EXPECT_EQ(geometry(c.prst, c.av, 100, 50).path.contains(c.probe), c.inside);
+  }
+}
+
+TEST(ShapeGeometryTest, ClosedPresetsFillWhereTheirDefinitionsDo) {
+  // Box 100 by 60: points the fill covers and points it leaves, and the text rectangle where
+  // the definition sets one (empty here: not checked).
+  struct Case {
+    const char* prst;
+    Adjust av;
+    std::vector<QPointF> in, out;
+    std::array<double, 4> text;  // left, top, right, bottom
+  } cases[] = {
+      {"pie", {}, {{20, 45}, {40, 10}}, {{80, 12}}, {}},
+      {"chord", {}, {{20, 30}, {60, 50}}, {{90, 20}}, {}},
+      {"blockArc", {}, {{50, 7}, {7, 28}}, {{50, 20}, {50, 40}}, {}},
+      {"foldedCorner", {}, {{50, 30}, {88, 58}}, {{97, 57}}, {0, 0, 100, 50}},
+      {"plaque", {}, {{50, 30}}, {{1, 1}, {99, 59}}, {}},
+      {"teardrop", {}, {{98, 2}, {50, 30}}, {{2, 2}}, {}},
+      {"teardrop", {{"adj", 0}}, {{30, 30}}, {{95, 5}}, {}},
+      {"heart", {}, {{50, 50}, {25, 15}}, {{50, 8}, {3, 58}}, {100.0 / 6, 15, 500.0 / 6, 40}},
+      // Inner edges are drawn, not holes in the fill.
+      {"cube", {}, {{50, 30}, {92, 30}, {50, 8}}, {{2, 2}, {98, 58}}, {0, 15, 85, 60}},
+      {"bevel", {}, {{50, 30}, {3, 30}}, {}, {7.5, 7.5, 92.5, 52.5}},
+      {"can", {}, {{50, 7.5}, {50, 2}, {50, 30}}, {{1, 1}}, {}},
+      {"flowChartOr", {}, {{51, 31}, {25, 20}}, {{2, 2}}, {}},
+      {"flowChartSummingJunction", {}, {{51, 31}, {30, 25}}, {{2, 2}}, {}},
+      {"flowChartPredefinedProcess", {}, {{13, 30}, {50, 30}}, {}, {12.5, 0, 87.5, 60}},
+      {"halfFrame", {}, {{5, 50}, {50, 5}}, {{50, 50}}, {}},
+      {"corner", {}, {{15, 15}, {60, 45}}, {{60, 15}}, {0, 30, 100, 60}},
+      {"diagStripe", {}, {{90, 2}, {10, 40}}, {{10, 10}, {90, 50}}, {0, 0, 75, 45}},
+      {"snip2SameRect", {}, {{99, 59}, {50, 30}}, {{1, 1}, {99, 1}}, {}},
+      {"flowChartDocument", {}, {{50, 30}, {1, 50}}, {{99, 55}}, {0, 0, 100, 60.0 * 17322 / 21600}},
+      {"flowChartMultidocument", {}, {{99, 1}, {50, 30}}, {{1, 1}, {99, 59}}, {}},
+      {"flowChartManualInput", {}, {{99, 1}}, {{1, 1}}, {0, 12, 100, 60}},
+      {"flowChartManualOperation", {}, {{1, 1}}, {{1, 59}}, {20, 0, 80, 60}},
+      {"flowChartPreparation", {}, {{50, 1}, {1, 30}}, {{1, 1}}, {20, 0, 80, 60}},
+      {"flowChartDelay", {}, {{1, 1}, {99, 30}}, {{99, 1}}, {}},
+      {"flowChartOffpageConnector", {}, {{50, 59}}, {{1, 59}}, {0, 0, 100, 48}},
+      {"flowChartPunchedCard", {}, {{99, 1}}, {{1, 1}}, {0, 12, 100, 60}},
+      {"flowChartSort", {}, {{50, 31}}, {{1, 1}}, {25, 15, 75, 45}},
+      {"flowChartMerge", {}, {{50, 55}}, {{5, 55}}, {25, 0, 75, 30}},
+      {"flowChartCollate", {}, {{50, 10}, {50, 50}}, {{20, 30}, {80, 30}}, {25, 15, 75, 45}},
+      {"flowChartDisplay", {}, {{50, 1}, {99, 30}}, {{1, 1}}, {100.0 / 6, 0, 500.0 / 6, 60}},
+      {"flowChartOnlineStorage", {}, {{1, 30}, {50, 1}}, {{99, 30}}, {100.0 / 6, 0, 500.0 / 6, 60}},
+      {"flowChartTerminator", {}, {{50, 1}, {10, 30}, {10, 3}}, {{3, 3}}, {}},
+      {"decagon", {}, {{0.5, 30}, {50, 0.5}}, {{1, 1}}, {9.549, 11.459, 90.451, 48.541}},
+      {"heptagon", {}, {{50, 0.5}, {50, 30}, {2, 38.6}}, {{1, 1}, {1, 59}}, {9.904, 11.883, 90.096, 48.117}},
+      {"dodecagon", {}, {{50, 0.5}, {0.5, 30}}, {{1, 1}}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.prst);
+    const Outline o = geometry(c.prst, c.av);
+    ASSERT_TRUE(o.known);
+    EXPECT_TRUE(o.filled);
+    EXPECT_FALSE(o.hasEnds);
+    for (const QPointF& q : c.in) EXPECT_TRUE(o.path.contains(q)) << str(q);
+    for (const QPointF& q : c.out) EXPECT_FALSE(o.path.contains(q)) << str(q);
+    if (c.text[2] > 0) expectRect(o.textRect, QRectF(QPointF(c.text[0], c.text[1]), QPointF(c.text[2], c.text[3])));
+  }
+}
+
+TEST(ShapeGeometryTest, OpenPresetsAreLinesWithEndsForArrowheads) {
+  // Box 100 by 60. headFrom and tailFrom give the direction the line leaves each end in.
+  struct Case {
+    const char* prst;
+    Adjust av;
+    QRectF bounds;
+    bool ends;
+    QPointF head, headWay, tail, tailWay;  // Way: a step from the end along the line
+  } cases[] = {
+      {"arc", {}, {50, 0, 50, 30}, true, {50, 0}, {1, 0}, {100, 30}, {0, -1}},
+      {"arc", {{"adj1", 10800000}, {"adj2", 5400000}}, {0, 0, 100, 60}, true, {0, 30}, {0, -1}, {50, 60}, {1, 0}},
+      {"leftBracket", {}, {0, 0, 100, 60}, true, {100, 60}, {-1, 0}, {100, 0}, {-1, 0}},
+      {"rightBracket", {}, {0, 0, 100, 60}, true, {0, 0}, {1, 0}, {0, 60}, {1, 0}},
+      {"leftBrace", {}, {0, 0, 100, 60}, true, {100, 60}, {-1, 0}, {100, 0}, {-1, 0}},
+      {"rightBrace", {}, {0, 0, 100, 60}, true, {0, 0}, {1, 0}, {0, 60}, {1, 0}},
+      {"bracketPair", {}, {0, 0, 100, 60}, false, {}, {}, {}, {}},
+      {"bracePair", {}, {0, 0, 100, 60}, false, {}, {}, {}, {}},
+      {"curvedConnector2", {}, {0, 0, 100, 60}, true, {0, 0}, {1, 0}, {100, 60}, {0, -1}},
+      {"curvedConnector3", {}, {0, 0, 100, 60}, true, {0, 0}, {1, 0}, {100, 60}, {-1, 0}},
+      {"curvedConnector4", {}, {0, 0, 100, 60}, true, {0, 0}, {1, 0}, {100, 60}, {0, -1}},
+      {"curvedConnector5", {}, {0, 0, 100, 60}, true, {0, 0}, {1, 0}, {100, 60}, {-1, 0}},
+      {"bentConnector4", {}, {0, 0, 100, 60}, true, {0, 0}, {1, 0}, {100, 60}, {0, -1}},
+      {"bentConnector5", {{"adj3", 80000}}, {0, 0, 100, 60}, true, {0, 0}, {1, 0}, {100, 60}, {-1, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.prst);
+    const Outline o = geometry(c.prst, c.av);
+    ASSERT_TRUE(o.known);
+    EXPECT_FALSE(o.filled);
+    expectRect(o.path.boundingRect(), c.bounds, 0.05);
+    ASSERT_EQ(o.hasEnds, c.ends);
+    if (!c.ends) continue;
+    EXPECT_LT(std::hypot(o.head.x() - c.head.x(), o.head.y() - c.head.y()), 0.01) << str(o.head);
+    EXPECT_LT(std::hypot(o.tail.x() - c.tail.x(), o.tail.y() - c.tail.y()), 0.01) << str(o.tail);
+    auto way = [](QPointF from, QPointF to) {
+      const QPointF d = to - from;
+      return d / std::hypot(d.x(), d.y());
+    };
+    const QPointF hw = way(o.head, o.headFrom), tw = way(o.tail, o.tailFrom);
+    EXPECT_NEAR(hw.x(), c.headWay.x(), 0.01) << str(hw);
+    EXPECT_NEAR(hw.y(), c.headWay.y(), 0.01) << str(hw);
+    EXPECT_NEAR(tw.x(), c.tailWay.x(), 0.01) << str(tw);
+    EXPECT_NEAR(tw.y(), c.tailWay.y(), 0.01) << str(tw);
+  }
+}
+
+TEST(ShapeGeometryTest, ConnectorsBendWhereTheirAdjustValuesSay) {
+  struct Case {
+    const char* prst;
+    Adjust av;
+    std::vector<QPointF> through;
+  } cases[] = {
+      {"bentConnector4", {}, {{50, 0}, {50, 30}, {100, 30}}},
+      {"bentConnector4", {{"adj1", 20000}, {"adj2", 150000}}, {{20, 0}, {20, 90}, {100, 90}}},
+      {"bentConnector5", {{"adj3", 80000}}, {{50, 0}, {50, 30}, {80, 30}, {80, 60}}},
+      {"curvedConnector3", {{"adj1", 30000}}, {{30, 30}}},
+      {"curvedConnector4", {{"adj1", 30000}, {"adj2", 70000}}, {{30, 21}, {65, 42}}},
+      {"curvedConnector5", {}, {{50, 15}, {50, 45}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.prst);
+    const Outline o = geometry(c.prst, c.av);
+    for (const QPointF& q : c.through) EXPECT_TRUE(hasCorner(o, q, 0.01)) << str(q);
+  }
+}
+
+TEST(ShapeGeometryTest, UnknownPresetsAreTheirFrame) {
+  const Outline o = geometry("noSuchShape", {});
+  EXPECT_FALSE(o.known);
+  expectRect(o.path.boundingRect(), {0, 0, 100, 60});
+  expectRect(o.textRect, {0, 0, 100, 60});
+}
+
+}  // namespace
+}  // namespace korrin::test
