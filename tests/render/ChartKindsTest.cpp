@@ -4211,8 +4211,18 @@ TEST(ChartKindsTest, CalloutLabelsPointAtTheirPoints) {
       const QPointF nearest(std::clamp(point.x(), box.left(), box.right()), std::clamp(point.y(), box.top(), box.bottom()));
       const double gap = QLineF(nearest, point).length();
       EXPECT_GT(gap, 5);
-      // ...and its fill runs on from the box along the way to the point...
-      const QLineF way(box.center(), point);
+      // ...and its fill runs on from the box to the point over the pointer's base: an ellipse's
+      // faces the point; a box's is on the side the point lies beyond (allowing for the box's
+      // proportions), 2/12 to 5/12 along it, or 7/12 to 10/12 when the point is past the side's
+      // middle (as the adjust values, in whole thousandths of a per cent, have it)...
+      const QPointF off(std::round((point - box.center()).x() / box.width() * 1e5), std::round((point - box.center()).y() / box.height() * 1e5));
+      const bool upOrDown = std::fabs(off.y()) > std::fabs(off.x());
+      const QPointF base = c.plot.find("wedgeEllipseCallout") != std::string::npos ? box.center()
+                           : upOrDown ? QPointF(box.left() + box.width() * (off.x() > 0 ? 8.5 : 3.5) / 12,
+                                              off.y() > 0 ? box.bottom() : box.top())
+                                    : QPointF(off.x() > 0 ? box.right() : box.left(),
+                                              box.top() + box.height() * (off.y() > 0 ? 8.5 : 3.5) / 12);
+      const QLineF way(base, point);
       double along = 0;
       for (double t = 0; t <= way.length() - 3; t += 0.25) {
         const QPointF at = way.pointAt(t / way.length());
@@ -4231,7 +4241,7 @@ TEST(ChartKindsTest, CalloutLabelsPointAtTheirPoints) {
         }
       EXPECT_LT(tip, 2.5);
       // Beside the way, off the pointer, the box's fill stops where the box does.
-      const QPointF across = QPointF(-(point - box.center()).y(), (point - box.center()).x()) / way.length();
+      const QPointF across = QPointF(-(point - base).y(), (point - base).x()) / way.length();
       const QPointF aside = (way.pointAt(1 - 2.0 / way.length()) + across * 4) * kScale;
       EXPECT_FALSE(yellow(d.image.pixelColor(aside.toPoint())));
     }
