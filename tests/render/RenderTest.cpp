@@ -1606,5 +1606,60 @@ TEST(SlideRendererTest, LineEndsTakeTheSizeTheirLineWidthGives) {
   }
 }
 
+// A part that a geometry shades takes the fill mixed with black or white: darken and lighten by
+// 40%, their lesser kinds by 20%; a gradient is veiled by as much; "none" leaves it unfilled.
+TEST(SlideRendererTest, ShadedPartsOfAGeometryAreDrawnLighterOrDarker) {
+  auto cust = [](const std::string& paths) {
+    return "<a:custGeom><a:avLst/><a:gdLst/><a:rect l=\"0\" t=\"0\" r=\"r\" b=\"b\"/><a:pathLst>" + paths +
+           "</a:pathLst></a:custGeom>";
+  };
+  auto square = [](int l, int t, int r, int b, const std::string& attrs) {
+    auto pt = [](int x, int y) { return "<a:pt x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) + "\"/>"; };
+    return "<a:path w=\"100\" h=\"60\"" + attrs + "><a:moveTo>" + pt(l, t) + "</a:moveTo><a:lnTo>" + pt(r, t) +
+           "</a:lnTo><a:lnTo>" + pt(r, b) + "</a:lnTo><a:lnTo>" + pt(l, b) + "</a:lnTo><a:close/></a:path>";
+  };
+  const std::string noLine = "<a:ln><a:noFill/></a:ln>";
+  const std::string vertical = "<a:gradFill><a:gsLst><a:gs pos=\"0\"><a:srgbClr val=\"FF0000\"/></a:gs><a:gs pos=\"100000\">"
+                               "<a:srgbClr val=\"0000FF\"/></a:gs></a:gsLst><a:lin ang=\"5400000\"/></a:gradFill>";
+  Deck deck;
+  // Cubes 200 by 120, 30 deep: the front left of x 270 and below y 130 (box-relative), the side
+  // right of it, the top above.
+  deck.shapes = sp(2, xfrm(100, 100, 200, 120) + geom("cube") + solid("4080C0") + noLine) +
+                sp(3, xfrm(350, 100, 200, 120) +
+                          cust(square(0, 0, 50, 60, "") + square(0, 20, 50, 40, " fill=\"darken\" stroke=\"0\"") +
+                               square(60, 0, 100, 60, " fill=\"none\"")) +
+                          solid("4080C0") + "<a:ln w=\"25400\">" + solid("FF0000") + "</a:ln>") +
+                sp(4, xfrm(100, 300, 200, 120) + geom("cube") + vertical + noLine) +
+                sp(5, xfrm(350, 300, 200, 120) + geom("bevel") + "<a:noFill/>" + noLine);
+  const QImage img = draw(deck.open());
+  auto expectColour = [&](int x, int y, QColor want) {
+    const QColor got = img.pixelColor(x, y);
+    EXPECT_TRUE(near(got, want, 2)) << "at " << x << "," << y << " got " << got.name().toStdString() << " expected "
+                                    << want.name().toStdString();
+  };
+  expectColour(180, 180, QColor(0x40, 0x80, 0xC0));
+  expectColour(288, 170, QColor(51, 102, 153));   // side: darker by a fifth
+  expectColour(150, 115, QColor(102, 153, 204));  // top: a fifth of the way to white
+  // The custom shape: plain, a band darker by two fifths, an outlined square left empty.
+  expectColour(400, 120, QColor(0x40, 0x80, 0xC0));
+  expectColour(400, 160, QColor(38, 76, 115));
+  expectColour(510, 160, kWhite);
+  EXPECT_TRUE(near(img.pixelColor(550, 160), kRed, 60));
+  // The band is not outlined, the squares are.
+  EXPECT_LT(img.pixelColor(400, 140).red(), 100);
+  EXPECT_GT(img.pixelColor(450, 160).red(), 150);
+  // The gradient cube's side is its gradient at that height, darker by a fifth.
+  for (int y : {340, 360, 380}) {
+    SCOPED_TRACE(y);
+    const QColor front = img.pixelColor(200, y), side = img.pixelColor(282, y);
+    EXPECT_NEAR(side.red(), front.red() * 0.8, 3);
+    EXPECT_NEAR(side.blue(), front.blue() * 0.8, 3);
+  }
+  // No fill: nothing to shade.
+  expectColour(357, 360, kWhite);
+  expectColour(543, 360, kWhite);
+  expectColour(450, 305, kWhite);
+}
+
 }  // namespace
 }  // namespace korrin::test

@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QPainterPathStroker>
 #include <QPolygonF>
 
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -289,6 +291,86 @@ TEST(ShapeGeometryTest, UnknownPresetsAreTheirFrame) {
   EXPECT_FALSE(o.known);
   expectRect(o.path.boundingRect(), {0, 0, 100, 60});
   expectRect(o.textRect, {0, 0, 100, 60});
+}
+
+// How a point of the outline is filled: the last part drawn over it, or nothing.
+std::optional<render::Shade> shadeAt(const Outline& o, QPointF q) {
+  if (!o.filled) return std::nullopt;
+  if (o.faces.empty()) return o.path.contains(q) ? std::optional(render::Shade::Norm) : std::nullopt;
+  std::optional<render::Shade> at;
+  for (const render::FillPart& f : o.faces)
+    if (f.path.contains(q)) at = f.shade;
+  return at;
+}
+
+TEST(ShapeGeometryTest, ShadedPartsLieWhereTheirDefinitionsPutThem) {
+  // Box 100 by 60: the cube's depth is 15, the bevel's 7.5, the can's top 15 deep, the fold 10.
+  using render::Shade;
+  struct Case {
+    const char* prst;
+    QPointF at;
+    std::optional<Shade> shade;
+  } cases[] = {
+      {"cube", {40, 40}, Shade::Norm},          {"cube", {95, 30}, Shade::DarkenLess},
+      {"cube", {50, 7}, Shade::LightenLess},    {"cube", {3, 3}, std::nullopt},
+      {"bevel", {50, 30}, Shade::Norm},         {"bevel", {50, 3}, Shade::LightenLess},
+      {"bevel", {50, 57}, Shade::DarkenLess},   {"bevel", {3, 30}, Shade::Lighten},
+      {"bevel", {97, 30}, Shade::Darken},       {"can", {50, 7.5}, Shade::Lighten},
+      {"can", {50, 14}, Shade::Lighten},        {"can", {50, 40}, Shade::Norm},
+      {"can", {2, 2}, std::nullopt},            {"foldedCorner", {94, 54}, Shade::DarkenLess},
+      {"foldedCorner", {50, 30}, Shade::Norm},  {"foldedCorner", {99, 59}, std::nullopt},
+      // Its top is drawn as an edge only.
+      {"flowChartMagneticDisk", {50, 10}, Shade::Norm},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.prst) + " at " + str(c.at));
+    EXPECT_EQ(shadeAt(geometry(c.prst, {}), c.at), c.shade);
+  }
+}
+
+Outline customGeometry(const std::string& paths, double w = 100, double h = 60) {
+  const std::string xml = "<a:custGeom xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\"><a:avLst/><a:gdLst/>"
+                          "<a:pathLst>" + paths + "</a:pathLst></a:custGeom>";
+  pugi::xml_document doc;
+  EXPECT_TRUE(doc.load_string(xml.c_str()));
+  return render::outline(doc.first_child(), w, h);
+}
+
+std::string square(double l, double t, double r, double b, const std::string& attrs = {}) {
+  auto pt = [](double x, double y) { return "<a:pt x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) + "\"/>"; };
+  return "<a:path w=\"100\" h=\"60\"" + attrs + "><a:moveTo>" + pt(l, t) + "</a:moveTo><a:lnTo>" + pt(r, t) + "</a:lnTo><a:lnTo>" +
+         pt(r, b) + "</a:lnTo><a:lnTo>" + pt(l, b) + "</a:lnTo><a:close/></a:path>";
+}
+
+TEST(ShapeGeometryTest, CustomPathsFillAndStrokeAsTheirAttributesSay) {
+  using render::Shade;
+  // A plain square, a darker band over it not outlined, and an outlined square left unfilled.
+  const Outline o = customGeometry(square(0, 0, 50, 60) + square(0, 20, 50, 40, " fill=\"darken\" stroke=\"0\"") +
+                                   square(60, 0, 100, 60, " fill=\"none\""));
+  EXPECT_TRUE(o.filled);
+  EXPECT_EQ(shadeAt(o, {25, 10}), Shade::Norm);
+  EXPECT_EQ(shadeAt(o, {25, 30}), Shade::Darken);
+  EXPECT_EQ(shadeAt(o, {80, 30}), std::nullopt);
+  // The stroked path is the two outlined squares; the band's edges at y 20 and 40 are not on it.
+  QPainterPathStroker pen;
+  pen.setWidth(1);
+  const QPainterPath ink = pen.createStroke(o.path);
+  EXPECT_TRUE(ink.contains(QPointF(50, 30)));
+  EXPECT_TRUE(ink.contains(QPointF(60, 30)));
+  EXPECT_FALSE(ink.contains(QPointF(25, 20)));
+  EXPECT_FALSE(ink.contains(QPointF(25, 40)));
+
+  // Each mode is one part; paths all filled plainly and outlined stay a single path.
+  for (const char* mode : {"lighten", "lightenLess", "darken", "darkenLess"}) {
+    SCOPED_TRACE(mode);
+    const Outline one = customGeometry(square(0, 0, 100, 60, std::string(" fill=\"") + mode + "\""));
+    ASSERT_EQ(one.faces.size(), 1u);
+    EXPECT_TRUE(one.path.contains(QPointF(50, 30)));
+  }
+  EXPECT_TRUE(customGeometry(square(0, 0, 40, 60) + square(60, 0, 100, 60, " fill=\"norm\"")).faces.empty());
+  const Outline none = customGeometry(square(0, 0, 100, 60, " fill=\"none\""));
+  EXPECT_FALSE(none.filled);
+  EXPECT_TRUE(none.faces.empty());
 }
 
 }  // namespace

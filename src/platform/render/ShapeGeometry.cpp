@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <numbers>
+#include <optional>
 #include <sstream>
 #include <string_view>
 #include <vector>
@@ -126,6 +127,16 @@ QRectF customTextRect(pugi::xml_node geom, double w, double h) {
                 rect.attribute("b").value(), 1.0 / kEmuPerUnit, w, h);
 }
 
+// A path's fill attribute; none gives nothing.
+std::optional<Shade> shadeOf(std::string_view fill) {
+  if (fill == "none") return std::nullopt;
+  if (fill == "lighten") return Shade::Lighten;
+  if (fill == "lightenLess") return Shade::LightenLess;
+  if (fill == "darken") return Shade::Darken;
+  if (fill == "darkenLess") return Shade::DarkenLess;
+  return Shade::Norm;
+}
+
 Outline custom(pugi::xml_node geom, double w, double h) {
   Outline o;
   Guides g;
@@ -133,13 +144,14 @@ Outline custom(pugi::xml_node geom, double w, double h) {
   readGuides(xml::child(geom, ns::kA, "avLst"), g);
   readGuides(xml::child(geom, ns::kA, "gdLst"), g);
   int commands = 0;
-  bool anyFill = false;
+  // Paths that are all filled plainly and all stroked make one path, as most files have it.
+  bool plain = true;
   for (pugi::xml_node path : xml::children(xml::child(geom, ns::kA, "pathLst"), ns::kA, "path")) {
     const double pw = static_cast<double>(xml::toInt64(path.attribute("w").value(), 0));
     const double ph = static_cast<double>(xml::toInt64(path.attribute("h").value(), 0));
     const double sx = pw > 0 ? w / pw : 1.0, sy = ph > 0 ? h / ph : 1.0;
-    const bool fill = std::string_view(path.attribute("fill").value()) != "none";
-    anyFill = anyFill || fill;
+    const std::optional<Shade> shade = shadeOf(path.attribute("fill").value());
+    const bool stroked = path.attribute("stroke").as_bool(true);
     auto pt = [&](pugi::xml_node n) {
       return QPointF(value(g, n.attribute("x").value()) * sx, value(g, n.attribute("y").value()) * sy);
     };
@@ -163,9 +175,12 @@ Outline custom(pugi::xml_node geom, double w, double h) {
               value(g, c.attribute("stAng").value()), value(g, c.attribute("swAng").value()));
       else if (l == "close") p.closeSubpath();
     }
-    o.path.addPath(p);
+    plain = plain && stroked && shade == Shade::Norm;
+    if (stroked) o.path.addPath(p);
+    if (shade) o.faces.push_back({std::move(p), *shade});
   }
-  o.filled = anyFill;
+  o.filled = !o.faces.empty();
+  if (plain) o.faces.clear();
   o.textRect = customTextRect(geom, w, h);
   return o;
 }
@@ -373,6 +388,12 @@ QRectF arcTextRect(std::initializer_list<QPointF> pts, double st, double sw, dou
   if (passes(st, sw, kCd2)) l = 0;
   if (passes(st, sw, k3Cd4)) t = 0;
   return box(l, t, r, b, w, h);
+}
+
+// A preset's parts drawn lighter or darker over its plain fill.
+void shaded(Outline& o, std::initializer_list<FillPart> parts) {
+  o.faces = {{o.path, Shade::Norm}};
+  o.faces.insert(o.faces.end(), parts);
 }
 
 // Points given on a grid of gw by gh over the box.
@@ -759,11 +780,18 @@ Outline preset(const std::string& prst, const Guides& av, double w, double h) {
     near.moveTo(w, e);
     arcTo(near, w / 2, e, 0, kCd2);
     edge(p, near);
+    if (prst == "can") {
+      QPainterPath top;
+      top.addEllipse(0, 0, w, 2 * e);
+      shaded(o, {{top, Shade::Lighten}});
+    }
   } else if (prst == "cube") {
     const double d = pinned(av, "adj", 25000, 0, 100000) / 100000 * ss;
     p = poly({{0, d}, {d, 0}, {w, 0}, {w, h - d}, {w - d, h}, {0, h}});
     edge(p, {{0, d}, {w - d, d}, {w, 0}});
     edge(p, {{w - d, d}, {w - d, h}});
+    shaded(o, {{poly({{w - d, h}, {w - d, d}, {w, 0}, {w, h - d}}), Shade::DarkenLess},
+               {poly({{0, d}, {d, 0}, {w, 0}, {w - d, d}}), Shade::LightenLess}});
     o.textRect = box(0, d, w - d, h, w, h);
   } else if (prst == "bevel") {
     const double d = pinned(av, "adj", 12500, 0, 50000) / 100000 * ss;
@@ -773,11 +801,16 @@ Outline preset(const std::string& prst, const Guides& av, double w, double h) {
     edge(p, {{w, 0}, {w - d, d}});
     edge(p, {{w, h}, {w - d, h - d}});
     edge(p, {{0, h}, {d, h - d}});
+    shaded(o, {{poly({{0, 0}, {w, 0}, {w - d, d}, {d, d}}), Shade::LightenLess},
+               {poly({{0, h}, {d, h - d}, {w - d, h - d}, {w, h}}), Shade::DarkenLess},
+               {poly({{0, 0}, {d, d}, {d, h - d}, {0, h}}), Shade::Lighten},
+               {poly({{w, 0}, {w, h}, {w - d, h - d}, {w - d, d}}), Shade::Darken}});
     o.textRect = box(d, d, w - d, h - d, w, h);
   } else if (prst == "foldedCorner") {
     const double d = pinned(av, "adj", 16667, 0, 50000) / 100000 * ss, f = d / 5;
     p = poly({{0, 0}, {w, 0}, {w, h - d}, {w - d, h}, {0, h}});
     edge(p, {{w - d, h}, {w - d + f, h - d + f}, {w, h - d}});
+    shaded(o, {{poly({{w - d, h}, {w - d + f, h - d + f}, {w, h - d}}), Shade::DarkenLess}});
     o.textRect = box(0, 0, w, h - d, w, h);
   } else if (prst == "heart") {
     p.moveTo(w / 2, h / 4);

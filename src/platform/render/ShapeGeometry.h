@@ -8,12 +8,25 @@
 #include <pugixml.hpp>
 
 #include <string>
+#include <vector>
 
 namespace korrin::render {
 
-struct Outline {
+// How a part of a geometry takes the shape's fill: as it is, or lighter or darker (a cube's top
+// and side, a bevel's edges).
+enum class Shade { Norm, Lighten, LightenLess, Darken, DarkenLess };
+
+struct FillPart {
   QPainterPath path;
+  Shade shade = Shade::Norm;
+};
+
+struct Outline {
+  QPainterPath path;     // stroked; filled too when there are no faces
   bool filled = true;    // lines, connectors and open shapes (arcs, brackets) draw no fill
+  // When set, the fill is these parts in drawing order instead of the path: a geometry that
+  // shades some of its parts, or whose filled and stroked paths differ.
+  std::vector<FillPart> faces;
   bool known = true;     // false: an unknown preset drawn as its frame
   // The ends of an open outline, with the direction they come from, for arrowheads.
   QPointF head, headFrom, tail, tailFrom;

@@ -371,6 +371,51 @@ struct SlideRenderer::State {
     }
   }
 
+  // Where the outline's fill goes, whatever its parts' shades.
+  static QPainterPath fillArea(const Outline& o) {
+    if (o.faces.empty()) return o.path;
+    QPainterPath area = o.faces.front().path;
+    for (std::size_t i = 1; i < o.faces.size(); ++i) area = area.united(o.faces[i].path);
+    return area;
+  }
+
+  // A shaded part takes the fill mixed with white or black: lighten and darken by 40%, their
+  // lesser kinds by 20%. A solid fill changes colour; others are veiled.
+  void fillOutline(QPainter& p, const Outline& o, const Paint& paint) {
+    if (o.faces.empty()) {
+      fillPath(p, o.path, paint);
+      return;
+    }
+    const bool solid = paint.kind == Paint::Kind::Brush && paint.brush.style() == Qt::SolidPattern;
+    // A see-through colour would show twice where a part lies over another: each part keeps
+    // only what the later ones leave.
+    const bool seeThrough = solid && paint.brush.color().alpha() < 255;
+    for (std::size_t i = 0; i < o.faces.size(); ++i) {
+      const FillPart& f = o.faces[i];
+      QPainterPath area = f.path;
+      if (seeThrough)
+        for (std::size_t j = i + 1; j < o.faces.size(); ++j) area = area.subtracted(o.faces[j].path);
+      if (f.shade == Shade::Norm) {
+        fillPath(p, area, paint);
+        continue;
+      }
+      const bool lighter = f.shade == Shade::Lighten || f.shade == Shade::LightenLess;
+      const double by = f.shade == Shade::Lighten || f.shade == Shade::Darken ? 0.4 : 0.2;
+      const QColor toward = lighter ? QColor(255, 255, 255) : QColor(0, 0, 0);
+      if (solid) {
+        const QColor c = paint.brush.color();
+        auto mix = [&](int v, int to) { return static_cast<int>(v + (to - v) * by + 1e-6); };
+        p.fillPath(area, QColor(mix(c.red(), toward.red()), mix(c.green(), toward.green()),
+                                mix(c.blue(), toward.blue()), c.alpha()));
+      } else if (paint.kind != Paint::Kind::None) {
+        fillPath(p, f.path, paint);
+        QColor veil = toward;
+        veil.setAlphaF(static_cast<float>(by));
+        p.fillPath(f.path, veil);
+      }
+    }
+  }
+
   struct Line {
     QPen pen;
     bool visible = false;
@@ -769,7 +814,7 @@ struct SlideRenderer::State {
         Picture pic = picture(from, xml::child(bf, ns::kA, "blip"));
         if (pic.valid()) {
           p.save();
-          p.setClipPath(o.path, Qt::IntersectClip);
+          p.setClipPath(fillArea(o), Qt::IntersectClip);
           drawPicture(p, pic, cropOf(bf), local);
           p.restore();
         } else {
@@ -785,7 +830,7 @@ struct SlideRenderer::State {
           phClr = theme.colorIn(ref);
           if (ref) fill = theme.fillStyle(xml::toInt64(ref.attribute("idx").value(), 0));
         }
-        if (fill) fillPath(p, o.path, paintOf(fill, local, phClr, from, groupFill));
+        if (fill) fillOutline(p, o, paintOf(fill, local, phClr, from, groupFill));
       }
       Line line = lineOf(lnOf(shape, inh), style, local, from);
       QRectF outer;
