@@ -375,3 +375,76 @@ TEST(ShapeGeometryTest, CustomPathsFillAndStrokeAsTheirAttributesSay) {
 
 }  // namespace
 }  // namespace korrin::test
+
+namespace korrin::test {
+namespace {
+
+// Box 100 by 60, default adjust values unless a case gives some: corners the outline must have,
+// points its fill covers and leaves, and the text rectangle.
+struct PresetCase {
+  const char* prst;
+  Adjust av;
+  std::vector<QPointF> corners, in, out;
+  std::array<double, 4> text;  // left, top, right, bottom
+};
+
+void expectPresets(std::initializer_list<PresetCase> cases) {
+  for (const PresetCase& c : cases) {
+    SCOPED_TRACE(c.prst);
+    const Outline o = geometry(c.prst, c.av);
+    ASSERT_TRUE(o.known);
+    EXPECT_TRUE(o.filled);
+    for (const QPointF& q : c.corners) EXPECT_TRUE(hasCorner(o, q, 0.05)) << str(q);
+    for (const QPointF& q : c.in) EXPECT_TRUE(o.path.contains(q)) << str(q);
+    for (const QPointF& q : c.out) EXPECT_FALSE(o.path.contains(q)) << str(q);
+    expectRect(o.textRect, QRectF(QPointF(c.text[0], c.text[1]), QPointF(c.text[2], c.text[3])));
+    EXPECT_TRUE(QRectF(0, 0, 100, 60).adjusted(-0.01, -0.01, 0.01, 0.01).contains(o.path.boundingRect()));
+  }
+}
+
+TEST(ShapeGeometryTest, BentArrowsTurnAndPointWhereTheirDefinitionsSay) {
+  expectPresets({
+      // Shaft 15 wide, head 15 long and 30 across, outer bend 26.25.
+      {"bentArrow", {}, {{0, 60}, {85, 0}, {100, 15}, {85, 30}, {15, 60}}, {{7, 50}, {90, 15}, {50, 15}},
+       {{50, 40}, {3, 3}, {95, 3}}, {0, 0, 100, 60}},
+      // Without a bend the outer corner is square.
+      {"bentArrow", {{"adj4", 0}}, {{0, 7.5}}, {{1, 8.5}}, {}, {0, 0, 100, 60}},
+      {"bentUpArrow", {}, {{85, 0}, {70, 15}, {100, 15}, {92.5, 60}, {0, 45}, {77.5, 15}}, {{50, 52}, {85, 10}},
+       {{50, 30}, {98, 50}}, {0, 45, 92.5, 60}},
+      {"leftUpArrow", {}, {{0, 45}, {85, 0}, {15, 30}, {100, 15}, {15, 60}, {92.5, 52.5}}, {{50, 45}, {85, 30}},
+       {{40, 20}, {98, 58}}, {7.5, 37.5, 85, 52.5}},
+  });
+}
+
+TEST(ShapeGeometryTest, MathSignsSpanTheirDefinedBars) {
+  // The bars reach 36.745% of the width either side of the middle; the default bar is 23.52%
+  // of the height (of the shorter side for the plus).
+  const double l = 13.255, r = 86.745;
+  expectPresets({
+      {"mathPlus", {}, {{l, 22.944}, {42.944, 7.953}, {57.056, 52.047}}, {{50, 30}, {15, 30}, {50, 9}},
+       {{30, 15}, {5, 30}}, {l, 22.944, r, 37.056}},
+      {"mathMinus", {}, {{l, 22.944}, {r, 37.056}}, {{50, 30}}, {{50, 20}, {5, 30}}, {l, 22.944, r, 37.056}},
+      {"mathEqual", {}, {{l, 12.36}, {r, 26.472}, {l, 33.528}, {r, 47.64}}, {{50, 20}, {50, 40}}, {{50, 30}},
+       {l, 12.36, r, 47.64}},
+      // The gap is held to what the bar and dots leave: 73490 - 4 * 11760 - 23520.
+      {"mathDivide", {}, {{l, 22.944}, {r, 37.056}}, {{50, 30}, {50, 14.13}, {50, 45.87}}, {{50, 22}, {30, 14}},
+       {l, 22.944, r, 37.056}},
+      {"mathMultiply", {}, {{20.387, 20.461}, {50, 21.771}, {63.714, 30}, {79.613, 39.539}}, {{50, 30}, {25, 15}},
+       {{50, 10}, {20, 30}}, {20.387, 8.36, 79.613, 51.64}},
+      {"mathNotEqual", {}, {{l, 12.36}, {53.41, 0}, {66.671, 4.827}, {46.59, 60}, {48.912, 12.36}},
+       {{30, 20}, {30, 40}, {55, 5}}, {{30, 30}, {40, 5}}, {l, 12.36, r, 47.64}},
+  });
+  const QRectF dots = geometry("mathDivide", {}).path.boundingRect();
+  EXPECT_NEAR(dots.top(), 7.074, 0.01);
+  EXPECT_NEAR(dots.bottom(), 52.926, 0.01);
+}
+
+TEST(ShapeGeometryTest, LightningBoltFollowsItsGrid) {
+  expectPresets({
+      {"lightningBolt", {}, {{39.222, 0}, {100, 60}, {0, 10.806}, {76.745, 33.353}}, {{50, 30}}, {{90, 10}, {10, 50}},
+       {40.542, 20.658, 64.431, 39.658}},
+  });
+}
+
+}  // namespace
+}  // namespace korrin::test
