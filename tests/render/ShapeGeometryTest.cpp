@@ -398,7 +398,9 @@ void expectPresets(std::initializer_list<PresetCase> cases) {
     for (const QPointF& q : c.in) EXPECT_TRUE(o.path.contains(q)) << str(q);
     for (const QPointF& q : c.out) EXPECT_FALSE(o.path.contains(q)) << str(q);
     expectRect(o.textRect, QRectF(QPointF(c.text[0], c.text[1]), QPointF(c.text[2], c.text[3])));
-    EXPECT_TRUE(QRectF(0, 0, 100, 60).adjusted(-0.01, -0.01, 0.01, 0.01).contains(o.path.boundingRect()));
+    // The cloud's arcs, given to whole grid units, overrun their box by a fraction.
+    EXPECT_TRUE(QRectF(0, 0, 100, 60).adjusted(-0.3, -0.3, 0.3, 0.3).contains(o.path.boundingRect()))
+        << str(o.path.boundingRect().topLeft()) << str(o.path.boundingRect().bottomRight());
   }
 }
 
@@ -444,6 +446,60 @@ TEST(ShapeGeometryTest, LightningBoltFollowsItsGrid) {
       {"lightningBolt", {}, {{39.222, 0}, {100, 60}, {0, 10.806}, {76.745, 33.353}}, {{50, 30}}, {{90, 10}, {10, 50}},
        {40.542, 20.658, 64.431, 39.658}},
   });
+}
+
+TEST(ShapeGeometryTest, ArrowCalloutsPointFromTheirBoxes) {
+  // Box 100 by 60: the head is 15 long and 30 across, the shaft 15, the box 64.977% deep.
+  expectPresets({
+      {"downArrowCallout", {}, {{50, 60}, {35, 45}, {65, 45}, {42.5, 38.986}, {100, 38.986}}, {{50, 20}, {50, 50}},
+       {{20, 50}}, {0, 0, 100, 38.986}},
+      {"upArrowCallout", {}, {{50, 0}, {35, 15}, {42.5, 21.014}, {0, 21.014}}, {{50, 40}, {50, 10}}, {{20, 10}},
+       {0, 21.014, 100, 60}},
+      {"rightArrowCallout", {}, {{100, 30}, {85, 15}, {85, 45}, {64.977, 22.5}, {64.977, 0}}, {{30, 30}, {90, 30}},
+       {{90, 5}}, {0, 0, 64.977, 60}},
+      {"leftArrowCallout", {}, {{0, 30}, {15, 15}, {15, 45}, {35.023, 22.5}, {35.023, 60}}, {{70, 30}, {10, 30}},
+       {{10, 5}}, {35.023, 0, 100, 60}},
+      {"notchedRightArrow", {}, {{0, 15}, {70, 0}, {100, 30}, {15, 30}, {0, 45}}, {{50, 30}, {90, 30}}, {{5, 30}, {50, 5}},
+       {15, 15, 85, 45}},
+  });
+}
+
+TEST(ShapeGeometryTest, CurvedPresetsFillWhereTheirDefinitionsDo) {
+  const double il = 50 - 50 * std::numbers::sqrt2 / 2, it = 30 - 30 * std::numbers::sqrt2 / 2;
+  expectPresets({
+      {"doubleWave", {}, {{0, 3.75}, {50, 3.75}, {100, 3.75}, {100, 56.25}, {0, 56.25}}, {{50, 30}, {10.5, 1.5}},
+       {{25, 3}, {39.5, 6}, {25, 58}}, {0, 7.5, 100, 52.5}},
+      // Shifted: the top wave starts at the left and the bottom one ends at the right.
+      {"doubleWave", {{"adj2", 8000}}, {{0, 3.75}, {84, 3.75}, {100, 56.25}, {16, 56.25}}, {{50, 30}}, {{95, 10}, {5, 50}},
+       {16, 7.5, 84, 52.5}},
+      // The ring is 11.25 wide; the bar runs along the box's diagonal and leaves two holes.
+      {"noSmoking", {}, {}, {{5, 30}, {50, 30}, {25, 15}}, {{30, 40}, {70, 20}, {1, 1}}, {il, it, 100 - il, 60 - it}},
+      {"pieWedge", {}, {{0, 60}, {100, 0}, {100, 60}}, {{90, 50}}, {{5, 5}}, {100 - 100 * std::numbers::sqrt2 / 2,
+                                                                          60 - 60 * std::numbers::sqrt2 / 2, 100, 60}},
+      // The inner arc reaches halfway across.
+      {"moon", {}, {{100, 0}, {100, 60}}, {{20, 30}, {45, 30}}, {{55, 30}, {5, 5}}, {14.645, 14.37, 50, 45.63}},
+      {"flowChartOfflineStorage", {}, {{0, 0}, {100, 0}, {50, 60}}, {{50, 50}}, {{20, 40}}, {25, 0, 75, 30}},
+      {"flowChartPunchedTape", {}, {{0, 6}, {50, 6}, {100, 54}}, {{50, 30}, {75, 3}, {25, 57}}, {{25, 9}, {75, 51}},
+       {0, 12, 100, 48}},
+      // Inner edges are drawn, not holes in the fill.
+      {"flowChartInternalStorage", {}, {}, {{5, 5}, {50, 30}}, {}, {12.5, 7.5, 100, 60}},
+      {"flowChartMagneticDrum", {}, {{100.0 / 6, 0}, {500.0 / 6, 60}}, {{95, 30}, {5, 30}}, {{1, 1}}, {100.0 / 6, 0, 200.0 / 3, 60}},
+      {"flowChartMagneticTape", {}, {{100, 60}, {100, 51.213}}, {{95, 57}, {50, 30}}, {{95, 3}}, {il, it, 100 - il, 60 - it}},
+      {"cloud", {}, {}, {{50, 30}, {3, 30}}, {{1, 1}, {99, 59}}, {13.782, 9.061, 79.106, 48.158}},
+  });
+}
+
+TEST(ShapeGeometryTest, CloudCalloutBubblesLeadToItsTip) {
+  // The tip at adj1, adj2 of the box from its middle; the bubbles grow toward the cloud and
+  // each is filled over what is before it.
+  const Outline o = geometry("cloudCallout", {});
+  ASSERT_TRUE(o.known);
+  ASSERT_EQ(o.faces.size(), 4u);
+  EXPECT_TRUE(o.faces[1].path.contains(QPointF(29.167, 67.5)));
+  EXPECT_NEAR(o.faces[1].path.boundingRect().width(), 2 * 60.0 * 600 / 21600, 0.01);
+  EXPECT_NEAR(o.faces[3].path.boundingRect().width(), 2 * 60.0 * 1800 / 21600, 0.01);
+  EXPECT_LT(o.faces[3].path.boundingRect().center().y(), o.faces[1].path.boundingRect().center().y());
+  expectRect(o.textRect, QRectF(QPointF(13.782, 9.061), QPointF(79.106, 48.158)));
 }
 
 }  // namespace

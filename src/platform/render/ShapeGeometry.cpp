@@ -411,6 +411,61 @@ QPainterPath gridPoly(const Grid& g, std::initializer_list<QPointF> pts) {
   return p;
 }
 
+// An arc given on a grid that the box scales by sx, sy: its angles are seen on the grid's
+// ellipse, which the scaling turns, so they are carried over to the scaled one.
+void gridArcTo(QPainterPath& p, double wR, double hR, double st, double sw, double sx, double sy) {
+  auto carried = [&](double a) {
+    const double t = std::atan2(wR * std::sin(toRad(a)), hR * std::cos(toRad(a)));
+    return std::atan2(hR * sy * std::sin(t), wR * sx * std::cos(t)) * 180 / std::numbers::pi * kAngle;
+  };
+  const double from = carried(st);
+  double sweep = carried(st + sw) - from;
+  while (sw > 0 && sweep < 0) sweep += kFullTurn;
+  while (sw < 0 && sweep > 0) sweep -= kFullTurn;
+  arcTo(p, wR * sx, hR * sy, from, sweep);
+}
+
+// The cloud's outline on a grid of 43200 a side: eleven bulges, each an arc of an ellipse
+// (radii, start, sweep), and the inner edges where the bulges overlap, each an arc from a point.
+QPainterPath cloud(double w, double h) {
+  const double sx = w / 43200, sy = h / 43200;
+  struct Arc {
+    double wR, hR, st, sw;
+  };
+  constexpr Arc kBulges[] = {{6753, 9190, -11429249, 7426832},  {5333, 7267, -8646143, 5396714},
+                             {4365, 5945, -8748475, 5983381},   {4857, 6595, -7859164, 7034504},
+                             {5333, 7273, -4722533, 6541615},   {6775, 9220, -2776035, 7816140},
+                             {5785, 7867, 37501, 6842000},      {6752, 9215, 1347096, 6910353},
+                             {7720, 10543, 3974558, 4542661},   {4360, 5918, -16496525, 8804134},
+                             {4345, 5945, -14809710, 9151131}};
+  struct Crease {
+    double x, y;
+    Arc arc;
+  };
+  constexpr Crease kCreases[] = {{4693, 26177, {4345, 5945, 5204520, 1585770}},
+                                 {6928, 34899, {4360, 5918, 4416628, 686848}},
+                                 {16478, 39090, {6752, 9215, 8257449, 844866}},
+                                 {28827, 34751, {6752, 9215, 387196, 959901}},
+                                 {34129, 22954, {5785, 7867, -4217541, 4255042}},
+                                 {41798, 15354, {5333, 7273, 1819082, 1665090}},
+                                 {38324, 5426, {4857, 6595, -824660, 891534}},
+                                 {29078, 3952, {4857, 6595, -8950887, 1091722}},
+                                 {22141, 4720, {4365, 5945, -9809656, 1061181}},
+                                 {14000, 5192, {6753, 9190, -4002417, 739161}},
+                                 {4127, 15789, {6753, 9190, 9459261, 711490}}};
+  QPainterPath p;
+  p.moveTo(3900 * sx, 14370 * sy);
+  for (const Arc& a : kBulges) gridArcTo(p, a.wR, a.hR, a.st, a.sw, sx, sy);
+  p.closeSubpath();
+  for (const Crease& c : kCreases) {
+    QPainterPath e;
+    e.moveTo(c.x * sx, c.y * sy);
+    gridArcTo(e, c.arc.wR, c.arc.hR, c.arc.st, c.arc.sw, sx, sy);
+    edge(p, e);
+  }
+  return p;
+}
+
 // The text rectangles of the presets drawn here, after their definitions: the shapes that
 // share one, the adjust values' defaults, the guides it needs ("name formula", in order) and
 // its l t r b.
@@ -1107,6 +1162,163 @@ Outline preset(const std::string& prst, const Guides& av, double w, double h) {
               {x4 + bhw, y3}, {x8, y3}, {x8, y4}, {x3 + bhw, y4}, {w - lx, h - ly}, {w - rx, h - ry}, {x3, y4},
               {x1, y4}, {x1, y3}, {x4, y3}, {x5, y2}, {x1, y2}});
     o.textRect = box(x1, y1, x8, y4, w, h);
+  } else if (prst == "cloud" || prst == "cloudCallout") {
+    p = cloud(w, h);
+    if (prst == "cloudCallout") {
+      // Three bubbles from the tip toward the point of the outline in the tip's direction,
+      // growing as they go.
+      const double dx = w * adj(av, "adj1", -20833), dy = h * adj(av, "adj2", 62500);
+      const QPointF tip(w / 2 + dx, h / 2 + dy);
+      const double dir = std::atan2(dy, dx);
+      const double ht = h / 2 * std::cos(dir), wt = w / 2 * std::sin(dir), rim = std::atan2(wt, ht);
+      const QPointF toward = QPointF(w / 2 + w / 2 * std::cos(rim), h / 2 + h / 2 * std::sin(rim)) - tip;
+      const double dist = std::hypot(toward.x(), toward.y());
+      const QPointF unit = dist > 0 ? toward / dist : QPointF();
+      const double third = (dist - ss * 6600 / 21600) / 3;
+      // Each bubble is filled over what is before it, as the cloud's own outline is.
+      o.faces = {{p, Shade::Norm}};
+      const std::pair<double, double> bubbles[] = {{0, 600}, {third + ss * 1800 / 21600, 1200},
+                                                    {2 * third + ss * 4800 / 21600, 1800}};
+      for (const auto& [along, r] : bubbles) {
+        QPainterPath b;
+        b.addEllipse(tip + unit * along, ss * r / 21600, ss * r / 21600);
+        p.addPath(b);
+        o.faces.push_back({b, Shade::Norm});
+      }
+    }
+    o.textRect = box(w * 2977 / 21600, h * 3262 / 21600, w * 17087 / 21600, h * 17337 / 21600, w, h);
+  } else if (prst == "downArrowCallout" || prst == "upArrowCallout" || prst == "rightArrowCallout" ||
+             prst == "leftArrowCallout") {
+    // Drawn as the downward one in a box of across by along, then turned: adj4 is the box's
+    // depth, adj3 the head's length, adj2 its half width and adj1 the shaft's width.
+    const bool vertical = prst == "downArrowCallout" || prst == "upArrowCallout";
+    const double across = vertical ? w : h, along = vertical ? h : w;
+    const double a2 = pinned(av, "adj2", 25000, 0, 50000 * across / ss);
+    const double a1 = pinned(av, "adj1", 25000, 0, 2 * a2);
+    const double a3 = pinned(av, "adj3", 25000, 0, 100000 * along / ss);
+    const double a4 = pinned(av, "adj4", 64977, 0, 100000 - a3 * ss / along);
+    const double mid = across / 2, dx1 = ss * a2 / 100000, dx2 = ss * a1 / 200000;
+    const double y3 = along - ss * a3 / 100000, y2 = along * a4 / 100000;
+    QPainterPath down = poly({{0, 0}, {across, 0}, {across, y2}, {mid + dx2, y2}, {mid + dx2, y3}, {mid + dx1, y3},
+                              {mid, along}, {mid - dx1, y3}, {mid - dx2, y3}, {mid - dx2, y2}, {0, y2}});
+    QTransform t;
+    if (prst == "upArrowCallout") t = QTransform(1, 0, 0, -1, 0, h);
+    else if (prst == "rightArrowCallout") t = QTransform(0, 1, 1, 0, 0, 0);
+    else if (prst == "leftArrowCallout") t = QTransform(0, 1, -1, 0, w, 0);
+    p = t.map(down);
+    o.textRect = t.mapRect(QRectF(0, 0, across, y2));
+  } else if (prst == "doubleWave") {
+    // Two waves of a period each along the top and the bottom; adj2 shifts the top one right
+    // and the bottom one left (or the other way when negative).
+    const double y1 = pinned(av, "adj1", 6250, 0, 12500) / 100000 * h, dy2 = y1 * 10 / 3;
+    const double of2 = pinned(av, "adj2", 0, -10000, 10000) / 50000 * w;
+    const double dx2 = of2 > 0 ? 0 : of2, dx8 = of2 > 0 ? of2 : 0;
+    const double x2 = -dx2, x8 = w - dx8, x9 = dx8, x15 = w + dx2;
+    const double dx3 = (dx2 + x8) / 6, dx4 = (dx2 + x8) / 3;
+    const double x5 = (x2 + x8) / 2, x6 = x5 + dx3, x12 = (x9 + x15) / 2, x13 = x12 + dx3;
+    const double y4 = h - y1;
+    p.moveTo(x2, y1);
+    p.cubicTo(x2 + dx3, y1 - dy2, x2 + dx4, y1 + dy2, x5, y1);
+    p.cubicTo(x6, y1 - dy2, (x6 + x8) / 2, y1 + dy2, x8, y1);
+    p.lineTo(x15, y4);
+    p.cubicTo((x13 + x15) / 2, y4 + dy2, x13, y4 - dy2, x12, y4);
+    p.cubicTo(x9 + dx4, y4 + dy2, x9 + dx3, y4 - dy2, x9, y4);
+    p.closeSubpath();
+    o.textRect = box(std::max(x2, x9), 2 * y1, std::min(x8, x15), h - 2 * y1, w, h);
+  } else if (prst == "noSmoking") {
+    // A ring crossed by a bar along the box's diagonal: the two holes are the inner ellipse less
+    // a band of the ring's width either side of that diagonal.
+    const double dr = pinned(av, "adj", 18750, 0, 50000) / 100000 * ss;
+    const double iw = w / 2 - dr, ih = h / 2 - dr;
+    const double ang = std::atan2(h, w);
+    auto radius = [&](double a) { return iw * ih / std::hypot(ih * std::cos(a), iw * std::sin(a)); };
+    const double dang = std::atan2(dr / 2, radius(ang));
+    const double st = ang - dang;
+    const double toUnits = 180 / std::numbers::pi * kAngle, sw = -kCd2 + 2 * dang * toUnits;
+    const QPointF d(radius(st) * std::cos(st), radius(st) * std::sin(st));
+    p.addEllipse(0, 0, w, h);
+    if (iw > 0 && ih > 0) {
+      p.moveTo(c + d);
+      arcTo(p, iw, ih, st * toUnits, sw);
+      p.closeSubpath();
+      p.moveTo(c - d);
+      arcTo(p, iw, ih, st * toUnits - kCd2, sw);
+      p.closeSubpath();
+    }
+    o.textRect = box(c.x() - idx, c.y() - idy, c.x() + idx, c.y() + idy, w, h);
+  } else if (prst == "notchedRightArrow") {
+    const double dx2 = pinned(av, "adj2", 50000, 0, 100000 * w / ss) / 100000 * ss;
+    const double dy1 = pinned(av, "adj1", 50000, 0, 100000) / 200000 * h;
+    const double x2 = w - dx2, x1 = h > 0 ? dy1 * dx2 / (h / 2) : 0;
+    p = poly({{0, h / 2 - dy1}, {x2, h / 2 - dy1}, {x2, 0}, {w, h / 2}, {x2, h}, {x2, h / 2 + dy1}, {0, h / 2 + dy1},
+              {x1, h / 2}});
+    o.textRect = box(x1, h / 2 - dy1, w - x1, h / 2 + dy1, w, h);
+  } else if (prst == "pieWedge") {
+    // A quarter of an ellipse the size of twice the box, centred on its bottom right corner.
+    p.moveTo(0, h);
+    arcTo(p, w, h, kCd2, kCd4);
+    p.lineTo(w, h);
+    p.closeSubpath();
+    o.textRect = box(w - w * std::numbers::sqrt2 / 2, h - h * std::numbers::sqrt2 / 2, w, h, w, h);
+  } else if (prst == "moon") {
+    // The left half of an ellipse as wide as the box, less an inner arc whose depth adj sets.
+    const double g0 = pinned(av, "adj", 50000, 0, 87500) / 100000 * ss, g1 = ss - g0;
+    const double g5 = g1 > 0 ? 2 * ss * ss / g1 - g0 * g0 / g1 : 0;
+    const double g0w = ss > 0 ? g0 * w / ss : 0, g18w = ss > 0 ? (g5 - 2 * g0) * w / ss / 2 : 0;
+    const double dy1 = ss > 0 ? (g5 / 2 - g0) * (h / 2) / ss : 0;
+    const double dx2 = w - g0w - g18w, toUnits = 180 / std::numbers::pi * kAngle;
+    const double st = std::atan2(-h / 2, dx2) * toUnits, en = std::atan2(h / 2, dx2) * toUnits - kFullTurn;
+    p.moveTo(w, h);
+    arcTo(p, w, h / 2, kCd4, kCd2);
+    arcTo(p, g18w, dy1, st, en - st);
+    p.closeSubpath();
+    const double g12 = g0 * 9598 / 32768, reach = ss > 0 ? std::sqrt(std::max(0.0, ss * ss - (ss - g12) * (ss - g12))) * (h / 2) / ss : 0;
+    o.textRect = box(ss > 0 ? g12 * w / ss : 0, h / 2 - reach, g0w, h / 2 + reach, w, h);
+  } else if (prst == "flowChartOfflineStorage") {
+    p = poly({{0, 0}, {w, 0}, {w / 2, h}});
+    edge(p, {{w * 2 / 5, h * 4 / 5}, {w * 3 / 5, h * 4 / 5}});
+    o.textRect = box(w / 4, 0, w * 3 / 4, h / 2, w, h);
+  } else if (prst == "flowChartPunchedTape") {
+    // Top and bottom each a wave of two half ellipses a quarter of the width across.
+    const double rx = w / 4, ry = h / 10;
+    p.moveTo(0, ry);
+    arcTo(p, rx, ry, kCd2, -kCd2);
+    arcTo(p, rx, ry, kCd2, kCd2);
+    p.lineTo(w, h - ry);
+    arcTo(p, rx, ry, 0, -kCd2);
+    arcTo(p, rx, ry, 0, kCd2);
+    p.closeSubpath();
+    o.textRect = box(0, h / 5, w, h * 4 / 5, w, h);
+  } else if (prst == "flowChartInternalStorage") {
+    p.addRect(0, 0, w, h);
+    edge(p, {{w / 8, 0}, {w / 8, h}});
+    edge(p, {{0, h / 8}, {w, h / 8}});
+    o.textRect = box(w / 8, h / 8, w, h, w, h);
+  } else if (prst == "flowChartMagneticDrum") {
+    // A can on its side: the right end's near half is an edge inside the body.
+    p.moveTo(w / 6, 0);
+    p.lineTo(w * 5 / 6, 0);
+    arcTo(p, w / 6, h / 2, k3Cd4, kCd2);
+    p.lineTo(w / 6, h);
+    arcTo(p, w / 6, h / 2, kCd4, kCd2);
+    p.closeSubpath();
+    QPainterPath near;
+    near.moveTo(w * 5 / 6, h);
+    arcTo(near, w / 6, h / 2, kCd4, kCd2);
+    edge(p, near);
+    o.textRect = box(w / 6, 0, w * 2 / 3, h, w, h);
+  } else if (prst == "flowChartMagneticTape") {
+    // A circle whose bottom right quarter runs out to the corner as a tail.
+    const double toCorner = std::atan2(h, w) * 180 / std::numbers::pi * kAngle;
+    p.moveTo(w / 2, h);
+    arcTo(p, w / 2, h / 2, kCd4, kCd4);
+    arcTo(p, w / 2, h / 2, kCd2, kCd4);
+    arcTo(p, w / 2, h / 2, k3Cd4, kCd4);
+    arcTo(p, w / 2, h / 2, 0, toCorner);
+    p.lineTo(w, c.y() + idy);
+    p.lineTo(w, h);
+    p.closeSubpath();
+    o.textRect = box(c.x() - idx, c.y() - idy, c.x() + idx, c.y() + idy, w, h);
   } else if (prst == "wedgeRectCallout" || prst == "wedgeRoundRectCallout") {
     const double r = prst == "wedgeRectCallout" ? 0.0 : std::max(0.0, ss * adj(av, "adj3", 16667));
     p = wedgeBox(wedge(av, w, h), w, h, std::min(r, ss / 2));
