@@ -502,5 +502,23 @@ TEST(ShapeGeometryTest, CloudCalloutBubblesLeadToItsTip) {
   expectRect(o.textRect, QRectF(QPointF(13.782, 9.061), QPointF(79.106, 48.158)));
 }
 
+TEST(ShapeGeometryTest, MoreArrowsAndTheSunFollowTheirDefinitions) {
+  expectPresets({
+      // Heads 27 across and 13.5 long, shafts 13.5 wide.
+      {"quadArrow", {}, {{0, 30}, {13.5, 16.5}, {50, 0}, {63.5, 13.5}, {100, 30}, {50, 60}, {86.5, 23.25}},
+       {{50, 30}, {5, 30}, {50, 5}}, {{20, 15}, {80, 45}}, {6.75, 23.25, 93.25, 36.75}},
+      // Two stripes of 1/32 and 1/16 of the shorter side before the arrow.
+      {"stripedRightArrow", {}, {{0, 15}, {1.875, 45}, {3.75, 15}, {7.5, 45}, {9.375, 15}, {70, 0}, {100, 30}},
+       {{1, 30}, {5, 30}, {50, 30}}, {{2.8, 30}, {8.4, 30}, {50, 5}}, {9.375, 15, 85, 45}},
+      {"sun", {}, {{100, 30}, {50, 0}, {0, 30}, {50, 60}, {79.823, 34.305}, {79.823, 25.695}, {20.177, 25.695}},
+       {{50, 30}, {26, 30}, {95, 30}}, {{22, 30}, {5, 5}}, {32.323, 19.394, 67.677, 40.606}},
+      // Shaft 15 wide, head 30 across reaching down to 45, outer bend 26.25.
+      {"uturnArrow", {}, {{0, 60}, {15, 60}, {85, 45}, {70, 30}, {100, 30}, {92.5, 30}, {77.5, 30}},
+       {{7, 40}, {50, 7}, {88, 25}}, {{50, 40}, {2, 2}}, {0, 0, 100, 60}},
+      {"wave", {}, {{0, 7.5}, {100, 7.5}, {100, 52.5}, {0, 52.5}}, {{50, 30}, {21, 1.5}, {79, 58.5}},
+       {{79, 12}, {21, 48}}, {0, 15, 100, 45}},
+  });
+}
+
 }  // namespace
 }  // namespace korrin::test

@@ -1319,6 +1319,87 @@ Outline preset(const std::string& prst, const Guides& av, double w, double h) {
     p.lineTo(w, h);
     p.closeSubpath();
     o.textRect = box(c.x() - idx, c.y() - idy, c.x() + idx, c.y() + idy, w, h);
+  } else if (prst == "quadArrow") {
+    const double a2 = pinned(av, "adj2", 22500, 0, 50000);
+    const double a1 = pinned(av, "adj1", 22500, 0, 2 * a2);
+    const double x1 = pinned(av, "adj3", 22500, 0, (100000 - 2 * a2) / 2) / 100000 * ss;
+    const double dx2 = ss * a2 / 100000, dx3 = ss * a1 / 200000, cx = w / 2, cy = h / 2;
+    const double x6 = w - x1, y6 = h - x1;
+    p = poly({{0, cy}, {x1, cy - dx2}, {x1, cy - dx3}, {cx - dx3, cy - dx3}, {cx - dx3, x1}, {cx - dx2, x1}, {cx, 0},
+              {cx + dx2, x1}, {cx + dx3, x1}, {cx + dx3, cy - dx3}, {x6, cy - dx3}, {x6, cy - dx2}, {w, cy},
+              {x6, cy + dx2}, {x6, cy + dx3}, {cx + dx3, cy + dx3}, {cx + dx3, y6}, {cx + dx2, y6}, {cx, h},
+              {cx - dx2, y6}, {cx - dx3, y6}, {cx - dx3, cy + dx3}, {x1, cy + dx3}, {x1, cy + dx2}});
+    const double il = dx2 > 0 ? dx3 * x1 / dx2 : 0;
+    o.textRect = box(il, cy - dx3, w - il, cy + dx3, w, h);
+  } else if (prst == "stripedRightArrow") {
+    // Two stripes at the tail, then the arrow from 5/32 of the shorter side.
+    const double dx5 = pinned(av, "adj2", 50000, 0, 84375 * w / ss) / 100000 * ss;
+    const double dy1 = pinned(av, "adj1", 50000, 0, 100000) / 200000 * h;
+    const double y1 = h / 2 - dy1, y2 = h / 2 + dy1, x4 = ss * 5 / 32, x5 = w - dx5;
+    p.addRect(QRectF(QPointF(0, y1), QPointF(ss / 32, y2)));
+    p.addRect(QRectF(QPointF(ss / 16, y1), QPointF(ss / 8, y2)));
+    p.addPath(poly({{x4, y1}, {x5, y1}, {x5, 0}, {w, h / 2}, {x5, h}, {x5, y2}, {x4, y2}}));
+    o.textRect = box(x4, y1, w - (h > 0 ? dy1 * dx5 / (h / 2) : 0), y2, w, h);
+  } else if (prst == "sun") {
+    // A disc and eight rays, their sizes in parts of the box that adj (the disc's inset) sets.
+    const double a = pinned(av, "adj", 25000, 12500, 46875), g0 = 50000 - a;
+    const double g10 = (50000 - g0 * 30274 / 32768) * 3 / 4, g11 = (50000 - g0 * 12540 / 32768) * 3 / 4;
+    const double g12 = g10 + 3662, g13 = g11 + 3662, g14 = g11 + 12500;
+    const double g15 = 100000 - g10, g16 = 100000 - g12, g17 = 100000 - g13, g18 = 100000 - g14;
+    auto at = [&](double gx, double gy) { return QPointF(w * gx / 100000, h * gy / 100000); };
+    const double o1 = 18436.0 / 21600 * 100000, o2 = 3163.0 / 21600 * 100000;
+    p.addPath(poly({at(100000, 50000), at(g15, g18), at(g15, g14)}));
+    p.addPath(poly({at(o1, o2), at(g16, g13), at(g17, g12)}));
+    p.addPath(poly({at(50000, 0), at(g18, g10), at(g14, g10)}));
+    p.addPath(poly({at(o2, o2), at(g13, g12), at(g12, g13)}));
+    p.addPath(poly({at(0, 50000), at(g10, g14), at(g10, g18)}));
+    p.addPath(poly({at(o2, o1), at(g12, g17), at(g13, g16)}));
+    p.addPath(poly({at(50000, 100000), at(g14, g15), at(g18, g15)}));
+    p.addPath(poly({at(o1, o1), at(g17, g16), at(g16, g17)}));
+    p.addEllipse(c, w * g0 / 100000, h * g0 / 100000);
+    const double g7 = g0 * 23170 / 32768;
+    o.textRect = QRectF(at(50000 - g7, 50000 - g7), at(50000 + g7, 50000 + g7));
+  } else if (prst == "uturnArrow") {
+    // Up the left, over the top and down into a head on the right; the bend's outer radius is
+    // held to what the width and the head's height leave.
+    const double a2 = pinned(av, "adj2", 25000, 0, 25000);
+    const double a1 = pinned(av, "adj1", 25000, 0, 2 * a2);
+    const double a3 = h > 0 ? pinned(av, "adj3", 25000, 0, (100000 - a1 * ss / h) * h / ss) : 0;
+    const double a5 = h > 0 ? pinned(av, "adj5", 75000, (a3 + a1) * ss / h, 100000) : 0;
+    const double th = ss * a1 / 100000, aw2 = ss * a2 / 100000, dh2 = aw2 - th / 2;
+    const double y5 = h * a5 / 100000, y4 = y5 - ss * a3 / 100000, x9 = w - dh2;
+    const double bd = pinned(av, "adj4", 43750, 0, std::min(x9 / 2, y4) * 100000 / ss) / 100000 * ss;
+    const double bd2 = std::max(bd - th, 0.0), x3 = th + bd2, x8 = w - aw2, x6 = x8 - aw2, x7 = x6 + dh2;
+    p.moveTo(0, h);
+    p.lineTo(0, bd);
+    if (bd > 0) arcTo(p, bd, bd, kCd2, kCd4);
+    p.lineTo(x9 - bd, 0);
+    if (bd > 0) arcTo(p, bd, bd, k3Cd4, kCd4);
+    p.lineTo(x9, y4);
+    p.lineTo(w, y4);
+    p.lineTo(x8, y5);
+    p.lineTo(x6, y4);
+    p.lineTo(x7, y4);
+    p.lineTo(x7, x3);
+    if (bd2 > 0) arcTo(p, bd2, bd2, 0, -kCd4);
+    p.lineTo(x3, th);
+    if (bd2 > 0) arcTo(p, bd2, bd2, k3Cd4, -kCd4);
+    p.lineTo(th, h);
+    p.closeSubpath();
+  } else if (prst == "wave") {
+    // A period of a wave along the top and the bottom; adj2 shifts them apart as for the
+    // double wave.
+    const double y1 = pinned(av, "adj1", 12500, 0, 20000) / 100000 * h, dy2 = y1 * 10 / 3;
+    const double of2 = pinned(av, "adj2", 0, -10000, 10000) / 50000 * w;
+    const double dx2 = of2 > 0 ? 0 : of2, dx5 = of2 > 0 ? of2 : 0;
+    const double x2 = -dx2, x5 = w - dx5, x6 = dx5, x10 = w + dx2, dx3 = (dx2 + x5) / 3;
+    const double x3 = x2 + dx3, x7 = x6 + dx3, y4 = h - y1;
+    p.moveTo(x2, y1);
+    p.cubicTo(x3, y1 - dy2, (x3 + x5) / 2, y1 + dy2, x5, y1);
+    p.lineTo(x10, y4);
+    p.cubicTo((x7 + x10) / 2, y4 + dy2, x7, y4 - dy2, x6, y4);
+    p.closeSubpath();
+    o.textRect = box(std::max(x2, x6), 2 * y1, std::min(x5, x10), h - 2 * y1, w, h);
   } else if (prst == "wedgeRectCallout" || prst == "wedgeRoundRectCallout") {
     const double r = prst == "wedgeRectCallout" ? 0.0 : std::max(0.0, ss * adj(av, "adj3", 16667));
     p = wedgeBox(wedge(av, w, h), w, h, std::min(r, ss / 2));
