@@ -520,5 +520,19 @@ TEST(ShapeGeometryTest, MoreArrowsAndTheSunFollowTheirDefinitions) {
   });
 }
 
+TEST(ShapeGeometryTest, VerticalScrollShadesTheInsidesOfItsRolls) {
+  // Rolls 7.5 deep for a box of 100 by 60: the sheet between them takes the text.
+  using render::Shade;
+  const Outline o = geometry("verticalScroll", {});
+  ASSERT_TRUE(o.known);
+  EXPECT_EQ(shadeAt(o, {50, 30}), Shade::Norm);
+  EXPECT_EQ(shadeAt(o, {1, 56.25}), Shade::DarkenLess);
+  EXPECT_EQ(shadeAt(o, {12.5, 5}), Shade::DarkenLess);
+  EXPECT_EQ(shadeAt(o, {96, 5}), Shade::Norm);
+  EXPECT_EQ(shadeAt(o, {2, 2}), std::nullopt);
+  EXPECT_EQ(shadeAt(o, {98, 58}), std::nullopt);
+  expectRect(o.textRect, QRectF(QPointF(7.5, 7.5), QPointF(92.5, 56.25)));
+}
+
 }  // namespace
 }  // namespace korrin::test

@@ -1400,6 +1400,70 @@ Outline preset(const std::string& prst, const Guides& av, double w, double h) {
     p.cubicTo((x7 + x10) / 2, y4 + dy2, x7, y4 - dy2, x6, y4);
     p.closeSubpath();
     o.textRect = box(std::max(x2, x6), 2 * y1, std::min(x5, x10), h - 2 * y1, w, h);
+  } else if (prst == "verticalScroll") {
+    // A sheet rolled at its top right and bottom left; the rolls' insides are shaded and the
+    // edges where they meet the sheet are drawn.
+    const double ch = pinned(av, "adj", 12500, 0, 25000) / 100000 * ss, ch2 = ch / 2, ch4 = ch / 4;
+    const double x3 = ch + ch2, x4 = 2 * ch, x6 = w - ch, x7 = w - ch2, y3 = h - ch, y4 = h - ch2;
+    QPainterPath body, top, bottom;
+    if (ch > 0) {
+      body.moveTo(ch2, h);
+      arcTo(body, ch2, ch2, kCd4, -kCd4);
+      body.lineTo(ch2, y4);
+      arcTo(body, ch4, ch4, kCd4, -kCd2);
+      body.lineTo(ch, y3);
+      body.lineTo(ch, ch2);
+      arcTo(body, ch2, ch2, kCd2, kCd4);
+      body.lineTo(x7, 0);
+      arcTo(body, ch2, ch2, k3Cd4, kCd2);
+      body.lineTo(x6, ch);
+      body.lineTo(x6, y4);
+      arcTo(body, ch2, ch2, 0, kCd4);
+      body.closeSubpath();
+      top.moveTo(x4, ch2);
+      arcTo(top, ch2, ch2, 0, kCd4);
+      arcTo(top, ch4, ch4, kCd4, kCd2);
+      top.closeSubpath();
+      body.addPath(top);
+      bottom.moveTo(ch, y4);
+      arcTo(bottom, ch2, ch2, 0, k3Cd4);
+      arcTo(bottom, ch4, ch4, k3Cd4, kCd2);
+      bottom.closeSubpath();
+      p.moveTo(ch, y3);
+      p.lineTo(ch, ch2);
+      arcTo(p, ch2, ch2, kCd2, kCd4);
+      p.lineTo(x7, 0);
+      arcTo(p, ch2, ch2, k3Cd4, kCd2);
+      p.lineTo(x6, ch);
+      p.lineTo(x6, y4);
+      arcTo(p, ch2, ch2, 0, kCd4);
+      p.lineTo(ch2, h);
+      arcTo(p, ch2, ch2, kCd4, kCd2);
+      p.closeSubpath();
+      QPainterPath roll;
+      roll.moveTo(x3, 0);
+      arcTo(roll, ch2, ch2, k3Cd4, kCd2);
+      arcTo(roll, ch4, ch4, kCd4, kCd2);
+      roll.lineTo(x4, ch2);
+      edge(p, roll);
+      edge(p, {{x6, ch}, {x3, ch}});
+      QPainterPath foot;
+      foot.moveTo(ch2, y3);
+      arcTo(foot, ch4, ch4, k3Cd4, kCd2);
+      foot.lineTo(ch, y4);
+      edge(p, foot);
+      QPainterPath curl;
+      curl.moveTo(ch2, h);
+      arcTo(curl, ch2, ch2, kCd4, -kCd4);
+      curl.lineTo(ch, y3);
+      edge(p, curl);
+      QPainterPath shade = top;
+      shade.addPath(bottom);
+      o.faces = {{body, Shade::Norm}, {shade, Shade::DarkenLess}};
+    } else {
+      p.addRect(0, 0, w, h);
+    }
+    o.textRect = box(ch, ch, x6, y4, w, h);
   } else if (prst == "wedgeRectCallout" || prst == "wedgeRoundRectCallout") {
     const double r = prst == "wedgeRectCallout" ? 0.0 : std::max(0.0, ss * adj(av, "adj3", 16667));
     p = wedgeBox(wedge(av, w, h), w, h, std::min(r, ss / 2));
