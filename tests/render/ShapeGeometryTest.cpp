@@ -534,5 +534,22 @@ TEST(ShapeGeometryTest, VerticalScrollShadesTheInsidesOfItsRolls) {
   expectRect(o.textRect, QRectF(QPointF(7.5, 7.5), QPointF(92.5, 56.25)));
 }
 
+TEST(ShapeGeometryTest, SmileyFaceShadesItsEyesAndStrokesItsMouth) {
+  using render::Shade;
+  const Outline smile = geometry("smileyFace", {});
+  ASSERT_TRUE(smile.known);
+  EXPECT_EQ(shadeAt(smile, {33.98, 21.03}), Shade::DarkenLess);
+  EXPECT_EQ(shadeAt(smile, {66.02, 21.03}), Shade::DarkenLess);
+  EXPECT_EQ(shadeAt(smile, {50, 30}), Shade::Norm);
+  EXPECT_EQ(shadeAt(smile, {2, 2}), std::nullopt);
+  // The mouth's ends sit 4.653% of the height above its line for a smile, as far below for a
+  // frown.
+  EXPECT_TRUE(hasCorner(smile, {22.899, 43.083}, 0.05));
+  EXPECT_TRUE(hasCorner(smile, {77.037, 43.083}, 0.05));
+  EXPECT_TRUE(hasCorner(geometry("smileyFace", {{"adj", -4653}}), {22.899, 48.667}, 0.05));
+  const double il = 50 - 50 * std::numbers::sqrt2 / 2, it = 30 - 30 * std::numbers::sqrt2 / 2;
+  expectRect(smile.textRect, QRectF(QPointF(il, it), QPointF(100 - il, 60 - it)));
+}
+
 }  // namespace
 }  // namespace korrin::test

@@ -1464,6 +1464,22 @@ Outline preset(const std::string& prst, const Guides& av, double w, double h) {
       p.addRect(0, 0, w, h);
     }
     o.textRect = box(ch, ch, x6, y4, w, h);
+  } else if (prst == "smileyFace") {
+    // The eyes are shaded; the mouth is a stroke only, curving up or down as adj says.
+    const double dy2 = h * pinned(av, "adj", 4653, -4653, 4653) / 100000, y3 = h * 16515 / 21600;
+    const double rx = w * 1125 / 21600, ry = h * 1125 / 21600, eyes = h * 7570 / 21600;
+    QPainterPath face, eye;
+    face.addEllipse(0, 0, w, h);
+    eye.addEllipse(QPointF(w * 6215 / 21600 + rx, eyes), rx, ry);
+    eye.addEllipse(QPointF(w * 13135 / 21600 + rx, eyes), rx, ry);
+    p.addPath(face);
+    p.addPath(eye);
+    QPainterPath mouth;
+    mouth.moveTo(w * 4969 / 21699, y3 - dy2);
+    mouth.quadTo(w / 2, y3 + 3 * dy2, w * 16640 / 21600, y3 - dy2);
+    p.addPath(mouth);
+    o.faces = {{face, Shade::Norm}, {eye, Shade::DarkenLess}};
+    o.textRect = box(c.x() - idx, c.y() - idy, c.x() + idx, c.y() + idy, w, h);
   } else if (prst == "wedgeRectCallout" || prst == "wedgeRoundRectCallout") {
     const double r = prst == "wedgeRectCallout" ? 0.0 : std::max(0.0, ss * adj(av, "adj3", 16667));
     p = wedgeBox(wedge(av, w, h), w, h, std::min(r, ss / 2));
