@@ -551,5 +551,16 @@ TEST(ShapeGeometryTest, SmileyFaceShadesItsEyesAndStrokesItsMouth) {
   expectRect(smile.textRect, QRectF(QPointF(il, it), QPointF(100 - il, 60 - it)));
 }
 
+TEST(ShapeGeometryTest, FunnelIsOpenAtItsRim) {
+  // The rim's inside, ss / 20 in from the top quarter's ellipse, is a hole; the sides run down
+  // to a foot a quarter as wide.
+  expectPresets({
+      {"funnel", {}, {}, {{1.5, 15}, {50, 1.5}, {50, 40}, {50, 59}}, {{50, 15}, {5, 55}, {95, 55}}, {0, 0, 100, 60}},
+  });
+  const QRectF foot = geometry("funnel", {}).path.boundingRect();
+  EXPECT_NEAR(foot.bottom(), 60, 0.05);
+  EXPECT_NEAR(foot.left(), 0, 0.05);
+}
+
 }  // namespace
 }  // namespace korrin::test

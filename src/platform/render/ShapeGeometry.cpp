@@ -1480,6 +1480,18 @@ Outline preset(const std::string& prst, const Guides& av, double w, double h) {
     p.addPath(mouth);
     o.faces = {{face, Shade::Norm}, {eye, Shade::DarkenLess}};
     o.textRect = box(c.x() - idx, c.y() - idy, c.x() + idx, c.y() + idy, w, h);
+  } else if (prst == "funnel") {
+    // The rim, an ellipse across the top quarter, narrows to a small ellipse at the bottom; the
+    // rim's inside, a band of ss / 20 in, is open.
+    const double d = ss / 20, toUnits = 180 / std::numbers::pi * kAngle;
+    const double da = std::atan2(h / 4 * std::sin(toRad(480000)), w / 2 * std::cos(toRad(480000))) * toUnits;
+    const QPointF rim(w / 2, h / 4), foot(w / 2, h - h / 16);
+    p.moveTo(onEllipse(rim, w / 2, h / 4, kCd2 - da));
+    arcTo(p, w / 2, h / 4, kCd2 - da, kCd2 + 2 * da);
+    p.lineTo(onEllipse(foot, w / 8, h / 16, da));
+    arcTo(p, w / 8, h / 16, da, kCd2 - 2 * da);
+    p.closeSubpath();
+    if (w / 2 > d && h / 4 > d) p.addEllipse(rim, w / 2 - d, h / 4 - d);
   } else if (prst == "wedgeRectCallout" || prst == "wedgeRoundRectCallout") {
     const double r = prst == "wedgeRectCallout" ? 0.0 : std::max(0.0, ss * adj(av, "adj3", 16667));
     p = wedgeBox(wedge(av, w, h), w, h, std::min(r, ss / 2));
