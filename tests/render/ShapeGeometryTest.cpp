@@ -562,5 +562,14 @@ TEST(ShapeGeometryTest, FunnelIsOpenAtItsRim) {
   EXPECT_NEAR(foot.left(), 0, 0.05);
 }
 
+TEST(ShapeGeometryTest, GearTeethStandOnItsEllipse) {
+  // Teeth 9 deep on an ellipse of 41 by 21 about the middle; the top one's tip is its root
+  // less the flanks' run of 2.116 either side.
+  expectPresets({
+      {"gear6", {}, {{58.374, 0.699}, {41.626, 0.699}, {58.374, 59.301}, {79.08, 15.196}}, {{50, 30}, {50, 2}, {50, 58}},
+       {{2, 2}, {98, 58}, {3, 30}}, {20.92, 15.196, 79.08, 44.804}},
+  });
+}
+
 }  // namespace
 }  // namespace korrin::test

@@ -1492,6 +1492,54 @@ Outline preset(const std::string& prst, const Guides& av, double w, double h) {
     arcTo(p, w / 8, h / 16, da, kCd2 - 2 * da);
     p.closeSubpath();
     if (w / 2 > d && h / 4 > d) p.addEllipse(rim, w / 2 - d, h / 4 - d);
+  } else if (prst == "gear6") {
+    // Six teeth on an ellipse th inside the box, each as wide at its root as th plus the
+    // flank's run lFD, which narrows it toward its tip.
+    const double th = pinned(av, "adj1", 15000, 0, 20000) / 100000 * ss;
+    const double lFD = pinned(av, "adj2", 3526, 0, 5358) / 100000 * ss;
+    const double rw = w / 2 - th, rh = h / 2 - th, toUnits = 180 / std::numbers::pi * kAngle;
+    const double ha = std::atan2(th / 2 + lFD / 2, std::min(rw, rh)) * toUnits;
+    // The point of the ellipse at angle a of its parameter, and the angle it is seen at.
+    auto at = [&](double a) { return QPointF(w / 2 + rw * std::cos(toRad(a)), h / 2 + rh * std::sin(toRad(a))); };
+    auto seen = [&](double a) { return std::atan2(rh * std::sin(toRad(a)), rw * std::cos(toRad(a))) * toUnits; };
+    const QPointF A1 = at(19800000 - ha), D1 = at(19800000 + ha);
+    const double slant = std::atan2(A1.x() - D1.x(), A1.y() - D1.y());
+    const QPointF flank(lFD * std::sin(slant), lFD * std::cos(slant)), rise(-th * std::cos(slant), th * std::sin(slant));
+    const QPointF F1 = D1 + flank, E1 = A1 - flank, C1 = F1 + rise, B1 = E1 + rise;
+    const QPointF D6 = at(k3Cd4 + ha);
+    const double xA6 = w - D6.x(), yC6 = D6.y() - th;
+    const double sw1 = seen(19800000 - ha) - seen(k3Cd4 + ha), sw2 = seen(1800000 - ha) - seen(19800000 + ha);
+    if (rw > 0 && rh > 0) {
+      p.moveTo(A1);
+      p.lineTo(B1);
+      p.lineTo(C1);
+      p.lineTo(D1);
+      arcTo(p, rw, rh, seen(19800000 + ha), sw2);
+      p.lineTo(C1.x(), h - C1.y());
+      p.lineTo(B1.x(), h - B1.y());
+      p.lineTo(A1.x(), h - A1.y());
+      arcTo(p, rw, rh, seen(1800000 + ha), sw1);
+      p.lineTo(D6.x() - lFD, h - yC6);
+      p.lineTo(xA6 + lFD, h - yC6);
+      p.lineTo(xA6, h - D6.y());
+      arcTo(p, rw, rh, seen(kCd4 + ha), sw1);
+      p.lineTo(w - B1.x(), h - B1.y());
+      p.lineTo(w - C1.x(), h - C1.y());
+      p.lineTo(w - D1.x(), h - D1.y());
+      arcTo(p, rw, rh, seen(9000000 + ha), sw2);
+      p.lineTo(w - C1.x(), C1.y());
+      p.lineTo(w - B1.x(), B1.y());
+      p.lineTo(w - A1.x(), A1.y());
+      arcTo(p, rw, rh, seen(12600000 + ha), sw1);
+      p.lineTo(xA6 + lFD, yC6);
+      p.lineTo(D6.x() - lFD, yC6);
+      p.lineTo(D6);
+      arcTo(p, rw, rh, seen(k3Cd4 + ha), sw1);
+      p.closeSubpath();
+    } else {
+      p.addRect(0, 0, w, h);
+    }
+    o.textRect = box(w - A1.x(), A1.y(), A1.x(), h - A1.y(), w, h);
   } else if (prst == "wedgeRectCallout" || prst == "wedgeRoundRectCallout") {
     const double r = prst == "wedgeRectCallout" ? 0.0 : std::max(0.0, ss * adj(av, "adj3", 16667));
     p = wedgeBox(wedge(av, w, h), w, h, std::min(r, ss / 2));
