@@ -571,5 +571,16 @@ TEST(ShapeGeometryTest, GearTeethStandOnItsEllipse) {
   });
 }
 
+TEST(ShapeGeometryTest, BurstsFollowTheirGrid) {
+  // Box 100 by 60 over a grid of 21600 a side.
+  const double sx = 100.0 / 21600, sy = 60.0 / 21600;
+  expectPresets({
+      {"irregularSeal1", {}, {{14522 * sx, 0}, {100, 13290 * sy}, {8485 * sx, 60}, {0, 8615 * sy}}, {{50, 30}},
+       {{2, 58}, {98, 2}}, {4627 * sx, 6320 * sy, 16702 * sx, 13937 * sy}},
+      {"irregularSeal2", {}, {{14790 * sx, 0}, {100, 6645 * sy}, {4917 * sx, 60}, {0, 12877 * sy}}, {{50, 30}},
+       {{2, 2}, {98, 58}}, {5372 * sx, 6382 * sy, 14640 * sx, 15935 * sy}},
+  });
+}
+
 }  // namespace
 }  // namespace korrin::test
