@@ -582,5 +582,17 @@ TEST(ShapeGeometryTest, BurstsFollowTheirGrid) {
   });
 }
 
+TEST(ShapeGeometryTest, HorizontalScrollShadesTheInsidesOfItsRolls) {
+  using render::Shade;
+  const Outline o = geometry("horizontalScroll", {});
+  ASSERT_TRUE(o.known);
+  EXPECT_EQ(shadeAt(o, {50, 30}), Shade::Norm);
+  EXPECT_EQ(shadeAt(o, {99, 3.75}), Shade::DarkenLess);
+  EXPECT_EQ(shadeAt(o, {5.5, 13}), Shade::DarkenLess);
+  EXPECT_EQ(shadeAt(o, {2, 2}), std::nullopt);
+  EXPECT_EQ(shadeAt(o, {98, 58}), std::nullopt);
+  expectRect(o.textRect, QRectF(QPointF(7.5, 7.5), QPointF(96.25, 52.5)));
+}
+
 }  // namespace
 }  // namespace korrin::test

@@ -1557,6 +1557,69 @@ Outline preset(const std::string& prst, const Guides& av, double w, double h) {
                        {5372, 7817},   {4502, 3625},   {8550, 6382},   {9722, 1887}});
       o.textRect = QRectF(g(5372, 6382), g(14640, 15935));
     }
+  } else if (prst == "horizontalScroll") {
+    // A sheet rolled at its top right and bottom left, lying on its side.
+    const double ch = pinned(av, "adj", 12500, 0, 25000) / 100000 * ss, ch2 = ch / 2, ch4 = ch / 4;
+    const double y3 = ch + ch2, y4 = 2 * ch, y6 = h - ch, y7 = h - ch2, y5 = y6 - ch2, x3 = w - ch, x4 = w - ch2;
+    if (ch > 0) {
+      QPainterPath body, left, right;
+      body.moveTo(w, ch2);
+      arcTo(body, ch2, ch2, 0, kCd4);
+      body.lineTo(x4, ch2);
+      arcTo(body, ch4, ch4, 0, kCd2);
+      body.lineTo(x3, ch);
+      body.lineTo(ch2, ch);
+      arcTo(body, ch2, ch2, k3Cd4, -kCd4);
+      body.lineTo(0, y7);
+      arcTo(body, ch2, ch2, kCd2, -kCd2);
+      body.lineTo(ch, y6);
+      body.lineTo(x4, y6);
+      arcTo(body, ch2, ch2, kCd4, -kCd4);
+      body.closeSubpath();
+      left.moveTo(ch2, y4);
+      arcTo(left, ch2, ch2, kCd4, -kCd4);
+      arcTo(left, ch4, ch4, 0, -kCd2);
+      left.closeSubpath();
+      body.addPath(left);
+      right.moveTo(x4, ch);
+      arcTo(right, ch2, ch2, kCd4, -k3Cd4);
+      arcTo(right, ch4, ch4, kCd2, -kCd2);
+      right.closeSubpath();
+      p.moveTo(0, y3);
+      arcTo(p, ch2, ch2, kCd2, kCd4);
+      p.lineTo(x3, ch);
+      p.lineTo(x3, ch2);
+      arcTo(p, ch2, ch2, kCd2, kCd2);
+      p.lineTo(w, y5);
+      arcTo(p, ch2, ch2, 0, kCd4);
+      p.lineTo(ch, y6);
+      p.lineTo(ch, y7);
+      arcTo(p, ch2, ch2, 0, kCd2);
+      p.closeSubpath();
+      QPainterPath lip;
+      lip.moveTo(x3, ch);
+      lip.lineTo(x4, ch);
+      arcTo(lip, ch2, ch2, kCd4, -kCd4);
+      edge(p, lip);
+      QPainterPath curl;
+      curl.moveTo(x4, ch);
+      curl.lineTo(x4, ch2);
+      arcTo(curl, ch4, ch4, 0, kCd2);
+      edge(p, curl);
+      QPainterPath foot;
+      foot.moveTo(ch2, y4);
+      foot.lineTo(ch2, y3);
+      arcTo(foot, ch4, ch4, kCd2, kCd2);
+      arcTo(foot, ch2, ch2, 0, kCd2);
+      edge(p, foot);
+      edge(p, {{ch, y3}, {ch, y6}});
+      QPainterPath shade = left;
+      shade.addPath(right);
+      o.faces = {{body, Shade::Norm}, {shade, Shade::DarkenLess}};
+    } else {
+      p.addRect(0, 0, w, h);
+    }
+    o.textRect = box(ch, ch, x4, y6, w, h);
   } else if (prst == "wedgeRectCallout" || prst == "wedgeRoundRectCallout") {
     const double r = prst == "wedgeRectCallout" ? 0.0 : std::max(0.0, ss * adj(av, "adj3", 16667));
     p = wedgeBox(wedge(av, w, h), w, h, std::min(r, ss / 2));
