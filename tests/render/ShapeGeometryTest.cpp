@@ -375,3 +375,224 @@ TEST(ShapeGeometryTest, CustomPathsFillAndStrokeAsTheirAttributesSay) {
 
 }  // namespace
 }  // namespace korrin::test
+
+namespace korrin::test {
+namespace {
+
+// Box 100 by 60, default adjust values unless a case gives some: corners the outline must have,
+// points its fill covers and leaves, and the text rectangle.
+struct PresetCase {
+  const char* prst;
+  Adjust av;
+  std::vector<QPointF> corners, in, out;
+  std::array<double, 4> text;  // left, top, right, bottom
+};
+
+void expectPresets(std::initializer_list<PresetCase> cases) {
+  for (const PresetCase& c : cases) {
+    SCOPED_TRACE(c.prst);
+    const Outline o = geometry(c.prst, c.av);
+    ASSERT_TRUE(o.known);
+    EXPECT_TRUE(o.filled);
+    for (const QPointF& q : c.corners) EXPECT_TRUE(hasCorner(o, q, 0.05)) << str(q);
+    for (const QPointF& q : c.in) EXPECT_TRUE(o.path.contains(q)) << str(q);
+    for (const QPointF& q : c.out) EXPECT_FALSE(o.path.contains(q)) << str(q);
+    expectRect(o.textRect, QRectF(QPointF(c.text[0], c.text[1]), QPointF(c.text[2], c.text[3])));
+    // The cloud's arcs, given to whole grid units, overrun their box by a fraction.
+    EXPECT_TRUE(QRectF(0, 0, 100, 60).adjusted(-0.3, -0.3, 0.3, 0.3).contains(o.path.boundingRect()))
+        << str(o.path.boundingRect().topLeft()) << str(o.path.boundingRect().bottomRight());
+  }
+}
+
+TEST(ShapeGeometryTest, BentArrowsTurnAndPointWhereTheirDefinitionsSay) {
+  expectPresets({
+      // Shaft 15 wide, head 15 long and 30 across, outer bend 26.25.
+      {"bentArrow", {}, {{0, 60}, {85, 0}, {100, 15}, {85, 30}, {15, 60}}, {{7, 50}, {90, 15}, {50, 15}},
+       {{50, 40}, {3, 3}, {95, 3}}, {0, 0, 100, 60}},
+      // Without a bend the outer corner is square.
+      {"bentArrow", {{"adj4", 0}}, {{0, 7.5}}, {{1, 8.5}}, {}, {0, 0, 100, 60}},
+      {"bentUpArrow", {}, {{85, 0}, {70, 15}, {100, 15}, {92.5, 60}, {0, 45}, {77.5, 15}}, {{50, 52}, {85, 10}},
+       {{50, 30}, {98, 50}}, {0, 45, 92.5, 60}},
+      {"leftUpArrow", {}, {{0, 45}, {85, 0}, {15, 30}, {100, 15}, {15, 60}, {92.5, 52.5}}, {{50, 45}, {85, 30}},
+       {{40, 20}, {98, 58}}, {7.5, 37.5, 85, 52.5}},
+  });
+}
+
+TEST(ShapeGeometryTest, MathSignsSpanTheirDefinedBars) {
+  // The bars reach 36.745% of the width either side of the middle; the default bar is 23.52%
+  // of the height (of the shorter side for the plus).
+  const double l = 13.255, r = 86.745;
+  expectPresets({
+      {"mathPlus", {}, {{l, 22.944}, {42.944, 7.953}, {57.056, 52.047}}, {{50, 30}, {15, 30}, {50, 9}},
+       {{30, 15}, {5, 30}}, {l, 22.944, r, 37.056}},
+      {"mathMinus", {}, {{l, 22.944}, {r, 37.056}}, {{50, 30}}, {{50, 20}, {5, 30}}, {l, 22.944, r, 37.056}},
+      {"mathEqual", {}, {{l, 12.36}, {r, 26.472}, {l, 33.528}, {r, 47.64}}, {{50, 20}, {50, 40}}, {{50, 30}},
+       {l, 12.36, r, 47.64}},
+      // The gap is held to what the bar and dots leave: 73490 - 4 * 11760 - 23520.
+      {"mathDivide", {}, {{l, 22.944}, {r, 37.056}}, {{50, 30}, {50, 14.13}, {50, 45.87}}, {{50, 22}, {30, 14}},
+       {l, 22.944, r, 37.056}},
+      {"mathMultiply", {}, {{20.387, 20.461}, {50, 21.771}, {63.714, 30}, {79.613, 39.539}}, {{50, 30}, {25, 15}},
+       {{50, 10}, {20, 30}}, {20.387, 8.36, 79.613, 51.64}},
+      {"mathNotEqual", {}, {{l, 12.36}, {53.41, 0}, {66.671, 4.827}, {46.59, 60}, {48.912, 12.36}},
+       {{30, 20}, {30, 40}, {55, 5}}, {{30, 30}, {40, 5}}, {l, 12.36, r, 47.64}},
+  });
+  const QRectF dots = geometry("mathDivide", {}).path.boundingRect();
+  EXPECT_NEAR(dots.top(), 7.074, 0.01);
+  EXPECT_NEAR(dots.bottom(), 52.926, 0.01);
+}
+
+TEST(ShapeGeometryTest, LightningBoltFollowsItsGrid) {
+  expectPresets({
+      {"lightningBolt", {}, {{39.222, 0}, {100, 60}, {0, 10.806}, {76.745, 33.353}}, {{50, 30}}, {{90, 10}, {10, 50}},
+       {40.542, 20.658, 64.431, 39.658}},
+  });
+}
+
+TEST(ShapeGeometryTest, ArrowCalloutsPointFromTheirBoxes) {
+  // Box 100 by 60: the head is 15 long and 30 across, the shaft 15, the box 64.977% deep.
+  expectPresets({
+      {"downArrowCallout", {}, {{50, 60}, {35, 45}, {65, 45}, {42.5, 38.986}, {100, 38.986}}, {{50, 20}, {50, 50}},
+       {{20, 50}}, {0, 0, 100, 38.986}},
+      {"upArrowCallout", {}, {{50, 0}, {35, 15}, {42.5, 21.014}, {0, 21.014}}, {{50, 40}, {50, 10}}, {{20, 10}},
+       {0, 21.014, 100, 60}},
+      {"rightArrowCallout", {}, {{100, 30}, {85, 15}, {85, 45}, {64.977, 22.5}, {64.977, 0}}, {{30, 30}, {90, 30}},
+       {{90, 5}}, {0, 0, 64.977, 60}},
+      {"leftArrowCallout", {}, {{0, 30}, {15, 15}, {15, 45}, {35.023, 22.5}, {35.023, 60}}, {{70, 30}, {10, 30}},
+       {{10, 5}}, {35.023, 0, 100, 60}},
+      {"notchedRightArrow", {}, {{0, 15}, {70, 0}, {100, 30}, {15, 30}, {0, 45}}, {{50, 30}, {90, 30}}, {{5, 30}, {50, 5}},
+       {15, 15, 85, 45}},
+  });
+}
+
+TEST(ShapeGeometryTest, CurvedPresetsFillWhereTheirDefinitionsDo) {
+  const double il = 50 - 50 * std::numbers::sqrt2 / 2, it = 30 - 30 * std::numbers::sqrt2 / 2;
+  expectPresets({
+      {"doubleWave", {}, {{0, 3.75}, {50, 3.75}, {100, 3.75}, {100, 56.25}, {0, 56.25}}, {{50, 30}, {10.5, 1.5}},
+       {{25, 3}, {39.5, 6}, {25, 58}}, {0, 7.5, 100, 52.5}},
+      // Shifted: the top wave starts at the left and the bottom one ends at the right.
+      {"doubleWave", {{"adj2", 8000}}, {{0, 3.75}, {84, 3.75}, {100, 56.25}, {16, 56.25}}, {{50, 30}}, {{95, 10}, {5, 50}},
+       {16, 7.5, 84, 52.5}},
+      // The ring is 11.25 wide; the bar runs along the box's diagonal and leaves two holes.
+      {"noSmoking", {}, {}, {{5, 30}, {50, 30}, {25, 15}}, {{30, 40}, {70, 20}, {1, 1}}, {il, it, 100 - il, 60 - it}},
+      {"pieWedge", {}, {{0, 60}, {100, 0}, {100, 60}}, {{90, 50}}, {{5, 5}}, {100 - 100 * std::numbers::sqrt2 / 2,
+                                                                          60 - 60 * std::numbers::sqrt2 / 2, 100, 60}},
+      // The inner arc reaches halfway across.
+      {"moon", {}, {{100, 0}, {100, 60}}, {{20, 30}, {45, 30}}, {{55, 30}, {5, 5}}, {14.645, 14.37, 50, 45.63}},
+      {"flowChartOfflineStorage", {}, {{0, 0}, {100, 0}, {50, 60}}, {{50, 50}}, {{20, 40}}, {25, 0, 75, 30}},
+      {"flowChartPunchedTape", {}, {{0, 6}, {50, 6}, {100, 54}}, {{50, 30}, {75, 3}, {25, 57}}, {{25, 9}, {75, 51}},
+       {0, 12, 100, 48}},
+      // Inner edges are drawn, not holes in the fill.
+      {"flowChartInternalStorage", {}, {}, {{5, 5}, {50, 30}}, {}, {12.5, 7.5, 100, 60}},
+      {"flowChartMagneticDrum", {}, {{100.0 / 6, 0}, {500.0 / 6, 60}}, {{95, 30}, {5, 30}}, {{1, 1}}, {100.0 / 6, 0, 200.0 / 3, 60}},
+      {"flowChartMagneticTape", {}, {{100, 60}, {100, 51.213}}, {{95, 57}, {50, 30}}, {{95, 3}}, {il, it, 100 - il, 60 - it}},
+      {"cloud", {}, {}, {{50, 30}, {3, 30}}, {{1, 1}, {99, 59}}, {13.782, 9.061, 79.106, 48.158}},
+  });
+}
+
+TEST(ShapeGeometryTest, CloudCalloutBubblesLeadToItsTip) {
+  // The tip at adj1, adj2 of the box from its middle; the bubbles grow toward the cloud and
+  // each is filled over what is before it.
+  const Outline o = geometry("cloudCallout", {});
+  ASSERT_TRUE(o.known);
+  ASSERT_EQ(o.faces.size(), 4u);
+  EXPECT_TRUE(o.faces[1].path.contains(QPointF(29.167, 67.5)));
+  EXPECT_NEAR(o.faces[1].path.boundingRect().width(), 2 * 60.0 * 600 / 21600, 0.01);
+  EXPECT_NEAR(o.faces[3].path.boundingRect().width(), 2 * 60.0 * 1800 / 21600, 0.01);
+  EXPECT_LT(o.faces[3].path.boundingRect().center().y(), o.faces[1].path.boundingRect().center().y());
+  expectRect(o.textRect, QRectF(QPointF(13.782, 9.061), QPointF(79.106, 48.158)));
+}
+
+TEST(ShapeGeometryTest, MoreArrowsAndTheSunFollowTheirDefinitions) {
+  expectPresets({
+      // Heads 27 across and 13.5 long, shafts 13.5 wide.
+      {"quadArrow", {}, {{0, 30}, {13.5, 16.5}, {50, 0}, {63.5, 13.5}, {100, 30}, {50, 60}, {86.5, 23.25}},
+       {{50, 30}, {5, 30}, {50, 5}}, {{20, 15}, {80, 45}}, {6.75, 23.25, 93.25, 36.75}},
+      // Two stripes of 1/32 and 1/16 of the shorter side before the arrow.
+      {"stripedRightArrow", {}, {{0, 15}, {1.875, 45}, {3.75, 15}, {7.5, 45}, {9.375, 15}, {70, 0}, {100, 30}},
+       {{1, 30}, {5, 30}, {50, 30}}, {{2.8, 30}, {8.4, 30}, {50, 5}}, {9.375, 15, 85, 45}},
+      {"sun", {}, {{100, 30}, {50, 0}, {0, 30}, {50, 60}, {79.823, 34.305}, {79.823, 25.695}, {20.177, 25.695}},
+       {{50, 30}, {26, 30}, {95, 30}}, {{22, 30}, {5, 5}}, {32.323, 19.394, 67.677, 40.606}},
+      // Shaft 15 wide, head 30 across reaching down to 45, outer bend 26.25.
+      {"uturnArrow", {}, {{0, 60}, {15, 60}, {85, 45}, {70, 30}, {100, 30}, {92.5, 30}, {77.5, 30}},
+       {{7, 40}, {50, 7}, {88, 25}}, {{50, 40}, {2, 2}}, {0, 0, 100, 60}},
+      {"wave", {}, {{0, 7.5}, {100, 7.5}, {100, 52.5}, {0, 52.5}}, {{50, 30}, {21, 1.5}, {79, 58.5}},
+       {{79, 12}, {21, 48}}, {0, 15, 100, 45}},
+  });
+}
+
+TEST(ShapeGeometryTest, VerticalScrollShadesTheInsidesOfItsRolls) {
+  // Rolls 7.5 deep for a box of 100 by 60: the sheet between them takes the text.
+  using render::Shade;
+  const Outline o = geometry("verticalScroll", {});
+  ASSERT_TRUE(o.known);
+  EXPECT_EQ(shadeAt(o, {50, 30}), Shade::Norm);
+  EXPECT_EQ(shadeAt(o, {1, 56.25}), Shade::DarkenLess);
+  EXPECT_EQ(shadeAt(o, {12.5, 5}), Shade::DarkenLess);
+  EXPECT_EQ(shadeAt(o, {96, 5}), Shade::Norm);
+  EXPECT_EQ(shadeAt(o, {2, 2}), std::nullopt);
+  EXPECT_EQ(shadeAt(o, {98, 58}), std::nullopt);
+  expectRect(o.textRect, QRectF(QPointF(7.5, 7.5), QPointF(92.5, 56.25)));
+}
+
+TEST(ShapeGeometryTest, SmileyFaceShadesItsEyesAndStrokesItsMouth) {
+  using render::Shade;
+  const Outline smile = geometry("smileyFace", {});
+  ASSERT_TRUE(smile.known);
+  EXPECT_EQ(shadeAt(smile, {33.98, 21.03}), Shade::DarkenLess);
+  EXPECT_EQ(shadeAt(smile, {66.02, 21.03}), Shade::DarkenLess);
+  EXPECT_EQ(shadeAt(smile, {50, 30}), Shade::Norm);
+  EXPECT_EQ(shadeAt(smile, {2, 2}), std::nullopt);
+  // The mouth's ends sit 4.653% of the height above its line for a smile, as far below for a
+  // frown.
+  EXPECT_TRUE(hasCorner(smile, {22.899, 43.083}, 0.05));
+  EXPECT_TRUE(hasCorner(smile, {77.037, 43.083}, 0.05));
+  EXPECT_TRUE(hasCorner(geometry("smileyFace", {{"adj", -4653}}), {22.899, 48.667}, 0.05));
+  const double il = 50 - 50 * std::numbers::sqrt2 / 2, it = 30 - 30 * std::numbers::sqrt2 / 2;
+  expectRect(smile.textRect, QRectF(QPointF(il, it), QPointF(100 - il, 60 - it)));
+}
+
+TEST(ShapeGeometryTest, FunnelIsOpenAtItsRim) {
+  // The rim's inside, ss / 20 in from the top quarter's ellipse, is a hole; the sides run down
+  // to a foot a quarter as wide.
+  expectPresets({
+      {"funnel", {}, {}, {{1.5, 15}, {50, 1.5}, {50, 40}, {50, 59}}, {{50, 15}, {5, 55}, {95, 55}}, {0, 0, 100, 60}},
+  });
+  const QRectF foot = geometry("funnel", {}).path.boundingRect();
+  EXPECT_NEAR(foot.bottom(), 60, 0.05);
+  EXPECT_NEAR(foot.left(), 0, 0.05);
+}
+
+TEST(ShapeGeometryTest, GearTeethStandOnItsEllipse) {
+  // Teeth 9 deep on an ellipse of 41 by 21 about the middle; the top one's tip is its root
+  // less the flanks' run of 2.116 either side.
+  expectPresets({
+      {"gear6", {}, {{58.374, 0.699}, {41.626, 0.699}, {58.374, 59.301}, {79.08, 15.196}}, {{50, 30}, {50, 2}, {50, 58}},
+       {{2, 2}, {98, 58}, {3, 30}}, {20.92, 15.196, 79.08, 44.804}},
+  });
+}
+
+TEST(ShapeGeometryTest, BurstsFollowTheirGrid) {
+  // Box 100 by 60 over a grid of 21600 a side.
+  const double sx = 100.0 / 21600, sy = 60.0 / 21600;
+  expectPresets({
+      {"irregularSeal1", {}, {{14522 * sx, 0}, {100, 13290 * sy}, {8485 * sx, 60}, {0, 8615 * sy}}, {{50, 30}},
+       {{2, 58}, {98, 2}}, {4627 * sx, 6320 * sy, 16702 * sx, 13937 * sy}},
+      {"irregularSeal2", {}, {{14790 * sx, 0}, {100, 6645 * sy}, {4917 * sx, 60}, {0, 12877 * sy}}, {{50, 30}},
+       {{2, 2}, {98, 58}}, {5372 * sx, 6382 * sy, 14640 * sx, 15935 * sy}},
+  });
+}
+
+TEST(ShapeGeometryTest, HorizontalScrollShadesTheInsidesOfItsRolls) {
+  using render::Shade;
+  const Outline o = geometry("horizontalScroll", {});
+  ASSERT_TRUE(o.known);
+  EXPECT_EQ(shadeAt(o, {50, 30}), Shade::Norm);
+  EXPECT_EQ(shadeAt(o, {99, 3.75}), Shade::DarkenLess);
+  EXPECT_EQ(shadeAt(o, {5.5, 13}), Shade::DarkenLess);
+  EXPECT_EQ(shadeAt(o, {2, 2}), std::nullopt);
+  EXPECT_EQ(shadeAt(o, {98, 58}), std::nullopt);
+  expectRect(o.textRect, QRectF(QPointF(7.5, 7.5), QPointF(96.25, 52.5)));
+}
+
+}  // namespace
+}  // namespace korrin::test

@@ -411,6 +411,61 @@ QPainterPath gridPoly(const Grid& g, std::initializer_list<QPointF> pts) {
   return p;
 }
 
+// An arc given on a grid that the box scales by sx, sy: its angles are seen on the grid's
+// ellipse, which the scaling turns, so they are carried over to the scaled one.
+void gridArcTo(QPainterPath& p, double wR, double hR, double st, double sw, double sx, double sy) {
+  auto carried = [&](double a) {
+    const double t = std::atan2(wR * std::sin(toRad(a)), hR * std::cos(toRad(a)));
+    return std::atan2(hR * sy * std::sin(t), wR * sx * std::cos(t)) * 180 / std::numbers::pi * kAngle;
+  };
+  const double from = carried(st);
+  double sweep = carried(st + sw) - from;
+  while (sw > 0 && sweep < 0) sweep += kFullTurn;
+  while (sw < 0 && sweep > 0) sweep -= kFullTurn;
+  arcTo(p, wR * sx, hR * sy, from, sweep);
+}
+
+// The cloud's outline on a grid of 43200 a side: eleven bulges, each an arc of an ellipse
+// (radii, start, sweep), and the inner edges where the bulges overlap, each an arc from a point.
+QPainterPath cloud(double w, double h) {
+  const double sx = w / 43200, sy = h / 43200;
+  struct Arc {
+    double wR, hR, st, sw;
+  };
+  constexpr Arc kBulges[] = {{6753, 9190, -11429249, 7426832},  {5333, 7267, -8646143, 5396714},
+                             {4365, 5945, -8748475, 5983381},   {4857, 6595, -7859164, 7034504},
+                             {5333, 7273, -4722533, 6541615},   {6775, 9220, -2776035, 7816140},
+                             {5785, 7867, 37501, 6842000},      {6752, 9215, 1347096, 6910353},
+                             {7720, 10543, 3974558, 4542661},   {4360, 5918, -16496525, 8804134},
+                             {4345, 5945, -14809710, 9151131}};
+  struct Crease {
+    double x, y;
+    Arc arc;
+  };
+  constexpr Crease kCreases[] = {{4693, 26177, {4345, 5945, 5204520, 1585770}},
+                                 {6928, 34899, {4360, 5918, 4416628, 686848}},
+                                 {16478, 39090, {6752, 9215, 8257449, 844866}},
+                                 {28827, 34751, {6752, 9215, 387196, 959901}},
+                                 {34129, 22954, {5785, 7867, -4217541, 4255042}},
+                                 {41798, 15354, {5333, 7273, 1819082, 1665090}},
+                                 {38324, 5426, {4857, 6595, -824660, 891534}},
+                                 {29078, 3952, {4857, 6595, -8950887, 1091722}},
+                                 {22141, 4720, {4365, 5945, -9809656, 1061181}},
+                                 {14000, 5192, {6753, 9190, -4002417, 739161}},
+                                 {4127, 15789, {6753, 9190, 9459261, 711490}}};
+  QPainterPath p;
+  p.moveTo(3900 * sx, 14370 * sy);
+  for (const Arc& a : kBulges) gridArcTo(p, a.wR, a.hR, a.st, a.sw, sx, sy);
+  p.closeSubpath();
+  for (const Crease& c : kCreases) {
+    QPainterPath e;
+    e.moveTo(c.x * sx, c.y * sy);
+    gridArcTo(e, c.arc.wR, c.arc.hR, c.arc.st, c.arc.sw, sx, sy);
+    edge(p, e);
+  }
+  return p;
+}
+
 // The text rectangles of the presets drawn here, after their definitions: the shapes that
 // share one, the adjust values' defaults, the guides it needs ("name formula", in order) and
 // its l t r b.
@@ -1000,6 +1055,571 @@ Outline preset(const std::string& prst, const Guides& av, double w, double h) {
     }
     p.closeSubpath();
     o.textRect = box(w / 6, 0, w * 5 / 6, h, w, h);
+  } else if (prst == "bentArrow") {
+    // A shaft up from the bottom left that turns right into a head; the bend's outer radius may
+    // not exceed the room the head leaves, and the inner one is what the shaft's width leaves.
+    const double a2 = pinned(av, "adj2", 25000, 0, 50000);
+    const double th = pinned(av, "adj1", 25000, 0, 2 * a2) / 100000 * ss;
+    const double aw2 = a2 / 100000 * ss, dh2 = aw2 - th / 2;
+    const double ah = pinned(av, "adj3", 25000, 0, 50000) / 100000 * ss;
+    const double bd = pinned(av, "adj4", 43750, 0, 100000 * std::min(w - ah, h - dh2) / ss) / 100000 * ss;
+    const double bd2 = std::max(bd - th, 0.0), x4 = w - ah, y3 = dh2 + th;
+    p.moveTo(0, h);
+    p.lineTo(0, dh2 + bd);
+    if (bd > 0) arcTo(p, bd, bd, kCd2, kCd4);
+    p.lineTo(x4, dh2);
+    p.lineTo(x4, 0);
+    p.lineTo(w, aw2);
+    p.lineTo(x4, y3 + dh2);
+    p.lineTo(x4, y3);
+    p.lineTo(th + bd2, y3);
+    if (bd2 > 0) arcTo(p, bd2, bd2, k3Cd4, -kCd4);
+    p.lineTo(th, h);
+    p.closeSubpath();
+  } else if (prst == "bentUpArrow") {
+    const double y1 = pinned(av, "adj3", 25000, 0, 50000) / 100000 * ss;
+    const double a2 = pinned(av, "adj2", 25000, 0, 50000) / 100000 * ss;
+    const double a1 = pinned(av, "adj1", 25000, 0, 50000) / 100000 * ss;
+    const double x3 = w - a2, x2 = x3 - a1 / 2, x4 = x3 + a1 / 2, y2 = h - a1;
+    p = poly({{0, y2}, {x2, y2}, {x2, y1}, {w - 2 * a2, y1}, {x3, 0}, {w, y1}, {x4, y1}, {x4, h}, {0, h}});
+    o.textRect = box(0, y2, x4, h, w, h);
+  } else if (prst == "leftUpArrow") {
+    // Heads at the top right and bottom left, the shafts meeting in the bottom right corner.
+    const double a2 = pinned(av, "adj2", 25000, 0, 50000);
+    const double a1 = pinned(av, "adj1", 25000, 0, 2 * a2);
+    const double x1 = pinned(av, "adj3", 25000, 0, 100000 - 2 * a2) / 100000 * ss;
+    const double dx4 = a2 / 100000 * ss, dx3 = a1 / 200000 * ss;
+    const double x2 = w - 2 * dx4, y2 = h - 2 * dx4, x4 = w - dx4, y4 = h - dx4;
+    p = poly({{0, y4}, {x1, y2}, {x1, y4 - dx3}, {x4 - dx3, y4 - dx3}, {x4 - dx3, x1}, {x2, x1}, {x4, 0}, {w, x1},
+              {x4 + dx3, x1}, {x4 + dx3, y4 + dx3}, {x1, y4 + dx3}, {x1, h}});
+    o.textRect = box(dx4 > 0 ? dx3 * x1 / dx4 : 0, y4 - dx3, x4, y4 + dx3, w, h);
+  } else if (prst == "lightningBolt") {
+    const Grid g{w / 21600, h / 21600};
+    p = gridPoly(g, {{8472, 0}, {12860, 6080}, {11050, 6797}, {16577, 12007}, {14767, 12877}, {21600, 21600},
+                     {10012, 14915}, {12222, 13987}, {5022, 9705}, {7602, 8382}, {0, 3890}});
+    o.textRect = QRectF(g(8757, 7437), g(13917, 14277));
+  } else if (prst == "mathPlus" || prst == "mathMinus" || prst == "mathEqual" || prst == "mathDivide") {
+    // The bars span 73.49% of the width; their thickness is a part of the height, or of the
+    // shorter side for the plus.
+    const double x1 = w / 2 - w * 73490 / 200000, x2 = w / 2 + w * 73490 / 200000;
+    if (prst == "mathPlus") {
+      const double d = pinned(av, "adj1", 23520, 0, 73490) / 200000 * ss, dy = h * 73490 / 200000;
+      const double cx = w / 2, cy = h / 2;
+      p = poly({{x1, cy - d}, {cx - d, cy - d}, {cx - d, cy - dy}, {cx + d, cy - dy}, {cx + d, cy - d}, {x2, cy - d},
+                {x2, cy + d}, {cx + d, cy + d}, {cx + d, cy + dy}, {cx - d, cy + dy}, {cx - d, cy + d}, {x1, cy + d}});
+      o.textRect = box(x1, cy - d, x2, cy + d, w, h);
+    } else if (prst == "mathMinus") {
+      const double d = pinned(av, "adj1", 23520, 0, 100000) / 200000 * h;
+      p.addRect(box(x1, h / 2 - d, x2, h / 2 + d, w, h));
+      o.textRect = p.boundingRect();
+    } else if (prst == "mathEqual") {
+      const double a1 = pinned(av, "adj1", 23520, 0, 36745);
+      const double bar = a1 / 100000 * h, gap = pinned(av, "adj2", 11760, 0, 100000 - 2 * a1) / 200000 * h;
+      p.addRect(QRectF(QPointF(x1, h / 2 - gap - bar), QPointF(x2, h / 2 - gap)));
+      p.addRect(QRectF(QPointF(x1, h / 2 + gap), QPointF(x2, h / 2 + gap + bar)));
+      o.textRect = box(x1, h / 2 - gap - bar, x2, h / 2 + gap + bar, w, h);
+    } else {
+      // The dots' radius may not leave the bar and the gaps more than the bar's room.
+      const double a1 = pinned(av, "adj1", 23520, 1000, 36745);
+      const double a3 = pinned(av, "adj3", 11760, 1000, std::min((73490 - a1) / 4, h > 0 ? 36745 * w / h : 0.0));
+      const double a2 = pinned(av, "adj2", 5880, 0, 73490 - 4 * a3 - a1);
+      const double dy1 = h * a1 / 200000, rad = h * a3 / 100000, y3 = h / 2 - dy1;
+      const double y1 = y3 - h * a2 / 100000 - 2 * rad;
+      p.addRect(QRectF(QPointF(x1, y3), QPointF(x2, h / 2 + dy1)));
+      p.addEllipse(QPointF(w / 2, y1 + rad), rad, rad);
+      p.addEllipse(QPointF(w / 2, h - y1 - rad), rad, rad);
+      o.textRect = box(x1, y3, x2, h / 2 + dy1, w, h);
+    }
+  } else if (prst == "mathMultiply") {
+    // Two bars along the diagonals, their ends cut square and held inside the box.
+    const double th = pinned(av, "adj1", 23520, 0, 51965) / 100000 * ss;
+    const double a = std::atan2(h, w), sa = std::sin(a), ca = std::cos(a), ta = std::tan(a);
+    const double lM = std::hypot(w, h) * (1 - 0.51965);
+    const double xM = ca * lM / 2, yM = sa * lM / 2;
+    const double xA = xM - sa * th / 2, yA = yM + ca * th / 2, xB = xM + sa * th / 2, yB = yM - ca * th / 2;
+    const double yC = (w / 2 - xB) * ta + yB, xFE = ta > 0 ? (h / 2 - yA) / ta : 0;
+    const double xD = w - xB, xE = w - xA;
+    p = poly({{xA, yA}, {xB, yB}, {w / 2, yC}, {xD, yB}, {xE, yA}, {xE - xFE, h / 2}, {xE, h - yA}, {xD, h - yB},
+              {w / 2, h - yC}, {xB, h - yB}, {xA, h - yA}, {xA + xFE, h / 2}});
+    o.textRect = box(xA, yB, xE, h - yB, w, h);
+  } else if (prst == "mathNotEqual") {
+    // The equal sign's bars, crossed by a slash at crAng from the horizontal through the middle.
+    const double a1 = pinned(av, "adj1", 23520, 0, 50000);
+    const double crAng = pinned(av, "adj2", 6600000, 4200000, 6600000);
+    const double a3 = pinned(av, "adj3", 11760, 0, 100000 - 2 * a1);
+    const double dy1 = h * a1 / 100000, dy2 = h * a3 / 200000, dx1 = w * 73490 / 200000;
+    const double x1 = w / 2 - dx1, x8 = w / 2 + dx1;
+    const double y2 = h / 2 - dy2, y3 = h / 2 + dy2, y1 = y2 - dy1, y4 = y3 + dy1;
+    const double hd2 = h / 2, cadj2 = crAng - kCd4, xadj2 = hd2 * std::tan(toRad(cadj2));
+    const double len = std::hypot(xadj2, hd2), bhw = hd2 > 0 ? len * dy1 / hd2 : 0;
+    const double x7 = w / 2 + xadj2 - bhw / 2;
+    auto along = [&](double y) { return hd2 > 0 ? x7 - xadj2 * y / hd2 : x7; };
+    const double x6 = along(y1), x5 = along(y2), x4 = along(y3), x3 = along(y4);
+    const double dx7 = len > 0 ? dy1 * hd2 / len : 0, dy3 = len > 0 ? dy1 * xadj2 / len : 0;
+    const double rx = cadj2 > 0 ? x7 + dx7 : x7 + bhw, lx = cadj2 > 0 ? x7 : x7 + bhw - dx7;
+    const double ry = cadj2 > 0 ? dy3 : 0, ly = cadj2 > 0 ? 0 : -dy3;
+    p = poly({{x1, y1}, {x6, y1}, {lx, ly}, {rx, ry}, {x6 + bhw, y1}, {x8, y1}, {x8, y2}, {x5 + bhw, y2},
+              {x4 + bhw, y3}, {x8, y3}, {x8, y4}, {x3 + bhw, y4}, {w - lx, h - ly}, {w - rx, h - ry}, {x3, y4},
+              {x1, y4}, {x1, y3}, {x4, y3}, {x5, y2}, {x1, y2}});
+    o.textRect = box(x1, y1, x8, y4, w, h);
+  } else if (prst == "cloud" || prst == "cloudCallout") {
+    p = cloud(w, h);
+    if (prst == "cloudCallout") {
+      // Three bubbles from the tip toward the point of the outline in the tip's direction,
+      // growing as they go.
+      const double dx = w * adj(av, "adj1", -20833), dy = h * adj(av, "adj2", 62500);
+      const QPointF tip(w / 2 + dx, h / 2 + dy);
+      const double dir = std::atan2(dy, dx);
+      const double ht = h / 2 * std::cos(dir), wt = w / 2 * std::sin(dir), rim = std::atan2(wt, ht);
+      const QPointF toward = QPointF(w / 2 + w / 2 * std::cos(rim), h / 2 + h / 2 * std::sin(rim)) - tip;
+      const double dist = std::hypot(toward.x(), toward.y());
+      const QPointF unit = dist > 0 ? toward / dist : QPointF();
+      const double third = (dist - ss * 6600 / 21600) / 3;
+      // Each bubble is filled over what is before it, as the cloud's own outline is.
+      o.faces = {{p, Shade::Norm}};
+      const std::pair<double, double> bubbles[] = {{0, 600}, {third + ss * 1800 / 21600, 1200},
+                                                    {2 * third + ss * 4800 / 21600, 1800}};
+      for (const auto& [along, r] : bubbles) {
+        QPainterPath b;
+        b.addEllipse(tip + unit * along, ss * r / 21600, ss * r / 21600);
+        p.addPath(b);
+        o.faces.push_back({b, Shade::Norm});
+      }
+    }
+    o.textRect = box(w * 2977 / 21600, h * 3262 / 21600, w * 17087 / 21600, h * 17337 / 21600, w, h);
+  } else if (prst == "downArrowCallout" || prst == "upArrowCallout" || prst == "rightArrowCallout" ||
+             prst == "leftArrowCallout") {
+    // Drawn as the downward one in a box of across by along, then turned: adj4 is the box's
+    // depth, adj3 the head's length, adj2 its half width and adj1 the shaft's width.
+    const bool vertical = prst == "downArrowCallout" || prst == "upArrowCallout";
+    const double across = vertical ? w : h, along = vertical ? h : w;
+    const double a2 = pinned(av, "adj2", 25000, 0, 50000 * across / ss);
+    const double a1 = pinned(av, "adj1", 25000, 0, 2 * a2);
+    const double a3 = pinned(av, "adj3", 25000, 0, 100000 * along / ss);
+    const double a4 = pinned(av, "adj4", 64977, 0, 100000 - a3 * ss / along);
+    const double mid = across / 2, dx1 = ss * a2 / 100000, dx2 = ss * a1 / 200000;
+    const double y3 = along - ss * a3 / 100000, y2 = along * a4 / 100000;
+    QPainterPath down = poly({{0, 0}, {across, 0}, {across, y2}, {mid + dx2, y2}, {mid + dx2, y3}, {mid + dx1, y3},
+                              {mid, along}, {mid - dx1, y3}, {mid - dx2, y3}, {mid - dx2, y2}, {0, y2}});
+    QTransform t;
+    if (prst == "upArrowCallout") t = QTransform(1, 0, 0, -1, 0, h);
+    else if (prst == "rightArrowCallout") t = QTransform(0, 1, 1, 0, 0, 0);
+    else if (prst == "leftArrowCallout") t = QTransform(0, 1, -1, 0, w, 0);
+    p = t.map(down);
+    o.textRect = t.mapRect(QRectF(0, 0, across, y2));
+  } else if (prst == "doubleWave") {
+    // Two waves of a period each along the top and the bottom; adj2 shifts the top one right
+    // and the bottom one left (or the other way when negative).
+    const double y1 = pinned(av, "adj1", 6250, 0, 12500) / 100000 * h, dy2 = y1 * 10 / 3;
+    const double of2 = pinned(av, "adj2", 0, -10000, 10000) / 50000 * w;
+    const double dx2 = of2 > 0 ? 0 : of2, dx8 = of2 > 0 ? of2 : 0;
+    const double x2 = -dx2, x8 = w - dx8, x9 = dx8, x15 = w + dx2;
+    const double dx3 = (dx2 + x8) / 6, dx4 = (dx2 + x8) / 3;
+    const double x5 = (x2 + x8) / 2, x6 = x5 + dx3, x12 = (x9 + x15) / 2, x13 = x12 + dx3;
+    const double y4 = h - y1;
+    p.moveTo(x2, y1);
+    p.cubicTo(x2 + dx3, y1 - dy2, x2 + dx4, y1 + dy2, x5, y1);
+    p.cubicTo(x6, y1 - dy2, (x6 + x8) / 2, y1 + dy2, x8, y1);
+    p.lineTo(x15, y4);
+    p.cubicTo((x13 + x15) / 2, y4 + dy2, x13, y4 - dy2, x12, y4);
+    p.cubicTo(x9 + dx4, y4 + dy2, x9 + dx3, y4 - dy2, x9, y4);
+    p.closeSubpath();
+    o.textRect = box(std::max(x2, x9), 2 * y1, std::min(x8, x15), h - 2 * y1, w, h);
+  } else if (prst == "noSmoking") {
+    // A ring crossed by a bar along the box's diagonal: the two holes are the inner ellipse less
+    // a band of the ring's width either side of that diagonal.
+    const double dr = pinned(av, "adj", 18750, 0, 50000) / 100000 * ss;
+    const double iw = w / 2 - dr, ih = h / 2 - dr;
+    const double ang = std::atan2(h, w);
+    auto radius = [&](double a) { return iw * ih / std::hypot(ih * std::cos(a), iw * std::sin(a)); };
+    const double dang = std::atan2(dr / 2, radius(ang));
+    const double st = ang - dang;
+    const double toUnits = 180 / std::numbers::pi * kAngle, sw = -kCd2 + 2 * dang * toUnits;
+    const QPointF d(radius(st) * std::cos(st), radius(st) * std::sin(st));
+    p.addEllipse(0, 0, w, h);
+    if (iw > 0 && ih > 0) {
+      p.moveTo(c + d);
+      arcTo(p, iw, ih, st * toUnits, sw);
+      p.closeSubpath();
+      p.moveTo(c - d);
+      arcTo(p, iw, ih, st * toUnits - kCd2, sw);
+      p.closeSubpath();
+    }
+    o.textRect = box(c.x() - idx, c.y() - idy, c.x() + idx, c.y() + idy, w, h);
+  } else if (prst == "notchedRightArrow") {
+    const double dx2 = pinned(av, "adj2", 50000, 0, 100000 * w / ss) / 100000 * ss;
+    const double dy1 = pinned(av, "adj1", 50000, 0, 100000) / 200000 * h;
+    const double x2 = w - dx2, x1 = h > 0 ? dy1 * dx2 / (h / 2) : 0;
+    p = poly({{0, h / 2 - dy1}, {x2, h / 2 - dy1}, {x2, 0}, {w, h / 2}, {x2, h}, {x2, h / 2 + dy1}, {0, h / 2 + dy1},
+              {x1, h / 2}});
+    o.textRect = box(x1, h / 2 - dy1, w - x1, h / 2 + dy1, w, h);
+  } else if (prst == "pieWedge") {
+    // A quarter of an ellipse the size of twice the box, centred on its bottom right corner.
+    p.moveTo(0, h);
+    arcTo(p, w, h, kCd2, kCd4);
+    p.lineTo(w, h);
+    p.closeSubpath();
+    o.textRect = box(w - w * std::numbers::sqrt2 / 2, h - h * std::numbers::sqrt2 / 2, w, h, w, h);
+  } else if (prst == "moon") {
+    // The left half of an ellipse as wide as the box, less an inner arc whose depth adj sets.
+    const double g0 = pinned(av, "adj", 50000, 0, 87500) / 100000 * ss, g1 = ss - g0;
+    const double g5 = g1 > 0 ? 2 * ss * ss / g1 - g0 * g0 / g1 : 0;
+    const double g0w = ss > 0 ? g0 * w / ss : 0, g18w = ss > 0 ? (g5 - 2 * g0) * w / ss / 2 : 0;
+    const double dy1 = ss > 0 ? (g5 / 2 - g0) * (h / 2) / ss : 0;
+    const double dx2 = w - g0w - g18w, toUnits = 180 / std::numbers::pi * kAngle;
+    const double st = std::atan2(-h / 2, dx2) * toUnits, en = std::atan2(h / 2, dx2) * toUnits - kFullTurn;
+    p.moveTo(w, h);
+    arcTo(p, w, h / 2, kCd4, kCd2);
+    arcTo(p, g18w, dy1, st, en - st);
+    p.closeSubpath();
+    const double g12 = g0 * 9598 / 32768, reach = ss > 0 ? std::sqrt(std::max(0.0, ss * ss - (ss - g12) * (ss - g12))) * (h / 2) / ss : 0;
+    o.textRect = box(ss > 0 ? g12 * w / ss : 0, h / 2 - reach, g0w, h / 2 + reach, w, h);
+  } else if (prst == "flowChartOfflineStorage") {
+    p = poly({{0, 0}, {w, 0}, {w / 2, h}});
+    edge(p, {{w * 2 / 5, h * 4 / 5}, {w * 3 / 5, h * 4 / 5}});
+    o.textRect = box(w / 4, 0, w * 3 / 4, h / 2, w, h);
+  } else if (prst == "flowChartPunchedTape") {
+    // Top and bottom each a wave of two half ellipses a quarter of the width across.
+    const double rx = w / 4, ry = h / 10;
+    p.moveTo(0, ry);
+    arcTo(p, rx, ry, kCd2, -kCd2);
+    arcTo(p, rx, ry, kCd2, kCd2);
+    p.lineTo(w, h - ry);
+    arcTo(p, rx, ry, 0, -kCd2);
+    arcTo(p, rx, ry, 0, kCd2);
+    p.closeSubpath();
+    o.textRect = box(0, h / 5, w, h * 4 / 5, w, h);
+  } else if (prst == "flowChartInternalStorage") {
+    p.addRect(0, 0, w, h);
+    edge(p, {{w / 8, 0}, {w / 8, h}});
+    edge(p, {{0, h / 8}, {w, h / 8}});
+    o.textRect = box(w / 8, h / 8, w, h, w, h);
+  } else if (prst == "flowChartMagneticDrum") {
+    // A can on its side: the right end's near half is an edge inside the body.
+    p.moveTo(w / 6, 0);
+    p.lineTo(w * 5 / 6, 0);
+    arcTo(p, w / 6, h / 2, k3Cd4, kCd2);
+    p.lineTo(w / 6, h);
+    arcTo(p, w / 6, h / 2, kCd4, kCd2);
+    p.closeSubpath();
+    QPainterPath near;
+    near.moveTo(w * 5 / 6, h);
+    arcTo(near, w / 6, h / 2, kCd4, kCd2);
+    edge(p, near);
+    o.textRect = box(w / 6, 0, w * 2 / 3, h, w, h);
+  } else if (prst == "flowChartMagneticTape") {
+    // A circle whose bottom right quarter runs out to the corner as a tail.
+    const double toCorner = std::atan2(h, w) * 180 / std::numbers::pi * kAngle;
+    p.moveTo(w / 2, h);
+    arcTo(p, w / 2, h / 2, kCd4, kCd4);
+    arcTo(p, w / 2, h / 2, kCd2, kCd4);
+    arcTo(p, w / 2, h / 2, k3Cd4, kCd4);
+    arcTo(p, w / 2, h / 2, 0, toCorner);
+    p.lineTo(w, c.y() + idy);
+    p.lineTo(w, h);
+    p.closeSubpath();
+    o.textRect = box(c.x() - idx, c.y() - idy, c.x() + idx, c.y() + idy, w, h);
+  } else if (prst == "quadArrow") {
+    const double a2 = pinned(av, "adj2", 22500, 0, 50000);
+    const double a1 = pinned(av, "adj1", 22500, 0, 2 * a2);
+    const double x1 = pinned(av, "adj3", 22500, 0, (100000 - 2 * a2) / 2) / 100000 * ss;
+    const double dx2 = ss * a2 / 100000, dx3 = ss * a1 / 200000, cx = w / 2, cy = h / 2;
+    const double x6 = w - x1, y6 = h - x1;
+    p = poly({{0, cy}, {x1, cy - dx2}, {x1, cy - dx3}, {cx - dx3, cy - dx3}, {cx - dx3, x1}, {cx - dx2, x1}, {cx, 0},
+              {cx + dx2, x1}, {cx + dx3, x1}, {cx + dx3, cy - dx3}, {x6, cy - dx3}, {x6, cy - dx2}, {w, cy},
+              {x6, cy + dx2}, {x6, cy + dx3}, {cx + dx3, cy + dx3}, {cx + dx3, y6}, {cx + dx2, y6}, {cx, h},
+              {cx - dx2, y6}, {cx - dx3, y6}, {cx - dx3, cy + dx3}, {x1, cy + dx3}, {x1, cy + dx2}});
+    const double il = dx2 > 0 ? dx3 * x1 / dx2 : 0;
+    o.textRect = box(il, cy - dx3, w - il, cy + dx3, w, h);
+  } else if (prst == "stripedRightArrow") {
+    // Two stripes at the tail, then the arrow from 5/32 of the shorter side.
+    const double dx5 = pinned(av, "adj2", 50000, 0, 84375 * w / ss) / 100000 * ss;
+    const double dy1 = pinned(av, "adj1", 50000, 0, 100000) / 200000 * h;
+    const double y1 = h / 2 - dy1, y2 = h / 2 + dy1, x4 = ss * 5 / 32, x5 = w - dx5;
+    p.addRect(QRectF(QPointF(0, y1), QPointF(ss / 32, y2)));
+    p.addRect(QRectF(QPointF(ss / 16, y1), QPointF(ss / 8, y2)));
+    p.addPath(poly({{x4, y1}, {x5, y1}, {x5, 0}, {w, h / 2}, {x5, h}, {x5, y2}, {x4, y2}}));
+    o.textRect = box(x4, y1, w - (h > 0 ? dy1 * dx5 / (h / 2) : 0), y2, w, h);
+  } else if (prst == "sun") {
+    // A disc and eight rays, their sizes in parts of the box that adj (the disc's inset) sets.
+    const double a = pinned(av, "adj", 25000, 12500, 46875), g0 = 50000 - a;
+    const double g10 = (50000 - g0 * 30274 / 32768) * 3 / 4, g11 = (50000 - g0 * 12540 / 32768) * 3 / 4;
+    const double g12 = g10 + 3662, g13 = g11 + 3662, g14 = g11 + 12500;
+    const double g15 = 100000 - g10, g16 = 100000 - g12, g17 = 100000 - g13, g18 = 100000 - g14;
+    auto at = [&](double gx, double gy) { return QPointF(w * gx / 100000, h * gy / 100000); };
+    const double o1 = 18436.0 / 21600 * 100000, o2 = 3163.0 / 21600 * 100000;
+    p.addPath(poly({at(100000, 50000), at(g15, g18), at(g15, g14)}));
+    p.addPath(poly({at(o1, o2), at(g16, g13), at(g17, g12)}));
+    p.addPath(poly({at(50000, 0), at(g18, g10), at(g14, g10)}));
+    p.addPath(poly({at(o2, o2), at(g13, g12), at(g12, g13)}));
+    p.addPath(poly({at(0, 50000), at(g10, g14), at(g10, g18)}));
+    p.addPath(poly({at(o2, o1), at(g12, g17), at(g13, g16)}));
+    p.addPath(poly({at(50000, 100000), at(g14, g15), at(g18, g15)}));
+    p.addPath(poly({at(o1, o1), at(g17, g16), at(g16, g17)}));
+    p.addEllipse(c, w * g0 / 100000, h * g0 / 100000);
+    const double g7 = g0 * 23170 / 32768;
+    o.textRect = QRectF(at(50000 - g7, 50000 - g7), at(50000 + g7, 50000 + g7));
+  } else if (prst == "uturnArrow") {
+    // Up the left, over the top and down into a head on the right; the bend's outer radius is
+    // held to what the width and the head's height leave.
+    const double a2 = pinned(av, "adj2", 25000, 0, 25000);
+    const double a1 = pinned(av, "adj1", 25000, 0, 2 * a2);
+    const double a3 = h > 0 ? pinned(av, "adj3", 25000, 0, (100000 - a1 * ss / h) * h / ss) : 0;
+    const double a5 = h > 0 ? pinned(av, "adj5", 75000, (a3 + a1) * ss / h, 100000) : 0;
+    const double th = ss * a1 / 100000, aw2 = ss * a2 / 100000, dh2 = aw2 - th / 2;
+    const double y5 = h * a5 / 100000, y4 = y5 - ss * a3 / 100000, x9 = w - dh2;
+    const double bd = pinned(av, "adj4", 43750, 0, std::min(x9 / 2, y4) * 100000 / ss) / 100000 * ss;
+    const double bd2 = std::max(bd - th, 0.0), x3 = th + bd2, x8 = w - aw2, x6 = x8 - aw2, x7 = x6 + dh2;
+    p.moveTo(0, h);
+    p.lineTo(0, bd);
+    if (bd > 0) arcTo(p, bd, bd, kCd2, kCd4);
+    p.lineTo(x9 - bd, 0);
+    if (bd > 0) arcTo(p, bd, bd, k3Cd4, kCd4);
+    p.lineTo(x9, y4);
+    p.lineTo(w, y4);
+    p.lineTo(x8, y5);
+    p.lineTo(x6, y4);
+    p.lineTo(x7, y4);
+    p.lineTo(x7, x3);
+    if (bd2 > 0) arcTo(p, bd2, bd2, 0, -kCd4);
+    p.lineTo(x3, th);
+    if (bd2 > 0) arcTo(p, bd2, bd2, k3Cd4, -kCd4);
+    p.lineTo(th, h);
+    p.closeSubpath();
+  } else if (prst == "wave") {
+    // A period of a wave along the top and the bottom; adj2 shifts them apart as for the
+    // double wave.
+    const double y1 = pinned(av, "adj1", 12500, 0, 20000) / 100000 * h, dy2 = y1 * 10 / 3;
+    const double of2 = pinned(av, "adj2", 0, -10000, 10000) / 50000 * w;
+    const double dx2 = of2 > 0 ? 0 : of2, dx5 = of2 > 0 ? of2 : 0;
+    const double x2 = -dx2, x5 = w - dx5, x6 = dx5, x10 = w + dx2, dx3 = (dx2 + x5) / 3;
+    const double x3 = x2 + dx3, x7 = x6 + dx3, y4 = h - y1;
+    p.moveTo(x2, y1);
+    p.cubicTo(x3, y1 - dy2, (x3 + x5) / 2, y1 + dy2, x5, y1);
+    p.lineTo(x10, y4);
+    p.cubicTo((x7 + x10) / 2, y4 + dy2, x7, y4 - dy2, x6, y4);
+    p.closeSubpath();
+    o.textRect = box(std::max(x2, x6), 2 * y1, std::min(x5, x10), h - 2 * y1, w, h);
+  } else if (prst == "verticalScroll") {
+    // A sheet rolled at its top right and bottom left; the rolls' insides are shaded and the
+    // edges where they meet the sheet are drawn.
+    const double ch = pinned(av, "adj", 12500, 0, 25000) / 100000 * ss, ch2 = ch / 2, ch4 = ch / 4;
+    const double x3 = ch + ch2, x4 = 2 * ch, x6 = w - ch, x7 = w - ch2, y3 = h - ch, y4 = h - ch2;
+    QPainterPath body, top, bottom;
+    if (ch > 0) {
+      body.moveTo(ch2, h);
+      arcTo(body, ch2, ch2, kCd4, -kCd4);
+      body.lineTo(ch2, y4);
+      arcTo(body, ch4, ch4, kCd4, -kCd2);
+      body.lineTo(ch, y3);
+      body.lineTo(ch, ch2);
+      arcTo(body, ch2, ch2, kCd2, kCd4);
+      body.lineTo(x7, 0);
+      arcTo(body, ch2, ch2, k3Cd4, kCd2);
+      body.lineTo(x6, ch);
+      body.lineTo(x6, y4);
+      arcTo(body, ch2, ch2, 0, kCd4);
+      body.closeSubpath();
+      top.moveTo(x4, ch2);
+      arcTo(top, ch2, ch2, 0, kCd4);
+      arcTo(top, ch4, ch4, kCd4, kCd2);
+      top.closeSubpath();
+      body.addPath(top);
+      bottom.moveTo(ch, y4);
+      arcTo(bottom, ch2, ch2, 0, k3Cd4);
+      arcTo(bottom, ch4, ch4, k3Cd4, kCd2);
+      bottom.closeSubpath();
+      p.moveTo(ch, y3);
+      p.lineTo(ch, ch2);
+      arcTo(p, ch2, ch2, kCd2, kCd4);
+      p.lineTo(x7, 0);
+      arcTo(p, ch2, ch2, k3Cd4, kCd2);
+      p.lineTo(x6, ch);
+      p.lineTo(x6, y4);
+      arcTo(p, ch2, ch2, 0, kCd4);
+      p.lineTo(ch2, h);
+      arcTo(p, ch2, ch2, kCd4, kCd2);
+      p.closeSubpath();
+      QPainterPath roll;
+      roll.moveTo(x3, 0);
+      arcTo(roll, ch2, ch2, k3Cd4, kCd2);
+      arcTo(roll, ch4, ch4, kCd4, kCd2);
+      roll.lineTo(x4, ch2);
+      edge(p, roll);
+      edge(p, {{x6, ch}, {x3, ch}});
+      QPainterPath foot;
+      foot.moveTo(ch2, y3);
+      arcTo(foot, ch4, ch4, k3Cd4, kCd2);
+      foot.lineTo(ch, y4);
+      edge(p, foot);
+      QPainterPath curl;
+      curl.moveTo(ch2, h);
+      arcTo(curl, ch2, ch2, kCd4, -kCd4);
+      curl.lineTo(ch, y3);
+      edge(p, curl);
+      QPainterPath shade = top;
+      shade.addPath(bottom);
+      o.faces = {{body, Shade::Norm}, {shade, Shade::DarkenLess}};
+    } else {
+      p.addRect(0, 0, w, h);
+    }
+    o.textRect = box(ch, ch, x6, y4, w, h);
+  } else if (prst == "smileyFace") {
+    // The eyes are shaded; the mouth is a stroke only, curving up or down as adj says.
+    const double dy2 = h * pinned(av, "adj", 4653, -4653, 4653) / 100000, y3 = h * 16515 / 21600;
+    const double rx = w * 1125 / 21600, ry = h * 1125 / 21600, eyes = h * 7570 / 21600;
+    QPainterPath face, eye;
+    face.addEllipse(0, 0, w, h);
+    eye.addEllipse(QPointF(w * 6215 / 21600 + rx, eyes), rx, ry);
+    eye.addEllipse(QPointF(w * 13135 / 21600 + rx, eyes), rx, ry);
+    p.addPath(face);
+    p.addPath(eye);
+    QPainterPath mouth;
+    mouth.moveTo(w * 4969 / 21699, y3 - dy2);
+    mouth.quadTo(w / 2, y3 + 3 * dy2, w * 16640 / 21600, y3 - dy2);
+    p.addPath(mouth);
+    o.faces = {{face, Shade::Norm}, {eye, Shade::DarkenLess}};
+    o.textRect = box(c.x() - idx, c.y() - idy, c.x() + idx, c.y() + idy, w, h);
+  } else if (prst == "funnel") {
+    // The rim, an ellipse across the top quarter, narrows to a small ellipse at the bottom; the
+    // rim's inside, a band of ss / 20 in, is open.
+    const double d = ss / 20, toUnits = 180 / std::numbers::pi * kAngle;
+    const double da = std::atan2(h / 4 * std::sin(toRad(480000)), w / 2 * std::cos(toRad(480000))) * toUnits;
+    const QPointF rim(w / 2, h / 4), foot(w / 2, h - h / 16);
+    p.moveTo(onEllipse(rim, w / 2, h / 4, kCd2 - da));
+    arcTo(p, w / 2, h / 4, kCd2 - da, kCd2 + 2 * da);
+    p.lineTo(onEllipse(foot, w / 8, h / 16, da));
+    arcTo(p, w / 8, h / 16, da, kCd2 - 2 * da);
+    p.closeSubpath();
+    if (w / 2 > d && h / 4 > d) p.addEllipse(rim, w / 2 - d, h / 4 - d);
+  } else if (prst == "gear6") {
+    // Six teeth on an ellipse th inside the box, each as wide at its root as th plus the
+    // flank's run lFD, which narrows it toward its tip.
+    const double th = pinned(av, "adj1", 15000, 0, 20000) / 100000 * ss;
+    const double lFD = pinned(av, "adj2", 3526, 0, 5358) / 100000 * ss;
+    const double rw = w / 2 - th, rh = h / 2 - th, toUnits = 180 / std::numbers::pi * kAngle;
+    const double ha = std::atan2(th / 2 + lFD / 2, std::min(rw, rh)) * toUnits;
+    // The point of the ellipse at angle a of its parameter, and the angle it is seen at.
+    auto at = [&](double a) { return QPointF(w / 2 + rw * std::cos(toRad(a)), h / 2 + rh * std::sin(toRad(a))); };
+    auto seen = [&](double a) { return std::atan2(rh * std::sin(toRad(a)), rw * std::cos(toRad(a))) * toUnits; };
+    const QPointF A1 = at(19800000 - ha), D1 = at(19800000 + ha);
+    const double slant = std::atan2(A1.x() - D1.x(), A1.y() - D1.y());
+    const QPointF flank(lFD * std::sin(slant), lFD * std::cos(slant)), rise(-th * std::cos(slant), th * std::sin(slant));
+    const QPointF F1 = D1 + flank, E1 = A1 - flank, C1 = F1 + rise, B1 = E1 + rise;
+    const QPointF D6 = at(k3Cd4 + ha);
+    const double xA6 = w - D6.x(), yC6 = D6.y() - th;
+    const double sw1 = seen(19800000 - ha) - seen(k3Cd4 + ha), sw2 = seen(1800000 - ha) - seen(19800000 + ha);
+    if (rw > 0 && rh > 0) {
+      p.moveTo(A1);
+      p.lineTo(B1);
+      p.lineTo(C1);
+      p.lineTo(D1);
+      arcTo(p, rw, rh, seen(19800000 + ha), sw2);
+      p.lineTo(C1.x(), h - C1.y());
+      p.lineTo(B1.x(), h - B1.y());
+      p.lineTo(A1.x(), h - A1.y());
+      arcTo(p, rw, rh, seen(1800000 + ha), sw1);
+      p.lineTo(D6.x() - lFD, h - yC6);
+      p.lineTo(xA6 + lFD, h - yC6);
+      p.lineTo(xA6, h - D6.y());
+      arcTo(p, rw, rh, seen(kCd4 + ha), sw1);
+      p.lineTo(w - B1.x(), h - B1.y());
+      p.lineTo(w - C1.x(), h - C1.y());
+      p.lineTo(w - D1.x(), h - D1.y());
+      arcTo(p, rw, rh, seen(9000000 + ha), sw2);
+      p.lineTo(w - C1.x(), C1.y());
+      p.lineTo(w - B1.x(), B1.y());
+      p.lineTo(w - A1.x(), A1.y());
+      arcTo(p, rw, rh, seen(12600000 + ha), sw1);
+      p.lineTo(xA6 + lFD, yC6);
+      p.lineTo(D6.x() - lFD, yC6);
+      p.lineTo(D6);
+      arcTo(p, rw, rh, seen(k3Cd4 + ha), sw1);
+      p.closeSubpath();
+    } else {
+      p.addRect(0, 0, w, h);
+    }
+    o.textRect = box(w - A1.x(), A1.y(), A1.x(), h - A1.y(), w, h);
+  } else if (prst == "irregularSeal1" || prst == "irregularSeal2") {
+    // Bursts drawn on a grid of 21600 a side.
+    const Grid g{w / 21600, h / 21600};
+    if (prst == "irregularSeal1") {
+      p = gridPoly(g, {{10800, 5800}, {14522, 0},     {14155, 5325}, {18380, 4457}, {16702, 7315}, {21097, 8137},
+                       {17607, 10475}, {21600, 13290}, {16837, 12942}, {18145, 18095}, {14020, 14457}, {13247, 19737},
+                       {10532, 14935}, {8485, 21600},  {7715, 15627},  {4762, 17617},  {5667, 13937},  {135, 14587},
+                       {3722, 11775},  {0, 8615},      {4627, 7617},   {370, 2295},    {7312, 6320},   {8352, 2295}});
+      o.textRect = QRectF(g(4627, 6320), g(16702, 13937));
+    } else {
+      p = gridPoly(g, {{11462, 4342}, {14790, 0},     {14525, 5777}, {18007, 3172}, {16380, 6532}, {21600, 6645},
+                       {16985, 9402}, {18270, 11290}, {16380, 12310}, {18877, 15632}, {14640, 14350}, {14942, 17370},
+                       {12180, 15935}, {11612, 18842}, {9872, 17370},  {8700, 19712},  {7527, 18125},  {4917, 21600},
+                       {4805, 18240},  {1285, 17825},  {3330, 15370},  {0, 12877},     {3935, 11592},  {1172, 8270},
+                       {5372, 7817},   {4502, 3625},   {8550, 6382},   {9722, 1887}});
+      o.textRect = QRectF(g(5372, 6382), g(14640, 15935));
+    }
+  } else if (prst == "horizontalScroll") {
+    // A sheet rolled at its top right and bottom left, lying on its side.
+    const double ch = pinned(av, "adj", 12500, 0, 25000) / 100000 * ss, ch2 = ch / 2, ch4 = ch / 4;
+    const double y3 = ch + ch2, y4 = 2 * ch, y6 = h - ch, y7 = h - ch2, y5 = y6 - ch2, x3 = w - ch, x4 = w - ch2;
+    if (ch > 0) {
+      QPainterPath body, left, right;
+      body.moveTo(w, ch2);
+      arcTo(body, ch2, ch2, 0, kCd4);
+      body.lineTo(x4, ch2);
+      arcTo(body, ch4, ch4, 0, kCd2);
+      body.lineTo(x3, ch);
+      body.lineTo(ch2, ch);
+      arcTo(body, ch2, ch2, k3Cd4, -kCd4);
+      body.lineTo(0, y7);
+      arcTo(body, ch2, ch2, kCd2, -kCd2);
+      body.lineTo(ch, y6);
+      body.lineTo(x4, y6);
+      arcTo(body, ch2, ch2, kCd4, -kCd4);
+      body.closeSubpath();
+      left.moveTo(ch2, y4);
+      arcTo(left, ch2, ch2, kCd4, -kCd4);
+      arcTo(left, ch4, ch4, 0, -kCd2);
+      left.closeSubpath();
+      body.addPath(left);
+      right.moveTo(x4, ch);
+      arcTo(right, ch2, ch2, kCd4, -k3Cd4);
+      arcTo(right, ch4, ch4, kCd2, -kCd2);
+      right.closeSubpath();
+      p.moveTo(0, y3);
+      arcTo(p, ch2, ch2, kCd2, kCd4);
+      p.lineTo(x3, ch);
+      p.lineTo(x3, ch2);
+      arcTo(p, ch2, ch2, kCd2, kCd2);
+      p.lineTo(w, y5);
+      arcTo(p, ch2, ch2, 0, kCd4);
+      p.lineTo(ch, y6);
+      p.lineTo(ch, y7);
+      arcTo(p, ch2, ch2, 0, kCd2);
+      p.closeSubpath();
+      QPainterPath lip;
+      lip.moveTo(x3, ch);
+      lip.lineTo(x4, ch);
+      arcTo(lip, ch2, ch2, kCd4, -kCd4);
+      edge(p, lip);
+      QPainterPath curl;
+      curl.moveTo(x4, ch);
+      curl.lineTo(x4, ch2);
+      arcTo(curl, ch4, ch4, 0, kCd2);
+      edge(p, curl);
+      QPainterPath foot;
+      foot.moveTo(ch2, y4);
+      foot.lineTo(ch2, y3);
+      arcTo(foot, ch4, ch4, kCd2, kCd2);
+      arcTo(foot, ch2, ch2, 0, kCd2);
+      edge(p, foot);
+      edge(p, {{ch, y3}, {ch, y6}});
+      QPainterPath shade = left;
+      shade.addPath(right);
+      o.faces = {{body, Shade::Norm}, {shade, Shade::DarkenLess}};
+    } else {
+      p.addRect(0, 0, w, h);
+    }
+    o.textRect = box(ch, ch, x4, y6, w, h);
   } else if (prst == "wedgeRectCallout" || prst == "wedgeRoundRectCallout") {
     const double r = prst == "wedgeRectCallout" ? 0.0 : std::max(0.0, ss * adj(av, "adj3", 16667));
     p = wedgeBox(wedge(av, w, h), w, h, std::min(r, ss / 2));
