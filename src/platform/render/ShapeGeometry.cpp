@@ -1003,20 +1003,19 @@ Outline preset(const std::string& prst, const Guides& av, double w, double h) {
     p.lineTo(g(18595, 3675));
     p.lineTo(g(0, 3675));
     p.closeSubpath();
-    p.moveTo(g(1532, 3675));
-    p.lineTo(g(1532, 1815));
-    p.lineTo(g(20000, 1815));
-    p.lineTo(g(20000, 16252));
-    p.cubicTo(g(19298, 16252), g(18595, 16352), g(18595, 16352));
-    p.lineTo(g(18595, 3675));
-    p.closeSubpath();
-    p.moveTo(g(2972, 1815));
-    p.lineTo(g(2972, 0));
-    p.lineTo(g(21600, 0));
-    p.lineTo(g(21600, 14392));
-    p.cubicTo(g(20800, 14392), g(20000, 14467), g(20000, 14467));
-    p.lineTo(g(20000, 1815));
-    p.closeSubpath();
+    // A sheet behind shows from the top of the one before it (`front`, its right edge `frontRight`)
+    // up to `top`, and down its right side to a curled foot.
+    auto behind = [&](double left, double top, double right, double foot, double curl, double frontRight, double front) {
+      p.moveTo(g(left, front));
+      p.lineTo(g(left, top));
+      p.lineTo(g(right, top));
+      p.lineTo(g(right, foot));
+      p.cubicTo(g((right + frontRight) / 2, foot), g(frontRight, curl), g(frontRight, curl));
+      p.lineTo(g(frontRight, front));
+      p.closeSubpath();
+    };
+    behind(1532, 1815, 20000, 16252, 16352, 18595, 3675);
+    behind(2972, 0, 21600, 14392, 14467, 20000, 1815);
     o.textRect = box(0, h * 3675 / 21600, w * 18595 / 21600, h * 20782 / 21600, w, h);
   } else if (prst == "flowChartManualInput" || prst == "flowChartPunchedCard") {
     const Grid g{w / 5, h / 5};
