@@ -6,7 +6,6 @@
 #include "platform/render/ChartPainter.h"
 
 #include "platform/format/DateSerial.h"
-#include "platform/pptx/XmlNames.h"
 #include "platform/render/AxisScale.h"
 #include "platform/render/ChartNumberFormat.h"
 #include "platform/render/ChartStatistics.h"
@@ -1862,25 +1861,24 @@ struct ChartPicture::Impl {
   // A label's box drawn in its own outline; a callout's pointer reaches to `point` where that
   // lies outside it, else hides under the box.
   void shapedBox(QPainter& p, const ChartLabels& l, const QRectF& box, bool callout, QPointF point) {
-    pugi::xml_document doc;
-    pugi::xml_node geom = doc.append_child("a:prstGeom");
-    geom.append_attribute("xmlns:a") = pptx::ns::kA;
-    geom.append_attribute("prst") = l.shape.toUtf8().constData();
-    pugi::xml_node list = geom.append_child("a:avLst");
-    auto guide = [&](const std::string& name, double v) {
-      if (!std::isfinite(v)) return;
-      pugi::xml_node gd = list.append_child("a:gd");
-      gd.append_attribute("name") = name.c_str();
-      gd.append_attribute("fmla") = ("val " + std::to_string(std::llround(std::clamp(v, -1e9, 1e9)))).c_str();
-    };
+    std::map<std::string, double> adjust;
     for (const auto& [name, v] : l.shapeAdjust)
-      if (!callout || (name != "adj1" && name != "adj2")) guide(name, v);
+      if (!callout || (name != "adj1" && name != "adj2")) adjust[name] = v;
     if (callout) {
       const bool off = !box.contains(point);
-      guide("adj1", off ? (point.x() - box.center().x()) / box.width() * 100000 : 0);
-      guide("adj2", off ? (point.y() - box.center().y()) / box.height() * 100000 : 0);
+      adjust["adj1"] = off ? (point.x() - box.center().x()) / box.width() * 100000 : 0;
+      adjust["adj2"] = off ? (point.y() - box.center().y()) / box.height() * 100000 : 0;
     }
-    const Outline o = outline(geom, box.width(), box.height());
+    // Whole units within reach, as a file would write them.
+    for (auto it = adjust.begin(); it != adjust.end();) {
+      if (!std::isfinite(it->second)) {
+        it = adjust.erase(it);
+        continue;
+      }
+      it->second = std::round(std::clamp(it->second, -1e9, 1e9));
+      ++it;
+    }
+    const Outline o = presetOutline(l.shape.toStdString(), adjust, box.width(), box.height());
     p.setBrush(o.filled ? brushOf(p, l.fill, box) : QBrush(Qt::NoBrush));
     p.setPen(penOf(l.border));
     p.drawPath(o.path.translated(box.topLeft()));

@@ -1697,6 +1697,11 @@ Outline outline(pugi::xml_node geom, double w, double h) {
     double v = 0;
     if (in >> op >> v && op == "val" && std::isfinite(v)) av[gd.attribute("name").value()] = v;
   }
+  return presetOutline(prst, av, w, h);
+}
+
+Outline presetOutline(const std::string& prst, const std::map<std::string, double>& adjust, double w, double h) {
+  const Guides& av = adjust;
   const std::string name = prst.empty() ? "rect" : prst;
   Outline o = preset(name, av, w, h);
   // A pentagon given an adjust value is drawn as the home plate it was written for.

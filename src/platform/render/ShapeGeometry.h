@@ -8,6 +8,7 @@
 #include <pugixml.hpp>
 
 #include <string>
+#include <map>
 #include <vector>
 
 namespace korrin::render {
@@ -40,5 +41,7 @@ inline constexpr int kMaxPathCommands = 10000;
 
 // geom: the a:prstGeom or a:custGeom of the shape (null: a rectangle).
 Outline outline(pugi::xml_node geom, double w, double h);
+// A preset by its name and adjust values, as a:prstGeom gives them.
+Outline presetOutline(const std::string& prst, const std::map<std::string, double>& adjust, double w, double h);
 
 }  // namespace korrin::render
