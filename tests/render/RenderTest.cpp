@@ -417,6 +417,33 @@ TEST(SlideRendererTest, TableCellsTakeTheirFillsAndText) {
   EXPECT_TRUE(inkIn(img, QRect(100, 100, 200, 50), kBlue));
 }
 
+// A table declaring a grid of 1,000 columns and 10,000 rows that holds two cells: drawing it
+// costs what the cells cost, not what the declared grid would (before, over a gigabyte).
+TEST(SlideRendererTest, ATableGridDeclaredWithoutCellsCostsNothing) {
+  Deck deck;
+  ShapeSpec t = ShapeSpec::table(QStringLiteral("T"), {{QStringLiteral("A")}, {QStringLiteral("B")}});
+  t.at(100, 100, 400, 100);
+  t.cellProps = "<a:solidFill><a:srgbClr val=\"0000FF\"/></a:solidFill>";
+  deck.builder.slide(0).add(t);
+  std::string columns, rows = "</a:tr>";
+  for (int i = 1; i < 1000; ++i) columns += "<a:gridCol w=\"0\"/>";
+  for (int i = 2; i < 9999; ++i) rows += "<a:tr h=\"0\"/>";
+  rows += "<a:tr h=\"0\">";
+  deck.edits = {{"ppt/slides/slide1.xml", "</a:tblGrid>", columns}, {"ppt/slides/slide1.xml", "</a:tr><a:tr", rows}};
+  render::SlideRenderer r(deck.open());
+  QStringList reports;
+  r.setReporter([&](const QString& s) { reports << s; });
+  const QImage img = r.image(QSize(720, 540));
+  EXPECT_TRUE(reports.isEmpty()) << reports.join(QLatin1Char('\n')).toStdString();
+  // Both cells blue, the first row over the empty ones and the last under them.
+  EXPECT_TRUE(near(img.pixelColor(490, 110), kBlue));
+  EXPECT_TRUE(near(img.pixelColor(490, 190), kBlue));
+  EXPECT_TRUE(near(img.pixelColor(300, 210), kWhite));
+  const QRectF bounds = r.tableBounds(1);
+  EXPECT_NEAR(bounds.height(), 100, 1);
+  EXPECT_NEAR(bounds.width(), 400, 1);
+}
+
 TEST(SlideRendererTest, PicturesAreDrawnCroppedAndBadOnesLeaveAFrame) {
   Deck deck;
   QImage two(20, 10, QImage::Format_RGB32);

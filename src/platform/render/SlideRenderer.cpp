@@ -1109,12 +1109,15 @@ struct SlideRenderer::State {
       bool merged = false;
       TextBlock* text = nullptr;
     };
-    std::vector<std::vector<Cell>> grid(nr, std::vector<Cell>(nc));
+    // Each row holds the cells its XML holds (a cell stands in the grid column of its place in
+    // the row), so a grid declared without cells costs nothing.
+    std::vector<std::vector<Cell>> grid(nr);
     std::vector<double> heights(nr, 0);
     for (std::size_t r = 0; r < nr; ++r) {
       heights[r] = units(std::clamp(xml::toInt64(rows[r].attribute("h").value(), 0), 0LL, 51206400LL));
       const auto tcs = xml::children(rows[r], ns::kA, "tc");
-      for (std::size_t c = 0; c < nc && c < tcs.size(); ++c) {
+      grid[r].resize(std::min(nc, tcs.size()));
+      for (std::size_t c = 0; c < grid[r].size(); ++c) {
         Cell& cell = grid[r][c];
         cell.tc = tcs[c];
         cell.span = static_cast<std::size_t>(std::clamp<long long>(xml::toInt64(tcs[c].attribute("gridSpan").value(), 1), 1, static_cast<long long>(nc - c)));
@@ -1135,7 +1138,7 @@ struct SlideRenderer::State {
     }
     // Lay out the text of each cell; rows grow to hold it.
     for (std::size_t r = 0; r < nr; ++r) {
-      for (std::size_t c = 0; c < nc; ++c) {
+      for (std::size_t c = 0; c < grid[r].size(); ++c) {
         Cell& cell = grid[r][c];
         if (!cell.tc || cell.merged) continue;
         Node body = pptx::text::body(cell.tc);
@@ -1179,7 +1182,7 @@ struct SlideRenderer::State {
     };
     // Fills.
     for (std::size_t r = 0; r < nr; ++r)
-      for (std::size_t c = 0; c < nc; ++c) {
+      for (std::size_t c = 0; c < grid[r].size(); ++c) {
         const Cell& cell = grid[r][c];
         if (!cell.tc || cell.merged) continue;
         const QRectF rect = cellRect(r, c);
@@ -1202,7 +1205,7 @@ struct SlideRenderer::State {
       }
     // Text.
     for (std::size_t r = 0; r < nr; ++r)
-      for (std::size_t c = 0; c < nc; ++c) {
+      for (std::size_t c = 0; c < grid[r].size(); ++c) {
         const Cell& cell = grid[r][c];
         if (!cell.text || cell.merged) continue;
         const QRectF rect = cellRect(r, c);
@@ -1213,7 +1216,7 @@ struct SlideRenderer::State {
       }
     // Borders: the cell's own, else the style's (outer edges, then inside lines).
     for (std::size_t r = 0; r < nr; ++r)
-      for (std::size_t c = 0; c < nc; ++c) {
+      for (std::size_t c = 0; c < grid[r].size(); ++c) {
         const Cell& cell = grid[r][c];
         if (!cell.tc || cell.merged) continue;
         const QRectF rect = cellRect(r, c);
