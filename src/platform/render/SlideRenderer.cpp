@@ -12,6 +12,7 @@
 #include "platform/pptx/TextStyleChain.h"
 #include "platform/pptx/XmlNames.h"
 #include "platform/pptx/Package.h"
+#include "platform/pptx/Relationships.h"
 #include "platform/render/ChartPainter.h"
 #include "platform/render/Metafile.h"
 #include "platform/render/PresetPattern.h"
@@ -56,6 +57,10 @@ constexpr int kMaxKeptSide = 4096;
 constexpr qint64 kMaxLayerPixels = 4096LL * 4096;
 constexpr std::uint64_t kMaxMetafileBytes = 16ull * 1024 * 1024;
 constexpr std::size_t kMaxMetafilesQueued = 256;
+
+// A diagram's data part, and the drawing of it its program stored.
+constexpr const char* kDiagramNs = "http://schemas.openxmlformats.org/drawingml/2006/diagram";
+constexpr const char* kDiagramDrawingNs = "http://schemas.microsoft.com/office/drawing/2008/diagram";
 
 struct Picture {
   QImage image;
@@ -108,6 +113,7 @@ struct SlideRenderer::State {
   int topIndex = 0;
   bool drawingOwn = false;  // walking the drawn container's own shapes
   bool inChartShapes = false;  // walking the shapes drawn on a chart
+  bool inDiagram = false;      // walking the shapes of a diagram's stored drawing
   // The groups' moves and scales from the walked shape's parent out to the slide (or to the
   // chart a shape is drawn on): what a chart, table or text takes out to keep its fonts' sizes,
   // and an outline to keep its width.
@@ -856,6 +862,7 @@ struct SlideRenderer::State {
       return;
     }
     if (l == "graphicFrame") {
+      QRectF members;  // where a diagram's shapes put ink
       p.save();
       Node gd = pptx::shapes::graphicData(shape);
       const std::string uri = gd.attribute("uri").value();
@@ -868,6 +875,8 @@ struct SlideRenderer::State {
         if (depth == 0 && drawingOwn) tables[topIndex] = frameTransform(frame, true).mapRect(drawn);
       } else if (uri == ns::kChartUri) {
         drawChart(p, shape, gd, unscaled(p, frame, local));
+      } else if (uri == ns::kDiagramUri && drawDiagram(p, gd, frame, depth)) {
+        if (depth == 0) members = membersInk;
       } else if (Node ole = pptx::shapes::oleObject(shape)) {
         Node pic = xml::child(ole, ns::kP, "pic");
         Picture img = picture(from, xml::child(xml::child(pic, ns::kP, "blipFill"), ns::kA, "blip"));
@@ -878,7 +887,7 @@ struct SlideRenderer::State {
         drawMissing(p, local, shape);
       }
       p.restore();
-      drew(depth, inkBounds(l, pl, nullptr, nullptr));
+      drew(depth, inkBounds(l, pl, nullptr, nullptr) | members);
       return;
     }
   }
@@ -1339,16 +1348,69 @@ struct SlideRenderer::State {
     }
   }
 
-  // A copy of a chart's drawing with its chart-drawing elements renamed into the slide's
-  // namespace (a prefix of its own, declared on the copy's root).
-  static std::shared_ptr<pugi::xml_document> renamedIntoSlide(Node root) {
+  // The drawing part the program that wrote a diagram stored beside it: the one its data part
+  // names, else the slide's only one. Null when there is none.
+  std::shared_ptr<pptx::Part> diagramDrawing(Node gd) {
+    Node relIds = xml::child(gd, kDiagramNs, "relIds");
+    pugi::xml_attribute dm = xml::attr(relIds, ns::kR, "dm");
+    Node data = dm ? src->relatedRoot(*part, dm.value()) : Node();
+    for (Node ext : xml::children(xml::child(data, kDiagramNs, "extLst"), ns::kA, "ext"))
+      if (Node named = xml::child(ext, kDiagramDrawingNs, "dataModelExt"))
+        if (auto drawing = src->related(*part, named.attribute("relId").value())) return drawing;
+    try {
+      pptx::Package& pkg = src->doc->package();
+      pptx::Relationships& rels = pkg.rels(part->name());
+      const auto drawings = rels.ofType("diagramDrawing");
+      if (drawings.size() == 1) return pkg.find(rels.resolve(drawings.front()));
+    } catch (...) {
+    }
+    return nullptr;
+  }
+
+  // A diagram is drawn as the shapes of its stored drawing, placed in its frame as a group's
+  // members are in the group; false when no drawing was stored. A diagram in such a drawing is
+  // left as its frame: the drawing could name itself.
+  bool drawDiagram(QPainter& p, Node gd, const Placement& frame, int depth) {
+    if (inDiagram) return false;
+    auto drawing = diagramDrawing(gd);
+    if (!drawing) return false;
+    users[drawing->name()].insert(drawingOwn ? topIndex : 0);
+    auto it = chartShapes.find(drawing->name());
+    if (it == chartShapes.end())
+      it = chartShapes.emplace(drawing->name(), renamedIntoSlide(src->root(drawing), kDiagramDrawingNs)).first;
+    pptx::ShapeNode tree;
+    tree.node = xml::child(it->second->document_element(), ns::kP, "spTree");
+    if (!tree.node) return false;
+    std::vector<pptx::ShapeNode> list;
+    try {
+      list = pptx::shapes::members(tree);
+    } catch (...) {
+      return false;
+    }
+    struct Walk {
+      State& s;
+      std::shared_ptr<pptx::Part> was;
+      QTransform groups;
+      ~Walk() { s.part = was, s.inDiagram = false, s.groups = groups; }
+    } walk{*this, part, groups};
+    part = drawing;
+    inDiagram = true;
+    groups = frameTransform(frame, true) * groups;
+    if (depth == 0) membersInk = QRectF();
+    for (auto& s : list) drawShape(p, s.node, depth + 1, {});
+    return true;
+  }
+
+  // A copy of a chart's or diagram's drawing with its elements of namespace `uri` renamed into
+  // the slide's namespace (a prefix of its own, declared on the copy's root).
+  static std::shared_ptr<pugi::xml_document> renamedIntoSlide(Node root, const char* uri = ns::kCdr) {
     auto copy = std::make_shared<pugi::xml_document>();
     Node top = copy->append_copy(root);
     if (!top) return copy;
     static constexpr const char* kPrefix = "korrin-slide";
     std::vector<Node> renamed;
-    xml::walk(top, [&renamed](Node n) {
-      if (n.type() == pugi::node_element && xml::uriOf(n) == ns::kCdr) renamed.push_back(n);
+    xml::walk(top, [&renamed, uri](Node n) {
+      if (n.type() == pugi::node_element && xml::uriOf(n) == uri) renamed.push_back(n);
     });
     for (Node n : renamed) n.set_name((std::string(kPrefix) + ":" + std::string(xml::localName(n))).c_str());
     top.append_attribute((std::string("xmlns:") + kPrefix).c_str()).set_value(ns::kP);
