@@ -417,6 +417,33 @@ TEST(SlideRendererTest, TableCellsTakeTheirFillsAndText) {
   EXPECT_TRUE(inkIn(img, QRect(100, 100, 200, 50), kBlue));
 }
 
+// A table declaring a grid of 1,000 columns and 10,000 rows that holds two cells: drawing it
+// costs what the cells cost, not what the declared grid would (before, over a gigabyte).
+TEST(SlideRendererTest, ATableGridDeclaredWithoutCellsCostsNothing) {
+  Deck deck;
+  ShapeSpec t = ShapeSpec::table(QStringLiteral("T"), {{QStringLiteral("A")}, {QStringLiteral("B")}});
+  t.at(100, 100, 400, 100);
+  t.cellProps = "<a:solidFill><a:srgbClr val=\"0000FF\"/></a:solidFill>";
+  deck.builder.slide(0).add(t);
+  std::string columns, rows = "</a:tr>";
+  for (int i = 1; i < 1000; ++i) columns += "<a:gridCol w=\"0\"/>";
+  for (int i = 2; i < 9999; ++i) rows += "<a:tr h=\"0\"/>";
+  rows += "<a:tr h=\"0\">";
+  deck.edits = {{"ppt/slides/slide1.xml", "</a:tblGrid>", columns}, {"ppt/slides/slide1.xml", "</a:tr><a:tr", rows}};
+  render::SlideRenderer r(deck.open());
+  QStringList reports;
+  r.setReporter([&](const QString& s) { reports << s; });
+  const QImage img = r.image(QSize(720, 540));
+  EXPECT_TRUE(reports.isEmpty()) << reports.join(QLatin1Char('\n')).toStdString();
+  // Both cells blue, the first row over the empty ones and the last under them.
+  EXPECT_TRUE(near(img.pixelColor(490, 110), kBlue));
+  EXPECT_TRUE(near(img.pixelColor(490, 190), kBlue));
+  EXPECT_TRUE(near(img.pixelColor(300, 210), kWhite));
+  const QRectF bounds = r.tableBounds(1);
+  EXPECT_NEAR(bounds.height(), 100, 1);
+  EXPECT_NEAR(bounds.width(), 400, 1);
+}
+
 TEST(SlideRendererTest, PicturesAreDrawnCroppedAndBadOnesLeaveAFrame) {
   Deck deck;
   QImage two(20, 10, QImage::Format_RGB32);
@@ -794,6 +821,70 @@ TEST(SlideRendererTest, ShapesDrawnOnAChartStandWhereTheirAnchorsSay) {
     EXPECT_EQ(darkIn(img, QRect(112, 292, 96, 46)) > 20, drawn);       // its text
     EXPECT_EQ(near(img.pixelColor(92, 92), blue, 40), drawn);          // the picture
     EXPECT_EQ(near(img.pixelColor(350, 53), magenta), drawn);          // the frame's top edge, full width
+  }
+}
+
+// A diagram is drawn from the drawing its program stored beside it: ordinary shapes placed in
+// the diagram's frame, found through the data part's note of it or as the slide's only one.
+// Without that drawing the frame stays.
+TEST(SlideRendererTest, ADiagramDrawsTheShapesOfItsStoredDrawingElseItsFrame) {
+  const std::string dgm = "http://schemas.openxmlformats.org/drawingml/2006/diagram";
+  const std::string dsp = "http://schemas.microsoft.com/office/drawing/2008/diagram";
+  const std::string a = "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\"";
+  // At 100, 100, 400 x 200 points.
+  const std::string frame =
+      "<p:graphicFrame><p:nvGraphicFramePr><p:cNvPr id=\"10\" name=\"Diagram\"/><p:cNvGraphicFramePr/><p:nvPr/>"
+      "</p:nvGraphicFramePr><p:xfrm><a:off x=\"1270000\" y=\"1270000\"/><a:ext cx=\"5080000\" cy=\"2540000\"/></p:xfrm>"
+      "<a:graphic><a:graphicData uri=\"" + dgm + "\"><dgm:relIds xmlns:dgm=\"" + dgm +
+      "\" r:dm=\"rId20\" r:lo=\"rId21\" r:qs=\"rId22\" r:cs=\"rId23\"/></a:graphicData></a:graphic></p:graphicFrame>";
+  auto box = [](const char* x, const char* fill, const char* text) {
+    return std::string("<dsp:sp modelId=\"{1}\"><dsp:nvSpPr><dsp:cNvPr id=\"0\" name=\"\"/><dsp:cNvSpPr/></dsp:nvSpPr><dsp:spPr>"
+                       "<a:xfrm><a:off x=\"") + x + "\" y=\"0\"/><a:ext cx=\"1270000\" cy=\"1270000\"/></a:xfrm>"
+           "<a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom><a:solidFill><a:srgbClr val=\"" + fill +
+           "\"/></a:solidFill></dsp:spPr><dsp:txBody><a:bodyPr/><a:p><a:r><a:rPr sz=\"2800\"><a:solidFill><a:srgbClr val=\"000000\"/>"
+           "</a:solidFill></a:rPr><a:t>" + text + "</a:t></a:r></a:p></dsp:txBody></dsp:sp>";
+  };
+  // A red box at the frame's corner, a green one 200 points along, each with dark text.
+  const std::string drawing = "<dsp:drawing xmlns:dsp=\"" + dsp + "\" " + a + "><dsp:spTree><dsp:nvGrpSpPr><dsp:cNvPr id=\"0\" name=\"\"/>"
+                              "<dsp:cNvGrpSpPr/></dsp:nvGrpSpPr><dsp:grpSpPr/>" +
+                              box("0", "FF0000", "One") + box("2540000", "00FF00", "Two") + "</dsp:spTree></dsp:drawing>";
+  auto data = [&](bool namesDrawing) {
+    return "<dgm:dataModel xmlns:dgm=\"" + dgm + "\" " + a + "><dgm:ptLst/><dgm:cxnLst/><dgm:bg/><dgm:whole/>" +
+           (namesDrawing ? "<dgm:extLst><a:ext uri=\"http://schemas.microsoft.com/office/drawing/2008/diagram\"><dsp:dataModelExt xmlns:dsp=\"" +
+                               dsp + "\" relId=\"rId24\" minVer=\"" + dgm + "\"/></a:ext></dgm:extLst>"
+                         : std::string()) +
+           "</dgm:dataModel>";
+  };
+  const std::string rels = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+  const std::string dataRel = "<Relationship Id=\"rId20\" Type=\"" + rels + "diagramData\" Target=\"../diagrams/data1.xml\"/>";
+  // The drawing's own id is one the data part alone knows to look for.
+  const std::string drawingRel = "<Relationship Id=\"rId24\" Type=\"http://schemas.microsoft.com/office/2007/relationships/diagramDrawing\" "
+                                 "Target=\"../diagrams/drawing1.xml\"/>";
+  struct Variant {
+    const char* name;
+    bool namesDrawing, related, drawn;
+  };
+  for (const Variant& v : {Variant{"named by the data part", true, true, true}, Variant{"the slide's only drawing", false, true, true},
+                           Variant{"no drawing stored", true, false, false}}) {
+    SCOPED_TRACE(v.name);
+    Deck deck;
+    deck.shapes = frame;
+    deck.edits = {{"ppt/slides/_rels/slide1.xml.rels", "</Relationships>", dataRel + (v.related ? drawingRel : std::string())}};
+    deck.added = {{"ppt/diagrams/data1.xml", data(v.namesDrawing)}};
+    if (v.related) deck.added.emplace_back("ppt/diagrams/drawing1.xml", drawing);
+    render::SlideRenderer r(deck.open());
+    QStringList reports;
+    r.setReporter([&](const QString& s) { reports << s; });
+    const QImage img = r.image(QSize(720, 540));
+    const QColor red(255, 0, 0), green(0, 255, 0);
+    EXPECT_EQ(near(img.pixelColor(190, 190), red), v.drawn);     // the red box, placed in the frame
+    EXPECT_EQ(near(img.pixelColor(390, 190), green), v.drawn);   // the green one beside it
+    EXPECT_EQ(darkIn(img, QRect(100, 100, 100, 100)) > 20, v.drawn);  // the red box's text
+    EXPECT_FALSE(near(img.pixelColor(90, 150), red));            // nothing left of the frame
+    EXPECT_FALSE(near(img.pixelColor(250, 190), red) || near(img.pixelColor(250, 190), green));  // between the boxes
+    // The frame is drawn, and reported, only when no drawing was stored.
+    EXPECT_EQ(grey(img.pixelColor(100, 250)), !v.drawn);
+    EXPECT_EQ(!reports.filter(QStringLiteral("drawn as its frame")).isEmpty(), !v.drawn) << reports.join(QLatin1Char('\n')).toStdString();
   }
 }
 

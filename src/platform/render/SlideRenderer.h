@@ -1,6 +1,6 @@
 // Draws one slide (or layout or master) of a presentation into any QPainter at any size, as
 // the file describes it: background, the layout's and master's shapes, the slide's shapes
-// in z-order with their geometry, fills, lines, text, tables, pictures and charts.
+// in z-order with their geometry, fills, lines, text, tables, pictures, charts and diagrams.
 // Laid-out text, decoded pictures and chart pictures are kept per shape until invalidate().
 #pragma once
 

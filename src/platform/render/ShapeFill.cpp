@@ -1,0 +1,148 @@
+// Fills: brushes for solid and gradient fills, pattern brushes, pictures clipped to the path.
+#include "platform/render/ShapeFill.h"
+
+#include "platform/pptx/XmlNames.h"
+#include "platform/render/Theme.h"
+#include "platform/render/Units.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRadialGradient>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace korrin::render {
+
+namespace xml = pptx::xml;
+namespace ns = pptx::ns;
+using Node = pugi::xml_node;
+
+namespace {
+
+bool isFill(Node n) {
+  const std::string_view l = xml::localName(n);
+  return l == "noFill" || l == "solidFill" || l == "gradFill" || l == "blipFill" || l == "pattFill" || l == "grpFill";
+}
+
+}  // namespace
+
+Node fillIn(Node props) {
+  for (Node c : xml::elements(props))
+    if (isFill(c)) return c;
+  return {};
+}
+
+Paint paintOf(const Theme& theme, Node fill, const QRectF& r, const QColor& phClr, Node groupFill, const PictureOf& picture) {
+  Paint out;
+  const std::string_view l = xml::localName(fill);
+  if (l == "solidFill") {
+    QColor c = theme.colorIn(fill, phClr);
+    if (!c.isValid()) c = phClr.isValid() ? phClr : QColor(Qt::black);
+    out.kind = Paint::Kind::Brush;
+    out.brush = QBrush(c);
+  } else if (l == "pattFill") {
+    QColor fg = theme.colorIn(xml::child(fill, ns::kA, "fgClr"), phClr);
+    QColor bg = theme.colorIn(xml::child(fill, ns::kA, "bgClr"), phClr);
+    if (!fg.isValid()) fg = Qt::black;
+    if (!bg.isValid()) bg = Qt::white;
+    out.kind = Paint::Kind::Pattern;
+    out.pattern = {fill.attribute("prst").value(), fg, bg};
+    out.origin = r.topLeft();
+  } else if (l == "gradFill") {
+    QGradientStops stops;
+    for (Node gs : xml::children(xml::child(fill, ns::kA, "gsLst"), ns::kA, "gs")) {
+      QColor c = theme.colorIn(gs, phClr);
+      if (!c.isValid()) continue;
+      stops.append({std::clamp(static_cast<double>(xml::toInt64(gs.attribute("pos").value(), 0)) / 100000.0, 0.0, 1.0), c});
+    }
+    std::sort(stops.begin(), stops.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    if (stops.isEmpty()) return out;
+    out.kind = Paint::Kind::Brush;
+    if (Node path = xml::child(fill, ns::kA, "path")) {
+      Node ftr = xml::child(path, ns::kA, "fillToRect");
+      auto f = [&](const char* n) { return static_cast<double>(xml::toInt64(ftr.attribute(n).value(), 0)) / 100000.0; };
+      const QPointF c(r.left() + r.width() * (f("l") + (1 - f("r"))) / 2, r.top() + r.height() * (f("t") + (1 - f("b"))) / 2);
+      QRadialGradient g(c, std::hypot(r.width(), r.height()) / 2);
+      g.setStops(stops);
+      out.brush = QBrush(g);
+    } else {
+      const double ang = static_cast<double>(xml::toInt64(xml::child(fill, ns::kA, "lin").attribute("ang").value(), 5400000)) /
+                         60000.0 * std::numbers::pi / 180.0;
+      const QPointF c = r.center();
+      const double half = (std::fabs(r.width() * std::cos(ang)) + std::fabs(r.height() * std::sin(ang))) / 2;
+      const QPointF d(std::cos(ang) * half, std::sin(ang) * half);
+      QLinearGradient g(c - d, c + d);
+      g.setStops(stops);
+      out.brush = QBrush(g);
+    }
+  } else if (l == "blipFill") {
+    out.picture = picture(xml::child(fill, ns::kA, "blip"));
+    out.crop = pictureCrop(fill);
+    if (out.picture.valid()) out.kind = Paint::Kind::Picture;
+  } else if (l == "grpFill" && groupFill) {
+    return paintOf(theme, groupFill, r, phClr, {}, picture);
+  }
+  return out;
+}
+
+void fillPath(QPainter& p, const QPainterPath& path, const Paint& paint) {
+  if (paint.kind == Paint::Kind::Brush) {
+    p.fillPath(path, paint.brush);
+  } else if (paint.kind == Paint::Kind::Pattern) {
+    p.fillPath(path, patternBrush(p, paint.pattern, paint.origin, kUnitsPerPoint));
+  } else if (paint.kind == Paint::Kind::Picture) {
+    p.save();
+    p.setClipPath(path, Qt::IntersectClip);
+    drawPicture(p, paint.picture, paint.crop, path.boundingRect());
+    p.restore();
+  }
+}
+
+QPainterPath fillArea(const Outline& o) {
+  if (o.faces.empty()) return o.path;
+  QPainterPath area = o.faces.front().path;
+  for (std::size_t i = 1; i < o.faces.size(); ++i) area = area.united(o.faces[i].path);
+  return area;
+}
+
+// A shaded part takes the fill mixed with white or black: lighten and darken by 40%, their
+// lesser kinds by 20%. A solid fill changes colour; others are veiled.
+void fillOutline(QPainter& p, const Outline& o, const Paint& paint) {
+  if (o.faces.empty()) {
+    fillPath(p, o.path, paint);
+    return;
+  }
+  const bool solid = paint.kind == Paint::Kind::Brush && paint.brush.style() == Qt::SolidPattern;
+  // A see-through colour would show twice where a part lies over another: each part keeps
+  // only what the later ones leave.
+  const bool seeThrough = solid && paint.brush.color().alpha() < 255;
+  for (std::size_t i = 0; i < o.faces.size(); ++i) {
+    const FillPart& f = o.faces[i];
+    QPainterPath area = f.path;
+    if (seeThrough)
+      for (std::size_t j = i + 1; j < o.faces.size(); ++j) area = area.subtracted(o.faces[j].path);
+    if (f.shade == Shade::Norm) {
+      fillPath(p, area, paint);
+      continue;
+    }
+    const bool lighter = f.shade == Shade::Lighten || f.shade == Shade::LightenLess;
+    const double by = f.shade == Shade::Lighten || f.shade == Shade::Darken ? 0.4 : 0.2;
+    const QColor toward = lighter ? QColor(255, 255, 255) : QColor(0, 0, 0);
+    if (solid) {
+      const QColor c = paint.brush.color();
+      auto mix = [&](int v, int to) { return static_cast<int>(v + (to - v) * by + 1e-6); };
+      p.fillPath(area, QColor(mix(c.red(), toward.red()), mix(c.green(), toward.green()),
+                              mix(c.blue(), toward.blue()), c.alpha()));
+    } else if (paint.kind != Paint::Kind::None) {
+      fillPath(p, f.path, paint);
+      QColor veil = toward;
+      veil.setAlphaF(static_cast<float>(by));
+      p.fillPath(f.path, veil);
+    }
+  }
+}
+
+}  // namespace korrin::render

@@ -1,0 +1,49 @@
+// A shape's fill as the file gives it (solid, gradient, picture, pattern, the group's) and
+// how it paints an outline, shaded parts lighter or darker.
+#pragma once
+
+#include "platform/render/PresetPattern.h"
+#include "platform/render/ShapeGeometry.h"
+#include "platform/render/SlidePictures.h"
+
+#include <QBrush>
+#include <QColor>
+#include <QPointF>
+#include <QRectF>
+
+#include <pugixml.hpp>
+
+#include <functional>
+
+class QPainter;
+class QPainterPath;
+
+namespace korrin::render {
+
+class Theme;
+
+struct Paint {
+  enum class Kind { None, Brush, Picture, Pattern } kind = Kind::None;
+  QBrush brush;
+  PatternFill pattern;
+  QPointF origin;  // the pattern's lines run through it
+  Picture picture;
+  QRectF crop{0, 0, 1, 1};  // fractions of the picture
+};
+
+// The first fill element among the children of a property element (spPr, tcPr, bgPr...).
+pugi::xml_node fillIn(pugi::xml_node props);
+
+// The picture an a:blip of the fill names.
+using PictureOf = std::function<Picture(pugi::xml_node blip)>;
+
+// fill: a fill element; r: the box it fills; phClr: the style's colour; groupFill: what a
+// grpFill takes.
+Paint paintOf(const Theme& theme, pugi::xml_node fill, const QRectF& r, const QColor& phClr, pugi::xml_node groupFill,
+              const PictureOf& picture);
+void fillPath(QPainter& p, const QPainterPath& path, const Paint& paint);
+// Where the outline's fill goes, whatever its parts' shades.
+QPainterPath fillArea(const Outline& o);
+void fillOutline(QPainter& p, const Outline& o, const Paint& paint);
+
+}  // namespace korrin::render
