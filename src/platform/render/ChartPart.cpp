@@ -3,6 +3,10 @@
 // fill (a gradient in most themes) for the styles that use it, grey grid and axis lines.
 #include "platform/render/ChartPart.h"
 
+#include "platform/pptx/Document.h"
+#include "platform/pptx/Package.h"
+#include "platform/pptx/PackageLimits.h"
+#include "platform/pptx/RenderSource.h"
 #include "platform/pptx/XmlNames.h"
 
 #include <QLinearGradient>
@@ -10,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <numbers>
 
@@ -1002,6 +1007,21 @@ ChartPart readChartPart(Node chartSpace, const Theme& theme) {
       if (flag(e, "delete", false)) part.legendDeleted.push_back(static_cast<int>(xml::toInt64(val(e, "idx"), -1)));
   }
   return part;
+}
+
+Node chartPartRoot(const pptx::RenderSource& src, const std::shared_ptr<pptx::Part>& part, QString* problem) {
+  Node root = src.root(part);
+  if (root || !part || !problem) return root;
+  // The package refuses a part by its size before it inflates it; any other refusal (not XML,
+  // nested too deep, a damaged entry) leaves the part unread as a whole.
+  const std::uint64_t bytes = src.doc->package().sizeOf(*part);
+  if (bytes > pptx::kMaxXmlPartBytes)
+    *problem = QStringLiteral("the chart part is too large to draw (%1 bytes; the limit is %2 MiB)")
+                   .arg(bytes)
+                   .arg(pptx::kMaxXmlPartBytes / (1024 * 1024));
+  else
+    *problem = QStringLiteral("the chart part could not be read");
+  return root;
 }
 
 }  // namespace korrin::render

@@ -1257,10 +1257,10 @@ struct SlideRenderer::State {
     users[target->name()].insert(drawingOwn ? topIndex : 0);
     auto it = charts.find(target->name());
     if (it == charts.end()) {
-      Node root = src->root(target);
-      auto pic = std::make_shared<ChartPicture>();
       QString problem;
-      if (!pic->build(root, theme, &problem)) report(QStringLiteral("chart %1: %2").arg(QString::fromStdString(target->name()), problem));
+      Node root = chartPartRoot(*src, target, &problem);
+      auto pic = std::make_shared<ChartPicture>();
+      if (!root || !pic->build(root, theme, &problem)) report(QStringLiteral("chart %1: %2").arg(QString::fromStdString(target->name()), problem));
       it = charts.emplace(target->name(), pic).first;
     }
     if (!it->second->paint(p, r)) {
