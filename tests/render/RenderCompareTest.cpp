@@ -2,6 +2,7 @@
 // (SSIM on greyscale) that scripts/render-compare prints, so a regression fails.
 #include "support/TestEnvironment.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -11,13 +12,63 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+
+#include <signal.h>
+#include <unistd.h>
+
 namespace korrin::test {
 namespace {
 
+// What a run printed and how it ended.
+struct Outcome {
+  bool hung = false;  // ended by us, not by itself
+  int code = -1;      // its exit code; -1 where it did not exit by itself
+  QString out, err;
+};
+
+// Runs `program` to its end, in a process group of its own with whatever converters it starts.
+// Only a hung run is ended, when `deadline` passes: a bound kept under the test's own timeout so
+// no converter outlives the test. No verdict rests on how long a run takes.
+Outcome runToEnd(const QString& program, const QStringList& args, const QDeadlineTimer& deadline,
+                 const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment()) {
+  QProcess proc;
+  proc.setProcessEnvironment(env);
+  proc.setChildProcessModifier([] { ::setpgid(0, 0); });
+  proc.start(program, args);
+  Outcome run;
+  if (!proc.waitForStarted(-1)) {
+    run.err = proc.errorString();
+    return run;
+  }
+  if (!proc.waitForFinished(static_cast<int>(std::max<qint64>(deadline.remainingTime(), 1)))) {
+    ::kill(-static_cast<pid_t>(proc.processId()), SIGKILL);
+    proc.waitForFinished(-1);
+    run.hung = true;
+  }
+  if (!run.hung && proc.exitStatus() == QProcess::NormalExit) run.code = proc.exitCode();
+  run.out = QString::fromUtf8(proc.readAllStandardOutput());
+  run.err = QString::fromUtf8(proc.readAllStandardError());
+  return run;
+}
+
+// Under the test's timeout (600 s), with room to end what hung and report it.
+QDeadlineTimer testDeadline() { return QDeadlineTimer(540 * 1000); }
+
+std::string said(const Outcome& run) {
+  return (run.hung ? QStringLiteral("ended as hung\n") : QString()).toStdString() + run.out.toStdString() + run.err.toStdString();
+}
+
 // A floor on each deck's median; a deck of ten pages or more has padded page numbers.
 TEST(RenderCompare, DecksLookAsLibreOfficeDrawsThem) {
-  if (QStandardPaths::findExecutable("soffice").isEmpty() || QStandardPaths::findExecutable("pdftocairo").isEmpty())
-    GTEST_SKIP() << "LibreOffice (soffice) and pdftocairo are not installed";
+  QStringList missing;
+  for (const auto& [converter, package] : {std::pair("soffice", "libreoffice-impress"), std::pair("pdftocairo", "poppler-utils")})
+    if (QStandardPaths::findExecutable(QString::fromLatin1(converter)).isEmpty())
+      missing << QStringLiteral("%1 (package %2)").arg(QString::fromLatin1(converter), QString::fromLatin1(package));
+  if (!missing.isEmpty())
+    GTEST_SKIP() << "not compared with LibreOffice: " << missing.join(QStringLiteral(" and ")).toStdString() << " not installed";
+  const QDeadlineTimer deadline = testDeadline();
   struct DeckCase {
     const char* deck;
     double floor;
@@ -28,14 +79,11 @@ TEST(RenderCompare, DecksLookAsLibreOfficeDrawsThem) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.deck);
     const QString out = freshDir(QStringLiteral("render-compare"));
-    QProcess proc;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("RENDER_SLIDES"), QStringLiteral(KORRIN_RENDER_SLIDES));
-    proc.setProcessEnvironment(env);
-    proc.start(QStringLiteral(KORRIN_SOURCE_DIR "/scripts/render-compare"), {QString::fromUtf8(c.deck), out});
-    ASSERT_TRUE(proc.waitForFinished(280000));
-    const QString printed = QString::fromUtf8(proc.readAllStandardOutput());
-    ASSERT_EQ(proc.exitCode(), 0) << printed.toStdString() << proc.readAllStandardError().toStdString();
+    const Outcome run = runToEnd(QStringLiteral(KORRIN_SOURCE_DIR "/scripts/render-compare"), {QString::fromUtf8(c.deck), out}, deadline, env);
+    ASSERT_EQ(run.code, 0) << said(run);
+    const QString printed = run.out;
 
     // Every page LibreOffice made has its figure, and the median stays above the floor.
     const int pages = static_cast<int>(QDir(out + "/libreoffice").entryList({"page-*.png"}, QDir::Files).size());
@@ -55,12 +103,11 @@ TEST(RenderCompare, DecksLookAsLibreOfficeDrawsThem) {
 TEST(RenderCompare, ReferenceMovedAPixelScoresUnderItself) {
   const QString deck = QStringLiteral(KORRIN_SOURCE_DIR "/tests/render/decks/chart-3d.pptx");
   const QString own = freshDir(QStringLiteral("render-own")), out = freshDir(QStringLiteral("render-ceiling"));
-  auto run = [](const QStringList& args) {
-    QProcess proc;
-    proc.start(QStringLiteral(KORRIN_RENDER_SLIDES), args);
-    EXPECT_TRUE(proc.waitForFinished(120000));
-    EXPECT_EQ(proc.exitCode(), 0) << proc.readAllStandardError().toStdString();
-    return QString::fromUtf8(proc.readAllStandardOutput());
+  const QDeadlineTimer deadline = testDeadline();
+  auto run = [&deadline](const QStringList& args) {
+    const Outcome r = runToEnd(QStringLiteral(KORRIN_RENDER_SLIDES), args, deadline);
+    EXPECT_EQ(r.code, 0) << said(r);
+    return r.out;
   };
   run({deck, own, QStringLiteral("640")});
   const QStringList drawn = QDir(own).entryList({"slide-*.png"}, QDir::Files);

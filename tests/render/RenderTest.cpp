@@ -11,6 +11,7 @@
 #include "platform/office/Slides.h"
 #include "platform/office/TextFrame.h"
 #include "platform/office/TextRange.h"
+#include "platform/pptx/PackageLimits.h"
 #include "platform/pptx/PptxApplication.h"
 #include "platform/render/ChartPainter.h"
 #include "platform/render/Metafile.h"
@@ -699,6 +700,38 @@ TEST(SlideRendererTest, ChartBarsStandInProportionToTheirValues) {
   }
   ASSERT_EQ(heights.size(), 2u);
   EXPECT_NEAR(static_cast<double>(heights[1]) / heights[0], 3.0, 0.25);
+}
+
+// A chart part the package will not parse draws nothing but its frame, and the report says why, not
+// that the chart is of a kind not drawn: one past the size an XML part may hold is too large,
+// and the report names the limit. Padding deflates to a few kilobytes.
+TEST(SlideRendererTest, AChartPartNotParsedSaysWhy) {
+  const std::string open = "<c:chartSpace xmlns:c=\"http://schemas.openxmlformats.org/drawingml/2006/chart\">";
+  struct Case {
+    const char* name;
+    std::string chart;
+    std::vector<const char*> said;
+  } cases[] = {
+      {"past the limit", open + std::string(pptx::kMaxXmlPartBytes, ' ') + "</c:chartSpace>", {"too large", "64 MiB"}},
+      {"not XML", open + "<c:chart>", {"could not be read"}},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Deck deck;
+    ShapeSpec spec = ShapeSpec::of(ShapeSpec::Kind::Chart, QStringLiteral("Chart"));
+    spec.at(50, 50, 600, 400);
+    spec.cells = {{QString(), QStringLiteral("S1")}, {QStringLiteral("a"), QStringLiteral("1")}};
+    deck.builder.slide(0).add(spec);
+    deck.added = {{"ppt/charts/chart1.xml", std::move(c.chart)}};
+    render::SlideRenderer renderer(deck.open());
+    QStringList reports;
+    renderer.setReporter([&](const QString& s) { reports << s; });
+    renderer.image(QSize(720, 540));
+    const QStringList charts = reports.filter(QStringLiteral("chart ppt/charts/chart1.xml: "));
+    ASSERT_EQ(charts.size(), 1) << reports.join(QLatin1Char('\n')).toStdString();
+    for (const char* words : c.said) EXPECT_TRUE(charts.front().contains(QLatin1String(words))) << charts.front().toStdString();
+    EXPECT_FALSE(charts.front().contains(QStringLiteral("chart type"))) << charts.front().toStdString();
+  }
 }
 
 // The bars of the first series' colour (4472C4) of a chart at 50, 50, 600 x 400, left to right:

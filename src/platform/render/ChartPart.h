@@ -18,10 +18,16 @@
 #include <pugixml.hpp>
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
+
+namespace korrin::pptx {
+struct RenderSource;
+class Part;
+}  // namespace korrin::pptx
 
 namespace korrin::render {
 
@@ -338,5 +344,10 @@ struct ChartPart {
 
 // Reads a chart part; `problem` tells what of it cannot be drawn.
 ChartPart readChartPart(pugi::xml_node chartSpace, const Theme& theme);
+
+// The tree of a chart part of the drawing's package. Empty where the package will not parse the
+// part; `problem` then says why: one past the size an XML part may hold is too large, and the
+// message names that limit.
+pugi::xml_node chartPartRoot(const pptx::RenderSource& src, const std::shared_ptr<pptx::Part>& part, QString* problem);
 
 }  // namespace korrin::render

@@ -10,6 +10,7 @@
 #include "platform/pptx/ShapeTree.h"
 #include "platform/pptx/XmlNames.h"
 #include "platform/render/ChartPainter.h"
+#include "platform/render/ChartPart.h"
 #include "platform/render/Units.h"
 
 #include <QPainter>
@@ -97,10 +98,10 @@ bool GraphicFrames::drawChart(QPainter& p, FrameHost& host, Node gd, const QRect
   host.uses(target->name());
   auto it = charts_.find(target->name());
   if (it == charts_.end()) {
-    Node root = src.root(target);
-    auto pic = std::make_shared<ChartPicture>();
     QString problem;
-    if (!pic->build(root, host.theme(), &problem)) host.report(QStringLiteral("chart %1: %2").arg(QString::fromStdString(target->name()), problem));
+    Node root = chartPartRoot(src, target, &problem);
+    auto pic = std::make_shared<ChartPicture>();
+    if (!root || !pic->build(root, host.theme(), &problem)) host.report(QStringLiteral("chart %1: %2").arg(QString::fromStdString(target->name()), problem));
     it = charts_.emplace(target->name(), pic).first;
   }
   if (!it->second->paint(p, r)) return false;
