@@ -1118,22 +1118,46 @@ TEST(ChartKindsTest, ThreeDKindsStandInDepthAsTheViewSays) {
       {"perspective", "<c:rotX val=\"15\"/><c:rotY val=\"20\"/><c:rAngAx val=\"0\"/><c:perspective val=\"30\"/>", 15, 20, false},
       {"perspective, steeper", "<c:rotX val=\"30\"/><c:rotY val=\"30\"/><c:rAngAx val=\"0\"/><c:perspective val=\"30\"/>", 30, 30, false},
   };
+  std::map<std::string, double> slopes;  // right-angle axes: how steeply depth goes off, as drawn
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const Drawn d = draw(part3D(cols, c.view));
     ASSERT_TRUE(d.built) << d.problem.toStdString();
     // Every column has a top face, its back edge off its front edge by the depth: right and up.
     ASSERT_EQ(d.geometry.topFaces.size(), v.size());
+    ASSERT_EQ(d.geometry.walls.size(), 3u);
+    const QPolygonF& floor = d.geometry.walls[2];
+    ASSERT_EQ(floor.size(), 4);
+    const QPointF floorDepth = floor[3] - floor[0];
     for (const QPolygonF& top : d.geometry.topFaces) {
       ASSERT_EQ(top.size(), 4);
       const QPointF depth = top[3] - top[0];
       EXPECT_GT(depth.x(), 1);
       EXPECT_LT(depth.y(), -1);
       if (c.upright) {
-        // Obliquely: the depth goes off up and across as far as the angles (the turn at most
-        // 45 degrees), the front edge level.
-        EXPECT_NEAR(-depth.y() / depth.x(), c.rotX / std::min(c.rotY, 45.0), 0.02);
+        // Obliquely: the front edge level, and every edge going off in depth parallel to the
+        // floor's side, the columns' as the floor's.
         EXPECT_NEAR(top[1].y(), top[0].y(), 0.01);
+        const double across = depth.x() * floorDepth.y() - depth.y() * floorDepth.x();
+        EXPECT_NEAR(across / (std::hypot(depth.x(), depth.y()) * std::hypot(floorDepth.x(), floorDepth.y())), 0, 0.005);
+        // On the page: from the top's middle, its colour runs on to its back edge, half the
+        // depth. (Towards the front, the front face may take the same shade.)
+        const QPointF mid = (top[0] + top[1] + top[2] + top[3]) / 4;
+        const QPointF unit = depth / std::hypot(depth.x(), depth.y());
+        const QColor lid = d.image.pixelColor(mid.toPoint());
+        auto run = [&](double sign) {
+          int k = 0;
+          for (; k < 400; ++k) {
+            const QPoint at = (mid + unit * sign * (k + 1)).toPoint();
+            if (!d.image.rect().contains(at)) break;
+            const QColor c = d.image.pixelColor(at);
+            if (std::abs(c.red() - lid.red()) > 3 || std::abs(c.green() - lid.green()) > 3 || std::abs(c.blue() - lid.blue()) > 3) break;
+          }
+          return k;
+        };
+        // Turned past 45 degrees, the next column's top stands right behind this one's.
+        if (c.rotY <= 45) EXPECT_NEAR(run(1) + 0.5, std::hypot(depth.x(), depth.y()) / 2, 2);
+        slopes[c.name] = -depth.y() / depth.x();
       } else {
         // Turned: the front edge comes towards the viewer, down to the right.
         EXPECT_GT(top[1].y() - top[0].y(), 0.5);
@@ -1149,6 +1173,9 @@ TEST(ChartKindsTest, ThreeDKindsStandInDepthAsTheViewSays) {
         EXPECT_GT(lid.lightness(), front.lightness() + 8);
       }
   }
+  // A steeper view sends depth off more steeply; turning further, flatter.
+  EXPECT_GT(slopes["right-angle axes, steeper"], slopes["right-angle axes"] * 1.5);
+  EXPECT_LT(slopes["right-angle axes, turned past 45 degrees"], slopes["right-angle axes"] / 1.5);
 
   // Walls take the fills the part gives them.
   const Drawn walled = draw(part3D(cols, "<c:rotX val=\"15\"/><c:rotY val=\"20\"/><c:rAngAx val=\"1\"/>",
