@@ -1156,7 +1156,9 @@ TEST(ChartKindsTest, ThreeDKindsStandInDepthAsTheViewSays) {
           return k;
         };
         // Turned past 45 degrees, the next column's top stands right behind this one's.
-        if (c.rotY <= 45) EXPECT_NEAR(run(1) + 0.5, std::hypot(depth.x(), depth.y()) / 2, 2);
+        if (c.rotY <= 45) {
+          EXPECT_NEAR(run(1) + 0.5, std::hypot(depth.x(), depth.y()) / 2, 2);
+        }
         slopes[c.name] = -depth.y() / depth.x();
       } else {
         // Turned: the front edge comes towards the viewer, down to the right.
