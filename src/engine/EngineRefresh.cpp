@@ -16,6 +16,7 @@
 #include "filling/ValueFormat.h"
 #include "platform/office/ActionSetting.h"
 #include "platform/office/ActionSettings.h"
+#include "platform/office/CustomLayout.h"
 #include "platform/office/BulletFormat.h"
 #include "platform/office/Constants.h"
 #include "platform/office/GroupItems.h"
@@ -108,30 +109,14 @@ void FrmRuntimeTimer::RefreshSlide(std::int16_t SlideNumber, bool SlideWithSubQu
   }
 }
 
-void FrmRuntimeTimer::RefreshSlideShapes(std::int16_t SlideNumber, bool SlideWithSubQuery) {
-  Log(2, QStringLiteral("RefreshSlide:") + QString::number(SlideNumber));
-  if (!Alive() || !ShowWindow_) return;
-  const SlideRecord slideRecord =
-      SlideNumber >= 0 && SlideNumber < static_cast<std::int32_t>(SlideInfo_.size()) ? SlideInfo_[SlideNumber] : nullptr;
-  if (slideRecord && slideRecord->IsHiddenAtStartUp) return;
+void FrmRuntimeTimer::FillShapes(const ShapeTarget& target, bool SlideWithSubQuery, RefreshState& st) {
+  const std::shared_ptr<office::Shapes>& shapes = target.shapes;
+  const ShapeRecords& records = target.records;
+  const QString& master = target.master;
+  const bool isCurrent = target.isCurrent;
+  const bool graphsFilled = target.graphsFilled;
+  const QString fullName = ShowWindow_->Presentation()->FullName();
 
-  RefreshState st;
-  const auto presentation = ShowWindow_->Presentation();
-  const QString fullName = presentation->FullName();
-  const std::shared_ptr<office::Shapes> shapes =
-      SlideNumber == 0 ? presentation->SlideMaster()->Shapes() : presentation->Slides()->Item(SlideNumber)->Shapes();
-
-  if (!firstPagesOnly_) {
-    if (SlideNumber == 0) CalculateMasterIndexes();
-    if (SlideNumber == CurrentSlide_ && Ready) CalculateIndexes();
-  }
-  st.NextVisible = SlideNumber > 0 ? modGlobalFunctions::GetNextVisibleSlide(presentation, SlideNumber) : 0;
-  Log(2, QStringLiteral("RefreshSlide A1"));
-
-  const QString master = slideRecord ? slideRecord->MasterScrollingConnection : QString();
-  const ShapeRecords records = ShapesOf(SlideNumber);
-  const bool isCurrent = SlideNumber == CurrentSlide_;
-  const bool graphsFilled = SlideGraphsFilled(SlideNumber);
 
   const int passes = SlideWithSubQuery ? 2 : 1;
   for (int pass = 1; pass <= passes; ++pass) {
@@ -237,7 +222,7 @@ void FrmRuntimeTimer::RefreshSlideShapes(std::int16_t SlideNumber, bool SlideWit
         if (blob) {
           if (isCurrent) {
             BlobPlace place;
-            place.container = BlobPlace::Slide(SlideNumber);
+            place.container = target.blobContainer;
             place.shape = static_cast<std::int32_t>(R->ShapeNumber);
             place.groupItem = static_cast<std::int32_t>(R->GroupShapeNumber);
             value = C->FillBlob(fullName, place, RowUsed, R->Column);
@@ -319,9 +304,6 @@ void FrmRuntimeTimer::RefreshSlideShapes(std::int16_t SlideNumber, bool SlideWit
     Log(2, QStringLiteral("RefreshSlide A2"));
   }
 
-  if (SlideNumber >= 0 && SlideNumber < static_cast<std::int32_t>(SlideGraphsFilled_.size()))
-    SlideGraphsFilled_[SlideNumber] = true;
-
   Log(2, QStringLiteral("RefreshSlide A3"));
   if (st.LinkedObjectWritten) {
     for (const auto& R : records) {
@@ -335,6 +317,65 @@ void FrmRuntimeTimer::RefreshSlideShapes(std::int16_t SlideNumber, bool SlideWit
       });
     }
   }
+}
+
+void FrmRuntimeTimer::LayoutInfo(const std::vector<std::shared_ptr<clsRTLayoutInfo>>& Layouts,
+                                 const std::vector<std::int32_t>& SlideLayouts) {
+  LayoutInfo_ = Layouts;
+  SlideLayouts_ = SlideLayouts;
+  LayoutGraphsFilled_.assign(Layouts.size(), false);
+}
+
+// A layout's shapes show on its slides; they take the data the slide's refresh reads.
+void FrmRuntimeTimer::RefreshLayoutOf(std::int16_t SlideNumber, bool SlideWithSubQuery) {
+  if (SlideNumber < 0 || SlideNumber >= static_cast<std::int32_t>(SlideLayouts_.size())) return;
+  const std::int32_t entry = SlideLayouts_[static_cast<std::size_t>(SlideNumber)];
+  if (entry < 0 || entry >= static_cast<std::int32_t>(LayoutInfo_.size())) return;
+  const auto& layout = LayoutInfo_[static_cast<std::size_t>(entry)];
+  if (!layout || !layout->Layout || layout->Shapes.empty()) return;
+  ShapeTarget target;
+  target.shapes = layout->Layout->Shapes();
+  target.records = layout->Shapes;
+  target.isCurrent = SlideNumber == CurrentSlide_;
+  target.graphsFilled = LayoutGraphsFilled_[static_cast<std::size_t>(entry)];
+  target.blobContainer = layout->BlobContainer;
+  RefreshState st;
+  FillShapes(target, SlideWithSubQuery, st);
+  LayoutGraphsFilled_[static_cast<std::size_t>(entry)] = true;
+}
+
+void FrmRuntimeTimer::RefreshSlideShapes(std::int16_t SlideNumber, bool SlideWithSubQuery) {
+  Log(2, QStringLiteral("RefreshSlide:") + QString::number(SlideNumber));
+  if (!Alive() || !ShowWindow_) return;
+  const SlideRecord slideRecord =
+      SlideNumber >= 0 && SlideNumber < static_cast<std::int32_t>(SlideInfo_.size()) ? SlideInfo_[SlideNumber] : nullptr;
+  if (slideRecord && slideRecord->IsHiddenAtStartUp) return;
+
+  RefreshState st;
+  const auto presentation = ShowWindow_->Presentation();
+  const QString fullName = presentation->FullName();
+  const std::shared_ptr<office::Shapes> shapes =
+      SlideNumber == 0 ? presentation->SlideMaster()->Shapes() : presentation->Slides()->Item(SlideNumber)->Shapes();
+
+  if (!firstPagesOnly_) {
+    if (SlideNumber == 0) CalculateMasterIndexes();
+    if (SlideNumber == CurrentSlide_ && Ready) CalculateIndexes();
+  }
+  st.NextVisible = SlideNumber > 0 ? modGlobalFunctions::GetNextVisibleSlide(presentation, SlideNumber) : 0;
+  Log(2, QStringLiteral("RefreshSlide A1"));
+
+  if (SlideNumber > 0) RefreshLayoutOf(SlideNumber, SlideWithSubQuery);
+  if (!Alive()) return;
+  ShapeTarget target;
+  target.shapes = shapes;
+  target.master = slideRecord ? slideRecord->MasterScrollingConnection : QString();
+  target.records = ShapesOf(SlideNumber);
+  target.isCurrent = SlideNumber == CurrentSlide_;
+  target.graphsFilled = SlideGraphsFilled(SlideNumber);
+  target.blobContainer = BlobPlace::Slide(SlideNumber);
+  FillShapes(target, SlideWithSubQuery, st);
+  if (SlideNumber >= 0 && SlideNumber < static_cast<std::int32_t>(SlideGraphsFilled_.size()))
+    SlideGraphsFilled_[SlideNumber] = true;
   Log(2, QStringLiteral("RefreshSlide A4"));
 
   // The show is over: its slides only take their first page again.

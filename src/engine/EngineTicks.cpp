@@ -81,7 +81,8 @@ void FrmRuntimeTimer::tmrData_Timer() {
               const int n = entry.item->ConnectionTagNumber().toInt();
               if (n <= 0 || n >= kConnectionSlots) continue;
               const bool sub = entry.item->IsSubQuery();
-              if (UsesConnection(0, n) || UsesConnection(s, n) || sub) examine[n] = true;
+              const bool source = n < static_cast<int>(FilterSources_.size()) && FilterSources_[n];
+              if (UsesConnection(0, n) || UsesConnection(s, n) || sub || source) examine[n] = true;
               if (sub) subQuery = true;
             }
       }
@@ -104,6 +105,7 @@ void FrmRuntimeTimer::tmrData_Timer() {
           if (changed) {
             for (std::int32_t s = 1; s <= slideCount && s < static_cast<std::int32_t>(SlideGraphsFilled_.size()); ++s)
               SlideGraphsFilled_[s] = false;
+            LayoutGraphsFilled_.assign(LayoutGraphsFilled_.size(), false);
             dataChanged = true;
           }
         }
@@ -241,10 +243,19 @@ void FrmRuntimeTimer::RefillConnectionNotUsed() {
     ConnectionNotUsed_[n] = !(n < static_cast<int>(SlideInfoConnections_.size()) && SlideInfoConnections_[n]);
 }
 
+// The slide's own records or those of its layout.
 bool FrmRuntimeTimer::UsesConnection(std::int32_t slide, int number) const {
-  if (slide < 0 || slide >= static_cast<std::int32_t>(SlideInfoUsedConnections_.size())) return false;
+  if (slide < 0 || number < 0) return false;
+  if (slide < static_cast<std::int32_t>(SlideLayouts_.size()) && slide > 0) {
+    const std::int32_t entry = SlideLayouts_[static_cast<std::size_t>(slide)];
+    if (entry >= 0 && entry < static_cast<std::int32_t>(LayoutInfo_.size()) && LayoutInfo_[entry]) {
+      const auto& used = LayoutInfo_[entry]->UsedConnections;
+      if (number < static_cast<int>(used.size()) && used[number]) return true;
+    }
+  }
+  if (slide >= static_cast<std::int32_t>(SlideInfoUsedConnections_.size())) return false;
   const auto& row = SlideInfoUsedConnections_[slide];
-  return number >= 0 && number < static_cast<int>(row.size()) && row[number];
+  return number < static_cast<int>(row.size()) && row[number];
 }
 
 void FrmRuntimeTimer::RequeryConnections() {

@@ -12,6 +12,7 @@
 
 #include "platform/system/Timer.h"
 #include "runtime/clsRTClockInfo.h"
+#include "runtime/clsRTLayoutInfo.h"
 #include "runtime/clsRTShapeInfo.h"
 #include "runtime/clsRTSlideInfo.h"
 
@@ -34,6 +35,7 @@ namespace office {
 class Master;
 class OLEObject;
 class Presentation;
+class Shapes;
 class Slide;
 class SlideShowWindow;
 }  // namespace office
@@ -72,6 +74,12 @@ class FrmRuntimeTimer : public std::enable_shared_from_this<FrmRuntimeTimer> {
   void SlideInfoConnections(const std::vector<bool>& Value);
   void Connections(const std::shared_ptr<ConnectionCollection>& Value) { Connections_ = Value; }
   void LinkedOLEObjects(const QStringList& Value) { LinkedOLEObjects_ = Value; }
+  // The layouts with data shapes and [slide index] the one each slide shows (-1: none): a
+  // slide's refresh refreshes its layout's data shapes first.
+  void LayoutInfo(const std::vector<std::shared_ptr<clsRTLayoutInfo>>& Layouts, const std::vector<std::int32_t>& SlideLayouts);
+  // [connection number]: read by "##FILTER=" placeholders; a data tick reads them again with
+  // the sub-query connections.
+  void FilterSources(const std::vector<bool>& Value) { FilterSources_ = Value; }
   double CurrentSlide() const { return CurrentSlide_; }
   // A slide change: clears the graphs-filled marks and resets the scroll state of the previous
   // and the new slide.
@@ -166,6 +174,18 @@ class FrmRuntimeTimer : public std::enable_shared_from_this<FrmRuntimeTimer> {
 
   // Helpers of the handlers.
   void RefreshSlideShapes(std::int16_t SlideNumber, bool SlideWithSubQuery);
+  // The data shapes of one slide, master or layout, and where they are.
+  struct ShapeTarget {
+    std::shared_ptr<office::Shapes> shapes;
+    ShapeRecords records;
+    QString master;  // the slide's master scrolling connection
+    bool isCurrent = false;
+    bool graphsFilled = false;
+    QString blobContainer;
+  };
+  // Fills every record of the target, then shows or hides its linked objects by their fill.
+  void FillShapes(const ShapeTarget& target, bool SlideWithSubQuery, RefreshState& st);
+  void RefreshLayoutOf(std::int16_t SlideNumber, bool SlideWithSubQuery);
   // False when the refresh that called it ends here.
   bool AdvanceAfterRefresh(std::int16_t SlideNumber, bool SlideWithSubQuery, const RefreshState& st);
   void RefreshLinkedObjectsNow();
@@ -205,6 +225,10 @@ class FrmRuntimeTimer : public std::enable_shared_from_this<FrmRuntimeTimer> {
   std::vector<bool> ConnectionNotUsed_;
   std::shared_ptr<ConnectionCollection> Connections_;
   QStringList LinkedOLEObjects_;
+  std::vector<std::shared_ptr<clsRTLayoutInfo>> LayoutInfo_;
+  std::vector<std::int32_t> SlideLayouts_;
+  std::vector<bool> LayoutGraphsFilled_;
+  std::vector<bool> FilterSources_;
   bool Scrolling_ = false;
   double CurrentSlide_ = 0;
   double PreviousSlide_ = 0;

@@ -19,6 +19,11 @@ void ShowEngineAdapter::SetActivePresentation(const std::shared_ptr<office::Slid
 }
 void ShowEngineAdapter::SetScrolling(bool v) { engine_->Scrolling(v); }
 void ShowEngineAdapter::SetLinkedOLEObjects(const QStringList& v) { engine_->LinkedOLEObjects(v); }
+void ShowEngineAdapter::SetLayoutInfo(const std::vector<std::shared_ptr<clsRTLayoutInfo>>& layouts,
+                                      const std::vector<std::int32_t>& slideLayouts) {
+  engine_->LayoutInfo(layouts, slideLayouts);
+}
+void ShowEngineAdapter::SetFilterSources(const std::vector<bool>& v) { engine_->FilterSources(v); }
 sys::Timer& ShowEngineAdapter::tmrData() { return engine_->tmrData(); }
 sys::Timer& ShowEngineAdapter::tmrConnections() { return engine_->tmrConnections(); }
 sys::Timer& ShowEngineAdapter::tmrClock() { return engine_->tmrClock(); }

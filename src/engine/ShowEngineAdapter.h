@@ -23,6 +23,9 @@ class ShowEngineAdapter : public ShowEngine {
   void SetActivePresentation(const std::shared_ptr<office::SlideShowWindow>& w) override;
   void SetScrolling(bool v) override;
   void SetLinkedOLEObjects(const QStringList& v) override;
+  void SetLayoutInfo(const std::vector<std::shared_ptr<clsRTLayoutInfo>>& layouts,
+                     const std::vector<std::int32_t>& slideLayouts) override;
+  void SetFilterSources(const std::vector<bool>& v) override;
   sys::Timer& tmrData() override;
   sys::Timer& tmrConnections() override;
   sys::Timer& tmrClock() override;

@@ -21,8 +21,6 @@
 #include "platform/office/Presentations.h"
 #include "platform/system/Clock.h"
 
-#include <optional>
-
 namespace korrin::host {
 
 namespace {
@@ -101,9 +99,10 @@ void Application::gppApp_PresentationSave(const Pres& Pres) {
   Log(0, QStringLiteral("gppApp_PresentationSave"));
   std::shared_ptr<clsPresentation> model;
   std::shared_ptr<clsRuntime> runtime;
-  // What the shapes of a running show of the presentation show, so the show goes on exactly as
-  // it was (the values loaded at opening would stand in for the live ones, and nothing may ask).
-  std::optional<ShapeSnapshot> shown;
+  // What the shapes show before the road blanks them, put back after the write: the window then
+  // shows what it showed before, show or not. A refill would put back the data the model loaded
+  // at opening, which a show (or its end) never updates, and may ask before it fills.
+  ShapeSnapshot shown;
   bool changed = false;
   std::int32_t savedBefore = office::msoFalse;
   // The presentation as it was before the road: no notice slide, the show's transitions and
@@ -111,11 +110,7 @@ void Application::gppApp_PresentationSave(const Pres& Pres) {
   auto putBack = [&] {
     IgnoringErrors([&] { modGlobalFunctions::RemoveKorrinViewerSlide(Pres); });
     if (runtime) IgnoringErrors([&] { runtime->ReApplySaveSlideInfoHidden(); });
-    if (shown) {
-      shown->Restore(Pres);
-    } else {
-      model->FillValues(false);
-    }
+    shown.Restore(Pres);
   };
   try {
     if (gOfflineGenerationRunning || gAutomationRunning || SettingOn("Disabled") || gAutoSaving) return;
@@ -138,7 +133,7 @@ void Application::gppApp_PresentationSave(const Pres& Pres) {
 
     Log(0, QStringLiteral("gppApp_PresentationSave:") + Pres->FullName());
     IgnoringErrors([&] { savedBefore = Pres->Saved(); });
-    if (IsShown(gppApp, Pres)) shown = ShapeSnapshot::Take(Pres, ShapeSnapshot::Visibility | ShapeSnapshot::Content);
+    shown = ShapeSnapshot::Take(Pres, ShapeSnapshot::Visibility | ShapeSnapshot::Content);
     // During a show the file gets the transitions, hidden flags and shape visibility the show
     // started with.
     if (const auto runtimes = RuntimesOf(RuntimeList, Pres); !runtimes.empty()) runtime = runtimes.front();

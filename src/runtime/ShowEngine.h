@@ -4,6 +4,7 @@
 #pragma once
 
 #include "runtime/clsRTClockInfo.h"
+#include "runtime/clsRTLayoutInfo.h"
 #include "runtime/clsRTShapeInfo.h"
 #include "runtime/clsRTSlideInfo.h"
 
@@ -48,6 +49,11 @@ class ShowEngine {
   virtual void SetActivePresentation(const std::shared_ptr<office::SlideShowWindow>& window) = 0;
   virtual void SetScrolling(bool value) = 0;
   virtual void SetLinkedOLEObjects(const QStringList& sources) = 0;
+  // The layouts with data shapes and [slide index] the one each slide shows (-1: none).
+  virtual void SetLayoutInfo(const std::vector<std::shared_ptr<clsRTLayoutInfo>>& layouts,
+                             const std::vector<std::int32_t>& slideLayouts) = 0;
+  // [connection number]: connections that "##FILTER=" placeholders read.
+  virtual void SetFilterSources(const std::vector<bool>& sources) = 0;
 
   virtual sys::Timer& tmrData() = 0;
   virtual sys::Timer& tmrConnections() = 0;

@@ -145,6 +145,8 @@ void clsRuntime::Build() {
   linkedOLEObjects_ = QStringList{QString()};
 
   for (std::int32_t i = 0; i <= slides; ++i) BuildSlideInfo(i);
+  if (!ForOfflineGeneration) BuildLayoutInfo();
+  MarkFilterSources();
 
   connections_ = std::make_shared<ConnectionCollection>();
   bool hasFileConnections = false;
@@ -258,6 +260,59 @@ void clsRuntime::LoadConnections(bool IncludeFiltered, bool& HasFileConnections)
   } catch (...) {
     CatchError();
     RaiseOwnError(apperr::OpeningPresentation, QString(), {gErrDescription});
+  }
+}
+
+// A connection the records do not use may still be needed: a "##FILTER=<connection>.<column>##"
+// placeholder of a needed one reads its current value, and without it the placeholder reads "0"
+// and the dependent shapes stay empty. Those named are needed too, and so on.
+void clsRuntime::MarkFilterSources() {
+  filterSources_.assign(kConnectionSlots, false);
+  struct Stored {
+    std::size_t index = 0;
+    QString description;
+    QStringList named;  // the connections its placeholders name, upper-cased
+  };
+  std::vector<Stored> stored;
+  const auto tags = presentation_->Tags();
+  const std::int32_t count = tags->Count();
+  for (std::int32_t i = 1; i <= count; ++i) {
+    IgnoringErrors([&] {
+      const QString name = tags->Name(i);
+      if (!name.startsWith(kConnectionPrefix)) return;
+      Stored entry;
+      entry.index = static_cast<std::size_t>(ConnectionIndex(name.mid(kConnectionPrefix.size())));
+      clsConnection connection;
+      connection.TagString(tags->Value(i));
+      entry.description = connection.ConnectionDescription().toUpper();
+      const QString sql = connection.RecordsetSQL();
+      static const QString marker = QStringLiteral("##FILTER=");
+      for (qsizetype at = sql.indexOf(marker, 0, Qt::CaseInsensitive); at >= 0;
+           at = sql.indexOf(marker, at + 1, Qt::CaseInsensitive)) {
+        const qsizetype start = at + marker.size();
+        const qsizetype close = sql.indexOf(QLatin1String("##"), start);
+        if (close < 0) break;
+        const QString part = sql.mid(start, close - start);
+        const qsizetype dot = part.indexOf(u'.');
+        if (dot >= 0) entry.named << part.left(dot).toUpper();
+      }
+      stored.push_back(std::move(entry));
+    });
+  }
+  for (bool grew = true; grew;) {
+    grew = false;
+    for (const Stored& dependent : stored) {
+      if (!slideInfoConnections_[dependent.index]) continue;
+      for (const QString& named : dependent.named)
+        for (const Stored& source : stored) {
+          if (source.description != named) continue;
+          filterSources_[source.index] = true;
+          if (!slideInfoConnections_[source.index]) {
+            slideInfoConnections_[source.index] = true;
+            grew = true;
+          }
+        }
+    }
   }
 }
 

@@ -8,6 +8,7 @@
 #include "model/OfflineRuntime.h"
 #include "runtime/ShapeSnapshot.h"
 #include "runtime/clsRTClockInfo.h"
+#include "runtime/clsRTLayoutInfo.h"
 #include "runtime/clsRTShapeInfo.h"
 #include "runtime/clsRTSlideInfo.h"
 
@@ -29,9 +30,12 @@ class clsConnection;
 namespace office {
 class Presentation;
 class Shape;
+class Shapes;
 class Slide;
 class SlideShowWindow;
 }  // namespace office
+
+class clsshape;
 
 class clsRuntime : public OfflineRuntime {
  public:
@@ -81,6 +85,13 @@ class clsRuntime : public OfflineRuntime {
   bool SlideInfoConnections(std::int32_t connection) const;
   bool SlideInfoUsedConnections(std::int32_t slide, std::int32_t connection) const;
   const QStringList& LinkedOLEObjects() const { return linkedOLEObjects_; }
+  // The layouts of the slides that hold data shapes, and [slide index] the one of that slide
+  // (-1: none).
+  const std::vector<std::shared_ptr<clsRTLayoutInfo>>& LayoutInfo() const { return layoutInfo_; }
+  const std::vector<std::int32_t>& SlideLayouts() const { return slideLayouts_; }
+  // [connection number]: a "##FILTER=" placeholder of a needed connection names it; the show
+  // reads it again whenever it reads the connections that depend on it.
+  const std::vector<bool>& FilterSources() const { return filterSources_; }
   std::shared_ptr<ConnectionCollection> Connections() const { return connections_; }
   double RefreshInterval() const { return refreshInterval_; }
   double MinScrollTime() const { return minScrollTime_; }
@@ -150,7 +161,15 @@ class clsRuntime : public OfflineRuntime {
   // A shape of a slide as the passes meet it, its settings read at the first.
   struct ScannedShape;
   std::vector<ScannedShape> ScanSlideShapes(std::int32_t SlideIndex) const;
+  static std::vector<ScannedShape> ScanShapes(const std::shared_ptr<office::Shapes>& shapes);
   void BuildShapeInfo(ScannedShape& Shp, std::int32_t SlideIndex, int Pass);
+  // The record of a data shape met in this pass (clocks excepted), or null.
+  static std::shared_ptr<clsRTShapeInfo> NewShapeRecord(const clsshape& settings,
+                                                        const std::shared_ptr<office::Shape>& Shp,
+                                                        std::int32_t ShapeNumber, std::int32_t GroupShapeNumber,
+                                                        int Pass);
+  void BuildLayoutInfo();
+  void MarkFilterSources();
   void AddLinkedSource(const QString& source);
   std::int32_t CountSlideConnections(std::int32_t SlideIndex) const;
 
@@ -191,6 +210,9 @@ class clsRuntime : public OfflineRuntime {
   std::vector<bool> slideInfoConnections_;
   std::vector<std::vector<bool>> slideInfoUsedConnections_;
   QStringList linkedOLEObjects_;
+  std::vector<std::shared_ptr<clsRTLayoutInfo>> layoutInfo_;
+  std::vector<std::int32_t> slideLayouts_;
+  std::vector<bool> filterSources_;
 
   // Scroll settings of the slide LoadSlideScrollSettings loaded last.
   std::array<bool, kConnectionSlots> scrollEnabled_{};

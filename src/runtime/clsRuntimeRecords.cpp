@@ -12,7 +12,12 @@
 #include "filling/ControlShapes.h"
 #include "model/clsSlide.h"
 #include "model/clsshape.h"
+#include "connections/clsConnection.h"
 #include "platform/office/Constants.h"
+#include "platform/office/CustomLayout.h"
+#include "platform/office/CustomLayouts.h"
+#include "platform/office/Design.h"
+#include "platform/office/Designs.h"
 #include "platform/office/GroupItems.h"
 #include "platform/office/LinkFormat.h"
 #include "platform/office/Master.h"
@@ -28,6 +33,7 @@
 #include <QDate>
 #include <QLocale>
 
+#include <algorithm>
 #include <optional>
 
 namespace korrin {
@@ -113,9 +119,12 @@ void clsRuntime::BuildSlideInfo(std::int32_t SlideIndex) {
 // The passes change no shape list, no shape's type and no tags, so one walk and one read of
 // each shape's type and settings serve all three.
 std::vector<clsRuntime::ScannedShape> clsRuntime::ScanSlideShapes(std::int32_t SlideIndex) const {
+  return ScanShapes(SlideIndex == 0 ? presentation_->SlideMaster()->Shapes()
+                                    : presentation_->Slides()->Item(SlideIndex)->Shapes());
+}
+
+std::vector<clsRuntime::ScannedShape> clsRuntime::ScanShapes(const std::shared_ptr<office::Shapes>& shapes) {
   std::vector<ScannedShape> out;
-  const auto shapes = SlideIndex == 0 ? presentation_->SlideMaster()->Shapes()
-                                      : presentation_->Slides()->Item(SlideIndex)->Shapes();
   for (std::int32_t i = shapes->Count(); i >= 1; --i) {
     const auto shape = shapes->Item(i);
     if (shape->Type() == office::msoGroup) {
@@ -145,51 +154,8 @@ void clsRuntime::BuildShapeInfo(ScannedShape& Scanned, std::int32_t SlideIndex, 
   const clsshape& settings = *Scanned.settings;
   if (settings.KorrinEnabled()) {
     const std::int32_t source = settings.SourceType();
-    std::shared_ptr<clsRTShapeInfo> record;
-    const auto fresh = [&](std::int32_t sourceType) {
-      record = std::make_shared<clsRTShapeInfo>();
-      record->SourceType = sourceType;
-      record->ShapeNumber = ShapeNumber;
-      record->GroupShapeNumber = GroupShapeNumber;
-      record->ConnectionTagNumber = settings.ConnectionTagNumber();
-    };
-    const bool valueShape = !settings.ConnectionTagNumber().isEmpty() && !settings.columnname().isEmpty() &&
-                            settings.Row() > 0;
-    if (Pass == 3 && (source == clsshape::kTextField || source == clsshape::kLinkedObject) && valueShape) {
-      fresh(source);
-      record->Column = settings.columnname();
-      record->Row = settings.Row();
-      record->HasTextFrame = Shp->HasTextFrame() != 0;
-      modDebug::WriteLog(2, kObjectName,
-                         source == clsshape::kTextField ? QStringLiteral("Scrollrow 4 ") : QStringLiteral("Scrollrow 5 "));
-      record->ScrollRow = record->Row;
-      if (source == clsshape::kTextField) {
-        record->Format = settings.Format();
-      } else {
-        record->Folder = settings.ObjectFolder();
-        record->Extension = settings.ObjectExtension();
-      }
-    } else if (Pass == 2 && source == clsshape::kGraph && !settings.ConnectionTagNumber().isEmpty()) {
-      fresh(source);
-      record->Row = 1;
-      modDebug::WriteLog(2, kObjectName, QStringLiteral("Scrollrow 6 "));
-      record->ScrollRow = 1;
-      record->CopyColumnNames = settings.CopyFieldNames();
-      record->ExpandColumns = settings.ExpandColumns();
-    } else if (Pass == 3 && source == clsshape::kTable && !settings.ConnectionTagNumber().isEmpty()) {
-      fresh(source);
-      record->Row = 1;
-      modDebug::WriteLog(2, kObjectName, QStringLiteral("Scrollrow 7 "));
-      record->ScrollRow = 1;
-      record->CopyColumnNames = settings.CopyFieldNames();
-      record->StartFillingRowAt = settings.StartFillingRowAt();
-      record->StartFillingColumnAt = settings.StartFillingColumnAt();
-      record->ExpandRows = settings.ExpandRows();
-      record->ExpandColumns = settings.ExpandColumns();
-      std::vector<QString> formats;
-      settings.GetTableformats(formats);
-      record->TableFormats = QStringList(formats.begin(), formats.end());
-    } else if (Pass == 3 && source == clsshape::kClock && !settings.DateFormat().isEmpty()) {
+    const std::shared_ptr<clsRTShapeInfo> record = NewShapeRecord(settings, Shp, ShapeNumber, GroupShapeNumber, Pass);
+    if (!record && Pass == 3 && source == clsshape::kClock && !settings.DateFormat().isEmpty()) {
       auto clock = std::make_shared<clsRTClockInfo>();
       clock->ShapeNumber = ShapeNumber;
       clock->SourceType = 1;
@@ -231,6 +197,129 @@ void clsRuntime::BuildShapeInfo(ScannedShape& Scanned, std::int32_t SlideIndex, 
     if (type == office::msoLinkedPicture)
       IgnoringErrors([&] { Shp->LinkFormat()->SetAutoUpdate(office::ppUpdateOptionManual); });
     IgnoringErrors([&] { Shp->LinkFormat()->SetAutoUpdate(office::ppUpdateOptionAutomatic); });
+  }
+}
+
+std::shared_ptr<clsRTShapeInfo> clsRuntime::NewShapeRecord(const clsshape& settings,
+                                                           const std::shared_ptr<office::Shape>& Shp,
+                                                           std::int32_t ShapeNumber, std::int32_t GroupShapeNumber,
+                                                           int Pass) {
+  const std::int32_t source = settings.SourceType();
+  std::shared_ptr<clsRTShapeInfo> record;
+  const auto fresh = [&](std::int32_t sourceType) {
+    record = std::make_shared<clsRTShapeInfo>();
+    record->SourceType = sourceType;
+    record->ShapeNumber = ShapeNumber;
+    record->GroupShapeNumber = GroupShapeNumber;
+    record->ConnectionTagNumber = settings.ConnectionTagNumber();
+  };
+  const bool valueShape =
+      !settings.ConnectionTagNumber().isEmpty() && !settings.columnname().isEmpty() && settings.Row() > 0;
+  if (Pass == 3 && (source == clsshape::kTextField || source == clsshape::kLinkedObject) && valueShape) {
+    fresh(source);
+    record->Column = settings.columnname();
+    record->Row = settings.Row();
+    record->HasTextFrame = Shp->HasTextFrame() != 0;
+    modDebug::WriteLog(2, kObjectName,
+                       source == clsshape::kTextField ? QStringLiteral("Scrollrow 4 ") : QStringLiteral("Scrollrow 5 "));
+    record->ScrollRow = record->Row;
+    if (source == clsshape::kTextField) {
+      record->Format = settings.Format();
+    } else {
+      record->Folder = settings.ObjectFolder();
+      record->Extension = settings.ObjectExtension();
+    }
+  } else if (Pass == 2 && source == clsshape::kGraph && !settings.ConnectionTagNumber().isEmpty()) {
+    fresh(source);
+    record->Row = 1;
+    modDebug::WriteLog(2, kObjectName, QStringLiteral("Scrollrow 6 "));
+    record->ScrollRow = 1;
+    record->CopyColumnNames = settings.CopyFieldNames();
+    record->ExpandColumns = settings.ExpandColumns();
+  } else if (Pass == 3 && source == clsshape::kTable && !settings.ConnectionTagNumber().isEmpty()) {
+    fresh(source);
+    record->Row = 1;
+    modDebug::WriteLog(2, kObjectName, QStringLiteral("Scrollrow 7 "));
+    record->ScrollRow = 1;
+    record->CopyColumnNames = settings.CopyFieldNames();
+    record->StartFillingRowAt = settings.StartFillingRowAt();
+    record->StartFillingColumnAt = settings.StartFillingColumnAt();
+    record->ExpandRows = settings.ExpandRows();
+    record->ExpandColumns = settings.ExpandColumns();
+    std::vector<QString> formats;
+    settings.GetTableformats(formats);
+    record->TableFormats = QStringList(formats.begin(), formats.end());
+  }
+  return record;
+}
+
+// The design-time fill fills layouts, and a slide shows its layout's shapes: the data shapes of
+// the layouts the slides use are recorded, so the show keeps them current too. A layout is
+// known by its master's name and its own, the identity a layout keeps across reads.
+void clsRuntime::BuildLayoutInfo() {
+  layoutInfo_.clear();
+  const std::int32_t slides = presentation_->Slides()->Count();
+  slideLayouts_.assign(static_cast<std::size_t>(slides) + 1, -1);
+  std::vector<QString> keys;
+  std::vector<std::int32_t> entries;  // per key: the index in layoutInfo_, -1 without data shapes
+  const auto keyOf = [](const std::shared_ptr<office::CustomLayout>& layout) {
+    return layout->Design()->Name() + QLatin1Char('\n') + layout->Name();
+  };
+  for (std::int32_t i = 1; i <= slides; ++i) {
+    std::shared_ptr<office::CustomLayout> layout;
+    QString key;
+    IgnoringErrors([&] {
+      layout = presentation_->Slides()->Item(i)->CustomLayout();
+      key = keyOf(layout);
+    });
+    if (!layout) continue;
+    const auto known = std::find(keys.begin(), keys.end(), key);
+    if (known != keys.end()) {
+      slideLayouts_[static_cast<std::size_t>(i)] = entries[static_cast<std::size_t>(known - keys.begin())];
+      continue;
+    }
+    auto info = std::make_shared<clsRTLayoutInfo>();
+    info->Layout = layout;
+    info->UsedConnections.assign(kConnectionSlots, false);
+    IgnoringErrors([&] {
+      std::vector<ScannedShape> shapes = ScanShapes(layout->Shapes());
+      for (int pass = 2; pass <= 3; ++pass)
+        for (ScannedShape& scanned : shapes) {
+          if (!scanned.settings) {
+            clsshape read;
+            read.ShapeItem(scanned.shape);
+            scanned.settings = std::move(read);
+          }
+          if (!scanned.settings->KorrinEnabled()) continue;
+          const auto record = NewShapeRecord(*scanned.settings, scanned.shape, scanned.number, scanned.groupItem, pass);
+          if (!record) continue;
+          const auto n = static_cast<std::size_t>(ConnectionIndex(record->ConnectionTagNumber));
+          info->Shapes.push_back(record);
+          info->UsedConnections[n] = true;
+        }
+    });
+    std::int32_t entry = -1;
+    if (!info->Shapes.empty()) {
+      // Named as the design-time fill names its BLOB files.
+      IgnoringErrors([&] {
+        const auto designs = presentation_->Designs();
+        for (std::int32_t d = 1; d <= designs->Count() && info->BlobContainer.isEmpty(); ++d) {
+          const auto layouts = designs->Item(d)->SlideMaster()->CustomLayouts();
+          for (std::int32_t l = 1; l <= layouts->Count(); ++l)
+            if (keyOf(layouts->Item(l)) == key) {
+              info->BlobContainer = BlobPlace::Layout(d, l);
+              break;
+            }
+        }
+      });
+      for (std::size_t n = 0; n < info->UsedConnections.size(); ++n)
+        if (info->UsedConnections[n]) slideInfoConnections_[n] = true;
+      entry = static_cast<std::int32_t>(layoutInfo_.size());
+      layoutInfo_.push_back(info);
+    }
+    keys.push_back(key);
+    entries.push_back(entry);
+    slideLayouts_[static_cast<std::size_t>(i)] = entry;
   }
 }
 

@@ -118,6 +118,8 @@ void clsRuntime::HandOver(ShowEngine& engine, const std::shared_ptr<office::Slid
   engine.SetSlideInfoClocks(slideInfoClocks_);
   engine.SetSlideInfoUsedConnections(slideInfoUsedConnections_);
   engine.SetHasDynamicMaster(hasDynamicMaster_);
+  engine.SetLayoutInfo(layoutInfo_, slideLayouts_);
+  engine.SetFilterSources(filterSources_);
   engine.SetSavedAtShowStart(SavedAtShowStart);
   engine.SetActivePresentation(window);
   if (minScrollTime_ != -1) {

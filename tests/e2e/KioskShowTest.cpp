@@ -20,11 +20,13 @@
 #include "platform/system/VirtualClock.h"
 #include "support/InstalledHost.h"
 #include "platform/office/SlideShowWindows.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/ScriptedUi.h"
 #include "support/TestEnvironment.h"
 #include "support/builder/PresentationBuilder.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QPointer>
 #include <QtTest/QTest>
 
@@ -102,6 +104,43 @@ TEST(KioskMachine, AShowOfAPresentationWithoutSlidesSaysSoAndDoesNotStart) {
   ui::ScriptedUi::current()->expectMessage(ui::vbOK, QStringLiteral("empty.pptx has no slide to show"));
   EXPECT_FALSE(session.startShow(empty));
   EXPECT_EQ(session.application()->SlideShowWindows()->Count(), 0);
+  session.application()->SetDisplayAlerts(office::ppAlertsNone);
+}
+
+// The program of a kiosk machine (`korrin --show`) ends with its show, but only once the add-in
+// has had the show's end: Esc offers the error log as F5's show in the window does, and the
+// program ends after the answer.
+TEST(KioskMachine, EscOffersTheShowsErrorLogBeforeTheProgramEnds) {
+  const QString folder = freshDir(QStringLiteral("kiosk-log"));
+  UseRegistryFolder(folder);
+  const InstallRun install = RunInstall();
+  ASSERT_EQ(install.exitCode, 0) << install.err.toStdString();
+  const QString example = CopySalesExample(folder);
+  sys::VirtualClock clock(QDateTime(QDate(2026, 3, 5), QTime(9, 0, 0)));
+
+  gui::HostSession session({}, false);
+  bool ended = false;
+  int unanswered = -1;
+  QPointer<gui::SlideShowScreen> screen = session.runShow(example, [&] {
+    ended = true;
+    unanswered = ui::ScriptedUi::current()->pending();
+  });
+  ASSERT_TRUE(screen);
+  // The cover's text file goes before the show reads it: the show's start fails and logs it.
+  ASSERT_TRUE(QFile::remove(QFileInfo(example).path() + QStringLiteral("/regions.csv")));
+  clock.runPosted();
+  ASSERT_TRUE(screen);
+
+  ui::ScriptedUi::current()->expectMessage(ui::vbNo, QStringLiteral("errors encountered during the presentation"));
+  QTest::keyClick(screen.data(), Qt::Key_Escape);
+  // The show's window goes first, as the event loop deletes it before the posted end arrives.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(screen);
+  EXPECT_FALSE(ended) << "the program ends before the add-in had the show's end";
+  clock.runPosted();
+  EXPECT_TRUE(ended);
+  EXPECT_EQ(unanswered, 0) << "the program ended before the error log was offered";
+  EXPECT_EQ(ui::ScriptedUi::current()->pending(), 0);
   session.application()->SetDisplayAlerts(office::ppAlertsNone);
 }
 

@@ -8,7 +8,10 @@
 #include "support/builder/ZipTools.h"
 #include "runtime/ShowEngine.h"
 #include "runtime/clsRuntime.h"
+#include "platform/office/CustomLayout.h"
 #include "platform/office/LinkFormat.h"
+#include "platform/office/Shapes.h"
+#include "platform/office/Tags.h"
 #include "platform/office/Master.h"
 #include "platform/office/SlideShowSettings.h"
 #include "platform/office/SlideShowTransition.h"
@@ -566,6 +569,98 @@ TEST_F(KioskShowTest, TheKioskExampleRunsThroughSeveralAutomaticSavesWithItsValu
   EXPECT_EQ(file->Slides()->Count(), 6);
   EXPECT_EQ(text(shape(file, 2, QStringLiteral("Period"))).trimmed(), QString());
   app_->RemoveEventSink(watch);
+}
+
+// A save after a show, by Ctrl+S or Save As, leaves the window showing what the show left in it:
+// the data the show read, not the data read when the deck was opened.
+TEST_F(KioskShowTest, ASaveAfterTheShowKeepsTheValuesTheShowLeft) {
+  for (const bool saveAs : {false, true}) {
+    SCOPED_TRACE(saveAs ? "Save As" : "Save");
+    const auto p = openExample();
+    ASSERT_TRUE(p);
+    holdSlides(p);
+    const auto regions = shape(p, kRegions, QStringLiteral("Region Totals"));
+    ASSERT_EQ(column(regions, 1), (QStringList{"Region", "North", "South"}));
+    ASSERT_TRUE(pressF5());
+    clock().runPosted();
+    clock().advance(2000);  // the file's change falls in a later second than its reading
+    writeRegions(QStringLiteral("Whole of 2024"));
+    changeData({QStringLiteral("UPDATE monthly_sales SET Revenue = Revenue + 900000 WHERE Region = 'West'")});
+    ASSERT_TRUE(runUntil([&] { return period(p) == QStringLiteral("Whole of 2024") && column(regions, 1).value(1) == "West"; },
+                         30000))
+        << period(p).toStdString() << " / " << column(regions, 1).join(u',').toStdString();
+    press(Qt::Key_Escape);
+    clock().runPosted();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const QStringList shown = column(regions, 1);
+    ASSERT_EQ(shown, (QStringList{"Region", "West", "North"}));
+    ASSERT_EQ(period(p), QStringLiteral("Whole of 2024"));
+
+    const QString copy = dir_ + QStringLiteral("/copy.pptx");
+    ASSERT_TRUE(saveAs ? host_->saveAs(document_, copy) : host_->save(document_));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(period(p), QStringLiteral("Whole of 2024"));
+    EXPECT_EQ(column(regions, 1), shown);
+    const auto file = readBack(saveAs ? copy : examplePath());
+    EXPECT_EQ(text(shape(file, 2, QStringLiteral("Period"))).trimmed(), QString()) << "values are written blank";
+    ASSERT_TRUE(host_->closeDocument(document_));
+    QCoreApplication::processEvents();
+  }
+}
+
+// The layout's "In focus" field names the region whose figures slide 3 shows: it follows the
+// text file while the show runs, as the slide's own fields do.
+TEST_F(KioskShowTest, ALinkedValueOnTheSlidesLayoutFollowsTheData) {
+  const auto p = openExample();
+  ASSERT_TRUE(p);
+  holdSlides(p);
+  const auto field = p->Slides()->Item(kFocus)->CustomLayout()->Shapes()->Item(QStringLiteral("Focus Region"));
+  const auto manager = shape(p, kFocus, QStringLiteral("Manager"));
+  ASSERT_EQ(text(field), QStringLiteral("North"));
+  const QString northManager = text(manager);
+  ASSERT_TRUE(pressF5());
+  clock().runPosted();
+  press(Qt::Key_3);
+  press(Qt::Key_Return);
+  clock().runPosted();
+  ASSERT_EQ(show()->CurrentShowPosition(), kFocus);
+  clock().advance(2000);  // the file's change falls in a later second than its reading
+
+  QFile f(dir_ + QStringLiteral("/regions.csv"));
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  f.write("Region\tPeriod\tAuthor\nSouth\tFirst half of 2024\tSales Operations\n");
+  f.close();
+  clock().touch(f.fileName());
+  ASSERT_TRUE(runUntil([&] { return text(manager) != northManager; }, 10000)) << "the slide's manager stays";
+  EXPECT_TRUE(runUntil([&] { return text(field) == QStringLiteral("South"); }, 5000))
+      << "the layout's field stays " << text(field).toStdString();
+}
+
+// With no slide shape on "Focus", the connections that filter by it still get its value: the
+// show loads what the placeholders name, and the slide keeps its figures, photo and manager.
+TEST_F(KioskShowTest, AConnectionOnlyAPlaceholderNamesIsLoadedForTheShow) {
+  const auto p = openExample();
+  ASSERT_TRUE(p);
+  holdSlides(p);
+  for (const char* name : {"Period", "Author"}) {
+    const auto tags = shape(p, kCover, QString::fromLatin1(name))->Tags();
+    QStringList names;
+    for (std::int32_t i = 1; i <= tags->Count(); ++i)
+      if (tags->Name(i).startsWith(QLatin1String("MUNDARIX"))) names << tags->Name(i);
+    for (const QString& n : names) tags->Delete(n);
+  }
+  const auto manager = shape(p, kFocus, QStringLiteral("Manager"));
+  const QString managerName = text(manager);
+  ASSERT_FALSE(managerName.trimmed().isEmpty());
+  ASSERT_TRUE(pressF5());
+  clock().runPosted();
+  press(Qt::Key_3);
+  press(Qt::Key_Return);
+  clock().runPosted();
+  clock().advance(3000);
+  ASSERT_EQ(show()->CurrentShowPosition(), kFocus);
+  EXPECT_EQ(text(manager), managerName);
+  EXPECT_EQ(shape(p, kFocus, QStringLiteral("Manager Photo"))->Visible(), office::msoTrue);
 }
 
 }  // namespace

@@ -635,14 +635,20 @@ SlideShowScreen* HostSession::startShow(const QString& file) {
   return screen;
 }
 
+SlideShowScreen* HostSession::runShow(const QString& file, std::function<void()> ended) {
+  SlideShowScreen* screen = startShow(file);
+  if (screen) screen->show()->setOnEnded(std::move(ended));
+  return screen;
+}
+
 int RunShow(QApplication& qapp, const QString& file) {
   installQtTranslations(QLocale());
+  // The show's window closes before its end reaches the add-ins; what they show then keeps the
+  // program running until it is answered.
+  qapp.setQuitOnLastWindowClosed(false);
   // Straight to the show: the editing window would flash up before it.
   HostSession session({}, false);
-  QPointer<SlideShowScreen> screen = session.startShow(file);
-  if (!screen) return 1;
-  // The program of a kiosk machine ends with its show.
-  QObject::connect(screen, &QObject::destroyed, &qapp, &QApplication::quit);
+  if (!session.runShow(file, [] { QCoreApplication::quit(); })) return 1;
   return qapp.exec();
 }
 

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -145,6 +146,10 @@ class HostSession {
   // Opens the file and starts its show full screen, as `korrin --show FILE` does; null when the
   // file did not open.
   class SlideShowScreen* startShow(const QString& file);
+  // The same for the program of a kiosk machine, which ends with its show: `ended` runs once the
+  // show has ended and the add-ins have had its end, as a show from the window has it (the
+  // offer of the error log among it).
+  class SlideShowScreen* runShow(const QString& file, std::function<void()> ended);
 
  private:
   std::shared_ptr<pptx::PptxApplication> app_;

@@ -181,6 +181,7 @@ void SlideShow::Exit() {
   auto presentation = presentation_;
   sys::post([self, app, presentation] {
     raiseEvent(*app, [&](office::ApplicationEvents& e) { e.SlideShowEnd(presentation); });
+    if (const auto ended = std::move(self->onEnded_)) ended();
   });
   if (screen_) screen_->showEnded();
 }

@@ -71,6 +71,10 @@ class SlideShow : public office::SlideShowWindow,
   // The ID of the slide on screen; once the show ended, of the last one it showed (0: none).
   std::int32_t shownSlideId() const { return currentId_; }
 
+  // Runs once the show's end has reached the add-ins (after what they do then, the offer of
+  // the error log among it).
+  void setOnEnded(std::function<void()> ended) { onEnded_ = std::move(ended); }
+
   // The window that draws the show (null: none, as in tests of the show alone).
   void setScreen(SlideShowScreen* screen);
   SlideShowScreen* screen() const { return screen_; }
@@ -104,6 +108,7 @@ class SlideShow : public office::SlideShowWindow,
   sys::Timer advance_;
   qint64 advanceDue_ = 0;  // msecs since epoch of the clock's Now; 0: no advance on time
   QPointer<SlideShowScreen> screen_;
+  std::function<void()> onEnded_;
 };
 
 // The full-screen window of a show: the slide scaled to fit with black bars around it, its
