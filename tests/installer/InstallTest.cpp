@@ -295,32 +295,43 @@ TEST_F(InstallTest, KorrinRefreshRunsInTheLibraryTheRecordNames) {
   EXPECT_TRUE(gone.err.contains(library)) << gone.err.toStdString();
 }
 
-// What another user could have replaced is neither registered nor run: Install in a folder
-// everyone may write refuses its library, and a registered library whose folder became so is
-// not loaded by the commands.
+// What another user could have replaced, or added beside it, is neither registered nor run:
+// Install in a folder others may add files to (sticky or not: the programs look for the
+// libraries they need in their own folder first) refuses its library, and a registered library
+// whose folder became so is not loaded by the commands.
 TEST_F(InstallTest, ALibraryInAFolderOthersMayWriteIsNeitherRegisteredNorRun) {
-  const QString open = CopyOfThePrograms(QStringLiteral("open"));
-  ASSERT_EQ(::chmod(QFile::encodeName(open).constData(), 0777), 0);
-  const QString library = open + QStringLiteral("/libKR11ENT.so");
-  const QString why = QStringLiteral("the folder %1 can be written by other users (mode 0777)").arg(open);
+  for (const mode_t mode : {0777, 01777, 01775}) {
+    SCOPED_TRACE(mode);
+    SetUp();
+    const QString open = CopyOfThePrograms(QStringLiteral("open"));
+    ASSERT_EQ(::chmod(QFile::encodeName(open).constData(), mode), 0);
+    const QString library = open + QStringLiteral("/libKR11ENT.so");
+    const QString why = QStringLiteral("the folder %1 can be written by other users (mode %2)")
+                            .arg(open)
+                            .arg(mode, 4, 8, QLatin1Char('0'));
 
-  const ProgramRun install = Install(open + QStringLiteral("/Install"));
+    const ProgramRun install = Install(open + QStringLiteral("/Install"));
 
-  EXPECT_EQ(install.exitCode, 1);
-  EXPECT_TRUE(install.err.startsWith(QStringLiteral("Install: cannot load the add-in library %1: %2").arg(library, why)))
-      << install.err.toStdString();
-  EXPECT_FALSE(addins::FindClassRecord(QStringLiteral("KR11ENT.Connect")));
+    EXPECT_EQ(install.exitCode, 1);
+    EXPECT_TRUE(install.err.startsWith(QStringLiteral("Install: cannot load the add-in library %1: %2").arg(library, why)))
+        << install.err.toStdString();
+    EXPECT_FALSE(addins::FindClassRecord(QStringLiteral("KR11ENT.Connect")));
 
-  // Registered while the folder was the user's alone, then opened to everyone.
-  ASSERT_EQ(::chmod(QFile::encodeName(open).constData(), 0755), 0);
-  ASSERT_EQ(Install(open + QStringLiteral("/Install")).exitCode, 0);
-  ASSERT_EQ(::chmod(QFile::encodeName(open).constData(), 0777), 0);
-  const QString out = folder_ + QStringLiteral("/out.pptx");
-  const ProgramRun refresh = RunProgram(QStringLiteral(KORRIN_BINARY),
-                                        {QStringLiteral("refresh"), QStringLiteral(KORRIN_EXAMPLES_DIR "/sales/sales.pptx"), out});
-  EXPECT_EQ(refresh.exitCode, 1);
-  EXPECT_EQ(refresh.err, QStringLiteral("korrin: cannot load the add-in library %1: %2\n").arg(library, why));
-  EXPECT_FALSE(QFileInfo::exists(out));
+    // Registered while the folder was the user's alone, then opened to everyone.
+    ASSERT_EQ(::chmod(QFile::encodeName(open).constData(), 0755), 0);
+    ASSERT_EQ(Install(open + QStringLiteral("/Install")).exitCode, 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(open).constData(), mode), 0);
+    const QString out = folder_ + QStringLiteral("/out.pptx");
+    const ProgramRun refresh = RunProgram(
+        QStringLiteral(KORRIN_BINARY), {QStringLiteral("refresh"), QStringLiteral(KORRIN_EXAMPLES_DIR "/sales/sales.pptx"), out});
+    EXPECT_EQ(refresh.exitCode, 1);
+    EXPECT_EQ(refresh.err, QStringLiteral("korrin: cannot load the add-in library %1: %2\n").arg(library, why));
+    EXPECT_FALSE(QFileInfo::exists(out));
+    // Nor is the window library loaded from such a folder.
+    const ProgramRun window = RunProgram(open + QStringLiteral("/korrin"));
+    EXPECT_EQ(window.exitCode, 1);
+    EXPECT_EQ(window.err, QStringLiteral("korrin: cannot load the window library %1/libkorrin_window.so: %2\n").arg(open, why));
+  }
 }
 
 // Every library the programs load at run time is judged as the registered add-in is: the add-in,

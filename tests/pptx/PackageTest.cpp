@@ -484,10 +484,9 @@ TEST(PptxPackage, ASavedFileIsNeverMoreOpenThanItsSource) {
   }
 }
 
-// A planted link: in a sticky world-writable folder a link owned by another user, who does
-// not own the folder either, is not followed (the kernel's protected-symlinks rule), whether it
-// stands for the file or for a folder on its way (an off-line copy's DESTDIR); every other link
-// is, and stays a link.
+// A planted link: in a folder others may write, sticky or not, a link owned by neither the user
+// nor root is not followed, whether it stands for the file or for a folder on its way (an
+// off-line copy's DESTDIR); every other link is, and stays a link.
 TEST(PptxPackage, ALinkPlantedByAnotherUserInASharedFolderIsNotFollowed) {
   const bool root = ::geteuid() == 0;
   const uid_t other = 54321;
@@ -501,8 +500,11 @@ TEST(PptxPackage, ALinkPlantedByAnotherUserInASharedFolderIsNotFollowed) {
   } rows[] = {
       {"own link in a shared sticky folder", 01777, false, false, false},
       {"another user's link in a shared sticky folder", 01777, true, false, true},
-      {"another user's link in that user's own sticky folder", 01777, true, true, false},
-      {"another user's link in a folder that is not sticky", 0777, true, false, false},
+      {"another user's link in that user's own sticky folder", 01777, true, true, true},
+      {"another user's link in a folder that is not sticky", 0777, true, false, true},
+      {"another user's link in a folder its group may write", 0775, true, false, true},
+      {"another user's link to the folder, in a folder that is not sticky", 0777, true, false, true, true},
+      {"another user's link in a folder no one else may write", 0755, true, false, false},
       {"own link to the folder, in a shared sticky folder", 01777, false, false, false, true},
       {"another user's link to the folder, in a shared sticky folder", 01777, true, false, true, true},
   };

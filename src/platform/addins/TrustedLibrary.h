@@ -9,12 +9,17 @@
 namespace korrin::addins {
 
 // Why the library at `path` may not be loaded; empty when it may: sys::untrustedLibrary finds
-// nothing against it, nor against any of Korrin's own libraries in the same folder, which link
-// one another from their own folder (a missing one is looked for elsewhere and not judged here).
+// nothing against it (its folders, the links on the way, its own folder open to no one else),
+// nor against any of Korrin's own libraries in the same folder, which link one another from
+// their own folder (a missing one is looked for elsewhere and not judged here).
 QString libraryRefusal(const QString& path);
 
-// dlopen(path, flags) once libraryRefusal finds nothing; null otherwise, with why saying what
-// was refused ("the folder /x can be written by other users (mode 0777)") or dlopen's own error.
+// Opens the file at `path` once, judges that open file as libraryRefusal does (it must be the
+// file the walk along the path ends on), and loads it through /proc/self/fd, so that no library
+// put in its place after the check is run; Korrin's libraries it needs from its folder are
+// loaded first the same way. Null when refused, with why saying what was refused ("the folder
+// /x can be written by other users (mode 0777)") or dlopen's own error. The linker knows a
+// library so loaded as /proc/self/fd/N; its descriptor stays open for the life of the process.
 void* openTrustedLibrary(const QString& path, int flags, QString* why);
 
 }  // namespace korrin::addins

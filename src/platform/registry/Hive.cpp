@@ -413,15 +413,10 @@ void Hive::parseLines(const QString& text) {
         continue;
       }
       auto& values = valuesOf(current);
-      auto it = std::find_if(values.begin(), values.end(), [&](const NamedValue& v) {
-        return v.name.compare(parsed->name, Qt::CaseInsensitive) == 0;
-      });
       if (parsed->remove) {
-        if (it != values.end()) values.erase(it);
-      } else if (it != values.end()) {
-        it->value = parsed->value;
+        values.remove(parsed->name);
       } else {
-        values.push_back({parsed->name, parsed->value});
+        values.set(parsed->name, parsed->value);
       }
       continue;
     }
@@ -447,10 +442,10 @@ void Hive::serializeKey(std::uint32_t index, QString& path, QString& out) const 
     out.append(path);
     out.append(QLatin1String("]\n"));
     if (const auto* values = valuesOf(index)) {
-      for (const auto& named : *values) {
+      values->forEach([&out](const NamedValue& named) {
         out.append(formatValue(named.name, named.value));
         out.append(u'\n');
-      }
+      });
     }
   }
   for (const std::uint32_t sub : sortedSubkeys(index)) {
@@ -478,7 +473,66 @@ std::vector<std::uint32_t> Hive::sortedSubkeys(std::uint32_t key) const {
   return out;
 }
 
-std::vector<Hive::NamedValue>& Hive::valuesOf(std::uint32_t key) {
+std::size_t Hive::ValueList::position(const QString& name) const {
+  if (!index_.empty()) {
+    const auto found = index_.find(name);
+    return found == index_.end() ? list_.size() : found->second;
+  }
+  for (std::size_t i = 0; i < list_.size(); ++i)
+    if (!list_[i].removed && list_[i].name.compare(name, Qt::CaseInsensitive) == 0) return i;
+  return list_.size();
+}
+
+const Hive::NamedValue* Hive::ValueList::find(const QString& name) const {
+  const std::size_t at = position(name);
+  return at == list_.size() ? nullptr : &list_[at];
+}
+
+void Hive::ValueList::buildIndex() {
+  index_.clear();
+  index_.reserve(list_.size() - removed_);
+  for (std::size_t i = 0; i < list_.size(); ++i)
+    if (!list_[i].removed) index_.emplace(list_[i].name, i);
+}
+
+void Hive::ValueList::set(const QString& name, const Value& value) {
+  const std::size_t at = position(name);
+  if (at != list_.size()) {
+    list_[at].value = value;
+    return;
+  }
+  list_.push_back({name, value});
+  if (!index_.empty()) {
+    index_.emplace(name, list_.size() - 1);
+  } else if (list_.size() - removed_ > kIndexFrom) {
+    buildIndex();
+  }
+}
+
+bool Hive::ValueList::remove(const QString& name) {
+  const std::size_t at = position(name);
+  if (at == list_.size()) return false;
+  if (index_.empty()) {
+    list_.erase(list_.begin() + static_cast<std::ptrdiff_t>(at));
+    return true;
+  }
+  index_.erase(list_[at].name);
+  list_[at].removed = true;
+  list_[at].value = Value();
+  // Compacted once half the list is gone: each removal still costs constant time on average.
+  if (++removed_ * 2 > list_.size()) {
+    std::erase_if(list_, [](const NamedValue& named) { return named.removed; });
+    removed_ = 0;
+    if (list_.size() > kIndexFrom) {
+      buildIndex();
+    } else {
+      index_.clear();
+    }
+  }
+  return true;
+}
+
+Hive::ValueList& Hive::valuesOf(std::uint32_t key) {
   if (keys_[key].values == kNoKey) {
     keys_[key].values = static_cast<std::uint32_t>(values_.size());
     values_.emplace_back();
@@ -486,7 +540,7 @@ std::vector<Hive::NamedValue>& Hive::valuesOf(std::uint32_t key) {
   return values_[keys_[key].values];
 }
 
-const std::vector<Hive::NamedValue>* Hive::valuesOf(std::uint32_t key) const {
+const Hive::ValueList* Hive::valuesOf(std::uint32_t key) const {
   return keys_[key].values == kNoKey ? nullptr : &values_[keys_[key].values];
 }
 
@@ -595,9 +649,7 @@ std::optional<Value> Hive::value(const QString& keyPath, const QString& name) co
   const std::uint32_t key = findKey(keyPath);
   if (key == kNoKey) return std::nullopt;
   if (const auto* values = valuesOf(key)) {
-    for (const auto& named : *values) {
-      if (named.name.compare(name, Qt::CaseInsensitive) == 0) return named.value;
-    }
+    if (const NamedValue* named = values->find(name)) return named->value;
   }
   return std::nullopt;
 }
@@ -627,26 +679,13 @@ void Hive::setValue(const QString& keyPath, const QString& name, const Value& va
                        .arg(kMaxKeyDepth)
                        .arg(kMaxKeyNameLength));
   }
-  auto& values = valuesOf(ensureKey(parts));
-  for (auto& named : values) {
-    if (named.name.compare(name, Qt::CaseInsensitive) == 0) {
-      named.value = value;
-      return;
-    }
-  }
-  values.push_back({name, value});
+  valuesOf(ensureKey(parts)).set(name, value);
 }
 
 bool Hive::removeValue(const QString& keyPath, const QString& name) {
   const std::uint32_t key = findKey(keyPath);
   if (key == kNoKey || keys_[key].values == kNoKey) return false;
-  auto& values = values_[keys_[key].values];
-  const auto found = std::find_if(values.begin(), values.end(), [&](const NamedValue& v) {
-    return v.name.compare(name, Qt::CaseInsensitive) == 0;
-  });
-  if (found == values.end()) return false;
-  values.erase(found);
-  return true;
+  return values_[keys_[key].values].remove(name);
 }
 
 bool Hive::removeKey(const QString& keyPath) {

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace korrin::reg {
@@ -67,6 +68,37 @@ class Hive {
   struct NamedValue {
     QString name;
     Value value;
+    bool removed = false;  // kept in its place until the list is compacted
+  };
+  struct FoldedHash {
+    std::size_t operator()(const QString& name) const { return hashOf(0, name); }
+  };
+  struct FoldedEqual {
+    bool operator()(const QString& a, const QString& b) const { return a.compare(b, Qt::CaseInsensitive) == 0; }
+  };
+  // One key's values in the order they were first set; a name set again keeps its place and its
+  // first spelling. A long list is looked up through a table by folded name, so that a key of n
+  // values is read and written in time in proportion to n, not to n squared.
+  class ValueList {
+   public:
+    const NamedValue* find(const QString& name) const;
+    // Replaces the value of that name, or appends it.
+    void set(const QString& name, const Value& value);
+    // False when there was no such value.
+    bool remove(const QString& name);
+    template <class Visit>
+    void forEach(Visit&& visit) const {
+      for (const NamedValue& named : list_)
+        if (!named.removed) visit(named);
+    }
+
+   private:
+    static constexpr std::size_t kIndexFrom = 16;  // shorter lists are searched in turn
+    std::size_t position(const QString& name) const;
+    void buildIndex();
+    std::vector<NamedValue> list_;
+    std::unordered_map<QString, std::size_t, FoldedHash, FoldedEqual> index_;  // empty below kIndexFrom
+    std::size_t removed_ = 0;
   };
   // 20 bytes a key, its name apart: a hive of many deep keys costs memory in proportion to
   // its text. Subkeys are a list through their first and next links; lookups go through one
@@ -85,8 +117,8 @@ class Hive {
   std::uint32_t findKey(const QString& keyPath) const;
   std::uint32_t subkey(std::uint32_t parent, QStringView name) const;
   std::vector<std::uint32_t> sortedSubkeys(std::uint32_t key) const;
-  std::vector<NamedValue>& valuesOf(std::uint32_t key);
-  const std::vector<NamedValue>* valuesOf(std::uint32_t key) const;
+  ValueList& valuesOf(std::uint32_t key);
+  const ValueList* valuesOf(std::uint32_t key) const;
   bool removeKey(const std::vector<QStringView>& parts);
   void serializeKey(std::uint32_t index, QString& path, QString& out) const;
   void parseLines(const QString& text);
@@ -100,7 +132,7 @@ class Hive {
   // grows without copying what it holds, so a large hive never needs its keys twice over.
   std::deque<Key> keys_{Key{kNoKey, kNoKey, kNoKey, 0, kNoKey}};
   QString names_{QChar(0)};  // the root's empty name
-  std::vector<std::vector<NamedValue>> values_;
+  std::vector<ValueList> values_;
   std::vector<std::uint32_t> table_;  // kNoKey where empty
   std::size_t tableUsed_ = 0;
   bool rootListed_ = false;  // the root's own line was read or a value set on it

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <cerrno>
@@ -108,12 +109,21 @@ CacheEntry cache[2];
 
 CacheEntry& cacheFor(Root root) { return cache[root == Root::LocalMachine ? 0 : 1]; }
 
+[[noreturn]] void failUntrusted(const QString& path, const QString& why) {
+  throw AppError(kErrPermissionDenied, kSource, QStringLiteral("The registry hive %1 is not read: %2.").arg(path, why));
+}
+
 std::shared_ptr<const Hive> readHive(Root root, const QString& path, bool useCache) {
   sys::RegularFile file(path);
+  const QString absolute = QFileInfo(path).absoluteFilePath();
   switch (file.problem()) {
     case sys::RegularFile::Problem::None: break;
     case sys::RegularFile::Problem::Missing: return std::make_shared<const Hive>(root);
-    case sys::RegularFile::Problem::CannotOpen: fail(file.error(), "Cannot open the registry hive %1", path);
+    case sys::RegularFile::Problem::CannotOpen:
+      // The kernel's own link protection may have refused it: say why it is not trusted.
+      if (const QString why = sys::untrustedFile(absolute, sys::Trust::Settings); !why.isEmpty())
+        failUntrusted(path, why);
+      fail(file.error(), "Cannot open the registry hive %1", path);
     case sys::RegularFile::Problem::CannotExamine: fail(file.error(), "Cannot examine the registry hive %1", path);
     case sys::RegularFile::Problem::Folder:
     case sys::RegularFile::Problem::NotRegular:
@@ -121,10 +131,10 @@ std::shared_ptr<const Hive> readHive(Root root, const QString& path, bool useCac
                      QStringLiteral("The registry hive %1 is not a regular file.").arg(path));
   }
   const struct stat& st = file.status();
-  // A hive names the libraries the host runs: one that someone else could have written is
-  // not read.
-  if (const QString why = sys::untrustedOwnership(st, QStringLiteral("it")); !why.isEmpty())
-    throw AppError(kErrPermissionDenied, kSource, QStringLiteral("The registry hive %1 is not read: %2.").arg(path, why));
+  // A hive names the libraries the host runs: one that someone else could have written, or put
+  // in its place (a folder or a link on the way), is not read. Judged on the file already open.
+  if (const QString why = sys::untrustedFile(absolute, sys::Trust::Settings, QStringLiteral("it"), &st); !why.isEmpty())
+    failUntrusted(path, why);
   if (st.st_size > kMaxHiveBytes) failTooLarge(path);
   const Stamp stamp{st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
 

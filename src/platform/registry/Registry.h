@@ -23,8 +23,9 @@ QString hivePath(Root root);
 
 // The root as its file holds it now; a missing file is an empty root. Throws AppError, naming
 // the file, when it cannot be read, is not a regular file (a FIFO is refused without waiting
-// for a writer), is larger than kMaxHiveBytes, or belongs to another user than this one or root
-// or can be written by others (it names the libraries the host runs).
+// for a writer), is larger than kMaxHiveBytes, or is not trusted with settings (it names the
+// libraries the host runs): another user than this one or root owns it or may write it, a folder
+// on the way, or a link on the way that another user planted (sys::untrustedFile).
 std::shared_ptr<const Hive> loadHive(Root root);
 
 // Throw AppError as loadHive does.

@@ -1,5 +1,7 @@
 // Write beside, flush, rename; the names of the temporary files and the sweep of stale ones.
 #include "platform/system/AtomicFile.h"
+#include "platform/system/FileNames.h"
+#include "platform/system/TrustedPath.h"
 
 #include <cctype>
 #include <cerrno>
@@ -116,6 +118,11 @@ AtomicWriteError::AtomicWriteError(Action action, int error)
 AtomicFile::AtomicFile(std::string target) : target_(std::move(target)) {
   const std::string dir = folderOf(target_);
   const std::string fileName = target_.substr(target_.rfind('/') + 1);
+  // The rename replaces a link in the target's place rather than following it; a link another
+  // user planted on the way to the folder would still turn the write elsewhere. Refused as the
+  // kernel refuses a link it does not follow.
+  if (!plantedLink(decodeFileName(QByteArrayView(dir.data(), static_cast<qsizetype>(dir.size())))).isEmpty())
+    throw AtomicWriteError(AtomicWriteError::Action::Create, EACCES);
   sweepStaleTemps(dir, fileName);
   std::string pattern = atomicTempTemplate(dir, fileName);
   std::vector<char> buf(pattern.begin(), pattern.end());

@@ -43,7 +43,8 @@ int writeAll(int fd, std::string_view bytes);
 class AtomicFile {
  public:
   // Removes the stale temporary files of `target` (a path whose links are already resolved),
-  // then creates a fresh one beside it, exclusively, mode 0600. Throws AtomicWriteError.
+  // then creates a fresh one beside it, exclusively, mode 0600. Throws AtomicWriteError, with
+  // EACCES when a link another user planted lies on the way to its folder (sys::plantedLink).
   explicit AtomicFile(std::string target);
   // Removes the temporary file unless the write was committed.
   ~AtomicFile();

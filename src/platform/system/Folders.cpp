@@ -31,7 +31,13 @@ QString addinFolder() {
   Dl_info info{};
   if (dladdr(reinterpret_cast<const void*>(&addinFolder), &info) != 0 && info.dli_fname &&
       info.dli_fname[0] == '/') {
-    return withoutTrailingSlash(QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath());
+    const QFileInfo library(QString::fromLocal8Bit(info.dli_fname));
+    // Loaded through its descriptor (addins::openTrustedLibrary): the name leads to the file.
+    if (library.filePath().startsWith(QLatin1String("/proc/self/fd/"))) {
+      const QString file = library.canonicalFilePath();
+      if (!file.isEmpty()) return withoutTrailingSlash(QFileInfo(file).absolutePath());
+    }
+    return withoutTrailingSlash(library.absolutePath());
   }
   if (QCoreApplication::instance()) return withoutTrailingSlash(QCoreApplication::applicationDirPath());
   return withoutTrailingSlash(QDir::currentPath());

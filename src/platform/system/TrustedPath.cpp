@@ -110,12 +110,30 @@ QString walk(const std::string& path, const std::function<QString(const Step&)>&
   return {};
 }
 
-// A folder may be one others write when it is sticky and its owner is trusted.
+bool othersMayAdd(const struct stat& folder) { return (folder.st_mode & (S_IWGRP | S_IWOTH)) != 0; }
+
+// A folder on the way may be one others write when it is sticky and its owner is trusted.
 QString untrustedFolder(const struct stat& st, const std::string& path) {
   const QString subject = QStringLiteral("the folder %1").arg(nameOf(path));
   if (!S_ISDIR(st.st_mode)) return QStringLiteral("%1 is not a folder").arg(subject);
   if ((st.st_mode & S_ISVTX) && trustedOwner(st.st_uid)) return {};
   return untrustedOwnership(st, subject);
+}
+
+// The one rule on links, for writes, code and settings alike.
+QString plantedLinkAt(const Step& s) {
+  if (s.error || !S_ISLNK(s.status.st_mode) || trustedOwner(s.status.st_uid) || !othersMayAdd(s.folder)) return {};
+  return QStringLiteral("%1 is a symbolic link of another user (uid %2) in a shared folder; it is not followed")
+      .arg(nameOf(s.path))
+      .arg(s.status.st_uid);
+}
+
+std::string absolute(const QString& path) {
+  std::string given = encodeFileName(path).toStdString();
+  if (given.empty() || given.front() == '/') return given;
+  std::vector<char> buffer(PATH_MAX + 1);
+  if (!::getcwd(buffer.data(), buffer.size())) return {};
+  return join(buffer.data(), given);
 }
 
 }  // namespace
@@ -127,36 +145,37 @@ QString untrustedOwnership(const struct stat& st, const QString& subject) {
   return {};
 }
 
-QString untrustedLibrary(const QString& path, const QString& subject) {
+QString untrustedFile(const QString& path, Trust use, const QString& subject, const struct stat* opened) {
   const std::string given = encodeFileName(path).toStdString();
   if (given.empty() || given.front() != '/') return QStringLiteral("%1 is not an absolute path").arg(subject);
   bool file = false;
-  const QString why = walk(given, [&file, &subject](const Step& s) -> QString {
+  const QString why = walk(given, [&](const Step& s) -> QString {
     if (s.error == ENOENT)
       return s.last ? QStringLiteral("%1 does not exist").arg(subject)
                     : QStringLiteral("the folder %1 does not exist").arg(nameOf(s.path));
     if (s.error) return QStringLiteral("%1 cannot be examined: %2").arg(nameOf(s.path), errorText(s.error));
-    if (S_ISLNK(s.status.st_mode)) return {};
+    if (S_ISLNK(s.status.st_mode)) return plantedLinkAt(s);
     if (!s.last) return untrustedFolder(s.status, s.path);
     if (!S_ISREG(s.status.st_mode)) return QStringLiteral("%1 is not a regular file").arg(subject);
     file = true;
-    return untrustedOwnership(s.status, subject);
+    if (opened && (opened->st_dev != s.status.st_dev || opened->st_ino != s.status.st_ino))
+      return QStringLiteral("%1 was replaced while it was examined").arg(subject);
+    if (QString why = untrustedOwnership(s.status, subject); !why.isEmpty()) return why;
+    if (use == Trust::Code && othersMayAdd(s.folder))
+      return QStringLiteral("the folder %1 can be written by other users (%2)")
+          .arg(nameOf(parentOf(s.path)), modeText(s.folder.st_mode));
+    return {};
   });
-  // A walk that ends on a folder ("/x/..") found no library.
+  // A walk that ends on a folder ("/x/..") found no file.
   return why.isEmpty() && !file ? QStringLiteral("%1 is not a regular file").arg(subject) : why;
 }
 
+QString untrustedLibrary(const QString& path, const QString& subject) { return untrustedFile(path, Trust::Code, subject); }
+
 QString plantedLink(const QString& path) {
-  const std::string given = encodeFileName(path).toStdString();
-  if (given.empty() || given.front() != '/') return {};
-  return walk(given, [](const Step& s) -> QString {
-    if (s.error || !S_ISLNK(s.status.st_mode)) return {};
-    const bool shared = (s.folder.st_mode & S_ISVTX) && (s.folder.st_mode & S_IWOTH);
-    if (!shared || s.status.st_uid == ::geteuid() || s.status.st_uid == s.folder.st_uid) return {};
-    return QStringLiteral("%1 is a symbolic link of another user (uid %2) in a shared folder; it is not followed")
-        .arg(nameOf(s.path))
-        .arg(s.status.st_uid);
-  });
+  const std::string given = absolute(path);
+  if (given.empty()) return {};
+  return walk(given, plantedLinkAt);
 }
 
 }  // namespace korrin::sys
