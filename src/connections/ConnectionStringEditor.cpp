@@ -514,7 +514,7 @@ void ConnectionStringEditor::showString() {
   const bool wasLoading = std::exchange(loading_, true);
   shownString_ = connectionString_;
   // One attribute a line, as the database dialog shows strings; the breaks are not part of it.
-  const QString shown = masked(connectionString_).replace(u';', QStringLiteral(";\n"));
+  const QString shown = Masked(connectionString_).replace(u';', QStringLiteral(";\n"));
   if (txtConnectionString->toPlainText() != shown) txtConnectionString->setPlainText(shown);
   loading_ = wasLoading;
 }
@@ -673,7 +673,7 @@ void ConnectionStringEditor::txtConnectionString_Change() {
   typed.remove(u'\r');
   // A mask still standing means the password of the string shown last, also while the user
   // is half-way through typing over it.
-  connectionString_ = unmasked(typed, shownString_);
+  connectionString_ = Unmasked(typed, shownString_);
   loadFields(connectionString_);
 }
 
@@ -710,6 +710,12 @@ void ConnectionStringEditor::cmdClose_Click() {
 void ConnectionStringEditor::cmdCancel_Click() {
   cancelled_ = true;
   reject();
+}
+
+QString ConnectionStringEditor::Masked(const QString& text) { return masked(text); }
+
+QString ConnectionStringEditor::Unmasked(const QString& typed, const QString& before) {
+  return unmasked(typed, before);
 }
 
 }  // namespace korrin

@@ -26,6 +26,11 @@ class ConnectionStringEditor : public QDialog {
   static QString SQLitePreset() { return QStringLiteral("Provider=SQLite;Data Source="); }
   // How a password stands in the string box.
   static QString PasswordMask() { return QStringLiteral("********"); }
+  // The string with every password value replaced by the mask.
+  static QString Masked(const QString& text);
+  // A string typed over the masked form of before: a mask left standing means the password
+  // that key had in before.
+  static QString Unmasked(const QString& typed, const QString& before);
 
   explicit ConnectionStringEditor(QWidget* parent = nullptr);
 

@@ -288,6 +288,7 @@ void clsConnection::openTextFile(const QString& path) {
   auto tryOpen = [&] {
     CloseFile();
     FileNumber = openForReading(path);
+    readStamp_ = sys::fileStamp(path);
     FileTimestamp = sys::fileModified(path);
   };
   for (int attempt = 1; attempt <= 3; ++attempt) {

@@ -3,6 +3,8 @@
 // loads, requeries and answers the values of its data.
 #pragma once
 
+#include "platform/system/Clock.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -165,6 +167,7 @@ class clsConnection {
   void openWorkbook();
   void requeryDatabase(bool Forced);
   void reopenStoredSource(bool asStatementTest);
+  void reloadKeepingData();
   bool hasData() const { return static_cast<bool>(ResultSet); }
   void waitWhileExecuting() const;
   QString blobFile(const QString& name, double Row, const QString& columnname);
@@ -192,6 +195,9 @@ class clsConnection {
   std::unique_ptr<data::Recordset> ResultSet;
   std::unique_ptr<QFile> FileNumber;
   QDateTime NextRefreshTime;
+  // The text file as it was when its data was last read: a rewrite within the same second
+  // (even millisecond) still changes its full time or its size.
+  sys::FileStamp readStamp_;
   bool ConnectionOpened = false;
   bool AutoClose = true;
   float LastQueryTimer = 0;

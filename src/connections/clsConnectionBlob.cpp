@@ -125,6 +125,9 @@ QString clsConnection::blobFile(const QString& name, double Row, const QString& 
   } catch (...) {
     return QString();
   }
+  // A NULL or empty cell is an empty value, as an empty file name is: there is no picture to
+  // show, and an empty file would only fail to load and leave the last record's picture.
+  if (bytes.isEmpty()) return QString();
   writeReplacing(path, bytes);
   return path;
 }

@@ -73,17 +73,20 @@ void clsConnection::Requery(bool Forced) {
   try {
     switch (connectionType_) {
       case kTextFile: {
-        const QDateTime t = modificationTime(
-            modGlobalFunctions::ResolveDataPath(connectionFileString_, activePresentationName_));
-        if (t != FileTimestamp || Forced) {
+        const QString path =
+            modGlobalFunctions::ResolveDataPath(connectionFileString_, activePresentationName_);
+        const QDateTime t = modificationTime(path);
+        if (t != FileTimestamp || sys::fileStamp(path) != readStamp_ || Forced) {
           // Opening stamps the file's time before the data is read; a read that fails must
-          // leave the old stamp, so that the next call tries again.
+          // leave the old stamps, so that the next call tries again.
           const QDateTime before = FileTimestamp;
+          const sys::FileStamp read = readStamp_;
           try {
             OpenConnection();
             OpenDataFile();
           } catch (...) {
             FileTimestamp = before;
+            readStamp_ = read;
             throw;
           }
           FileTimestamp = t;
@@ -136,6 +139,26 @@ void clsConnection::Requery(bool Forced) {
   }
 }
 
+// A load that fails would leave the connection without data; what was loaded before stays
+// readable instead, so that the shapes go on showing it.
+void clsConnection::reloadKeepingData() {
+  std::unique_ptr<data::Recordset> kept = std::move(ResultSet);
+  const bool opened = ConnectionOpened;
+  const QDateTime stamp = FileTimestamp;
+  try {
+    OpenRecordset();
+  } catch (...) {
+    if (kept) {
+      IgnoringErrors([&] { CloseRecordset(); });
+      ResultSet = std::move(kept);
+      ConnectionOpened = opened;
+      FileTimestamp = stamp;
+    }
+    throw;
+  }
+  if (kept) IgnoringErrors([&] { if (kept->State() != data::adStateClosed) kept->Close(); });
+}
+
 void clsConnection::reopenStoredSource(bool asStatementTest) {
   const QString source = ResultSet->Source();
   int options = data::adCmdUnspecified;
@@ -155,7 +178,12 @@ void clsConnection::requeryDatabase(bool Forced) {
 
   if (Forced) {
     if (recordsetSQL_.contains(QLatin1String("##")) || execKind || IsSubQuery()) {
-      OpenRecordset();
+      reloadKeepingData();
+      return;
+    }
+    // Nothing was loaded (the source was away when the deck was opened): a requery loads it now.
+    if (!ResultSet) {
+      reloadKeepingData();
       return;
     }
     LastQueryTimer = static_cast<float>(sys::secondsSinceMidnight());
@@ -179,11 +207,15 @@ void clsConnection::requeryDatabase(bool Forced) {
 
   if (execKind || IsSubQuery()) {
     // Loaded anew, so its placeholders take their current values.
-    withTries(3, [this] { OpenRecordset(); });
+    withTries(3, [this] { reloadKeepingData(); });
     return;
   }
   if (recordsetRefreshRate_ >= 1000 && sys::Now() < NextRefreshTime) return;
   LastQueryTimer = static_cast<float>(sys::secondsSinceMidnight());
+  if (!ResultSet) {
+    reloadKeepingData();
+    return;
+  }
   const int tries =
       connectionString_.toUpper().contains(QLatin1String("PROVIDER=MICROSOFT.JET.OLEDB")) ? 3 : 1;
   withTries(tries, [this] { OpenConnection(); });

@@ -246,7 +246,8 @@ data::Connection& frmDatabaseConnection::connection() {
 QString frmDatabaseConnection::storedConnectionString() const {
   QString t = boxText(*txtConnectionString);
   t.replace(QStringLiteral(";\r\n"), QStringLiteral(";"));
-  return t;
+  // A mask left standing stands for the password of the string shown.
+  return ConnectionStringEditor::Unmasked(t, shownString_);
 }
 
 QString frmDatabaseConnection::ConnectionString() const { return storedConnectionString(); }
@@ -301,7 +302,8 @@ void frmDatabaseConnection::SQL(const QString& value) {
 // ---- Private operations ---------------------------------------------------------------
 
 void frmDatabaseConnection::ShowConnectionString(const QString& value) {
-  QString display = value;
+  shownString_ = value;
+  QString display = ConnectionStringEditor::Masked(value);
   display.replace(u';', QStringLiteral(";\r\n"));
   setBoxText(*txtConnectionString, display);
 }

@@ -79,6 +79,8 @@ class frmDatabaseConnection : public ConnectionDialog {
 
   QString activePresentationName_;
   QString rememberedSql_;
+  // The string last put into the box, passwords in clear: the box shows them masked.
+  QString shownString_;
   std::shared_ptr<data::Connection> connection_;
 
   QLabel* lblRefreshRate = nullptr;

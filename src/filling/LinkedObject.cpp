@@ -32,6 +32,7 @@
 #include "platform/system/Clock.h"
 
 #include <QFileInfo>
+#include <QHash>
 
 namespace korrin::modGlobalFunctions {
 namespace {
@@ -76,15 +77,44 @@ QString placeOf(const std::shared_ptr<office::Shape>& shape) {
   }
 }
 
+// Who a shape is for the memory of its failures: its presentation, where it sits, its id and
+// its name.
+QString shapeKey(const QString& fullName, const std::shared_ptr<office::Shape>& shape, const QString& where) {
+  QString id;
+  QString name;
+  IgnoringErrors([&] { id = QString::number(shape->Id()); });
+  IgnoringErrors([&] { name = shape->Name(); });
+  return fullName + QLatin1Char('|') + where + QLatin1Char('|') + id + QLatin1Char('|') + name;
+}
+
+// What each failing shape of a running show was last reported for (its value and why it failed).
+// A show refreshes its slide every second: a shape that stays unfillable is logged once, and
+// again only when its value or its failure changes, or after it was filled in between. A show
+// starts with nothing logged, and so with nothing remembered.
+QHash<QString, QString>& reportedFailures() {
+  static QHash<QString, QString> reported;
+  if (gErrorsLogged == 0) reported.clear();
+  return reported;
+}
+
 // A shape left showing what it showed is reported as the fill reports its other errors: to
 // the progress window while one is open, else as a message at design time or in the error
 // log during a show.
-void reportUnfilled(const std::shared_ptr<office::Shape>& shape, const QString& why) {
+void reportUnfilled(const QString& fullName, const std::shared_ptr<office::Shape>& shape, const QString& value,
+                    const QString& why) {
   IgnoringErrors([&] {
     QString name;
     IgnoringErrors([&] { name = shape->Name(); });
     QString text = QStringLiteral("The shape \"%1\"").arg(name);
     const QString where = placeOf(shape);
+    if (gSlideShowRunning) {
+      const QString failure = value + QChar(0) + why;
+      auto& reported = reportedFailures();
+      const QString key = shapeKey(fullName, shape, where);
+      const auto it = reported.constFind(key);
+      if (it != reported.constEnd() && *it == failure) return;
+      reported.insert(key, failure);
+    }
     if (!where.isEmpty()) text += QStringLiteral(" on ") + where;
     text += QStringLiteral(" is not filled: ") + why;
     trace(text);
@@ -268,7 +298,12 @@ bool fill(const Target& target, std::shared_ptr<office::Shape> shape, double sha
     }
 
     if (!gSlideShowRunning && !gOfflineGenerationRunning) showIfHidden(shape);
-    if (!unfilled.isEmpty()) reportUnfilled(shape, unfilled);
+    if (!unfilled.isEmpty()) {
+      reportUnfilled(fullName, shape, value, unfilled);
+    } else if (gSlideShowRunning) {
+      // Filled (or rightly empty): a later failure is news again.
+      IgnoringErrors([&] { reportedFailures().remove(shapeKey(fullName, shape, placeOf(shape))); });
+    }
     trace(QStringLiteral("FillLinkedObject 7"));
     trace(QStringLiteral("FillLinkedObject 8"));
     return result;

@@ -108,9 +108,16 @@ void clsPresentation::FillValues(bool Requery) {
   if (Requery) {
     std::int32_t count = 0;
     Attempt(memory, [&] { count = Required(Connections())->Count(); });
-    for (std::int32_t i = 1; i <= count; ++i) {
-      Attempt(memory, [&] { Required(Required(Connections())->Item(i))->Requery(true); });
-      Attempt(memory, [] { modGlobalFunctions::YieldForWindow(); });
+    // As on opening, a connection whose query reads other connections' values ("##FILTER=")
+    // is reloaded after them, so that it filters by what they hold now.
+    for (const bool filtered : {false, true}) {
+      for (std::int32_t i = 1; i <= count; ++i) {
+        bool due = !filtered;
+        IgnoringErrors([&] { due = Required(Required(Connections())->Item(i))->IsSubQuery() == filtered; });
+        if (!due) continue;
+        Attempt(memory, [&] { Required(Required(Connections())->Item(i))->Requery(true); });
+        Attempt(memory, [] { modGlobalFunctions::YieldForWindow(); });
+      }
     }
   }
 

@@ -500,3 +500,24 @@ TEST_F(DatabaseDialog, APasswordNeverAppearsInAMessage) {
   ASSERT_EQ(script().messages().size(), 2u);
   EXPECT_FALSE(script().messages()[1].prompt.contains(secret));
 }
+
+// The box shows the string as the connection-string editor does, its password masked; what
+// comes back keeps the real password, also after other attributes were typed over.
+TEST_F(DatabaseDialog, ThePasswordIsMaskedInTheBoxAndComesBackInClear) {
+  const QString secret = QStringLiteral("Secr3t-Pa55");
+  const QString given =
+      QStringLiteral("Provider=PostgreSQL;Host=127.0.0.1;Port=1;Database=sales;User ID=ann;Password=") + secret;
+  frmDatabaseConnection d;
+  openEdit(d, given, 5000, QStringLiteral("SELECT 1"));
+  Controls c(d);
+  EXPECT_FALSE(boxText(c.string).contains(secret));
+  EXPECT_TRUE(boxText(c.string).contains(QStringLiteral("Password=") + ConnectionStringEditor::PasswordMask()))
+      << boxText(c.string).toStdString();
+  EXPECT_EQ(d.ConnectionString(), given);
+
+  typeInto(c.string, QString(boxText(c.string)).replace(QStringLiteral("Port=1"), QStringLiteral("Port=2")));
+  EXPECT_EQ(d.ConnectionString(), QString(given).replace(QStringLiteral("Port=1"), QStringLiteral("Port=2")));
+
+  typeInto(c.string, QString(boxText(c.string)).replace(ConnectionStringEditor::PasswordMask(), QStringLiteral("new")));
+  EXPECT_TRUE(d.ConnectionString().endsWith(QStringLiteral("Password=new"))) << d.ConnectionString().toStdString();
+}

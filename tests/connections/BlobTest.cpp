@@ -81,8 +81,9 @@ TEST_F(BlobTest, ASecondFillReplacesTheFileCompletely) {
   EXPECT_EQ(read(file).size(), 13);
   EXPECT_EQ(c_->FillBlob(deck(), 1, 1, 2, QStringLiteral("Picture"), true), file);
   EXPECT_EQ(read(file), QByteArray::fromHex("FFD8"));
-  EXPECT_EQ(c_->FillBlob(deck(), 1, 1, 3, QStringLiteral("Picture"), true), file);
-  EXPECT_EQ(read(file), QByteArray());
+  // A NULL cell is an empty value: no file to show, not an empty one.
+  EXPECT_EQ(c_->FillBlob(deck(), 1, 1, 3, QStringLiteral("Picture"), true), QString());
+  EXPECT_EQ(c_->FillBlob(deck(), BlobPlace{BlobPlace::Slide(1), 1, 0}, 3, QStringLiteral("Picture")), QString());
   // The record stays on the row filled.
   EXPECT_EQ(c_->GetFilterValue(QStringLiteral("Name")), QStringLiteral("none"));
 }

@@ -254,12 +254,27 @@ TEST_F(DatabaseConnectionTest, AForcedRequeryThatFailsKeepsTheStamp) {
   EXPECT_EQ(c->FileTimestamp, clock_->now());
 }
 
-TEST_F(DatabaseConnectionTest, RequeryWithoutDataOrWithoutTheDatabaseRaisesErrorEight) {
+// A connection that could not be loaded (its database was away when the deck was opened) is
+// loaded by a requery once the database is back; while it is away the requery fails.
+TEST_F(DatabaseConnectionTest, RequeryLoadsWhatWasNeverLoadedAndWithoutTheDatabaseRaisesErrorEight) {
   auto never = databaseConnection(sqlite(QStringLiteral("shop.db")), QStringLiteral("SELECT * FROM orders"),
                                   QStringLiteral("Db"), 500);
-  const AppError e = errorOf([&] { never->Requery(true); });
+  never->Requery(true);
+  EXPECT_EQ(never->GetValueDatabase(1, QStringLiteral("item"), 1), QStringLiteral("tea"));
+  auto timed = databaseConnection(sqlite(QStringLiteral("shop.db")), QStringLiteral("SELECT * FROM orders"),
+                                  QStringLiteral("Db"), 500);
+  clock_->advance(1000);
+  timed->Requery();
+  EXPECT_EQ(timed->GetValueDatabase(1, QStringLiteral("item"), 1), QStringLiteral("tea"));
+
+  const QString away = path("shop.db") + QStringLiteral(".away");
+  ASSERT_TRUE(QFile::rename(path("shop.db"), away));
+  auto missing = databaseConnection(sqlite(QStringLiteral("shop.db")), QStringLiteral("SELECT * FROM orders"),
+                                    QStringLiteral("Db"), 500);
+  const AppError e = errorOf([&] { missing->Requery(true); });
   EXPECT_EQ(e.number(), appNumber(8));
   EXPECT_TRUE(e.description().startsWith(QStringLiteral("Error requerying database Db. \r\n")));
+  ASSERT_TRUE(QFile::rename(away, path("shop.db")));
 
   auto gone = databaseConnection(sqlite(QStringLiteral("shop.db")), QStringLiteral("SELECT * FROM orders"),
                                  QStringLiteral("Db"), 500);

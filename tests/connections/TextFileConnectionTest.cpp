@@ -13,7 +13,9 @@
 #include <QDir>
 #include <QFile>
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -206,14 +208,14 @@ TEST_F(TextFileConnectionTest, RequeryFollowsTheFilesModificationTime) {
   EXPECT_EQ(value(*c, 1, QStringLiteral("1")), QStringLiteral("two"));
   EXPECT_EQ(c->FileTimestamp, fileTime);
 
-  // The same time: nothing is reloaded, unless forced.
-  writeFile(path("t.txt"), "three\r\n");
+  // The same time and size: nothing is reloaded, unless forced.
+  writeFile(path("t.txt"), "six\r\n");
   clock_->setFileTime(path("t.txt"), fileTime);
   c->Requery();
   EXPECT_EQ(value(*c, 1, QStringLiteral("1")), QStringLiteral("two"));
   EXPECT_EQ(c->FileTimestamp, fileTime);
   c->Requery(true);
-  EXPECT_EQ(value(*c, 1, QStringLiteral("1")), QStringLiteral("three"));
+  EXPECT_EQ(value(*c, 1, QStringLiteral("1")), QStringLiteral("six"));
 
   // A new time: reloaded, and the caller sees the new stamp.
   writeFile(path("t.txt"), "four\r\n");
@@ -222,6 +224,41 @@ TEST_F(TextFileConnectionTest, RequeryFollowsTheFilesModificationTime) {
   c->Requery();
   EXPECT_EQ(value(*c, 1, QStringLiteral("1")), QStringLiteral("four"));
   EXPECT_EQ(c->FileTimestamp, clock_->now());
+}
+
+// A file rewritten within the same millisecond as the last read, or given back its old time,
+// is still new data: its full modification time or its size tells.
+TEST_F(TextFileConnectionTest, RequerySeesARewriteWithinTheSameMillisecond) {
+  const QString file = path("t.txt");
+  const qint64 second = clock_->now().toSecsSinceEpoch() - 60;
+  // Writes the file and gives it the time `second` plus `nanoseconds`; false when the file
+  // system cannot keep that time.
+  const auto write = [&](const char* content, long nanoseconds) {
+    writeFile(file, content);
+    const timespec times[2] = {{static_cast<time_t>(second), nanoseconds}, {static_cast<time_t>(second), nanoseconds}};
+    struct stat st {};
+    return utimensat(AT_FDCWD, QFile::encodeName(file).constData(), times, 0) == 0 &&
+           stat(QFile::encodeName(file).constData(), &st) == 0 && st.st_mtim.tv_nsec == nanoseconds;
+  };
+  if (!write("aaa\r\n", 100'000'000)) GTEST_SKIP() << "the file system keeps no nanoseconds";
+  auto c = textConnection(QStringLiteral("t.txt"), false);
+  load(*c);
+  c->Requery();  // the first requery after a load takes the file's time
+  ASSERT_EQ(value(*c, 1, QStringLiteral("1")), QStringLiteral("aaa"));
+
+  struct Step {
+    const char* content;
+    long nanoseconds;
+    const char* shown;
+  };
+  for (const Step& k : {Step{"bbb\r\n", 100'000'500, "bbb"},     // the same millisecond and size
+                        Step{"cccc\r\n", 100'000'500, "cccc"},   // the same nanosecond, a new size
+                        Step{"dddd\r\n", 100'000'500, "cccc"}}) {  // time and size as read: unchanged
+    SCOPED_TRACE(k.content);
+    ASSERT_TRUE(write(k.content, k.nanoseconds));
+    c->Requery();
+    EXPECT_EQ(value(*c, 1, QStringLiteral("1")), QString::fromLatin1(k.shown));
+  }
 }
 
 TEST_F(TextFileConnectionTest, RequeryOfAVanishedFileRaisesErrorSevenAndKeepsTheData) {

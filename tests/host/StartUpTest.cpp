@@ -62,8 +62,9 @@ TEST_F(StartUpTest, AnEnglishStartBuildsTheToolbarMenuAndContextEntriesInTheirFi
                                        {5, "Object properties", 7, false},
                                        {6, "Graph properties", 0, false},
                                        {7, "Table properties", 0, false},
-                                       {8, "Create &off-line presentation", 38, true},
-                                       {9, "&Refresh data now", 40, true},
+                                       // A tooltip shows no accelerator marker.
+                                       {8, "Create off-line presentation", 38, true},
+                                       {9, "Refresh data now", 40, true},
                                        {10, "Choose what is displayed in the data shapes", 27, false}}) {
     const auto c = tools->Item(r.index);
     EXPECT_EQ(c->TooltipText(), QString::fromUtf8(r.tooltip)) << r.index;
@@ -169,9 +170,11 @@ TEST_F(StartUpTest, CaptionsFollowTheLanguageAndAnUnknownOneGivesEnglish) {
     const char* slideShow;
     const char* display;
     const char* value;
+    const char* offlineTip;
   };
-  for (const Case& c : {Case{"DE", "&Verknüpfungen erstellen / bearbeiten", "&Anzeige", "Wert"},
-                        Case{"XX", "&Slide show properties", "&Display", "Value"}}) {
+  for (const Case& c : {Case{"DE", "&Verknüpfungen erstellen / bearbeiten", "&Anzeige", "Wert",
+                             "Offline-Präsentation erstellen"},
+                        Case{"XX", "&Slide show properties", "&Display", "Value", "Create off-line presentation"}}) {
     SCOPED_TRACE(c.language);
     setSetting(QStringLiteral("Language"), c.language);
     connect();
@@ -179,6 +182,7 @@ TEST_F(StartUpTest, CaptionsFollowTheLanguageAndAnUnknownOneGivesEnglish) {
     EXPECT_EQ(toolbar()->Controls()->Item(1)->Caption(), QString::fromUtf8(c.slideShow));
     EXPECT_EQ(toolbar()->Controls()->Item(10)->Caption(), QString::fromUtf8(c.display));
     EXPECT_EQ(toolbar()->Controls()->Item(10)->List(1), QString::fromUtf8(c.value));
+    EXPECT_EQ(toolbar()->Controls()->Item(8)->TooltipText(), QString::fromUtf8(c.offlineTip));
     EXPECT_EQ(menuPopup()->Controls()->Item(1)->Caption(), QString::fromUtf8(c.slideShow));
     EXPECT_EQ(menuItem(QString::fromUtf8(c.display))->Controls()->Item(1)->Caption(), QString::fromUtf8(c.value));
     EXPECT_EQ(contextPopup(QStringLiteral("Shapes"))->Controls()->Item(1)->Caption(), QString::fromUtf8(c.slideShow));

@@ -191,5 +191,41 @@ TEST_F(FillRoundTripTest, PicturesLeftUnfilledAreReportedByNameSlideAndReason) {
   setSetting(QStringLiteral("BLOBExtension"), nullptr);
 }
 
+// A NULL or empty picture cell is an empty value, as an empty file name is: nothing is
+// reported about an empty temporary file, and the link is not pointed at one.
+TEST_F(FillRoundTripTest, ANullOrEmptyPictureCellIsAnEmptyValue) {
+  const QString db = makeDatabase(QStringLiteral("pics.db"),
+                                  {QStringLiteral("CREATE TABLE P (Id INTEGER, Picture BLOB)"),
+                                   QStringLiteral("INSERT INTO P VALUES (1, X'0102')"),
+                                   QStringLiteral("INSERT INTO P VALUES (2, NULL)"),
+                                   QStringLiteral("INSERT INTO P VALUES (3, X'')")});
+  const QString saved = dataDir_ + QStringLiteral("/saved.png");
+  auto blobPicture = [&](const QString& name, int row) {
+    ShapeSpec p = ShapeSpec::of(ShapeSpec::Kind::LinkedPicture, name);
+    p.target = saved;
+    return typed(p, "3", QStringLiteral("001"))
+        .tag(QStringLiteral("MUNDARIX COLUMN COLUMNNAME"), QStringLiteral("Picture"))
+        .tag(QStringLiteral("MUNDARIX COLUMN ROW"), QString::number(row));
+  };
+  PresentationBuilder b = dataDeck();
+  SlideSpec& slide = b.addSlide(QStringLiteral("Blank"));
+  slide.add(blobPicture(QStringLiteral("Null"), 2));
+  slide.add(blobPicture(QStringLiteral("Empty"), 3));
+  clsPresentation& model = openModel(b);
+  addConnection(QStringLiteral("001"), db, QStringLiteral("SELECT * FROM P ORDER BY Id"));
+  ASSERT_TRUE(model.Connections()->Item(1)->IsBlob(QStringLiteral("Picture")));
+
+  auto splash = std::make_shared<FakeSplash>();
+  gSplash = splash;
+  model.FillValues(false);
+  gSplash.reset();
+  EXPECT_EQ(splash->errors, QStringList());
+  for (const char* name : {"Null", "Empty"}) {
+    const QString source =
+        presentation_->Slides()->Item(1)->Shapes()->Item(QString::fromLatin1(name))->LinkFormat()->SourceFullName();
+    EXPECT_FALSE(source.endsWith(QStringLiteral(".jpg"))) << name << ": " << source.toStdString();
+  }
+}
+
 }  // namespace
 }  // namespace korrin::test

@@ -7,6 +7,10 @@
 #include <QMetaObject>
 #include <QTimer>
 
+#include <QFile>
+
+#include <sys/stat.h>
+
 #include <atomic>
 #include <deque>
 #include <mutex>
@@ -113,6 +117,18 @@ void yield() { clockBackend().yield(); }
 void post(std::function<void()> fn) { clockBackend().post(std::move(fn)); }
 
 QDateTime fileModified(const QString& path) { return clockBackend().fileModified(path); }
+
+FileStamp fileStamp(const QString& path) { return clockBackend().fileStamp(path); }
+
+FileStamp fileSystemStamp(const QString& path) {
+  FileStamp stamp;
+  struct stat st {};
+  if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0) return stamp;
+  stamp.nanoseconds = static_cast<qint64>(st.st_mtim.tv_sec) * 1'000'000'000LL + st.st_mtim.tv_nsec;
+  stamp.size = static_cast<qint64>(st.st_size);
+  stamp.modified = QDateTime::fromMSecsSinceEpoch(stamp.nanoseconds / 1'000'000);
+  return stamp;
+}
 
 qint64 monotonicMs() { return clockBackend().monotonicMs(); }
 

@@ -11,6 +11,21 @@
 
 namespace korrin::sys {
 
+// What tells one version of a file from another: its modification time in full and its size.
+// A file rewritten within the same second (or millisecond) as the last read still differs.
+struct FileStamp {
+  QDateTime modified;      // as fileModified: to the millisecond; invalid when there is no file
+  qint64 nanoseconds = 0;  // the modification time since the epoch, in nanoseconds
+  qint64 size = -1;        // -1 when there is no file
+  bool exists() const { return size >= 0; }
+  friend bool operator==(const FileStamp& a, const FileStamp& b) {
+    return a.nanoseconds == b.nanoseconds && a.size == b.size && a.modified == b.modified;
+  }
+};
+
+// The stamp the file system gives a file, from its own status (no backend involved).
+FileStamp fileSystemStamp(const QString& path);
+
 // Drives one timer: start (re)arms it with an interval, stop disarms it. Created by a backend.
 class TimerEngine {
  public:
@@ -30,6 +45,8 @@ class ClockBackend {
   virtual void post(std::function<void()> fn) = 0;
   // Last modification time of a file; invalid when it does not exist.
   virtual QDateTime fileModified(const QString& path) const = 0;
+  // The file's full modification time and size; by default the file system's.
+  virtual FileStamp fileStamp(const QString& path) const { return fileSystemStamp(path); }
   // A timer engine that calls tick each time the interval elapses.
   virtual std::unique_ptr<TimerEngine> createTimerEngine(std::function<void()> tick) = 0;
   // Milliseconds on a clock that only moves forward, to measure how long work takes; by
@@ -60,6 +77,8 @@ void yield();
 void post(std::function<void()> fn);
 // The macro language's FileDateTime; invalid when the file does not exist.
 QDateTime fileModified(const QString& path);
+// The file's modification time to the nanosecond and its size; exists() false when it is missing.
+FileStamp fileStamp(const QString& path);
 // The backend's forward-only milliseconds: only differences between two readings mean anything.
 qint64 monotonicMs();
 

@@ -94,6 +94,17 @@ QDateTime VirtualClock::fileModified(const QString& path) const {
   return it != fileTimes_.constEnd() ? *it : info.lastModified();
 }
 
+FileStamp VirtualClock::fileStamp(const QString& path) const {
+  FileStamp stamp = fileSystemStamp(path);
+  if (!stamp.exists()) return stamp;
+  const auto it = fileTimes_.constFind(QFileInfo(path).absoluteFilePath());
+  if (it != fileTimes_.constEnd()) {
+    stamp.modified = *it;
+    stamp.nanoseconds = it->toMSecsSinceEpoch() * 1'000'000LL;
+  }
+  return stamp;
+}
+
 std::unique_ptr<TimerEngine> VirtualClock::createTimerEngine(std::function<void()> tick) {
   return std::make_unique<Engine>(self_, std::move(tick));
 }

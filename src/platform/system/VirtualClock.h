@@ -45,6 +45,8 @@ class VirtualClock : public ClockBackend {
   void yield() override;
   void post(std::function<void()> fn) override;
   QDateTime fileModified(const QString& path) const override;
+  // A pinned time stands for the file's whole modification time; the size is the file's own.
+  FileStamp fileStamp(const QString& path) const override;
   std::unique_ptr<TimerEngine> createTimerEngine(std::function<void()> tick) override;
 
  private:
