@@ -30,6 +30,7 @@
 #include <utility>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -145,12 +146,15 @@ QString TargetPath(const QFileInfo& deck, const QString& destinationFolder) {
     if (reserved.isEmpty()) Fail(kErrPathNotFound, QStringLiteral("no temporary file could be made for the copy"));
     return reserved;
   }
-  const QFileInfo folder(destinationFolder);
-  if (!folder.exists()) Fail(kErrPathNotFound, QStringLiteral("the folder %1 does not exist").arg(destinationFolder));
-  if (!folder.isDir()) Fail(kErrPathNotFound, QStringLiteral("%1 is not a folder").arg(destinationFolder));
-  if (!folder.isWritable())
+  // By the folder name's own bytes, which need not be UTF-8, as the deck's name is taken.
+  const QByteArray folderName = sys::encodeFileName(destinationFolder);
+  struct stat folderStatus {};
+  if (::stat(folderName.constData(), &folderStatus) != 0)
+    Fail(kErrPathNotFound, QStringLiteral("the folder %1 does not exist").arg(destinationFolder));
+  if (!S_ISDIR(folderStatus.st_mode)) Fail(kErrPathNotFound, QStringLiteral("%1 is not a folder").arg(destinationFolder));
+  if (::faccessat(AT_FDCWD, folderName.constData(), W_OK, AT_EACCESS) != 0)
     Fail(kErrPermissionDenied, QStringLiteral("the folder %1 cannot be written").arg(destinationFolder));
-  const QFileInfo target(folder.absoluteFilePath() + QLatin1Char('/') + deck.fileName());
+  const QFileInfo target(sys::absoluteFileName(destinationFolder) + QLatin1Char('/') + deck.fileName());
   // By the names' own bytes, which need not be UTF-8.
   struct stat targetStatus {}, deckStatus {};
   const bool exists = ::stat(sys::encodeFileName(target.filePath()).constData(), &targetStatus) == 0;

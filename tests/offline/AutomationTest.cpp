@@ -11,6 +11,7 @@
 #include "platform/office/Presentations.h"
 #include "platform/pptx/PptxApplication.h"
 #include "platform/registry/Registry.h"
+#include "platform/system/FileNames.h"
 #include "platform/ui/ScriptedUi.h"
 #include "support/KorrinProcess.h"
 
@@ -18,6 +19,7 @@
 #include <QFile>
 
 #include <linux/capability.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -250,6 +252,19 @@ TEST_F(Automation, EveryFailureIsAnErrorWithoutAPathAndTheNextCallStillWorks) {
     expectProcessAsBefore();
   }
   EXPECT_EQ(object_->CreateOfflinePresentation(deckFile(), dest_), QDir(dest_).filePath(QStringLiteral("figures.pptx")));
+}
+
+// A folder whose name is not UTF-8 (Latin-1 bytes here) is taken by its bytes, as deck names
+// are: the copy lands in it under the deck's name.
+TEST_F(Automation, AFolderNamedInAnyBytesTakesTheCopy) {
+  const QByteArray bytes = sys::encodeFileName(dest_) + "/d\xE9p\xF4t";
+  ASSERT_EQ(::mkdir(bytes.constData(), 0700), 0);
+  const QString folder = sys::decodeFileName(bytes);
+  const QString path = object_->CreateOfflinePresentation(deckFile(), folder);
+  EXPECT_EQ(sys::encodeFileName(path), bytes + "/figures.pptx");
+  struct stat status {};
+  EXPECT_EQ(::stat((bytes + "/figures.pptx").constData(), &status), 0);
+  expectProcessAsBefore();
 }
 
 TEST_F(Automation, AFolderThatCannotBeWrittenIsAnError) {

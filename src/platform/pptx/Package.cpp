@@ -347,7 +347,7 @@ void Package::save(const QString& path, bool rebase) {
                             [](const auto& p) { return p->name_ == "[Content_Types].xml"; });
       // Small parts alike (the tag lists an off-line copy empties) are deflated once. Found
       // by CRC and size: keeping every small part's bytes for the look-up would hold them all
-      // until the archive is written.
+      // until the archive is written. Larger parts go out as they are deflated.
       constexpr std::size_t kSharedBytes = 16 * 1024;
       std::unordered_map<std::uint64_t, std::vector<std::shared_ptr<const zip::Deflated>>> alike;
       for (const auto& p : ordered) {
@@ -358,7 +358,7 @@ void Package::save(const QString& path, bool rebase) {
         }
         std::string data = bytes(*p);
         if (data.size() > kSharedBytes) {
-          w.addDeflated(p->name_, std::make_shared<const zip::Deflated>(zip::deflateEntry(data)), now);
+          w.addDeflated(p->name_, w.deflate(p->name_, data), now);
           continue;
         }
         const std::uint32_t crc = zip::crcOf(data);
@@ -367,10 +367,10 @@ void Package::save(const QString& path, bool rebase) {
         for (const auto& d : same)
           if (zip::deflatedHolds(*d, data, crc)) deflated = d;
         if (!deflated) {
-          deflated = std::make_shared<const zip::Deflated>(zip::deflateEntry(data));
+          deflated = std::make_shared<const zip::Deflated>(w.deflate(p->name_, data));
           same.push_back(deflated);
         }
-        w.addDeflated(p->name_, deflated, now);
+        w.addDeflated(p->name_, *deflated, now);
       }
       w.close();
     }

@@ -1,4 +1,5 @@
-// libzip behind ZipWriter.
+// The zip format written directly: every entry's sizes and CRC are known before its data,
+// so each goes out once, in order, with no seek back over a header.
 #include "platform/zip/ZipWriter.h"
 
 #include "platform/system/AtomicFile.h"
@@ -13,17 +14,20 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <new>
 #include <memory>
+#include <stdexcept>
 #include <utility>
 
 namespace korrin::zip {
 
 namespace {
 
-// Level and settings of the library's own deflate, which entries added with addData get.
+// Level and settings of the deflate every new entry gets.
 constexpr int kLevel = 6;
 constexpr int kMemLevel = 9;
 
@@ -74,6 +78,7 @@ bool deflatedHolds(const Deflated& deflated, std::string_view data, std::uint32_
 }
 
 Deflated deflateEntry(std::string_view data) {
+  if (data.size() >= kMaxDeflatedBytes) throw std::length_error("entry too large to deflate");
   thread_local StreamState state(false);
   Deflated out;
   out.size = data.size();
@@ -83,190 +88,279 @@ Deflated deflateEntry(std::string_view data) {
   out.bytes.resize(deflateBound(zs, static_cast<uLong>(data.size())) + 16);
   zs->next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
   zs->avail_in = static_cast<uInt>(data.size());
-  zs->next_out = reinterpret_cast<Bytef*>(out.bytes.data());
-  zs->avail_out = static_cast<uInt>(out.bytes.size());
-  if (deflate(zs, Z_FINISH) != Z_STREAM_END) throw std::bad_alloc();
+  // In pieces of at most what avail_out counts: the bound of data near the limit exceeds it.
+  for (;;) {
+    const std::size_t done = zs->total_out;
+    zs->next_out = reinterpret_cast<Bytef*>(out.bytes.data() + done);
+    zs->avail_out = static_cast<uInt>(std::min<std::size_t>(out.bytes.size() - done, UINT_MAX));
+    const int rc = deflate(zs, Z_FINISH);
+    if (rc == Z_STREAM_END) break;
+    if ((rc != Z_OK && rc != Z_BUF_ERROR) || zs->total_out == out.bytes.size()) throw std::bad_alloc();
+  }
   out.bytes.resize(zs->total_out);
-  // Held until the archive is written: the room deflate might have needed goes back now.
+  // Held while alike parts may share it: the room deflate might have needed goes back now.
   out.bytes.shrink_to_fit();
   return out;
 }
 
-// The data of one pre-deflated entry, read by the library when the archive is written.
-struct DeflatedSource {
-  std::shared_ptr<const Deflated> data;
-  std::time_t mtime = 0;
-  std::size_t position = 0;
-};
-
 namespace {
 
-zip_int64_t readDeflated(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command) {
-  auto* source = static_cast<DeflatedSource*>(state);
-  switch (command) {
-    case ZIP_SOURCE_OPEN:
-      source->position = 0;
-      return 0;
-    case ZIP_SOURCE_READ: {
-      const std::string& bytes = source->data->bytes;
-      const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(length), bytes.size() - source->position);
-      std::memcpy(data, bytes.data() + source->position, n);
-      source->position += n;
-      return static_cast<zip_int64_t>(n);
+constexpr std::uint32_t kLocalHeader = 0x04034b50;
+constexpr std::uint32_t kCentralHeader = 0x02014b50;
+constexpr std::uint32_t kEnd = 0x06054b50;
+constexpr std::uint32_t kZip64End = 0x06064b50;
+constexpr std::uint32_t kZip64Locator = 0x07064b50;
+constexpr std::uint16_t kZip64Extra = 0x0001;
+constexpr std::uint16_t kVersion = 20;       // deflate
+constexpr std::uint16_t kVersionZip64 = 45;  // zip64 fields
+constexpr std::uint16_t kUtf8Name = 1 << 11;
+constexpr std::uint16_t kDeflate = 8;
+constexpr std::uint32_t kAll32 = 0xFFFFFFFFu;
+constexpr std::uint16_t kAll16 = 0xFFFF;
+
+// Output of one write: a piece bounds what the writer holds, and it is large enough that a
+// save of thousands of small parts makes few system calls.
+constexpr std::size_t kPiece = std::size_t(1) << 20;
+
+void le16(std::string& out, std::uint64_t v) {
+  out += static_cast<char>(v & 0xFF);
+  out += static_cast<char>((v >> 8) & 0xFF);
+}
+void le32(std::string& out, std::uint64_t v) {
+  le16(out, v & 0xFFFF);
+  le16(out, (v >> 16) & 0xFFFF);
+}
+void le64(std::string& out, std::uint64_t v) {
+  le32(out, v & kAll32);
+  le32(out, v >> 32);
+}
+
+// The DOS date and time of a moment, local time as zip tools read it; 1980 at the earliest.
+void dosStamp(std::time_t when, std::uint16_t& time, std::uint16_t& date) {
+  thread_local std::time_t lastWhen = -1;
+  thread_local std::uint16_t lastTime = 0, lastDate = 0;
+  if (when != lastWhen) {
+    std::tm tm{};
+    if (!localtime_r(&when, &tm) || tm.tm_year < 80) {
+      lastTime = 0;
+      lastDate = (1 << 5) | 1;
+    } else {
+      const int year = std::min(tm.tm_year - 80, 127);
+      lastDate = static_cast<std::uint16_t>((year << 9) | ((tm.tm_mon + 1) << 5) | tm.tm_mday);
+      lastTime = static_cast<std::uint16_t>((tm.tm_hour << 11) | (tm.tm_min << 5) | (tm.tm_sec / 2));
     }
-    case ZIP_SOURCE_CLOSE:
-    case ZIP_SOURCE_FREE:
-      return 0;
-    case ZIP_SOURCE_STAT: {
-      auto* st = static_cast<zip_stat_t*>(data);
-      zip_stat_init(st);
-      st->valid = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC;
-      st->size = source->data->size;
-      st->comp_size = source->data->bytes.size();
-      st->comp_method = ZIP_CM_DEFLATE;
-      st->crc = source->data->crc;
-      if (source->mtime > 0) {
-        st->valid |= ZIP_STAT_MTIME;
-        st->mtime = source->mtime;
-      }
-      return sizeof(*st);
-    }
-    case ZIP_SOURCE_ERROR:
-      return 2 * sizeof(int);
-    case ZIP_SOURCE_SUPPORTS:
-      return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
-                                            ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
-    default:
-      return -1;
+    lastWhen = when;
   }
+  time = lastTime;
+  date = lastDate;
+}
+
+bool asciiName(const std::string& name) {
+  return std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 }  // namespace
 
-ZipWriter::ZipWriter(const QString& path, FailFn fail, const QString& displayName)
-    : path_(path), displayName_(displayName.isEmpty() ? path : displayName), fail_(fail) {
-  // The archive is made in memory and written with one call: written to a file, the library
-  // seeks back over every entry's header, a flush and a seek for each of thousands of parts.
-  zip_error_t e;
-  zip_error_init(&e);
-  archive_ = zip_source_buffer_create(nullptr, 0, 0, &e);
-  if (archive_) {
-    // Kept past zip_close, which frees the sources it was given.
-    zip_source_keep(archive_);
-    zip_ = zip_open_from_source(archive_, ZIP_CREATE | ZIP_TRUNCATE, &e);
-  }
-  if (!zip_) {
-    const QString why = QString::fromUtf8(zip_error_strerror(&e));
-    zip_error_fini(&e);
-    if (archive_) zip_source_free(archive_);
-    archive_ = nullptr;
-    fail_(displayName_, {}, QStringLiteral("cannot be written: %1").arg(why));
-    std::abort();
-  }
-  zip_error_fini(&e);
+ZipWriter::ZipWriter(const QString& path, FailFn fail, const QString& displayName, std::uint64_t zip64From)
+    : path_(path), displayName_(displayName.isEmpty() ? path : displayName), fail_(fail), zip64From_(zip64From) {
+  fd_ = ::open(sys::encodeFileName(path_).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd_ < 0) cannotWrite(errno);
+  // Left uninitialised: a small archive touches only the pages it fills.
+  buffer_.reset(new char[kPiece]);
 }
 
 ZipWriter::~ZipWriter() {
-  if (zip_) zip_discard(zip_);
-  if (archive_) zip_source_free(archive_);
+  if (fd_ >= 0) ::close(fd_);
 }
 
 void ZipWriter::failWith(const std::string& name, const QString& what) {
-  const QString why = QString::fromUtf8(zip_strerror(zip_));
-  fail_(displayName_, name, QStringLiteral("%1: %2").arg(what, why));
+  fail_(displayName_, name, what);
   std::abort();  // a FailFn that returns is a programming error
 }
 
-void ZipWriter::addData(const std::string& name, std::string data, std::time_t mtime) {
-  buffers_.push_back(std::make_unique<std::string>(std::move(data)));
-  const std::string& buf = *buffers_.back();
-  addDeflating(name, zip_source_buffer(zip_, buf.data(), buf.size(), 0), mtime);
+void ZipWriter::cannotWrite(int code) {
+  failWith({}, QStringLiteral("cannot be written: %1").arg(QString::fromLocal8Bit(std::strerror(code))));
 }
 
-void ZipWriter::addDeflated(const std::string& name, std::shared_ptr<const Deflated> data, std::time_t mtime) {
-  deflated_.push_back(std::make_unique<DeflatedSource>(DeflatedSource{std::move(data), mtime, 0}));
-  addDeflating(name, zip_source_function(zip_, &readDeflated, deflated_.back().get()), mtime);
+void ZipWriter::flush() {
+  if (used_ == 0) return;
+  if (const int code = sys::writeAll(fd_, std::string_view(buffer_.get(), used_))) cannotWrite(code);
+  used_ = 0;
 }
 
-void ZipWriter::addDeflating(const std::string& name, zip_source* src, std::time_t mtime) {
-  if (!src) failWith(name, QStringLiteral("cannot add"));
-  const zip_int64_t idx = zip_file_add(zip_, name.c_str(), src, ZIP_FL_ENC_UTF_8);
-  if (idx < 0) {
-    zip_source_free(src);
-    failWith(name, QStringLiteral("cannot add"));
+void ZipWriter::put(std::string_view bytes) {
+  written_ += bytes.size();
+  if (bytes.size() > kPiece - used_) {
+    flush();
+    // What would not fit goes out where it is rather than through the buffer.
+    if (bytes.size() >= kPiece) {
+      if (const int code = sys::writeAll(fd_, bytes)) cannotWrite(code);
+      return;
+    }
   }
-  zip_set_file_compression(zip_, static_cast<zip_uint64_t>(idx), ZIP_CM_DEFLATE, kLevel);
-  if (mtime > 0) zip_file_set_mtime(zip_, static_cast<zip_uint64_t>(idx), mtime, 0);
+  std::memcpy(buffer_.get() + used_, bytes.data(), bytes.size());
+  used_ += bytes.size();
 }
 
-void ZipWriter::addCopy(const std::string& name, const std::shared_ptr<ZipReader>& source,
-                        const Entry& entry) {
-  sources_.push_back(source);
-  // Offset 0 and length -1: the whole entry, copied without inflating it.
-  zip_source_t* src = zip_source_zip(zip_, source->zip_, entry.index, 0, 0, -1);
-  if (!src) failWith(name, QStringLiteral("cannot copy"));
-  const zip_int64_t idx = zip_file_add(zip_, name.c_str(), src, ZIP_FL_ENC_UTF_8);
-  if (idx < 0) {
-    zip_source_free(src);
-    failWith(name, QStringLiteral("cannot copy"));
+void ZipWriter::beginEntry(Record r, std::time_t mtime) {
+  if (fd_ < 0) failWith(r.name, QStringLiteral("cannot add: the archive is closed"));
+  if (r.name.empty() || r.name.size() > kAll16) failWith(r.name, QStringLiteral("cannot add: unusable entry name"));
+  dosStamp(mtime > 0 ? mtime : std::time(nullptr), r.dosTime, r.dosDate);
+  r.offset = written_;
+  const bool zip64 = r.size >= zip64From_ || r.packedSize >= zip64From_;
+  std::string h;
+  h.reserve(30 + r.name.size() + 20);
+  le32(h, kLocalHeader);
+  le16(h, zip64 ? kVersionZip64 : kVersion);
+  le16(h, asciiName(r.name) ? 0 : kUtf8Name);
+  le16(h, r.method);
+  le16(h, r.dosTime);
+  le16(h, r.dosDate);
+  le32(h, r.crc);
+  le32(h, zip64 ? kAll32 : r.packedSize);
+  le32(h, zip64 ? kAll32 : r.size);
+  le16(h, r.name.size());
+  le16(h, zip64 ? 20 : 0);
+  h += r.name;
+  if (zip64) {
+    le16(h, kZip64Extra);
+    le16(h, 16);
+    le64(h, r.size);
+    le64(h, r.packedSize);
   }
-  // Keeping the entry's own method is what lets libzip skip recompression.
-  zip_set_file_compression(zip_, static_cast<zip_uint64_t>(idx), entry.method, 0);
-  if (entry.mtime > 0) zip_file_set_mtime(zip_, static_cast<zip_uint64_t>(idx), entry.mtime, 0);
+  put(h);
+  records_.push_back(std::move(r));
+}
+
+Deflated ZipWriter::deflate(const std::string& name, std::string_view data) {
+  if (data.size() >= kMaxDeflatedBytes)
+    failWith(name, QStringLiteral("the part is %1 bytes, and a part of 4 GiB or more cannot be saved")
+                       .arg(static_cast<qulonglong>(data.size())));
+  return deflateEntry(data);
+}
+
+void ZipWriter::addData(const std::string& name, std::string_view data, std::time_t mtime) {
+  addDeflated(name, deflate(name, data), mtime);
+}
+
+void ZipWriter::addDeflated(const std::string& name, const Deflated& data, std::time_t mtime) {
+  if (data.size >= kMaxDeflatedBytes)
+    failWith(name, QStringLiteral("the part is %1 bytes, and a part of 4 GiB or more cannot be saved")
+                       .arg(static_cast<qulonglong>(data.size)));
+  Record r;
+  r.name = name;
+  r.method = kDeflate;
+  r.crc = data.crc;
+  r.size = data.size;
+  r.packedSize = data.bytes.size();
+  beginEntry(std::move(r), mtime);
+  put(data.bytes);
+}
+
+void ZipWriter::addCopy(const std::string& name, const std::shared_ptr<ZipReader>& source, const Entry& entry) {
+  if (entry.encrypted) failWith(name, QStringLiteral("cannot copy: the zip entry is encrypted"));
+  if (entry.compressedSize > source->sourceSize_)
+    failWith(name, QStringLiteral("cannot copy: the zip entry is larger than the file"));
+  zip_file_t* f = nullptr;
+  if (entry.compressedSize > 0) {
+    f = zip_fopen_index(source->zip_, entry.index, ZIP_FL_COMPRESSED);
+    if (!f)
+      failWith(name, QStringLiteral("cannot copy: the zip entry cannot be opened (%1)")
+                         .arg(QString::fromUtf8(zip_strerror(source->zip_))));
+  }
+  // Closed however this ends.
+  const std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> file(f, &zip_fclose);
+  Record r;
+  r.name = name;
+  r.method = entry.method;
+  r.crc = entry.crc;
+  r.size = entry.size;
+  r.packedSize = entry.compressedSize;
+  beginEntry(std::move(r), entry.mtime);
+  // The packed bytes are read into the free end of the buffer, which goes out when full.
+  std::uint64_t left = entry.compressedSize;
+  while (left > 0) {
+    if (used_ == kPiece) flush();
+    const std::size_t room = static_cast<std::size_t>(std::min<std::uint64_t>(kPiece - used_, left));
+    const zip_int64_t got = zip_fread(file.get(), buffer_.get() + used_, room);
+    if (got <= 0) failWith(name, QStringLiteral("cannot copy: the zip entry is truncated or unreadable"));
+    used_ += static_cast<std::size_t>(got);
+    written_ += static_cast<std::uint64_t>(got);
+    left -= static_cast<std::uint64_t>(got);
+  }
 }
 
 void ZipWriter::close() {
-  if (zip_close(zip_) != 0) {
-    const QString why = QString::fromUtf8(zip_strerror(zip_));
-    zip_discard(zip_);
-    zip_ = nullptr;
-    fail_(displayName_, {}, QStringLiteral("cannot be written: %1").arg(why));
-    std::abort();
+  if (fd_ < 0) return;
+  const std::uint64_t directoryAt = written_;
+  for (const Record& r : records_) {
+    std::string extra;
+    if (r.size >= zip64From_) le64(extra, r.size);
+    if (r.packedSize >= zip64From_) le64(extra, r.packedSize);
+    if (r.offset >= zip64From_) le64(extra, r.offset);
+    const bool zip64 = !extra.empty();
+    std::string h;
+    h.reserve(46 + r.name.size() + 4 + extra.size());
+    le32(h, kCentralHeader);
+    le16(h, zip64 ? kVersionZip64 : kVersion);  // made by: MS-DOS, as office files are
+    le16(h, zip64 ? kVersionZip64 : kVersion);
+    le16(h, asciiName(r.name) ? 0 : kUtf8Name);
+    le16(h, r.method);
+    le16(h, r.dosTime);
+    le16(h, r.dosDate);
+    le32(h, r.crc);
+    le32(h, r.packedSize >= zip64From_ ? kAll32 : r.packedSize);
+    le32(h, r.size >= zip64From_ ? kAll32 : r.size);
+    le16(h, r.name.size());
+    le16(h, zip64 ? 4 + extra.size() : 0);
+    le16(h, 0);  // comment
+    le16(h, 0);  // disk
+    le16(h, 0);  // internal attributes
+    le32(h, 0);  // external attributes
+    le32(h, r.offset >= zip64From_ ? kAll32 : r.offset);
+    h += r.name;
+    if (zip64) {
+      le16(h, kZip64Extra);
+      le16(h, extra.size());
+      h += extra;
+    }
+    put(h);
   }
-  zip_ = nullptr;
-  buffers_.clear();
-  sources_.clear();
-  deflated_.clear();
-  writeArchive();
-}
-
-void ZipWriter::writeArchive() {
-  auto cannot = [this](const QString& why) {
-    fail_(displayName_, {}, QStringLiteral("cannot be written: %1").arg(why));
-    std::abort();
-  };
-  auto fromErrno = [](int code) { return QString::fromLocal8Bit(std::strerror(code)); };
-  // Freed however this ends.
-  struct Source {
-    zip_source* src;
-    bool open = false;
-    ~Source() {
-      if (open) zip_source_close(src);
-      zip_source_free(src);
-    }
-  } archive{std::exchange(archive_, nullptr)};
-  if (zip_source_open(archive.src) != 0)
-    cannot(QString::fromUtf8(zip_error_strerror(zip_source_error(archive.src))));
-  archive.open = true;
-  const int fd = ::open(sys::encodeFileName(path_).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) cannot(fromErrno(errno));
-  // In pieces: a copy of the whole archive would add its size to the save's peak.
-  // Left uninitialised: a small archive touches only the pages it fills.
-  constexpr std::size_t kPiece = std::size_t(1) << 20;
-  const std::unique_ptr<char[]> piece(new char[kPiece]);
-  for (;;) {
-    const zip_int64_t got = zip_source_read(archive.src, piece.get(), kPiece);
-    if (got < 0) {
-      ::close(fd);
-      cannot(QString::fromUtf8(zip_error_strerror(zip_source_error(archive.src))));
-    }
-    if (got == 0) break;
-    if (const int code = sys::writeAll(fd, std::string_view(piece.get(), static_cast<std::size_t>(got)))) {
-      ::close(fd);
-      cannot(fromErrno(code));
-    }
+  const std::uint64_t directorySize = written_ - directoryAt;
+  const std::uint64_t count = records_.size();
+  const bool zip64 = count >= std::min<std::uint64_t>(kAll16, zip64From_) || directorySize >= zip64From_ ||
+                     directoryAt >= zip64From_;
+  std::string end;
+  if (zip64) {
+    const std::uint64_t recordAt = written_;
+    le32(end, kZip64End);
+    le64(end, 44);
+    le16(end, kVersionZip64);
+    le16(end, kVersionZip64);
+    le32(end, 0);
+    le32(end, 0);
+    le64(end, count);
+    le64(end, count);
+    le64(end, directorySize);
+    le64(end, directoryAt);
+    le32(end, kZip64Locator);
+    le32(end, 0);
+    le64(end, recordAt);
+    le32(end, 1);
   }
-  if (::close(fd) != 0 && errno != EINTR) cannot(fromErrno(errno));
+  le32(end, kEnd);
+  le16(end, 0);
+  le16(end, 0);
+  le16(end, zip64 ? kAll16 : count);
+  le16(end, zip64 ? kAll16 : count);
+  le32(end, zip64 ? kAll32 : directorySize);
+  le32(end, zip64 ? kAll32 : directoryAt);
+  le16(end, 0);
+  put(end);
+  flush();
+  records_.clear();
+  const int fd = std::exchange(fd_, -1);
+  if (::close(fd) != 0 && errno != EINTR) cannotWrite(errno);
 }
 
 }  // namespace korrin::zip

@@ -1,5 +1,6 @@
-// Writes a new zip archive through libzip: new data deflated, entries of a ZipReader copied
-// with their compressed bytes.
+// Writes a new zip archive straight to its file: new data deflated, entries of a ZipReader
+// copied with their compressed bytes. Each entry goes out as it is added, through one buffer
+// of fixed size, so that what the writer holds does not grow with what it copies.
 #pragma once
 
 #include "platform/zip/ZipReader.h"
@@ -13,57 +14,74 @@
 #include <string_view>
 #include <vector>
 
-struct zip;
-struct zip_source;
-
 namespace korrin::zip {
 
 // An entry's data deflated as the writer deflates what addData gets (raw deflate at level 6,
-// the library's window and memory settings): written with addDeflated it gives the same bytes.
+// zlib's window and memory settings): written with addDeflated it gives the same bytes.
 struct Deflated {
   std::string bytes;
   std::uint32_t crc = 0;
   std::uint64_t size = 0;
 };
+// Data this large or larger is refused (deflateEntry throws std::length_error; the writer
+// names the part): its size does not fit the fields an entry without zip64 sizes has.
+inline constexpr std::uint64_t kMaxDeflatedBytes = 0xFFFFFFFFull;
 Deflated deflateEntry(std::string_view data);
 // The CRC an entry holding these bytes has.
 std::uint32_t crcOf(std::string_view data);
 // Whether `deflated` unpacks to exactly these bytes; crc is crcOf(data).
 bool deflatedHolds(const Deflated& deflated, std::string_view data, std::uint32_t crc);
 
-struct DeflatedSource;
-
 class ZipWriter {
  public:
-  // Creates (or truncates) the archive at path; nothing is written before close(). Errors
-  // name displayName (the file the archive becomes), or path when it is empty.
-  ZipWriter(const QString& path, FailFn fail, const QString& displayName = {});
+  // Sizes and offsets from this value on are written in zip64 form.
+  static constexpr std::uint64_t kZip64From = 0xFFFFFFFFull;
+
+  // Creates (or truncates) the archive at path. Errors name displayName (the file the archive
+  // becomes), or path when it is empty. zip64From is lowered by tests only.
+  ZipWriter(const QString& path, FailFn fail, const QString& displayName = {},
+            std::uint64_t zip64From = kZip64From);
   ~ZipWriter();
   ZipWriter(const ZipWriter&) = delete;
   ZipWriter& operator=(const ZipWriter&) = delete;
 
-  void addData(const std::string& name, std::string data, std::time_t mtime);
+  // Deflates data for the entry `name`, refusing data of kMaxDeflatedBytes or more.
+  Deflated deflate(const std::string& name, std::string_view data);
+  void addData(const std::string& name, std::string_view data, std::time_t mtime);
   // Adds data deflated beforehand; several entries may share one.
-  void addDeflated(const std::string& name, std::shared_ptr<const Deflated> data, std::time_t mtime);
+  void addDeflated(const std::string& name, const Deflated& data, std::time_t mtime);
   // Copies `entry` of `source` without inflating it.
   void addCopy(const std::string& name, const std::shared_ptr<ZipReader>& source, const Entry& entry);
+  // Writes the central directory and closes the file.
   void close();
 
  private:
-  // Adds src (owned from here on) as an entry the archive deflates, or raises.
-  void addDeflating(const std::string& name, zip_source* src, std::time_t mtime);
+  struct Record {
+    std::string name;
+    std::uint16_t method = 0;
+    std::uint16_t dosTime = 0;
+    std::uint16_t dosDate = 0;
+    std::uint32_t crc = 0;
+    std::uint64_t packedSize = 0;
+    std::uint64_t size = 0;
+    std::uint64_t offset = 0;
+  };
   [[noreturn]] void failWith(const std::string& name, const QString& what);
-  // Writes the archive made in memory to path.
-  void writeArchive();
+  [[noreturn]] void cannotWrite(int code);
+  // Writes the local header of an entry and records it for the central directory.
+  void beginEntry(Record record, std::time_t mtime);
+  void put(std::string_view bytes);
+  void flush();
 
   QString path_;
   QString displayName_;
   FailFn fail_;
-  ::zip* zip_ = nullptr;
-  zip_source* archive_ = nullptr;
-  std::vector<std::unique_ptr<std::string>> buffers_;
-  std::vector<std::unique_ptr<DeflatedSource>> deflated_;
-  std::vector<std::shared_ptr<ZipReader>> sources_;
+  std::uint64_t zip64From_;
+  int fd_ = -1;
+  std::unique_ptr<char[]> buffer_;
+  std::size_t used_ = 0;
+  std::uint64_t written_ = 0;  // bytes of the archive so far, in the file and the buffer
+  std::vector<Record> records_;
 };
 
 }  // namespace korrin::zip
