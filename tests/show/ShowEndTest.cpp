@@ -1,6 +1,7 @@
 // What the runtime puts back at the end of a show and for the write of a save during it.
 #include "runtime/RuntimeFixture.h"
 
+#include "engine/ShowHarness.h"
 #include "platform/office/LinkFormat.h"
 #include "platform/office/SlideShowTransition.h"
 
@@ -142,6 +143,65 @@ TEST_F(ShowEndTest, TheEndGivesEveryShapeItsVisibilityAndLinkBack) {
   EXPECT_EQ(shapes->Item(QStringLiteral("Tbl"))->Visible(), office::msoTrue);
   EXPECT_EQ(masterLink->AutoUpdate(), office::ppUpdateOptionManual);
   EXPECT_EQ(groupLink->AutoUpdate(), office::ppUpdateOptionManual);
+}
+
+// A slide the show scrolled is on its first page again at the show's end: its shapes show the
+// first rows, read as the show last read them, and nothing moves the show while it ends.
+class ShowEndPages : public ShowFixture {
+ protected:
+  QStringList fields() { return {shown(1, QStringLiteral("A")), shown(1, QStringLiteral("B"))}; }
+  // The show started as the host starts it: the runtime makes its own engine, which the end
+  // then asks for the first pages.
+  void startTimers(const PresentationBuilder& b) {
+    user_ = open(b);
+    runtime_ = std::make_unique<clsRuntime>();
+    runtime_->ActivePresentation(user_);
+    window_ = std::make_shared<FakeShowWindow>(user_);
+    view_ = window_->view();
+    showApp_->windows->window = window_;
+    app_->addShowWindow(window_);
+    savedFactory_ = GetShowEngineFactory();
+    SetShowEngineFactory([]() -> std::shared_ptr<ShowEngine> { return std::make_shared<ShowEngineAdapter>(); });
+    runtime_->StartTimers();
+    gSlideShowRunning = true;
+  }
+  void TearDown() override {
+    runtime_.reset();
+    SetShowEngineFactory(savedFactory_);
+    if (window_) app_->removeShowWindow(window_.get());
+    ShowFixture::TearDown();
+  }
+  ShowEngineFactory savedFactory_;
+};
+
+TEST_F(ShowEndPages, AScrolledSlideShowsItsFirstPageAfterTheShow) {
+  const QString db = numbers(QStringLiteral("p.db"), 9);
+  // Two rows a step every 3 s on slide 1, two fields on the page's rows.
+  PresentationBuilder b = scrollingDeck(db, 2);
+  SlideSpec& s = b.slide(0);
+  s.add(textField(QStringLiteral("B"), 1, QStringLiteral("V"), 2));
+  startTimers(b);
+  ASSERT_EQ(fields(), (QStringList{"r1", "r2"}));
+
+  // Two steps on: the slide shows its third page.
+  clock_->advance(8000);
+  ASSERT_EQ(fields(), (QStringList{"r5", "r6"}));
+  const std::size_t moves = view_->gotos.size();
+
+  runtime_->StopTimers();
+  runtime_->ResetSlideInfo();
+  runtime_->UnSetLinkedObjects();
+  runtime_->ReVisibleLinkedObjects();
+
+  EXPECT_EQ(fields(), (QStringList{"r1", "r2"}));
+  for (const auto& r : runtime_->SlideInfoShapes()[1]) {
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->ScrollRow, r->Row) << "not back on its first page";
+  }
+  EXPECT_EQ(view_->gotos.size(), moves) << "the end moved or restarted the show";
+  // The timers are off: the first page stays.
+  clock_->advance(10000);
+  EXPECT_EQ(fields(), (QStringList{"r1", "r2"}));
 }
 
 }  // namespace
