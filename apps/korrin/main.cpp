@@ -14,7 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "Commands.h"
+#include "CommandLibrary.h"
 #include "ShowArgument.h"
 #include "platform/addins/TrustedLibrary.h"
 #include "platform/system/FileNames.h"

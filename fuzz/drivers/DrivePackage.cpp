@@ -10,7 +10,7 @@
 #include "platform/office/ChartData.h"
 #include "platform/office/Column.h"
 #include "platform/office/Columns.h"
-#include "platform/office/Constants.h"
+#include "platform/office/OfficeConstants.h"
 #include "platform/office/CustomLayout.h"
 #include "platform/office/CustomLayouts.h"
 #include "platform/office/Design.h"

@@ -6,7 +6,7 @@
 
 #include <exception>
 
-#include "addin/Commands.h"
+#include "addin/HeadlessCommands.h"
 #include "addin/ConsoleUi.h"
 #include "addin/EntryErrors.h"
 #include "platform/AppError.h"

@@ -9,7 +9,7 @@
 
 #include "addin/EntryErrors.h"
 #include "addin/Objects.h"
-#include "addin/Registration.h"
+#include "addin/ClassRegistration.h"
 #include "platform/AppError.h"
 #include "platform/addins/EntryPoints.h"
 

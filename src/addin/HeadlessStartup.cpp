@@ -3,7 +3,7 @@
 
 #include <QFileInfo>
 
-#include "addin/Registration.h"
+#include "addin/ClassRegistration.h"
 #include "common/DebugLog.h"
 #include "common/ErrorHandling.h"
 #include "common/Globals.h"

@@ -1,7 +1,7 @@
 // Creation by ProgID: the add-in class, and the automation class whose interface name picks it out.
 #include "addin/Objects.h"
 
-#include "addin/Registration.h"
+#include "addin/ClassRegistration.h"
 #include "addin/WidgetApplication.h"
 #include "host/AutomationApplication.h"
 #include "host/Connect.h"

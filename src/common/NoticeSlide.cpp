@@ -4,7 +4,7 @@
 #include "common/ErrorHandling.h"
 #include "common/DebugLog.h"
 #include "common/VisibleSlides.h"
-#include "platform/office/Constants.h"
+#include "platform/office/OfficeConstants.h"
 #include "platform/office/Presentation.h"
 #include "platform/office/Slide.h"
 #include "platform/office/SlideShowView.h"

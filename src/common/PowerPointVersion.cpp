@@ -2,7 +2,7 @@
 #include "common/PowerPointVersion.h"
 
 #include "platform/format/Conversions.h"
-#include "platform/office/Application.h"
+#include "platform/office/OfficeApplication.h"
 
 namespace korrin::modGlobalFunctions {
 

@@ -3,7 +3,7 @@
 
 #include "common/ErrorHandling.h"
 #include "common/SystemUtilities.h"
-#include "platform/office/Constants.h"
+#include "platform/office/OfficeConstants.h"
 #include "platform/office/CustomLayout.h"
 #include "platform/office/CustomLayouts.h"
 #include "platform/office/Design.h"

@@ -3,7 +3,7 @@
 
 #include "common/AppErrors.h"
 #include "common/Globals.h"
-#include "platform/office/Application.h"
+#include "platform/office/OfficeApplication.h"
 #include "platform/office/Presentation.h"
 #include "platform/office/Presentations.h"
 #include "platform/office/Slide.h"

@@ -4,7 +4,7 @@
 #include "common/AppErrors.h"
 #include "common/DebugLog.h"
 #include "platform/AppError.h"
-#include "platform/data/Constants.h"
+#include "platform/data/DataConstants.h"
 #include "platform/data/Recordset.h"
 #include "platform/format/Conversions.h"
 

@@ -7,7 +7,7 @@
 #include "connections/ConnectionCollection.h"
 #include "connections/clsConnection.h"
 #include "platform/AppError.h"
-#include "platform/office/Application.h"
+#include "platform/office/OfficeApplication.h"
 #include "platform/office/Presentation.h"
 #include "platform/office/Presentations.h"
 #include "platform/office/Shape.h"

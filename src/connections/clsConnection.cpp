@@ -16,7 +16,7 @@
 #include "common/DataPath.h"
 #include "connections/QueryPlaceholders.h"
 #include "platform/data/Connection.h"
-#include "platform/data/Constants.h"
+#include "platform/data/DataConstants.h"
 #include "platform/data/Recordset.h"
 #include "platform/format/Conversions.h"
 #include "platform/office/Presentation.h"

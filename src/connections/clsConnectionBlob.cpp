@@ -9,7 +9,7 @@
 #include "common/SystemUtilities.h"
 #include "connections/ConnectionSupport_p.h"
 #include "platform/AppError.h"
-#include "platform/data/Constants.h"
+#include "platform/data/DataConstants.h"
 #include "platform/data/Recordset.h"
 #include "platform/format/Conversions.h"
 #include "platform/system/AtomicFile.h"

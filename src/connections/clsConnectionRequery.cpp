@@ -12,7 +12,7 @@
 #include "common/DataPath.h"
 #include "platform/AppError.h"
 #include "platform/data/Connection.h"
-#include "platform/data/Constants.h"
+#include "platform/data/DataConstants.h"
 #include "platform/data/Recordset.h"
 #include "platform/format/Format.h"
 #include "platform/system/Clock.h"

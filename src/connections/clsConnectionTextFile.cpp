@@ -7,7 +7,7 @@
 #include "connections/ConnectionSupport_p.h"
 #include "connections/TextFileReader.h"
 #include "platform/AppError.h"
-#include "platform/data/Constants.h"
+#include "platform/data/DataConstants.h"
 #include "platform/data/DataErrors.h"
 #include "platform/data/Recordset.h"
 

@@ -8,7 +8,7 @@
 #include "common/InterfaceTexts.h"
 #include "common/PowerPointVersion.h"
 #include "connections/ConnectionSupport_p.h"
-#include "platform/data/Constants.h"
+#include "platform/data/DataConstants.h"
 #include "platform/data/Recordset.h"
 #include "platform/format/Conversions.h"
 #include "platform/system/Clock.h"

@@ -15,7 +15,7 @@
 #include "dialogs/TabbedFrame.h"
 #include "model/clsPresentation.h"
 #include "platform/format/Conversions.h"
-#include "platform/office/Application.h"
+#include "platform/office/OfficeApplication.h"
 #include "platform/office/Presentation.h"
 #include "platform/office/Tags.h"
 #include "platform/ui/DialogKeys.h"

@@ -18,7 +18,7 @@
 #include "platform/office/ActionSettings.h"
 #include "platform/office/CustomLayout.h"
 #include "platform/office/BulletFormat.h"
-#include "platform/office/Constants.h"
+#include "platform/office/OfficeConstants.h"
 #include "platform/office/GroupItems.h"
 #include "platform/office/Hyperlink.h"
 #include "platform/office/Master.h"

@@ -9,7 +9,7 @@
 #include "common/VisibleSlides.h"
 #include "platform/format/Conversions.h"
 #include "platform/format/Value.h"
-#include "platform/office/Constants.h"
+#include "platform/office/OfficeConstants.h"
 #include "platform/office/Presentation.h"
 #include "platform/office/Slide.h"
 #include "platform/office/SlideShowTransition.h"

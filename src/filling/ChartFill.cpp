@@ -12,7 +12,7 @@
 #include "platform/format/Conversions.h"
 #include "platform/office/Chart.h"
 #include "platform/office/ChartData.h"
-#include "platform/office/Constants.h"
+#include "platform/office/OfficeConstants.h"
 #include "platform/office/Shape.h"
 #include "platform/workbook/CellRange.h"
 

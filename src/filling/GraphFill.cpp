@@ -10,7 +10,7 @@
 #include "filling/ChartFill.h"
 #include "platform/AppError.h"
 #include "platform/office/Chart.h"
-#include "platform/office/Constants.h"
+#include "platform/office/OfficeConstants.h"
 #include "platform/office/OLEFormat.h"
 #include "platform/office/PlaceholderFormat.h"
 #include "platform/office/Presentation.h"

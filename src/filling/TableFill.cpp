@@ -18,7 +18,7 @@
 #include "platform/office/Cell.h"
 #include "platform/office/Column.h"
 #include "platform/office/Columns.h"
-#include "platform/office/Constants.h"
+#include "platform/office/OfficeConstants.h"
 #include "platform/office/Hyperlink.h"
 #include "platform/office/Row.h"
 #include "platform/office/Rows.h"

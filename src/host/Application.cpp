@@ -12,7 +12,7 @@
 #include "pages/PropertyPages.h"
 #include "model/clsPresentation.h"
 #include "model/frmSplash.h"
-#include "platform/office/Application.h"
+#include "platform/office/OfficeApplication.h"
 #include "platform/office/ApplicationEvents.h"
 #include "platform/office/CommandBars.h"
 #include "platform/system/Clock.h"

@@ -9,7 +9,7 @@
 #include "common/InterfaceTexts.h"
 #include "common/PowerPointVersion.h"
 #include "common/modOEM.h"
-#include "platform/office/Application.h"
+#include "platform/office/OfficeApplication.h"
 #include "platform/office/CommandBars.h"
 
 #include <QClipboard>

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "common/ErrorHandling.h"
-#include "platform/office/Application.h"
+#include "platform/office/OfficeApplication.h"
 #include "platform/office/Presentation.h"
 #include "platform/office/SlideShowWindow.h"
 #include "platform/office/SlideShowWindows.h"

@@ -16,7 +16,7 @@
 #include "engine/ShowEngineAdapter.h"
 #include "host/ShowOfPresentation_p.h"
 #include "model/SplashFactory.h"
-#include "platform/office/Constants.h"
+#include "platform/office/OfficeConstants.h"
 #include "platform/office/Presentation.h"
 #include "platform/office/SlideShowSettings.h"
 #include "platform/office/SlideShowView.h"

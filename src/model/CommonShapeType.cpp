@@ -4,7 +4,7 @@
 #include "common/DebugLog.h"
 #include "model/clsshape.h"
 #include "platform/office/Chart.h"
-#include "platform/office/Constants.h"
+#include "platform/office/OfficeConstants.h"
 #include "platform/office/OLEFormat.h"
 #include "platform/office/PlaceholderFormat.h"
 #include "platform/office/Selection.h"

@@ -9,7 +9,7 @@
 #include "model/clsshape.h"
 #include "platform/format/Conversions.h"
 #include "platform/format/Value.h"
-#include "platform/office/Constants.h"
+#include "platform/office/OfficeConstants.h"
 #include "platform/office/Master.h"
 #include "platform/office/Presentation.h"
 #include "platform/office/Shape.h"

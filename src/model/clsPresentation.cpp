@@ -19,7 +19,7 @@
 #include "model/TagMigration.h"
 #include "platform/format/Conversions.h"
 #include "platform/format/DateSerial.h"
-#include "platform/office/Constants.h"
+#include "platform/office/OfficeConstants.h"
 #include "platform/office/Presentation.h"
 #include "platform/office/Slides.h"
 #include "platform/office/Tags.h"

@@ -29,7 +29,7 @@
 #include "platform/office/ActionSetting.h"
 #include "platform/office/ActionSettings.h"
 #include "platform/office/BulletFormat.h"
-#include "platform/office/Constants.h"
+#include "platform/office/OfficeConstants.h"
 #include "platform/office/CustomLayout.h"
 #include "platform/office/CustomLayouts.h"
 #include "platform/office/Design.h"

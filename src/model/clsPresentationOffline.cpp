@@ -14,7 +14,7 @@
 #include "model/OfflineGeneration.h"
 #include "model/frmDistribution.h"
 #include "model/frmSplash.h"
-#include "platform/office/Constants.h"
+#include "platform/office/OfficeConstants.h"
 #include "platform/office/Presentation.h"
 #include "platform/system/Clock.h"
 #include "platform/ui/ModalRunner.h"

@@ -7,7 +7,7 @@
 #include "platform/office/Cell.h"
 #include "platform/office/Chart.h"
 #include "platform/office/Columns.h"
-#include "platform/office/Constants.h"
+#include "platform/office/OfficeConstants.h"
 #include "platform/office/LinkFormat.h"
 #include "platform/office/Master.h"
 #include "platform/office/OLEFormat.h"

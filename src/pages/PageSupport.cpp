@@ -4,7 +4,7 @@
 #include "common/ErrorHandling.h"
 #include "common/Globals.h"
 #include "platform/format/Conversions.h"
-#include "platform/office/Application.h"
+#include "platform/office/OfficeApplication.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/UpDownBuddy.h"
 

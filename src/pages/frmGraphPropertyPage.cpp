@@ -13,7 +13,7 @@
 #include "model/clsPresentation.h"
 #include "model/clsshape.h"
 #include "pages/PageSupport.h"
-#include "platform/office/Constants.h"
+#include "platform/office/OfficeConstants.h"
 #include "platform/office/OLEFormat.h"
 #include "platform/office/PlaceholderFormat.h"
 #include "platform/office/Presentation.h"

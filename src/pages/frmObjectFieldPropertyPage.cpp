@@ -11,7 +11,7 @@
 #include "model/clsPresentation.h"
 #include "model/clsshape.h"
 #include "pages/PageSupport.h"
-#include "platform/office/Constants.h"
+#include "platform/office/OfficeConstants.h"
 #include "platform/office/LinkFormat.h"
 #include "platform/office/Presentation.h"
 #include "platform/office/Shape.h"

@@ -15,7 +15,7 @@
 #include "pages/frmTableFormat.h"
 #include "platform/office/Cell.h"
 #include "platform/office/Columns.h"
-#include "platform/office/Constants.h"
+#include "platform/office/OfficeConstants.h"
 #include "platform/office/Presentation.h"
 #include "platform/office/Rows.h"
 #include "platform/office/Shape.h"

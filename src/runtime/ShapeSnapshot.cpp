@@ -6,7 +6,7 @@
 #include "platform/office/Chart.h"
 #include "platform/office/Column.h"
 #include "platform/office/Columns.h"
-#include "platform/office/Constants.h"
+#include "platform/office/OfficeConstants.h"
 #include "platform/office/GroupItems.h"
 #include "platform/office/LinkFormat.h"
 #include "platform/office/Master.h"
@@ -112,13 +112,13 @@ void Walk(const std::shared_ptr<office::Presentation>& presentation, Visit visit
 
 }  // namespace
 
-ShapeSnapshot::Entry ShapeSnapshot::Read(const std::shared_ptr<office::Shape>& shape, unsigned parts) {
+ShapeSnapshot::Entry ShapeSnapshot::Read(const std::shared_ptr<office::Shape>& shape, unsigned aspects) {
   Entry e;
   IgnoringErrors([&] { e.id = shape->Id(); });
-  if (parts & Visibility) IgnoringErrors([&] { e.visible = shape->Visible(); });
+  if (aspects & Visibility) IgnoringErrors([&] { e.visible = shape->Visible(); });
   std::int32_t type = 0;
   IgnoringErrors([&] { type = shape->Type(); });
-  if (parts & Content) {
+  if (aspects & Content) {
     IgnoringErrors([&] {
       if (shape->HasTextFrame() == office::msoTrue) e.text = shape->TextFrame()->TextRange()->Text();
     });
@@ -129,19 +129,19 @@ ShapeSnapshot::Entry ShapeSnapshot::Read(const std::shared_ptr<office::Shape>& s
       if (shape->HasChart() == office::msoTrue) e.chart = shape->Chart()->ChartData()->Read();
     });
   }
-  if ((parts & (Content | LinkUpdate)) && MayHaveLink(type)) {
+  if ((aspects & (Content | LinkUpdate)) && MayHaveLink(type)) {
     IgnoringErrors([&] {
       const auto link = shape->LinkFormat();
       if (!link) return;
-      if (parts & Content) IgnoringErrors([&] { e.source = link->SourceFullName(); });
-      if (parts & LinkUpdate) IgnoringErrors([&] { e.autoUpdate = link->AutoUpdate(); });
+      if (aspects & Content) IgnoringErrors([&] { e.source = link->SourceFullName(); });
+      if (aspects & LinkUpdate) IgnoringErrors([&] { e.autoUpdate = link->AutoUpdate(); });
     });
   }
   return e;
 }
 
-void ShapeSnapshot::Write(const std::shared_ptr<office::Shape>& shape, const Entry& e, unsigned parts) {
-  if (parts & Content) {
+void ShapeSnapshot::Write(const std::shared_ptr<office::Shape>& shape, const Entry& e, unsigned aspects) {
+  if (aspects & Content) {
     if (e.text)
       IgnoringErrors([&] {
         const auto range = shape->TextFrame()->TextRange();
@@ -159,23 +159,23 @@ void ShapeSnapshot::Write(const std::shared_ptr<office::Shape>& shape, const Ent
         if (link->SourceFullName() != *e.source) link->SetSourceFullName(*e.source);
       });
   }
-  if ((parts & LinkUpdate) && e.autoUpdate)
+  if ((aspects & LinkUpdate) && e.autoUpdate)
     IgnoringErrors([&] {
       const auto link = shape->LinkFormat();
       if (link->AutoUpdate() != *e.autoUpdate) link->SetAutoUpdate(*e.autoUpdate);
     });
-  if ((parts & Visibility) && e.visible)
+  if ((aspects & Visibility) && e.visible)
     IgnoringErrors([&] {
       if (shape->Visible() != *e.visible) shape->SetVisible(*e.visible);
     });
 }
 
-ShapeSnapshot ShapeSnapshot::Take(const std::shared_ptr<office::Presentation>& presentation, unsigned parts) {
+ShapeSnapshot ShapeSnapshot::Take(const std::shared_ptr<office::Presentation>& presentation, unsigned aspects) {
   ShapeSnapshot snapshot;
   if (!presentation) return snapshot;
   Walk(presentation, [&](std::int32_t container, std::int32_t index, std::int32_t item,
                          const std::shared_ptr<office::Shape>& shape) {
-    Entry e = Read(shape, parts);
+    Entry e = Read(shape, aspects);
     e.container = container;
     e.index = index;
     e.item = item;
@@ -184,7 +184,7 @@ ShapeSnapshot ShapeSnapshot::Take(const std::shared_ptr<office::Presentation>& p
   return snapshot;
 }
 
-void ShapeSnapshot::Restore(const std::shared_ptr<office::Presentation>& presentation, unsigned parts) const {
+void ShapeSnapshot::Restore(const std::shared_ptr<office::Presentation>& presentation, unsigned aspects) const {
   if (!presentation) return;
   std::int32_t container = -1;
   std::shared_ptr<office::Shapes> shapes;
@@ -204,7 +204,7 @@ void ShapeSnapshot::Restore(const std::shared_ptr<office::Presentation>& present
       if (e.item > 0) found = found->GroupItems()->Item(e.item);
       if (found->Id() == e.id) shape = found;
     });
-    if (shape) Write(shape, e, parts);
+    if (shape) Write(shape, e, aspects);
   }
 }
 

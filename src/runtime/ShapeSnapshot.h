@@ -24,8 +24,8 @@ class Shape;
 
 class ShapeSnapshot {
  public:
-  // What is taken and put back; parts combine.
-  enum Part : unsigned {
+  // What is taken and put back; aspects combine.
+  enum Aspect : unsigned {
     Visibility = 1,
     // Text, table cells, chart data and link sources: what the data fills write.
     Content = 2,
@@ -35,10 +35,10 @@ class ShapeSnapshot {
   };
 
   // Never raises: what cannot be read is not taken.
-  static ShapeSnapshot Take(const std::shared_ptr<office::Presentation>& presentation, unsigned parts = All);
-  // Writes back the parts asked for, each only where it differs from what the shape holds now.
+  static ShapeSnapshot Take(const std::shared_ptr<office::Presentation>& presentation, unsigned aspects = All);
+  // Writes back the aspects asked for, each only where it differs from what the shape holds now.
   // Never raises: a shape or slide that is gone, or a value it refuses, is passed over.
-  void Restore(const std::shared_ptr<office::Presentation>& presentation, unsigned parts = All) const;
+  void Restore(const std::shared_ptr<office::Presentation>& presentation, unsigned aspects = All) const;
   bool empty() const { return entries_.empty(); }
 
  private:
@@ -54,8 +54,8 @@ class ShapeSnapshot {
     std::optional<QString> source;
     std::optional<std::int32_t> autoUpdate;
   };
-  static Entry Read(const std::shared_ptr<office::Shape>& shape, unsigned parts);
-  static void Write(const std::shared_ptr<office::Shape>& shape, const Entry& entry, unsigned parts);
+  static Entry Read(const std::shared_ptr<office::Shape>& shape, unsigned aspects);
+  static void Write(const std::shared_ptr<office::Shape>& shape, const Entry& entry, unsigned aspects);
 
   std::vector<Entry> entries_;
 };

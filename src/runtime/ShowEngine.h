@@ -46,6 +46,8 @@ class ShowEngine {
   virtual void SetSlideInfoUsedConnections(const std::vector<std::vector<bool>>& used) = 0;
   virtual void SetHasDynamicMaster(bool value) = 0;
   virtual void SetSavedAtShowStart(double value) = 0;
+  // The engine set-up: given the running show's window, through which it reaches the
+  // presentation, the view and the application; it keeps that window.
   virtual void SetActivePresentation(const std::shared_ptr<office::SlideShowWindow>& window) = 0;
   virtual void SetScrolling(bool value) = 0;
   virtual void SetLinkedOLEObjects(const QStringList& sources) = 0;

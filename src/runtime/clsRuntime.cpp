@@ -21,7 +21,7 @@
 #include "model/TagMigration.h"
 #include "model/clsSlide.h"
 #include "platform/AppError.h"
-#include "platform/office/Constants.h"
+#include "platform/office/OfficeConstants.h"
 #include "platform/office/Presentation.h"
 #include "platform/office/Slide.h"
 #include "platform/office/SlideShowTransition.h"

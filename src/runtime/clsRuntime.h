@@ -114,17 +114,19 @@ class clsRuntime : public OfflineRuntime {
   // Every slide's advance settings and hidden flag as at the start of the show, and a scrolled
   // slide on its first page again.
   void ResetSlideInfo();
-  // The update mode of every link, on the master and in groups too, as at the start of the
-  // show.
+  // Restores each link's start mode: the update mode of every link, on the master and in
+  // groups too, as at the start of the show.
   void UnSetLinkedObjects();
-  // Every shape's visibility as at the start of the show.
+  // Restores the visibility of every shape (not only linked objects) as at the start of the
+  // show.
   void ReVisibleLinkedObjects();
   // Around a save during the show: remember the show's transitions and shape visibility, write
   // the start-of-show ones, and put the show's back after the write. Slides are found by their
   // ID, so the notice slide the save inserts shifts nothing.
-  void RememberSaveSlideInfoHidden();
-  void ResetSlideInfoHidden();
-  void ReApplySaveSlideInfoHidden();
+  // Each of the three carries whole transitions and shape visibility, not only hidden flags.
+  void RememberSaveSlideInfoHidden();  // keeps the show's
+  void ResetSlideInfoHidden();         // writes the start-of-show ones
+  void ReApplySaveSlideInfoHidden();   // puts the show's back
   std::shared_ptr<ShowEngine> RuntimeTimer() const { return runtimeTimer_; }
 
  private:

@@ -14,7 +14,7 @@
 #include "filling/ValueFormat.h"
 #include "platform/office/ActionSetting.h"
 #include "platform/office/ActionSettings.h"
-#include "platform/office/Constants.h"
+#include "platform/office/OfficeConstants.h"
 #include "platform/office/Hyperlink.h"
 #include "platform/office/LinkFormat.h"
 #include "platform/office/NotesPage.h"

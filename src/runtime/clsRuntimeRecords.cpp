@@ -13,7 +13,7 @@
 #include "model/clsSlide.h"
 #include "model/clsshape.h"
 #include "connections/clsConnection.h"
-#include "platform/office/Constants.h"
+#include "platform/office/OfficeConstants.h"
 #include "platform/office/CustomLayout.h"
 #include "platform/office/CustomLayouts.h"
 #include "platform/office/Design.h"

@@ -11,7 +11,7 @@
 
 #include "platform/AppError.h"
 #include "platform/addins/TrustedLibrary.h"
-#include "platform/office/Constants.h"
+#include "platform/office/OfficeConstants.h"
 #include "platform/office/Presentation.h"
 #include "platform/office/Presentations.h"
 #include "platform/pptx/PptxApplication.h"

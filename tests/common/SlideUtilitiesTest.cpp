@@ -8,8 +8,8 @@
 #include "common/PowerPointVersion.h"
 #include "common/SamePresentation.h"
 #include "common/VisibleSlides.h"
-#include "platform/office/Application.h"
-#include "platform/office/Constants.h"
+#include "platform/office/OfficeApplication.h"
+#include "platform/office/OfficeConstants.h"
 #include "platform/office/SlideShowTransition.h"
 
 #include <algorithm>

@@ -8,7 +8,7 @@
 #include "common/ProductPresentation.h"
 #include "common/TagNumber.h"
 #include "common/TagSeparator.h"
-#include "platform/office/Application.h"
+#include "platform/office/OfficeApplication.h"
 
 namespace korrin::test {
 namespace {

@@ -4,7 +4,7 @@
 #include "support/ConnectionFixture.h"
 
 #include "common/Globals.h"
-#include "platform/office/Application.h"
+#include "platform/office/OfficeApplication.h"
 #include "platform/pptx/PptxApplication.h"
 
 namespace korrin::test {

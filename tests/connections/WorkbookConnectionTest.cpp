@@ -6,7 +6,7 @@
 #include "common/Globals.h"
 #include "connections/BlockingPause.h"
 #include "support/XlsxWriter.h"
-#include "platform/office/Application.h"
+#include "platform/office/OfficeApplication.h"
 #include "platform/pptx/PptxApplication.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
 // Helpers of the data tests.
 #include "data/DataTestSupport.h"
 
-#include "platform/data/Constants.h"
+#include "platform/data/DataConstants.h"
 #include "platform/data/DataErrors.h"
 
 #include <functional>

@@ -2,7 +2,7 @@
 // do not depend on an engine: fields, values, AddNew/Update/Delete, deleted records.
 #include "data/DataTestSupport.h"
 
-#include "platform/data/Constants.h"
+#include "platform/data/DataConstants.h"
 #include "platform/data/DataErrors.h"
 #include "platform/data/Recordset.h"
 

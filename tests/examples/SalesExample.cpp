@@ -29,7 +29,7 @@
 #include "model/clsSlide.h"
 #include "model/clsshape.h"
 #include "platform/office/CustomLayout.h"
-#include "platform/office/Constants.h"
+#include "platform/office/OfficeConstants.h"
 #include "platform/office/CustomLayouts.h"
 #include "platform/office/Master.h"
 #include "platform/office/Presentation.h"

@@ -9,7 +9,7 @@
 #include "connections/QueryPlaceholders.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Recordset.h"
-#include "platform/office/Application.h"
+#include "platform/office/OfficeApplication.h"
 #include "platform/office/Presentation.h"
 #include "platform/office/Presentations.h"
 #include "platform/pptx/PptxApplication.h"

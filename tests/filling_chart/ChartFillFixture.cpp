@@ -1,7 +1,7 @@
 // The chart filling fixture.
 #include "ChartFillFixture.h"
 
-#include "platform/office/Application.h"
+#include "platform/office/OfficeApplication.h"
 #include "platform/office/Chart.h"
 #include "platform/office/Presentation.h"
 #include "platform/office/Presentations.h"

@@ -8,7 +8,7 @@
 #include "platform/AppError.h"
 #include "platform/office/Chart.h"
 #include "platform/office/ChartData.h"
-#include "platform/office/Constants.h"
+#include "platform/office/OfficeConstants.h"
 #include "platform/office/Presentation.h"
 #include "platform/office/Shape.h"
 #include "support/builder/ZipTools.h"

@@ -6,7 +6,7 @@
 #include "common/SplashSink.h"
 #include "filling/GraphFill.h"
 #include "platform/office/Chart.h"
-#include "platform/office/Constants.h"
+#include "platform/office/OfficeConstants.h"
 #include "platform/office/Shape.h"
 #include "platform/office/TextFrame.h"
 #include "platform/office/TextRange.h"

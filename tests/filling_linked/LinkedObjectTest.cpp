@@ -7,7 +7,7 @@
 #include "common/Globals.h"
 #include "common/Settings.h"
 #include "filling/LinkedObject.h"
-#include "platform/office/Application.h"
+#include "platform/office/OfficeApplication.h"
 #include "platform/office/GroupItems.h"
 #include "platform/office/Presentations.h"
 #include "platform/pptx/PptxApplication.h"

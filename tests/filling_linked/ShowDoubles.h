@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/AppError.h"
-#include "platform/office/Constants.h"
+#include "platform/office/OfficeConstants.h"
 #include "platform/office/LinkFormat.h"
 #include "platform/office/Master.h"
 #include "platform/office/OLEFormat.h"

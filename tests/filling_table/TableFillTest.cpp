@@ -11,7 +11,7 @@
 #include "platform/office/ActionSettings.h"
 #include "platform/office/Cell.h"
 #include "platform/office/Columns.h"
-#include "platform/office/Constants.h"
+#include "platform/office/OfficeConstants.h"
 #include "platform/office/Hyperlink.h"
 #include "platform/office/Presentation.h"
 #include "platform/office/Presentations.h"

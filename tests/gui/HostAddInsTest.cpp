@@ -1,10 +1,10 @@
 // The Add-ins dialog: the registered add-ins with their state; switching one off unloads it,
 // switching one on loads it, and a library that does not load is named in a message.
-#include "gui/HostFixture.h"
+#include "gui/WindowFixture.h"
 
 #include "AddInsDialog.h"
 #include "HostTexts.h"
-#include "platform/office/Constants.h"
+#include "platform/office/OfficeConstants.h"
 #include "platform/office/Presentation.h"
 #include "platform/pptx/PptxApplication.h"
 #include "platform/pptx/PptxPresentation.h"

@@ -2,7 +2,7 @@
 // its toolbar with pictures, built-in faces, caption buttons and a list; states, captions and
 // tooltips following the model; clicks and list choices reaching the add-in; nothing left once
 // the add-in takes its controls away.
-#include "gui/HostFixture.h"
+#include "gui/WindowFixture.h"
 
 #include "gui/StandInAddIn.h"
 #include "platform/office/CommandBars.h"

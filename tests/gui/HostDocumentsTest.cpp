@@ -1,13 +1,13 @@
 // Presentations opened, created and shown in the host: one document window each, listed in the
 // Window menu; the events that come with them; thumbnails, the views, recent files, the main
 // window's geometry.
-#include "gui/HostFixture.h"
+#include "gui/WindowFixture.h"
 
 #include "MasterCanvas.h"
 #include "RecentFiles.h"
 #include "SlideCanvas.h"
-#include "SlideShowWindow.h"
-#include "platform/office/Constants.h"
+#include "SlideShow.h"
+#include "platform/office/OfficeConstants.h"
 #include "platform/office/DocumentWindow.h"
 #include "platform/office/DocumentWindows.h"
 #include "platform/office/Presentation.h"

@@ -2,10 +2,10 @@
 // written; a handler that saves writes the file once and the host writes nothing more; Save As
 // names the new file before the event; a failing handler stops the save; closing asks about
 // unsaved changes unless alerts are off.
-#include "gui/HostFixture.h"
+#include "gui/WindowFixture.h"
 
 #include "platform/AppError.h"
-#include "platform/office/Constants.h"
+#include "platform/office/OfficeConstants.h"
 #include "platform/office/Presentation.h"
 #include "platform/office/Presentations.h"
 #include "platform/office/Tags.h"

@@ -1,11 +1,11 @@
 // Selecting shapes on the canvas as a user does (click, Shift-click, Esc), the Selection and the
 // event that follow, the frames drawn; right-clicks opening the context menu of the shape's
 // kind with the entries an add-in appended.
-#include "gui/HostFixture.h"
+#include "gui/WindowFixture.h"
 
 #include "SlideCanvas.h"
 #include "gui/StandInAddIn.h"
-#include "platform/office/Constants.h"
+#include "platform/office/OfficeConstants.h"
 #include "platform/office/DocumentWindow.h"
 #include "platform/office/Selection.h"
 #include "platform/office/Shape.h"

@@ -1,6 +1,6 @@
 // The host started as `korrin --show DECK` starts it: straight into the show.
 #include "HostWindow.h"
-#include "SlideShowWindow.h"
+#include "SlideShow.h"
 #include "support/TestEnvironment.h"
 #include "support/builder/PresentationBuilder.h"
 

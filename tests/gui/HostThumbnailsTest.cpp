@@ -1,9 +1,9 @@
 // The thumbnails of the slide list and the sorter as the list paints them: in the screen's own
 // pixels (CMakeLists runs these cases again at twice the pixels), and the selected slide's picture
 // as it is, its selection marked around it.
-#include "gui/HostFixture.h"
+#include "gui/WindowFixture.h"
 
-#include "platform/office/Constants.h"
+#include "platform/office/OfficeConstants.h"
 
 #include <QListWidget>
 

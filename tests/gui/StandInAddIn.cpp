@@ -1,6 +1,6 @@
 #include "gui/StandInAddIn.h"
 
-#include "platform/office/Application.h"
+#include "platform/office/OfficeApplication.h"
 
 #include <QHash>
 #include <QPainter>

@@ -3,8 +3,8 @@
 #include "HostFixture.h"
 
 #include "common/Globals.h"
-#include "platform/office/Application.h"
-#include "platform/office/Constants.h"
+#include "platform/office/OfficeApplication.h"
+#include "platform/office/OfficeConstants.h"
 #include "platform/pptx/PptxWindow.h"
 #include "platform/ui/ScriptedUi.h"
 

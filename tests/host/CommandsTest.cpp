@@ -7,7 +7,7 @@
 #include "common/Globals.h"
 #include "common/modOEM.h"
 #include "model/clsPresentation.h"
-#include "platform/office/Application.h"
+#include "platform/office/OfficeApplication.h"
 #include "platform/ui/DialogRegistry.h"
 #include "platform/ui/ScriptedUi.h"
 

@@ -5,7 +5,7 @@
 #include "common/Settings.h"
 #include "connections/clsConnection.h"
 #include "model/SplashFactory.h"
-#include "platform/office/Application.h"
+#include "platform/office/OfficeApplication.h"
 #include "platform/office/DocumentWindows.h"
 #include "platform/office/ShapeRange.h"
 #include "platform/office/TextFrame.h"

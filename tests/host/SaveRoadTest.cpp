@@ -7,7 +7,7 @@
 #include "common/NoticeSlide.h"
 #include "model/clsPresentation.h"
 #include "platform/AppError.h"
-#include "platform/office/Application.h"
+#include "platform/office/OfficeApplication.h"
 #include "platform/ui/ScriptedUi.h"
 
 #include <QCryptographicHash>

@@ -3,7 +3,7 @@
 // once, each ended on its own.
 #include "HostFixture.h"
 
-#include "SlideShowWindow.h"
+#include "SlideShow.h"
 
 #include "common/ErrorLog.h"
 #include "common/Globals.h"

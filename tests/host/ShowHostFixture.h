@@ -7,7 +7,7 @@
 
 #include "DocumentView.h"
 #include "HostWindow.h"
-#include "SlideShowWindow.h"
+#include "SlideShow.h"
 
 #include <QPointer>
 #include <QStringList>

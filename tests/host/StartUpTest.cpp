@@ -6,7 +6,7 @@
 #include "common/DebugLog.h"
 #include "common/Globals.h"
 #include "model/OfflineRuntime.h"
-#include "platform/office/Application.h"
+#include "platform/office/OfficeApplication.h"
 #include "platform/ui/DialogRegistry.h"
 
 #include <QClipboard>

@@ -10,8 +10,8 @@
 // knows the bytes of the version being written. Only this program reads these variables; the
 // rest of the environment (the sandbox of settings and folders) is the test's.
 #include "addin/Objects.h"
-#include "addin/Commands.h"
-#include "addin/Registration.h"
+#include "addin/HeadlessCommands.h"
+#include "addin/ClassRegistration.h"
 #include "common/Globals.h"
 #include "common/Settings.h"
 #include "engine/FrmRuntimeTimer.h"
@@ -21,7 +21,7 @@
 #include "model/SplashFactory.h"
 #include "platform/addins/EntryPoints.h"
 #include "platform/office/ApplicationEvents.h"
-#include "platform/office/Constants.h"
+#include "platform/office/OfficeConstants.h"
 #include "platform/office/Presentation.h"
 #include "platform/office/Presentations.h"
 #include "platform/office/Slides.h"

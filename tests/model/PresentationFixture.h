@@ -6,7 +6,7 @@
 
 #include "common/Globals.h"
 #include "common/Settings.h"
-#include "platform/office/Constants.h"
+#include "platform/office/OfficeConstants.h"
 #include "platform/office/Presentation.h"
 #include "platform/office/Presentations.h"
 #include "platform/office/Shape.h"

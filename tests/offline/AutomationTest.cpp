@@ -4,7 +4,7 @@
 #include "runtime/RuntimeFixture.h"
 
 #include "addin/Objects.h"
-#include "addin/Registration.h"
+#include "addin/ClassRegistration.h"
 #include "common/Settings.h"
 #include "host/AutomationApplication.h"
 #include "platform/addins/EntryPoints.h"

@@ -5,7 +5,7 @@
 #include "runtime/RuntimeFixture.h"
 
 #include "addin/Objects.h"
-#include "addin/Registration.h"
+#include "addin/ClassRegistration.h"
 #include "host/AutomationApplication.h"
 #include "platform/addins/EntryPoints.h"
 #include "platform/system/Clock.h"

@@ -11,7 +11,7 @@
 #include "model/clsshape.h"
 #include "pages/PropertyPages.h"
 #include "pages/ShapePage.h"
-#include "platform/office/Application.h"
+#include "platform/office/OfficeApplication.h"
 #include "platform/office/DocumentWindow.h"
 #include "platform/office/Selection.h"
 #include "platform/ui/DialogRegistry.h"

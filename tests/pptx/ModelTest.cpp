@@ -8,7 +8,7 @@
 #include "platform/office/ApplicationEvents.h"
 #include "platform/office/Cell.h"
 #include "platform/office/Columns.h"
-#include "platform/office/Constants.h"
+#include "platform/office/OfficeConstants.h"
 #include "platform/office/CustomLayout.h"
 #include "platform/office/CustomLayouts.h"
 #include "platform/office/Design.h"

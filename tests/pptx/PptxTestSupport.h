@@ -1,7 +1,7 @@
 // Shared helpers of the pptx tests: an application, fixtures saved from the builder.
 #pragma once
 
-#include "platform/office/Application.h"
+#include "platform/office/OfficeApplication.h"
 #include "platform/office/Presentation.h"
 #include "platform/office/Presentations.h"
 #include "platform/office/Shape.h"
@@ -65,7 +65,7 @@ inline std::shared_ptr<office::Presentation> reopen(Opened& o) {
 #include "platform/office/Tags.h"
 #include "platform/office/TextFrame.h"
 #include "platform/office/TextRange.h"
-#include "platform/office/Constants.h"
+#include "platform/office/OfficeConstants.h"
 
 namespace korrin::test {
 

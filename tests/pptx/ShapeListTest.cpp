@@ -4,7 +4,7 @@
 #include "PptxTestSupport.h"
 
 #include "platform/AppError.h"
-#include "platform/office/Constants.h"
+#include "platform/office/OfficeConstants.h"
 #include "platform/office/CustomLayout.h"
 #include "platform/office/SlideRange.h"
 #include "platform/pptx/Document.h"

@@ -3,7 +3,7 @@
 #include "PptxTestSupport.h"
 
 #include "platform/AppError.h"
-#include "platform/office/Constants.h"
+#include "platform/office/OfficeConstants.h"
 #include "platform/office/CustomLayout.h"
 #include "platform/office/LinkFormat.h"
 #include "platform/office/NotesPage.h"

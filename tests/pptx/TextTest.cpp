@@ -8,7 +8,7 @@
 #include "platform/office/BulletFormat.h"
 #include "platform/office/Cell.h"
 #include "platform/office/Columns.h"
-#include "platform/office/Constants.h"
+#include "platform/office/OfficeConstants.h"
 #include "platform/office/Hyperlink.h"
 #include "platform/office/NotesPage.h"
 #include "platform/office/ParagraphFormat.h"

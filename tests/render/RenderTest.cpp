@@ -1,7 +1,7 @@
 // Small slides built in code, drawn at one pixel per point and checked at known points: a
 // fill's colour inside its shape, no ink outside, text ink inside its box and on the expected
 // number of lines, table cell fills, chart bar heights. No whole-picture snapshots.
-#include "platform/office/Application.h"
+#include "platform/office/OfficeApplication.h"
 #include "platform/office/GroupItems.h"
 #include "platform/office/Presentation.h"
 #include "platform/office/Presentations.h"

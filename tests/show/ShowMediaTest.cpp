@@ -5,7 +5,7 @@
 #include "runtime/RuntimeFixture.h"
 
 #include "ShowControls.h"
-#include "SlideShowWindow.h"
+#include "SlideShow.h"
 
 #include "engine/FrmRuntimeTimer.h"
 #include "platform/AppError.h"

@@ -1,7 +1,7 @@
 // The show's moves, keys and events on a deck built in code.
 #include "runtime/RuntimeFixture.h"
 
-#include "SlideShowWindow.h"
+#include "SlideShow.h"
 
 #include "common/NoticeSlide.h"
 #include "platform/office/ApplicationEvents.h"

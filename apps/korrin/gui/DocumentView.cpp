@@ -3,7 +3,7 @@
 #include "MasterCanvas.h"
 #include "SlideCanvas.h"
 #include "platform/office/ChangeNotification.h"
-#include "platform/office/Constants.h"
+#include "platform/office/OfficeConstants.h"
 #include "platform/office/Master.h"
 #include "platform/office/Selection.h"
 #include "platform/office/Shape.h"

@@ -1,6 +1,6 @@
 #include "HostEvents.h"
 
-#include "platform/office/Application.h"
+#include "platform/office/OfficeApplication.h"
 #include "platform/office/ApplicationEvents.h"
 
 #include <QDebug>

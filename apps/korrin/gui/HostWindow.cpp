@@ -1,5 +1,5 @@
 #include "HostWindow.h"
-#include "SlideShowWindow.h"
+#include "SlideShow.h"
 
 #include "AddInsDialog.h"
 #include "CommandBarPresenter.h"
@@ -9,7 +9,7 @@
 #include "RecentFiles.h"
 #include "platform/addins/AddInManager.h"
 #include "platform/office/ApplicationEvents.h"
-#include "platform/office/Constants.h"
+#include "platform/office/OfficeConstants.h"
 #include "platform/office/DocumentWindow.h"
 #include "platform/office/Slide.h"
 #include "platform/office/Slides.h"

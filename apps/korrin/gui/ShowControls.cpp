@@ -6,7 +6,7 @@
 #include "platform/system/Timer.h"
 
 #include "platform/office/ChangeNotification.h"
-#include "platform/office/Constants.h"
+#include "platform/office/OfficeConstants.h"
 #include "platform/office/OLEFormat.h"
 #include "platform/office/OLEObject.h"
 #include "platform/office/Presentation.h"

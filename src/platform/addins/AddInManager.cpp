@@ -6,7 +6,7 @@
 #include "platform/addins/ClassRecords.h"
 #include "platform/addins/EntryPoints.h"
 #include "platform/addins/TrustedLibrary.h"
-#include "platform/office/Application.h"
+#include "platform/office/OfficeApplication.h"
 #include "platform/office/ComAddIn.h"
 #include "platform/registry/Registry.h"
 

@@ -10,7 +10,7 @@
 #pragma once
 
 #include "platform/AppError.h"
-#include "platform/data/Constants.h"
+#include "platform/data/DataConstants.h"
 #include "platform/data/Engine.h"
 #include "platform/data/Recordset.h"
 #include "platform/data/ResultData.h"

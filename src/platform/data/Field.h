@@ -18,7 +18,7 @@ class Field {
   Field& operator=(const Field&) = delete;
 
   QString Name() const;
-  int Type() const;                 // ad... field type (Constants.h)
+  int Type() const;                 // ad... field type (DataConstants.h)
   std::int64_t DefinedSize() const;
   int Attributes() const;
 

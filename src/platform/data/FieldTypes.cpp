@@ -1,7 +1,7 @@
 // Mapping of engine types to field types, and value conversion into a field.
 #include "platform/data/FieldTypes.h"
 
-#include "platform/data/Constants.h"
+#include "platform/data/DataConstants.h"
 #include "platform/data/DataErrors.h"
 
 #include <QDate>

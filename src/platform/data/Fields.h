@@ -2,7 +2,7 @@
 // to case), and Append for recordsets built in memory.
 #pragma once
 
-#include "platform/data/Constants.h"
+#include "platform/data/DataConstants.h"
 #include "platform/data/Field.h"
 
 #include <QString>

@@ -4,7 +4,7 @@
 // AddNew, Update). Requery runs the source again on the attached connection.
 #pragma once
 
-#include "platform/data/Constants.h"
+#include "platform/data/DataConstants.h"
 #include "platform/data/Fields.h"
 
 #include <QString>

@@ -23,7 +23,7 @@ struct ResultLimits {
 
 struct FieldInfo {
   QString name;
-  int type = 0;                  // an ad... field type (Constants.h)
+  int type = 0;                  // an ad... field type (DataConstants.h)
   std::int64_t definedSize = 0;  // characters or bytes; 0 when unknown
   int attributes = 0;            // adFld... flags
 };

@@ -2,7 +2,7 @@
 #include "platform/data/WorkbookEngine.h"
 
 #include "platform/AppError.h"
-#include "platform/data/Constants.h"
+#include "platform/data/DataConstants.h"
 #include "platform/data/DataErrors.h"
 #include "platform/data/FieldTypes.h"
 #include "platform/data/SheetSql.h"

@@ -2,7 +2,7 @@
 #include "platform/office/OfficeErrors.h"
 
 #include "platform/AppError.h"
-#include "platform/office/Constants.h"
+#include "platform/office/OfficeConstants.h"
 
 namespace korrin::office {
 

@@ -11,7 +11,7 @@ namespace korrin::office {
 class PlaceholderFormat {
  public:
   virtual ~PlaceholderFormat() = default;
-  // ppPlaceholderTitle, ppPlaceholderBody, ppPlaceholderChart... (Constants.h).
+  // ppPlaceholderTitle, ppPlaceholderBody, ppPlaceholderChart... (OfficeConstants.h).
   virtual std::int32_t Type() = 0;
 };
 

@@ -29,7 +29,7 @@ class PlaceholderFormat;
 class Shape {
  public:
   virtual ~Shape() = default;
-  // msoAutoShape, msoGroup, msoPlaceholder, msoTable... (Constants.h).
+  // msoAutoShape, msoGroup, msoPlaceholder, msoTable... (OfficeConstants.h).
   virtual std::int32_t Type() = 0;
   virtual QString Name() = 0;
   virtual void SetName(const QString& name) = 0;

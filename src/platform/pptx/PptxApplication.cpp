@@ -1,7 +1,7 @@
 // The application object and its presentations.
 #include "platform/pptx/PptxApplication.h"
 
-#include "platform/office/Constants.h"
+#include "platform/office/OfficeConstants.h"
 #include "platform/office/OfficeErrors.h"
 #include "platform/pptx/DefaultTemplate.h"
 #include "platform/pptx/Document.h"

@@ -1,7 +1,7 @@
 // The application over .pptx files: open presentations, windows, version, events.
 #pragma once
 
-#include "platform/office/Application.h"
+#include "platform/office/OfficeApplication.h"
 #include "platform/office/CommandBars.h"
 #include "platform/office/DocumentWindows.h"
 #include "platform/office/Presentations.h"

@@ -2,7 +2,7 @@
 #include "platform/pptx/PptxControlObject.h"
 
 #include "platform/AppError.h"
-#include "platform/office/Constants.h"
+#include "platform/office/OfficeConstants.h"
 #include "platform/office/OfficeErrors.h"
 #include "platform/pptx/PptxOLEFormat.h"
 #include "platform/pptx/XmlCharMapping.h"

@@ -1,7 +1,7 @@
 // Hyperlinks on text runs.
 #include "platform/pptx/PptxHyperlink.h"
 
-#include "platform/office/Constants.h"
+#include "platform/office/OfficeConstants.h"
 #include "platform/office/OfficeErrors.h"
 #include "platform/pptx/PptxTextFrame.h"
 #include "platform/pptx/TextBody.h"

@@ -1,7 +1,7 @@
 // Link sources through external relationships.
 #include "platform/pptx/PptxLinkFormat.h"
 
-#include "platform/office/Constants.h"
+#include "platform/office/OfficeConstants.h"
 #include "platform/office/OfficeErrors.h"
 #include "platform/pptx/PictureCache.h"
 #include "platform/pptx/XmlCharMapping.h"

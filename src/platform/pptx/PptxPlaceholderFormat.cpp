@@ -1,7 +1,7 @@
 // Placeholder types.
 #include "platform/pptx/PptxPlaceholderFormat.h"
 
-#include "platform/office/Constants.h"
+#include "platform/office/OfficeConstants.h"
 #include "platform/pptx/PlaceholderLookup.h"
 
 namespace korrin::pptx {

@@ -2,7 +2,7 @@
 #include "platform/pptx/PptxPresentation.h"
 
 #include "platform/AppError.h"
-#include "platform/office/Constants.h"
+#include "platform/office/OfficeConstants.h"
 #include "platform/office/OfficeErrors.h"
 #include "platform/pptx/PackageError.h"
 #include "platform/pptx/PptxApplication.h"

@@ -1,7 +1,7 @@
 // Shape members over the shape's XML.
 #include "platform/pptx/PptxShape.h"
 
-#include "platform/office/Constants.h"
+#include "platform/office/OfficeConstants.h"
 #include "platform/office/OfficeErrors.h"
 #include "platform/pptx/PartRelease.h"
 #include "platform/pptx/PictureCache.h"

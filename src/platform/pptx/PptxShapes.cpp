@@ -1,7 +1,7 @@
 // Shape collections as views on the shape tree.
 #include "platform/pptx/PptxShapes.h"
 
-#include "platform/office/Constants.h"
+#include "platform/office/OfficeConstants.h"
 #include "platform/office/OfficeErrors.h"
 #include "platform/pptx/PictureCache.h"
 #include "platform/pptx/PptxLinkFormat.h"

@@ -1,7 +1,7 @@
 // Show settings over presProps.xml.
 #include "platform/pptx/PptxSlideShowSettings.h"
 
-#include "platform/office/Constants.h"
+#include "platform/office/OfficeConstants.h"
 #include "platform/office/OfficeErrors.h"
 #include "platform/pptx/XmlNames.h"
 

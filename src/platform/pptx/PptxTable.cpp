@@ -1,7 +1,7 @@
 // Tables over a:tbl.
 #include "platform/pptx/PptxTable.h"
 
-#include "platform/office/Constants.h"
+#include "platform/office/OfficeConstants.h"
 #include "platform/office/OfficeErrors.h"
 #include "platform/pptx/PptxTextFrame.h"
 #include "platform/pptx/XmlNames.h"

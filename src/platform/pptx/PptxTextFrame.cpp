@@ -1,7 +1,7 @@
 // Text frames over txBody elements.
 #include "platform/pptx/PptxTextFrame.h"
 
-#include "platform/office/Constants.h"
+#include "platform/office/OfficeConstants.h"
 #include "platform/pptx/BulletResolver.h"
 #include "platform/pptx/PptxHyperlink.h"
 #include "platform/pptx/TextBody.h"

@@ -1,7 +1,7 @@
 // Windows and selections.
 #include "platform/pptx/PptxWindow.h"
 
-#include "platform/office/Constants.h"
+#include "platform/office/OfficeConstants.h"
 #include "platform/office/OfficeErrors.h"
 #include "platform/office/Presentation.h"
 #include "platform/office/Slide.h"

@@ -1,5 +1,5 @@
 // Class records written by the library for itself.
-#include "addin/Registration.h"
+#include "addin/ClassRegistration.h"
 
 #include <QFile>
 #include <QFileInfo>

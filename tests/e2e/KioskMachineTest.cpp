@@ -5,9 +5,9 @@
 
 #include "DocumentView.h"
 #include "HostWindow.h"
-#include "SlideShowWindow.h"
+#include "SlideShow.h"
 #include "platform/office/Cell.h"
-#include "platform/office/Constants.h"
+#include "platform/office/OfficeConstants.h"
 #include "platform/office/Presentation.h"
 #include "platform/office/Shape.h"
 #include "platform/office/SlideShowTransition.h"

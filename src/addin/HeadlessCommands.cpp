@@ -1,5 +1,5 @@
 // The subcommands of the host program.
-#include "addin/Commands.h"
+#include "addin/HeadlessCommands.h"
 
 #include <dlfcn.h>
 #include <sys/stat.h>
@@ -14,7 +14,7 @@
 #include "addin/ConsoleSplash.h"
 #include "addin/ConsoleUi.h"
 #include "addin/HeadlessStartup.h"
-#include "addin/Registration.h"
+#include "addin/ClassRegistration.h"
 #include "common/ErrorHandling.h"
 #include "common/Globals.h"
 #include "common/NoticeSlide.h"
@@ -31,7 +31,7 @@
 #include "platform/addins/EntryPoints.h"
 #include "platform/addins/TrustedLibrary.h"
 #include "platform/system/FileNames.h"
-#include "platform/office/Constants.h"
+#include "platform/office/OfficeConstants.h"
 #include "platform/office/CustomLayout.h"
 #include "platform/office/CustomLayouts.h"
 #include "platform/office/Design.h"

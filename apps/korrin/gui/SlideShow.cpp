@@ -1,11 +1,11 @@
-#include "SlideShowWindow.h"
+#include "SlideShow.h"
 #include "Try.h"
 
 #include "HostEvents.h"
 #include "ShowControls.h"
 
 #include "platform/office/ApplicationEvents.h"
-#include "platform/office/Constants.h"
+#include "platform/office/OfficeConstants.h"
 #include "platform/office/Slide.h"
 #include "platform/office/SlideShowSettings.h"
 #include "platform/office/SlideShowTransition.h"

@@ -1,7 +1,7 @@
-#include "gui/HostFixture.h"
+#include "gui/WindowFixture.h"
 
 #include "SlideCanvas.h"
-#include "platform/office/Constants.h"
+#include "platform/office/OfficeConstants.h"
 #include "platform/office/DocumentWindow.h"
 #include "platform/office/Presentation.h"
 #include "platform/office/Selection.h"

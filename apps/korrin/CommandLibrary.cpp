@@ -1,5 +1,5 @@
 // The headless commands, handed to the add-in library.
-#include "Commands.h"
+#include "CommandLibrary.h"
 
 #include <QFile>
 #include <QFileInfo>
