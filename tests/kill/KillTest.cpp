@@ -1,14 +1,15 @@
-// Kill during save: kill_writer repeats one write road (the host's save road on the 200-slide
+// Kill during save: kill_writer runs one write road (the host's save road on the 200-slide
 // bench deck, `korrin refresh`, the off-line copy into DESTDIR, an automatic save during a
-// show, a hive write) and is killed with SIGKILL, once at each step of the write through the
-// hook, then at seeded moments spread over a write. After every kill the target opens and is,
-// byte for byte, the version before or the version after; once the next write has succeeded no
-// temporary file is left beside it; the source of a copy is never touched. A write that fails
-// half-way (a file-size limit) and a read-only target give a clear error and keep the old file.
+// show, a hive write), writes once, then stops its second write at a chosen point and is
+// killed there with SIGKILL: before the write, at each step of the write through the hook, and
+// with its temporary file written part of the way (a file-size limit stops it at K bytes).
+// After every kill the target opens and is, byte for byte, the version before (the version
+// after, once renamed); the next run's first write succeeds and leaves no temporary file
+// beside it; the source of a copy is never touched. A write that fails half-way (a file-size
+// limit) and a read-only target give a clear error and keep the old file.
 //
-// The seeded kills are 40 per road; KORRIN_KILLS=1000 (any number) runs that many instead, on
-// demand, with the program run directly (a kill takes one to three seconds, more than the
-// suite's timeout allows for a thousand):
+// The partial writes stop at 1 byte and at 1/4, 1/2, 3/4 and 15/16 of the file; KORRIN_KILLS=N
+// stops N times instead, spread evenly over it, on demand, with the program run directly:
 //   KORRIN_KILLS=1000 build/tests/kill/kill_tests --gtest_filter='KillDuringSave.*'
 #include "platform/pptx/Package.h"
 #include "platform/registry/Hive.h"
@@ -17,20 +18,18 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QElapsedTimer>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QThread>
 
 #include <linux/capability.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <unistd.h>
 
-#include <iostream>
 #include <optional>
-#include <random>
+#include <vector>
 
 namespace korrin::test {
 namespace {
@@ -48,7 +47,8 @@ const RoadCase kOffline{"offline", "out/deck.pptx", "source/deck.pptx", true};
 const RoadCase kAutoSave{"autosave", "deck/deck.pptx", nullptr, true};
 const RoadCase kHive{"hive", "registry/HKCU.reg", nullptr, false};
 
-constexpr int kStepTimeoutMs = 120000;  // set-up of the 200-slide deck included
+// Only ends a hung writer: set-up of the 200-slide deck included.
+constexpr int kStepTimeoutMs = 120000;
 
 QByteArray bytesOf(const QString& path) {
   QFile f(path);
@@ -84,8 +84,7 @@ class Writer {
   // The first line starting with `prefix` from now on; "" (and a failure) when the program
   // ends, reports an error or says nothing in time.
   QString waitFor(const QString& prefix, int timeoutMs = kStepTimeoutMs) {
-    QElapsedTimer t;
-    t.start();
+    const QDeadlineTimer hung(timeoutMs);
     for (;;) {
       while (proc_.canReadLine()) {
         const QString line = take();
@@ -95,7 +94,7 @@ class Writer {
         }
         if (line.startsWith(prefix)) return line;
       }
-      if (proc_.state() == QProcess::NotRunning || t.elapsed() > timeoutMs) {
+      if (proc_.state() == QProcess::NotRunning || hung.hasExpired()) {
         ADD_FAILURE() << "no \"" << prefix.toStdString() << "\" from kill_writer; stderr: "
                       << proc_.readAllStandardError().toStdString();
         return {};
@@ -103,8 +102,9 @@ class Writer {
       proc_.waitForReadyRead(100);
     }
   }
-  void go() {
-    proc_.write("go\n");
+  // Write 2 runs to `point` and stops there.
+  void go(const QString& point) {
+    proc_.write("go " + point.toLatin1() + "\n");
     proc_.waitForBytesWritten(10000);
   }
   void killNow() {
@@ -118,13 +118,6 @@ class Writer {
     proc_.waitForFinished(kStepTimeoutMs);
     while (proc_.canReadLine() || proc_.bytesAvailable() > 0) take();
     return lines_.join(QLatin1Char('\n')) + QLatin1Char('\n') + QString::fromLocal8Bit(proc_.readAllStandardError());
-  }
-  // The highest N of the lines "<word> N" so far; 0 for none.
-  int last(const QString& word) const {
-    int n = 0;
-    for (const QString& l : lines_)
-      if (l.startsWith(word + QLatin1Char(' '))) n = std::max(n, l.section(QLatin1Char(' '), 1, 1).toInt());
-    return n;
   }
 
  private:
@@ -175,7 +168,7 @@ class KillDuringSave : public ::testing::Test {
     ASSERT_FALSE(w.waitFor(QStringLiteral("ready")).isEmpty());
     if (!sourceBytes_ && !source_.isEmpty()) sourceBytes_ = bytesOf(source_);
     ASSERT_FALSE(w.waitFor(QStringLiteral("done 1")).isEmpty());
-    EXPECT_EQ(tempsBesideTarget(), QStringList());
+    EXPECT_EQ(tempsBesideTarget().join(QLatin1Char(' ')).toStdString(), "");
     current = bytesOf(target_);
     EXPECT_EQ(current, bytesOf(journal(1)));
   }
@@ -188,24 +181,14 @@ class KillDuringSave : public ::testing::Test {
     ASSERT_TRUE(QFileInfo::exists(target_));
   }
 
-  // What a kill may leave: the version before the write in flight or the one it wrote.
-  // `after`: the version a kill at a step must leave (false the one before, true the one after).
-  void judgeKill(const Writer& w, QByteArray& previous, std::optional<bool> after = {}) {
-    ++kills_;
-    const int done = w.last(QStringLiteral("done"));
-    const int started = w.last(QStringLiteral("start"));
-    const QByteArray before = done > 0 ? bytesOf(journal(done)) : previous;
-    std::optional<QByteArray> written;
-    if (started > done && QFileInfo::exists(journal(started))) written = bytesOf(journal(started));
+  // What a kill at a point of write 2 must leave: the version before it (write 1's) or, with
+  // `after`, the one it wrote.
+  void judgeKill(QByteArray& previous, bool after) {
     const QByteArray now = bytesOf(target_);
-    const bool isBefore = now == before;
-    const bool isAfter = written && now == *written;
-    if (isAfter && !isBefore) ++killsAfter_;
-    if (w.last(QStringLiteral("written")) == started && started > done) ++killsInCommit_;
-    EXPECT_TRUE(isBefore || isAfter) << "after write " << started << " (done " << done << "): " << now.size()
-                                     << " bytes, neither version";
     if (after) {
-      EXPECT_EQ(*after ? isAfter : isBefore, true) << (*after ? "not the version after" : "not the version before");
+      EXPECT_EQ(now, bytesOf(journal(2))) << now.size() << " bytes, not the version written";
+    } else {
+      EXPECT_EQ(now, previous) << now.size() << " bytes, not the version before";
     }
     expectOpens(now);
     if (!source_.isEmpty()) {
@@ -215,63 +198,56 @@ class KillDuringSave : public ::testing::Test {
     clearJournal();
   }
 
+  // The sizes a partial write stops at, for a file of `size` bytes.
+  static std::vector<qint64> partialSizes(qint64 size) {
+    if (const int n = qEnvironmentVariableIntValue("KORRIN_KILLS"); n > 0) {
+      std::vector<qint64> sizes;
+      for (int i = 0; i < n; ++i) sizes.push_back(1 + (size - 1) * i / n);
+      return sizes;
+    }
+    return {1, size / 4, size / 2, size * 3 / 4, size * 15 / 16};
+  }
+
+  // Kills write 2 of a run at `point`; a partial write must have stopped in the target's own
+  // temporary file (another file the road writes could reach the limit first).
+  void killAt(Writer& w, const QString& point, QByteArray& previous, bool after, qint64 partial = -1) {
+    SCOPED_TRACE(point.toStdString());
+    w.go(point);
+    ASSERT_FALSE(w.waitFor(QStringLiteral("at ") + point + QStringLiteral(" 2")).isEmpty());
+    if (partial >= 0) {
+      const QStringList temps = tempsBesideTarget();
+      ASSERT_EQ(temps.size(), 1) << temps.join(QLatin1Char(' ')).toStdString();
+      EXPECT_EQ(QFileInfo(QFileInfo(target_).dir().filePath(temps.front())).size(), partial);
+    }
+    w.killNow();
+    judgeKill(previous, after);
+  }
+
   void killRoad(const RoadCase& c) {
     prepare(c);
-    int kills = 40;
-    if (const int wanted = qEnvironmentVariableIntValue("KORRIN_KILLS"); wanted > 0) kills = wanted;
     QByteArray previous;
-    // The first write of a run, timed: its start, its temporary file complete, its return.
-    qint64 writtenMs = 0, doneMs = 0;
-    {
-      Writer w(c, dir_);
-      ASSERT_FALSE(w.waitFor(QStringLiteral("ready")).isEmpty());
-      if (!source_.isEmpty()) sourceBytes_ = bytesOf(source_);
-      previous = bytesOf(target_);
-      QElapsedTimer t;
-      ASSERT_FALSE(w.waitFor(QStringLiteral("start 1")).isEmpty());
-      t.start();
-      ASSERT_FALSE(w.waitFor(QStringLiteral("written 1")).isEmpty());
-      writtenMs = t.elapsed();
-      ASSERT_FALSE(w.waitFor(QStringLiteral("done 1")).isEmpty());
-      doneMs = std::max<qint64>(t.elapsed(), 1);
-      previous = bytesOf(target_);
-      w.killNow();
-      clearJournal();
-    }
-    // Once at each step, through the hook.
-    for (const auto& [step, after] : {std::pair{"temp-written", false}, std::pair{"before-sync", false},
-                                      std::pair{"before-rename", false}, std::pair{"after-rename", true}}) {
-      SCOPED_TRACE(step);
-      Writer w(c, dir_, {QStringLiteral("KORRIN_KILL_STEP=") + QLatin1String(step)});
-      ASSERT_FALSE(w.waitFor(QStringLiteral("at ") + QLatin1String(step)).isEmpty());
-      w.killNow();
-      judgeKill(w, previous, after);
-    }
-    // At seeded moments: every other one anywhere in the road's write (a refresh opens and
-    // fills before it writes), the others around the writing of the file itself.
-    std::mt19937 random(20261215u + static_cast<unsigned>(std::hash<std::string>{}(c.road) & 0xffff));
-    std::uniform_int_distribution<qint64> anywhere(0, doneMs + doneMs / 5);
-    const qint64 tail = std::max<qint64>(doneMs - writtenMs, 20) * 3;
-    std::uniform_int_distribution<qint64> nearFile(std::max<qint64>(writtenMs - tail, 0), doneMs + 5);
-    for (int k = 0; k < kills; ++k) {
-      SCOPED_TRACE(k);
+    // Before the write, then at each step through the hook.
+    for (const auto& [point, after] :
+         {std::pair{"start", false}, std::pair{"temp-written", false}, std::pair{"before-sync", false},
+          std::pair{"before-rename", false}, std::pair{"after-rename", true}}) {
       Writer w(c, dir_);
       firstWrite(w, previous);
       if (HasFatalFailure()) return;
-      w.go();
-      ASSERT_FALSE(w.waitFor(QStringLiteral("start 2")).isEmpty());
-      QThread::msleep(static_cast<unsigned long>(k % 2 == 0 ? anywhere(random) : nearFile(random)));
-      w.killNow();
-      judgeKill(w, previous);
+      killAt(w, QLatin1String(point), previous, after);
+      if (HasFailure()) return;
+    }
+    // Part of the way through the temporary file; the sizes are those of the write before.
+    for (const qint64 size : partialSizes(previous.size())) {
+      Writer w(c, dir_);
+      firstWrite(w, previous);
+      if (HasFatalFailure()) return;
+      killAt(w, QStringLiteral("bytes %1").arg(size), previous, false, size);
       if (HasFailure()) return;
     }
     // The next write after the last kill leaves nothing behind either.
     Writer w(c, dir_);
     firstWrite(w, previous);
     w.finish();
-    std::cout << c.road << ": " << kills_ << " kills, " << killsInCommit_
-              << " after a temporary file was complete and before its write returned; " << kills_ - killsAfter_
-              << " left the version before, " << killsAfter_ << " the version after\n";
   }
 
   // One write under a file-size limit below the new file's size; the old file must stay.
@@ -285,7 +261,7 @@ class KillDuringSave : public ::testing::Test {
     EXPECT_TRUE(said.contains(QStringLiteral("File too large"))) << said.toStdString();
     EXPECT_TRUE(said.contains(QFileInfo(target_).fileName())) << said.toStdString();
     EXPECT_EQ(bytesOf(target_), before);
-    EXPECT_EQ(tempsBesideTarget(), QStringList());
+    EXPECT_EQ(tempsBesideTarget().join(QLatin1Char(' ')).toStdString(), "");
   }
 
   // One write to a target (or folder) made read-only; the old file must stay.
@@ -302,12 +278,9 @@ class KillDuringSave : public ::testing::Test {
     EXPECT_TRUE(said.contains(expected)) << said.toStdString();
     EXPECT_TRUE(said.contains(target_)) << said.toStdString();
     EXPECT_EQ(bytesOf(target_), before);
-    EXPECT_EQ(tempsBesideTarget(), QStringList());
+    EXPECT_EQ(tempsBesideTarget().join(QLatin1Char(' ')).toStdString(), "");
   }
 
-  int kills_ = 0;
-  int killsAfter_ = 0;
-  int killsInCommit_ = 0;
   RoadCase road_{};
   QString dir_, target_, source_;
   std::optional<QByteArray> sourceBytes_;

@@ -1,14 +1,19 @@
-// The program the kill tests kill: it repeats one write road, named by its argument, on the files
+// The program the kill tests kill: it runs one write road, named by its argument, on the files
 // in $KORRIN_KILL_DIR, and tells on standard output where it is, one line at a time:
 //   ready            set up; nothing is being written
 //   start N          write N begins
 //   written N        the temporary file of write N is complete (and journalled)
-//   done N           write N returned (after "done 1" it waits for a line on standard input)
-//   at STEP N        stopped at that step of write N ($KORRIN_KILL_STEP names it)
-//   error TEXT       the write failed ($KORRIN_KILL_FSIZE: one write under that file-size limit)
-// At "temp-written" it copies the temporary file to $KORRIN_KILL_DIR/journal/vN, so that the test
-// knows the bytes of the version being written. Only this program reads these variables; the
-// rest of the environment (the sandbox of settings and folders) is the test's.
+//   done N           write N returned
+//   at POINT 2       stopped at that point of write 2, until killed
+//   error TEXT       the write failed, or write 2 ended without reaching its point
+// After "done 1" it reads one line, "go POINT", and stops write 2 at POINT: "start" (before
+// anything of it), a step of the write hook ("temp-written", "before-sync", "before-rename",
+// "after-rename"), or "bytes K" (the temporary file holds K bytes: a file-size limit of K and
+// a stop on SIGXFSZ). Without a line it ends after write 1. At "temp-written" it copies the
+// temporary file to $KORRIN_KILL_DIR/journal/vN, so that the test knows the bytes of the
+// version being written. $KORRIN_KILL_FSIZE: one write under that file-size limit, its error
+// told. Only this program reads these variables; the rest of the environment (the sandbox of
+// settings and folders) is the test's.
 #include "addin/Objects.h"
 #include "addin/HeadlessCommands.h"
 #include "addin/ClassRegistration.h"
@@ -62,6 +67,7 @@ QString workDir;
 std::string watched;  // the target whose writes are journalled and stopped
 int writeNo = 0;
 int committed = 0;
+std::string stopAt;  // the step of write 2 to stop at; empty: none
 
 void say(const std::string& line) {
   const std::string text = line + "\n";
@@ -80,30 +86,56 @@ void copyTo(const std::string& from, const QString& to) {
     quit("cannot journal " + from);
 }
 
+[[noreturn]] void stopHere(const std::string& point) {
+  say("at " + point + " " + std::to_string(writeNo));
+  for (;;) ::pause();
+}
+
 void installHook(bool journal) {
-  const QByteArray stopAt = qgetenv("KORRIN_KILL_STEP");
   QDir().mkpath(workDir + "/journal");
-  sys::setWriteStepHook([journal, stopAt](sys::WriteStep step, const std::string& target, const std::string& temp) {
+  sys::setWriteStepHook([journal](sys::WriteStep step, const std::string& target, const std::string& temp) {
     if (target != watched) return;
     if (step == sys::WriteStep::TempWritten && journal) {
       copyTo(temp, workDir + QStringLiteral("/journal/v%1").arg(writeNo));
       say("written " + std::to_string(writeNo));
     }
     if (step == sys::WriteStep::AfterRename) ++committed;
-    if (stopAt == sys::writeStepName(step)) {
-      say(std::string("at ") + sys::writeStepName(step) + " " + std::to_string(writeNo));
-      for (;;) ::pause();
-    }
+    if (stopAt == sys::writeStepName(step)) stopHere(stopAt);
   });
+}
+
+// A stop once a file reaches K bytes: the kernel writes up to the limit, then refuses the
+// next byte with SIGXFSZ; the handler tells it (with write(2) only) and waits to be killed.
+char bytesLine[64];
+std::size_t bytesLineSize = 0;
+
+void stopOnSizeLimit(int) {
+  if (::write(STDOUT_FILENO, bytesLine, bytesLineSize) < 0) std::_Exit(4);
+  for (;;) ::pause();
+}
+
+void armSizeLimit(unsigned long long k) {
+  bytesLineSize = static_cast<std::size_t>(
+      std::snprintf(bytesLine, sizeof bytesLine, "at bytes %llu %d\n", k, writeNo));
+  struct sigaction a {};
+  a.sa_handler = stopOnSizeLimit;
+  ::sigemptyset(&a.sa_mask);
+  if (::sigaction(SIGXFSZ, &a, nullptr) != 0) quit("no SIGXFSZ handler");
+  rlimit r{};
+  ::getrlimit(RLIMIT_FSIZE, &r);
+  r.rlim_cur = k;
+  if (::setrlimit(RLIMIT_FSIZE, &r) != 0) quit("cannot limit file sizes to " + std::to_string(k));
 }
 
 // Names a write apart from every other, in this run and in the runs before it.
 QString versionName(int n) { return QStringLiteral("%1-%2 ").arg(::getpid()).arg(n); }
 
-// One road: what it writes, set up once; a write per call.
+// One road: what it writes, set up once; per write a change to the data it reads (files
+// written before the write begins), then the write.
 struct Road {
   QString target;
   std::function<void(int)> write;
+  std::function<void(int)> change = [](int) {};
 };
 
 std::shared_ptr<office::Presentation> openForEditing(const std::shared_ptr<pptx::PptxApplication>& app,
@@ -136,10 +168,11 @@ Road refreshRoad() {
   const QString in = sourceDeck(8);
   const QString out = workDir + "/out/deck.pptx";
   QDir().mkpath(workDir + "/out");
-  return {out, [in, out](int n) {
-            test::bumpBenchData(workDir + "/source", 1);
+  return {out,
+          [in, out](int n) {
             if (addin::Refresh(in, out) != addin::kExitOk) quit("refresh " + std::to_string(n) + " failed");
-          }};
+          },
+          [](int) { test::bumpBenchData(workDir + "/source", 1); }};
 }
 
 Road offlineRoad() {
@@ -151,10 +184,8 @@ Road offlineRoad() {
       QString::fromLatin1(addin::kApplicationProgId), QString::fromLatin1(host::kAutomationInterface), &result));
   if (result != addins::kOk || !object) quit("no automation object");
   std::shared_ptr<host::IAutomation> automation(object);
-  return {dest + "/deck.pptx", [automation, deck, dest](int) {
-            test::bumpBenchData(workDir + "/source", 1);
-            automation->CreateOfflinePresentation(deck, dest);
-          }};
+  return {dest + "/deck.pptx", [automation, deck, dest](int) { automation->CreateOfflinePresentation(deck, dest); },
+          [](int) { test::bumpBenchData(workDir + "/source", 1); }};
 }
 
 // The host's save road: the add-in connected as the host connects it, the deck opened (the
@@ -251,6 +282,7 @@ int main(int argc, char** argv) {
   say("ready");
 
   if (!limit.isEmpty()) {
+    road.change(1);
     const rlimit r{limit.toULongLong(), limit.toULongLong()};
     ::setrlimit(RLIMIT_FSIZE, &r);
     writeNo = 1;
@@ -267,19 +299,39 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  for (writeNo = 1;; ++writeNo) {
-    say("start " + std::to_string(writeNo));
+  const auto write = [&road](int n) {
     try {
-      road.write(writeNo);
+      road.write(n);
     } catch (const AppError& e) {
-      quit("write " + std::to_string(writeNo) + ": " + e.description().toStdString());
+      quit("write " + std::to_string(n) + ": " + e.description().toStdString());
     } catch (const std::exception& e) {
-      quit("write " + std::to_string(writeNo) + ": " + e.what());
+      quit("write " + std::to_string(n) + ": " + e.what());
     }
-    say("done " + std::to_string(writeNo));
-    if (writeNo == 1) {
-      std::string go;
-      if (!std::getline(std::cin, go)) return 0;
-    }
+  };
+  writeNo = 1;
+  road.change(1);
+  say("start 1");
+  write(1);
+  say("done 1");
+
+  std::string go;
+  if (!std::getline(std::cin, go)) return 0;
+  if (go.rfind("go ", 0) != 0) quit("no go: " + go);
+  const std::string point = go.substr(3);
+  writeNo = 2;
+  road.change(2);
+  if (point.rfind("bytes ", 0) == 0) {
+    armSizeLimit(std::stoull(point.substr(6)));
+  } else if (point != "start") {
+    bool step = false;
+    for (const auto s : {sys::WriteStep::TempWritten, sys::WriteStep::BeforeSync, sys::WriteStep::BeforeRename,
+                         sys::WriteStep::AfterRename})
+      step = step || point == sys::writeStepName(s);
+    if (!step) quit("no point " + point);
+    stopAt = point;
   }
+  say("start 2");
+  if (point == "start") stopHere(point);
+  write(2);
+  quit("write 2 ended before " + point);
 }
