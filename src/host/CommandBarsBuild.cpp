@@ -36,24 +36,6 @@ void Set(const Application::Control& control, Fn&& fn) {
   IgnoringErrors([&] { fn(*control); });
 }
 
-// A caption made into a tooltip: the menu's accelerator marker is not shown there ("&&" stays a
-// literal "&").
-QString TooltipOf(const QString& caption) {
-  QString out;
-  out.reserve(caption.size());
-  for (qsizetype i = 0; i < caption.size(); ++i) {
-    if (caption.at(i) == u'&') {
-      if (i + 1 < caption.size() && caption.at(i + 1) == u'&') {
-        out += u'&';
-        ++i;
-      }
-      continue;
-    }
-    out += caption.at(i);
-  }
-  return out;
-}
-
 QImage ButtonImage(const char* name) {
   return QImage(QStringLiteral(":/host/images/%1.png").arg(QLatin1String(name)));
 }
@@ -164,7 +146,7 @@ void Application::BuildCommandBars() {
     });
     Bind(var, b.handler);
     Set(var, [&](auto& c) { c.Caption(b.caption); });
-    Set(var, [&](auto& c) { c.TooltipText(TooltipOf(b.tooltip)); });
+    Set(var, [&](auto& c) { c.TooltipText(office::WithoutMnemonic(b.tooltip)); });
     Set(var, [&](auto& c) { c.HelpContextId(b.helpContextId); });
     Set(var, [&](auto& c) { c.BeginGroup(b.beginGroup); });
     Set(var, [&](auto& c) { c.Enabled(b.enabled); });
@@ -225,7 +207,7 @@ void Application::BuildCommandBars() {
                            std::int32_t helpContextId, bool beginGroup, bool enabled) {
     Set(cbrMenuPopup, [&](auto& c) { var = c.Controls()->Add(type, 1, QString(), 0, true); });
     Set(var, [&](auto& c) { c.Caption(caption); });
-    Set(var, [&](auto& c) { c.TooltipText(tooltip ? TooltipOf(*tooltip) : QString()); });
+    Set(var, [&](auto& c) { c.TooltipText(tooltip ? office::WithoutMnemonic(*tooltip) : QString()); });
     Set(var, [&](auto& c) { c.HelpContextId(helpContextId); });
     Set(var, [&](auto& c) { c.BeginGroup(beginGroup); });
     Set(var, [&](auto& c) { c.Enabled(enabled); });

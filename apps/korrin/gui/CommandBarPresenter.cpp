@@ -23,23 +23,6 @@ namespace {
 
 using office::CommandBarControl;
 
-// "&Refresh data now" -> "Refresh data now"; "&&" stays one "&".
-QString WithoutMnemonic(const QString& caption) {
-  QString out;
-  out.reserve(caption.size());
-  for (qsizetype i = 0; i < caption.size(); ++i) {
-    if (caption.at(i) == u'&') {
-      if (i + 1 < caption.size() && caption.at(i + 1) == u'&') {
-        out += u'&';
-        ++i;
-      }
-      continue;
-    }
-    out += caption.at(i);
-  }
-  return out;
-}
-
 bool HasVisibleEntries(const QMenu* menu) {
   for (const QAction* a : menu->actions())
     if (a->isVisible() && !a->isSeparator()) return true;
@@ -268,7 +251,7 @@ void CommandBarPresenter::apply(const Binding& b, CommandBarControl& c) const {
   if (b.separator) b.separator->setVisible(visible && c.BeginGroup() && c.Index() > 1);
   b.action->setVisible(visible);
   const QString caption = b.builtInMenu ? hostText(c.Caption()) : c.Caption();
-  const QString tip = c.TooltipText().isEmpty() ? WithoutMnemonic(caption) : c.TooltipText();
+  const QString tip = c.TooltipText().isEmpty() ? office::WithoutMnemonic(caption) : c.TooltipText();
   switch (c.Type()) {
     case office::msoControlPopup:
       if (b.menu) b.menu->setTitle(caption);
@@ -288,7 +271,7 @@ void CommandBarPresenter::apply(const Binding& b, CommandBarControl& c) const {
       }
       b.combo->setCurrentIndex(c.ListIndex() - 1);
       b.combo->setToolTip(tip);
-      b.combo->setAccessibleName(WithoutMnemonic(c.Caption()));
+      b.combo->setAccessibleName(office::WithoutMnemonic(c.Caption()));
       // The width asked for, but never narrower than the longest entry needs in this font
       // and language ("Connection - Column").
       if (c.Width() > 0) b.combo->setFixedWidth(std::max(c.Width(), b.combo->sizeHint().width()));

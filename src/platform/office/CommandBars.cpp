@@ -12,6 +12,22 @@ QString Source(const char* member) { return QStringLiteral("CommandBarControl.")
 
 }  // namespace
 
+QString WithoutMnemonic(const QString& caption) {
+  QString out;
+  out.reserve(caption.size());
+  for (qsizetype i = 0; i < caption.size(); ++i) {
+    if (caption.at(i) == u'&') {
+      if (i + 1 < caption.size() && caption.at(i + 1) == u'&') {
+        out += u'&';
+        ++i;
+      }
+      continue;
+    }
+    out += caption.at(i);
+  }
+  return out;
+}
+
 CommandBarControl::CommandBarControl(CommandBars& owner, CommandBarControls* parent, std::int32_t type,
                                      std::int32_t id, bool temporary, bool builtIn)
     : owner_(owner), parent_(parent), type_(type), id_(id), temporary_(temporary), builtIn_(builtIn) {

@@ -19,6 +19,10 @@ class CommandBar;
 class CommandBars;
 class CommandBarControls;
 
+// A caption as shown where no accelerator applies (tooltips, accessible names): "&Refresh data
+// now" -> "Refresh data now"; "&&" stays one "&".
+QString WithoutMnemonic(const QString& caption);
+
 inline constexpr std::int32_t msoBarTop = 1;
 inline constexpr std::int32_t msoBarPopup = 5;
 inline constexpr std::int32_t msoControlButton = 1;
