@@ -327,6 +327,32 @@ TEST_F(HostTest, AfterTheShowTheNormalViewStandsOnTheSlideLastShown) {
   }
 }
 
+// Back from a show started with F5, the window it came from has the keys again: Ctrl+S saves at
+// once, without a click into the window first.
+TEST_F(HostTest, AfterTheShowTheWindowItCameFromTakesTheKeysAgain) {
+  gui::DocumentView* d = open(deck(FourSlides(), QStringLiteral("keys")));
+  ASSERT_TRUE(d);
+  QApplication::setActiveWindow(host.get());
+  d->setFocus();
+  settle();
+  QTest::keyClick(d, Qt::Key_F5);
+  settle();
+  QPointer<gui::SlideShowScreen> screen;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* s = qobject_cast<gui::SlideShowScreen*>(w); s && s->isVisible()) screen = s;
+  ASSERT_TRUE(screen);
+  ASSERT_EQ(QApplication::activeWindow(), screen.data());
+  QTest::keyClick(screen.data(), Qt::Key_Escape);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  settle();
+  ASSERT_FALSE(screen);
+  EXPECT_EQ(QApplication::activeWindow(), host.get());
+  EXPECT_TRUE(host->isAncestorOf(QApplication::focusWidget()));
+  sink->events.clear();
+  QTest::keyClick(d, Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(sink->named(QStringLiteral("PresentationSave")).join(u' ').toStdString(), "PresentationSave:keys.pptx");
+}
+
 TEST_F(HostTest, RecentFilesAreKeptInTheUsersHive) {
   const QString first = deck(TwoSlideBuilder(), QStringLiteral("recent-a"));
   const QString second = deck(TwoSlideBuilder(), QStringLiteral("recent-b"));

@@ -620,10 +620,30 @@ SlideShowScreen* HostWindow::startShow(DocumentView* document, bool fromCurrent)
     } catch (const std::exception&) {
     }
   });
+  // The show took the keys. Nothing hands them back when its window closes (no window manager
+  // does, nor the offscreen screen), and the window's shortcuts would wait for a click into it.
+  connect(screen, &QObject::destroyed, this, [this, back = QPointer<DocumentView>(document)] { returnFromShow(back); });
   screen->showFullScreen();
   screen->activateWindow();
   screen->setFocus();
   return screen;
+}
+
+void HostWindow::returnFromShow(DocumentView* document) {
+  // A kiosk session's window never comes on screen.
+  if (!isVisible()) return;
+  raise();
+  activateWindow();
+  if (!document || !subWindowOf(document)) return;
+  activateDocument(document);
+  // Where the keys were in the document before the show (the thumbnails, the slide), they go
+  // again; otherwise to the document.
+  QWidget* last = focusWidget();
+  if (last && document->isAncestorOf(last) && last->isVisible()) {
+    last->setFocus(Qt::ActiveWindowFocusReason);
+  } else {
+    document->setFocus(Qt::ActiveWindowFocusReason);
+  }
 }
 
 SlideShowScreen* HostSession::startShow(const QString& file) {

@@ -102,6 +102,8 @@ class HostWindow : public QMainWindow {
   void introduce(const std::vector<std::shared_ptr<office::ApplicationEvents>>& sinks);
   QMdiSubWindow* subWindowOf(DocumentView* document) const;
   void activated(DocumentView* document);
+  // Back from a show: the window and the document it was started from take the keys again.
+  void returnFromShow(DocumentView* document);
   bool writeThroughSaveEvent(DocumentView* document, const QString& newPath);
   void updateWindowMenu();
   void updateRecentMenu(const QStringList& files);
