@@ -9,7 +9,7 @@ namespace korrin::render::chart {
 class ChartAxes {
  public:
   using Axis = AxisLayout;
-  explicit ChartAxes(ChartScene& scene) : part(scene.part), plot(scene.plot) {}
+  explicit ChartAxes(ChartScene& scene) : part(scene.part) {}
 
   // The turn a text's body gives it; past a quarter turn is none (files write -1000 degrees for
   // "as usual").
@@ -88,7 +88,6 @@ class ChartAxes {
 
  private:
   const ChartPart& part;
-  QRectF& plot;
 };
 
 }  // namespace korrin::render::chart

@@ -10,7 +10,7 @@ namespace korrin::render::chart {
 class ChartDataLabels {
  public:
   ChartDataLabels(ChartScene& scene, ChartSeriesLook& look)
-      : part(scene.part), drawn(scene.drawn), plot(scene.plot), chartSize(scene.chartSize), chartClip(scene.chartClip), dataLabels(scene.dataLabels), look_(look) {}
+      : part(scene.part), drawn(scene.drawn), chartSize(scene.chartSize), chartClip(scene.chartClip), dataLabels(scene.dataLabels), look_(look) {}
 
   // A data label's text, and the room it takes with its key and its box.
   struct LabelLook {
@@ -53,7 +53,6 @@ class ChartDataLabels {
  private:
   const ChartPart& part;
   ChartDrawn& drawn;
-  QRectF& plot;
   const QSizeF& chartSize;
   const std::optional<QRectF>& chartClip;
   QStringList& dataLabels;

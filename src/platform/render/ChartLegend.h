@@ -11,7 +11,7 @@ namespace korrin::render::chart {
 class ChartLegend {
  public:
   ChartLegend(ChartScene& scene, ChartRadarSurface& bands, ChartSeriesLook& look)
-      : part(scene.part), drawn(scene.drawn), plot(scene.plot), bands_(bands), look_(look) {}
+      : part(scene.part), drawn(scene.drawn), bands_(bands), look_(look) {}
 
   struct LegendEntry {
     QString name;
@@ -43,7 +43,6 @@ class ChartLegend {
  private:
   const ChartPart& part;
   ChartDrawn& drawn;
-  QRectF& plot;
   ChartRadarSurface& bands_;
   ChartSeriesLook& look_;
 };
