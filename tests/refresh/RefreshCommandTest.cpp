@@ -236,7 +236,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadCall{"unknown_option", {QStringLiteral("--bogus")}, 2, QStringLiteral("unknown command \"--bogus\""), {}},
         BadCall{"unknown_command", {QStringLiteral("refrsh"), QStringLiteral("@IN"), QStringLiteral("@DIR/out.pptx")}, 2,
                 QStringLiteral("unknown command \"refrsh\""), {}},
-        BadCall{"help", {QStringLiteral("--help")}, 0, {}, QStringLiteral("usage: korrin refresh IN.pptx OUT.pptx")}),
+        BadCall{"help", {QStringLiteral("--help")}, 0, {}, QStringLiteral("usage: korrin refresh IN.pptx OUT.pptx")},
+        // The window's roads are named too, so a reader of the usage learns how to start a show.
+        BadCall{"help_names_the_show", {QStringLiteral("-h")}, 0, {}, QStringLiteral("korrin --show DECK.pptx")}),
     [](const ::testing::TestParamInfo<BadCall>& info) { return std::string(info.param.name); });
 
 }  // namespace
