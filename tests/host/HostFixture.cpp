@@ -1,5 +1,7 @@
 #include "HostFixture.h"
 
+#include "common/DebugLog.h"
+#include "common/ErrorLog.h"
 #include "common/Globals.h"
 #include "common/InterfaceLanguage.h"
 #include "common/Settings.h"
@@ -38,6 +40,10 @@ void HostFixture::SetUp() {
   gClock = std::make_unique<sys::VirtualClock>();
   qputenv("KORRIN_ADDIN_DIR", KORRIN_RESOURCES_DIR);
   dir_ = freshDir(QStringLiteral("data"));
+  // The error log lives in the documents folder and is cleared once a process: without this a
+  // test would read the errors an earlier test of the same process wrote.
+  QFile::remove(modGlobalFunctions::ErrorLogPath());
+  modDebug::ResetLogClearedFlags();
   SetSplashFactory([this] {
     splashes_.push_back(std::make_shared<FakeSplash>());
     return std::shared_ptr<SplashSink>(splashes_.back());
