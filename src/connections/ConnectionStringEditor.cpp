@@ -122,34 +122,6 @@ QString quoted(const QString& value) {
   return u'{' + inner + u'}';
 }
 
-// The string with every password value replaced by the mask.
-QString masked(const QString& text) {
-  QString out = text;
-  const data::ConnectionString cs(text);
-  for (auto it = cs.pairs().rbegin(); it != cs.pairs().rend(); ++it) {
-    if (data::ConnectionString::isSecretKey(it->key) && it->valueEnd > it->valueStart)
-      out.replace(it->valueStart, it->valueEnd - it->valueStart, ConnectionStringEditor::PasswordMask());
-  }
-  return out;
-}
-
-// A string typed over the masked form of before: a mask left standing means "the password
-// this key had there".
-QString unmasked(const QString& typed, const QString& before) {
-  const data::ConnectionString old(before);
-  QString out = typed;
-  const data::ConnectionString now(typed);
-  for (auto it = now.pairs().rbegin(); it != now.pairs().rend(); ++it) {
-    if (!data::ConnectionString::isSecretKey(it->key)) continue;
-    if (QStringView(typed).mid(it->valueStart, it->valueEnd - it->valueStart) !=
-        ConnectionStringEditor::PasswordMask())
-      continue;
-    if (!old.has(it->key)) continue;
-    out.replace(it->valueStart, it->valueEnd - it->valueStart, quoted(old.value(it->key)));
-  }
-  return out;
-}
-
 // Changes to a string that leave every other pair where and as it was written: the editor
 // shows only some attributes, and the rest (TLS settings, timeouts, ...) must survive an edit.
 class StringEdit {
@@ -712,10 +684,27 @@ void ConnectionStringEditor::cmdCancel_Click() {
   reject();
 }
 
-QString ConnectionStringEditor::Masked(const QString& text) { return masked(text); }
+QString ConnectionStringEditor::Masked(const QString& text) {
+  QString out = text;
+  const data::ConnectionString cs(text);
+  for (auto it = cs.pairs().rbegin(); it != cs.pairs().rend(); ++it) {
+    if (data::ConnectionString::isSecretKey(it->key) && it->valueEnd > it->valueStart)
+      out.replace(it->valueStart, it->valueEnd - it->valueStart, PasswordMask());
+  }
+  return out;
+}
 
 QString ConnectionStringEditor::Unmasked(const QString& typed, const QString& before) {
-  return unmasked(typed, before);
+  const data::ConnectionString old(before);
+  QString out = typed;
+  const data::ConnectionString now(typed);
+  for (auto it = now.pairs().rbegin(); it != now.pairs().rend(); ++it) {
+    if (!data::ConnectionString::isSecretKey(it->key)) continue;
+    if (QStringView(typed).mid(it->valueStart, it->valueEnd - it->valueStart) != PasswordMask()) continue;
+    if (!old.has(it->key)) continue;
+    out.replace(it->valueStart, it->valueEnd - it->valueStart, quoted(old.value(it->key)));
+  }
+  return out;
 }
 
 }  // namespace korrin

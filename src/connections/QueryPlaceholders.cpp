@@ -764,4 +764,17 @@ QString ExpandPlaceholders(const QString& text, const QString& fullName, bool /*
   return text;
 }
 
+QStringList FilterConnectionNames(const QString& text) {
+  QStringList names;
+  for (qsizetype at = text.indexOf(kFilter, 0, Qt::CaseInsensitive); at >= 0;
+       at = text.indexOf(kFilter, at + 1, Qt::CaseInsensitive)) {
+    const qsizetype start = at + kFilter.size();
+    const qsizetype close = text.indexOf(kOpen, start);
+    if (close < 0) break;
+    const qsizetype dot = text.indexOf(u'.', start);
+    if (dot >= 0 && dot < close) names << text.mid(start, dot - start);
+  }
+  return names;
+}
+
 }  // namespace korrin::modGlobalFunctions

@@ -6,6 +6,7 @@
 #include "platform/data/Engine.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace korrin {
 class ConnectionCollection;
@@ -31,5 +32,9 @@ namespace korrin::modGlobalFunctions {
 QString ExpandPlaceholders(const QString& text, const QString& fullName, bool leftoverFlag,
                            const ConnectionCollection* connections, data::SqlDialect dialect,
                            QString* refusal = nullptr);
+
+// The connections the text's "##FILTER=<connection>.<column>##" placeholders read, each as
+// written (names match in any case).
+QStringList FilterConnectionNames(const QString& text);
 
 }  // namespace korrin::modGlobalFunctions

@@ -170,25 +170,15 @@ void clsConnection::requeryDatabase(bool Forced) {
   const QString upperSql = recordsetSQL_.toUpper();
   const bool execKind = upperSql.startsWith(QLatin1String("EXEC ")) ||
                         upperSql.startsWith(QLatin1String("EXECUTE "));
-  auto requireData = [this] {
-    if (!ResultSet)
-      throw AppError(kErrObjectRequired, sourceName(),
-                     QStringLiteral("Object required: the connection has no data loaded"));
-  };
 
   if (Forced) {
-    if (recordsetSQL_.contains(QLatin1String("##")) || execKind || IsSubQuery()) {
-      reloadKeepingData();
-      return;
-    }
-    // Nothing was loaded (the source was away when the deck was opened): a requery loads it now.
-    if (!ResultSet) {
+    // Nothing loaded yet (the source was away when the deck was opened) is loaded now.
+    if (!ResultSet || recordsetSQL_.contains(QLatin1String("##")) || execKind || IsSubQuery()) {
       reloadKeepingData();
       return;
     }
     LastQueryTimer = static_cast<float>(sys::secondsSinceMidnight());
     OpenConnection();
-    requireData();
     ResultSet->setActiveConnection(AdoConn);
     if (ResultSet->State() == data::adStateClosed) reopenStoredSource(true);
     ResultSet->Requery();
@@ -219,7 +209,6 @@ void clsConnection::requeryDatabase(bool Forced) {
   const int tries =
       connectionString_.toUpper().contains(QLatin1String("PROVIDER=MICROSOFT.JET.OLEDB")) ? 3 : 1;
   withTries(tries, [this] { OpenConnection(); });
-  requireData();
   ResultSet->setActiveConnection(AdoConn);
   if (ResultSet->State() == data::adStateClosed) withTries(tries, [this] { reopenStoredSource(false); });
   ResultSet->Requery();

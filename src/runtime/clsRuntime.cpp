@@ -16,6 +16,7 @@
 #include "common/TagNumber.h"
 #include "common/TagSeparator.h"
 #include "connections/ConnectionCollection.h"
+#include "connections/QueryPlaceholders.h"
 #include "connections/clsConnection.h"
 #include "model/SplashFactory.h"
 #include "model/TagMigration.h"
@@ -285,17 +286,8 @@ void clsRuntime::MarkFilterSources() {
       clsConnection connection;
       connection.TagString(tags->Value(i));
       entry.description = connection.ConnectionDescription().toUpper();
-      const QString sql = connection.RecordsetSQL();
-      static const QString marker = QStringLiteral("##FILTER=");
-      for (qsizetype at = sql.indexOf(marker, 0, Qt::CaseInsensitive); at >= 0;
-           at = sql.indexOf(marker, at + 1, Qt::CaseInsensitive)) {
-        const qsizetype start = at + marker.size();
-        const qsizetype close = sql.indexOf(QLatin1String("##"), start);
-        if (close < 0) break;
-        const QString part = sql.mid(start, close - start);
-        const qsizetype dot = part.indexOf(u'.');
-        if (dot >= 0) entry.named << part.left(dot).toUpper();
-      }
+      for (const QString& named : modGlobalFunctions::FilterConnectionNames(connection.RecordsetSQL()))
+        entry.named << named.toUpper();
       stored.push_back(std::move(entry));
     });
   }

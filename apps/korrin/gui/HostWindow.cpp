@@ -16,6 +16,7 @@
 #include "platform/pptx/PptxApplication.h"
 #include "platform/pptx/PptxPresentation.h"
 #include "platform/pptx/PptxWindow.h"
+#include "platform/system/Clock.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Pickers.h"
 
@@ -31,8 +32,6 @@
 #include <QScopedValueRollback>
 #include <QTabBar>
 
-#include <sys/stat.h>
-
 #include <exception>
 
 namespace korrin::gui {
@@ -45,31 +44,6 @@ const char* const kMenus[] = {"&File", "&Edit", "&View", "&Insert", "Fo&rmat", "
 QString Describe(const std::exception& e) { return QString::fromUtf8(e.what()); }
 
 QString PresentationFilter() { return hostText(QStringLiteral("Presentations (*.pptx);;All files (*)")); }
-
-// Which file a path names now: a save that writes it (beside, then renamed over it) changes this.
-struct FileStamp {
-  bool exists = false;
-  dev_t device = 0;
-  ino_t inode = 0;
-  timespec modified{};
-  off_t size = 0;
-
-  static FileStamp of(const QString& path) {
-    FileStamp s;
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return s;
-    s.exists = true;
-    s.device = st.st_dev;
-    s.inode = st.st_ino;
-    s.modified = st.st_mtim;
-    s.size = st.st_size;
-    return s;
-  }
-  bool operator==(const FileStamp& o) const {
-    return exists == o.exists && device == o.device && inode == o.inode && modified.tv_sec == o.modified.tv_sec &&
-           modified.tv_nsec == o.modified.tv_nsec && size == o.size;
-  }
-};
 
 }  // namespace
 
@@ -335,11 +309,12 @@ bool HostWindow::writeThroughSaveEvent(DocumentView* document, const QString& ne
   // The handler's Save must write the new file: the name comes first.
   if (renaming) presentation->setFileName(newPath, false);
   const QString target = presentation->FullName();
-  const FileStamp before = FileStamp::of(target);
+  // A save that writes the file (beside, then renamed over it) changes its stamp.
+  const sys::FileStamp before = sys::fileSystemStamp(target);
   try {
     raiseEventOrThrow(*app_, [&](office::ApplicationEvents& e) { e.PresentationSave(presentation); });
     // A handler that saved has written the file once; it is not written again.
-    if (FileStamp::of(target) == before) presentation->Save();
+    if (sys::fileSystemStamp(target) == before) presentation->Save();
   } catch (const std::exception& e) {
     if (renaming) presentation->setFileName(oldPath, oldReadOnly);
     ui::MsgBox(hostText(QStringLiteral("%1 could not be saved.\n\n%2")).arg(target, Describe(e)), ui::vbExclamation,

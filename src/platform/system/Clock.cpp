@@ -1,13 +1,12 @@
 // The real clock backend (Qt's event loop and the file system) and the free functions.
 #include "platform/system/Clock.h"
+#include "platform/system/FileNames.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QMetaObject>
 #include <QTimer>
-
-#include <QFile>
 
 #include <sys/stat.h>
 
@@ -123,10 +122,11 @@ FileStamp fileStamp(const QString& path) { return clockBackend().fileStamp(path)
 FileStamp fileSystemStamp(const QString& path) {
   FileStamp stamp;
   struct stat st {};
-  if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0) return stamp;
+  if (path.isEmpty() || ::stat(encodeFileName(path).constData(), &st) != 0) return stamp;
+  stamp.device = static_cast<quint64>(st.st_dev);
+  stamp.inode = static_cast<quint64>(st.st_ino);
   stamp.nanoseconds = static_cast<qint64>(st.st_mtim.tv_sec) * 1'000'000'000LL + st.st_mtim.tv_nsec;
   stamp.size = static_cast<qint64>(st.st_size);
-  stamp.modified = QDateTime::fromMSecsSinceEpoch(stamp.nanoseconds / 1'000'000);
   return stamp;
 }
 

@@ -11,15 +11,17 @@
 
 namespace korrin::sys {
 
-// What tells one version of a file from another: its modification time in full and its size.
-// A file rewritten within the same second (or millisecond) as the last read still differs.
+// What tells one version of a file from another: which file the path names (a save written
+// beside and renamed over it is another), its modification time in full and its size. A file
+// rewritten within the same second (or millisecond) as the last read still differs.
 struct FileStamp {
-  QDateTime modified;      // as fileModified: to the millisecond; invalid when there is no file
+  quint64 device = 0;
+  quint64 inode = 0;
   qint64 nanoseconds = 0;  // the modification time since the epoch, in nanoseconds
   qint64 size = -1;        // -1 when there is no file
   bool exists() const { return size >= 0; }
   friend bool operator==(const FileStamp& a, const FileStamp& b) {
-    return a.nanoseconds == b.nanoseconds && a.size == b.size && a.modified == b.modified;
+    return a.device == b.device && a.inode == b.inode && a.nanoseconds == b.nanoseconds && a.size == b.size;
   }
 };
 

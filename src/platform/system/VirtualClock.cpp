@@ -98,10 +98,7 @@ FileStamp VirtualClock::fileStamp(const QString& path) const {
   FileStamp stamp = fileSystemStamp(path);
   if (!stamp.exists()) return stamp;
   const auto it = fileTimes_.constFind(QFileInfo(path).absoluteFilePath());
-  if (it != fileTimes_.constEnd()) {
-    stamp.modified = *it;
-    stamp.nanoseconds = it->toMSecsSinceEpoch() * 1'000'000LL;
-  }
+  if (it != fileTimes_.constEnd()) stamp.nanoseconds = it->toMSecsSinceEpoch() * 1'000'000LL;
   return stamp;
 }
 

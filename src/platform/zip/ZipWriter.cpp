@@ -5,7 +5,6 @@
 #include "platform/system/AtomicFile.h"
 #include "platform/system/FileNames.h"
 
-
 #include <zip.h>
 #include <zlib.h>
 
@@ -232,10 +231,14 @@ void ZipWriter::beginEntry(Record r, std::time_t mtime) {
   records_.push_back(std::move(r));
 }
 
-Deflated ZipWriter::deflate(const std::string& name, std::string_view data) {
-  if (data.size() >= kMaxDeflatedBytes)
+void ZipWriter::refuseFrom4GiB(const std::string& name, std::uint64_t size) {
+  if (size >= kMaxDeflatedBytes)
     failWith(name, QStringLiteral("the part is %1 bytes, and a part of 4 GiB or more cannot be saved")
-                       .arg(static_cast<qulonglong>(data.size())));
+                       .arg(static_cast<qulonglong>(size)));
+}
+
+Deflated ZipWriter::deflate(const std::string& name, std::string_view data) {
+  refuseFrom4GiB(name, data.size());
   return deflateEntry(data);
 }
 
@@ -244,9 +247,7 @@ void ZipWriter::addData(const std::string& name, std::string_view data, std::tim
 }
 
 void ZipWriter::addDeflated(const std::string& name, const Deflated& data, std::time_t mtime) {
-  if (data.size >= kMaxDeflatedBytes)
-    failWith(name, QStringLiteral("the part is %1 bytes, and a part of 4 GiB or more cannot be saved")
-                       .arg(static_cast<qulonglong>(data.size)));
+  refuseFrom4GiB(name, data.size);
   Record r;
   r.name = name;
   r.method = kDeflate;

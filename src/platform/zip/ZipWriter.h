@@ -68,6 +68,8 @@ class ZipWriter {
   };
   [[noreturn]] void failWith(const std::string& name, const QString& what);
   [[noreturn]] void cannotWrite(int code);
+  // Fails naming the entry when its data is kMaxDeflatedBytes or more.
+  void refuseFrom4GiB(const std::string& name, std::uint64_t size);
   // Writes the local header of an entry and records it for the central directory.
   void beginEntry(Record record, std::time_t mtime);
   void put(std::string_view bytes);
