@@ -330,7 +330,8 @@ int Offline(const QString& deck, const QString& destinationFolder) {
     PrintError(QStringLiteral("offline: %1").arg(Describe(e)));
     return kExitFailed;
   }
-  std::fputs((copy + QLatin1Char('\n')).toLocal8Bit().constData(), stdout);
+  // Its own bytes, which need not be UTF-8: a script reads back the name of the file written.
+  std::fputs((sys::encodeFileName(copy) + '\n').constData(), stdout);
   std::fflush(stdout);
   return kExitOk;
 }

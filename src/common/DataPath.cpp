@@ -4,6 +4,7 @@
 #include "common/DebugLog.h"
 #include "common/InterfaceTexts.h"
 #include "platform/data/ConnectionString.h"
+#include "platform/system/FileNames.h"
 #include "platform/system/Folders.h"
 
 #include <QStringList>
@@ -76,6 +77,12 @@ QString resolvedFileValue(const QString& text, const data::ConnectionString::Pai
   return resolved;
 }
 
+// The presentation file a link leads to, with every folder link on the way resolved; "" for a
+// name that is not an existing file's on this system (unsaved, or stored elsewhere).
+QString realPresentationName(const QString& base) {
+  return base.startsWith(u'/') ? sys::realFileName(base) : QString();
+}
+
 QString withValue(QString text, const data::ConnectionString::Pair& pair, const QString& written) {
   return text.replace(pair.valueStart, pair.valueEnd - pair.valueStart, written);
 }
@@ -134,10 +141,37 @@ bool IsConnectionString(const QString& text) {
   return false;
 }
 
-QString ResolveDataPath(const QString& reference, const QString& base) {
+QString PresentationFolder(const QString& base) {
+  const QString real = realPresentationName(base);
+  const qsizetype slash = real.lastIndexOf(u'/');
+  if (slash < 0) return QString();
+  return slash == 0 ? QStringLiteral("/") : real.left(slash);
+}
+
+QString StoredDataPath(const QString& path, const QString& base) {
+  try {
+    const QString folder = PresentationFolder(base);
+    const qsizetype slash = path.lastIndexOf(u'/');
+    if (folder.isEmpty() || !path.startsWith(u'/') || slash == path.size() - 1) return path;
+    // Its folder as the system reaches it, so that a path through a link to a folder counts too;
+    // the file itself may be a link of the folder's own.
+    const QString real = sys::realFileName(slash == 0 ? QStringLiteral("/") : path.left(slash));
+    if (real.isEmpty()) return path;
+    const QString within = (real.endsWith(u'/') ? real : real + u'/') + path.mid(slash + 1);
+    const QString inside = folder.endsWith(u'/') ? folder : folder + u'/';
+    return within.startsWith(inside) ? within.mid(inside.size()) : path;
+  } catch (...) {
+    return path;
+  }
+}
+
+QString ResolveDataPath(const QString& reference, const QString& given) {
   QString result = reference;
   try {
     if (reference.isEmpty()) return QString();
+    // Beside the file, not beside a link to it.
+    const QString real = realPresentationName(given);
+    const QString& base = real.isEmpty() ? given : real;
 
     const QString marker = txtKorrinFolder;
     if (!marker.isEmpty()) {

@@ -1,7 +1,9 @@
 // What the connection editors have in common.
 #include "connections/ConnectionDialogSupport.h"
 
+#include "common/DataPath.h"
 #include "platform/ui/DialogKeys.h"
+#include "platform/ui/Pickers.h"
 #include "platform/ui/Twips.h"
 
 #include <QApplication>
@@ -44,6 +46,14 @@ QHBoxLayout* buttonRow(QPushButton* leading, QPushButton* ok, QPushButton* cance
   row->addWidget(ok);
   row->addWidget(cancel);
   return row;
+}
+
+QString browseForDataFile(QWidget* owner, const QString& title, const QString& typed, const QString& filter,
+                          const QString& presentationName) {
+  QString start = modGlobalFunctions::ResolveDataPath(typed.trimmed(), presentationName);
+  if (start.isEmpty()) start = modGlobalFunctions::PresentationFolder(presentationName);
+  const QString chosen = ui::pickOpenFile(owner, title, start, filter);
+  return chosen.isEmpty() ? chosen : modGlobalFunctions::StoredDataPath(chosen, presentationName);
 }
 
 }  // namespace connection_dialog

@@ -25,6 +25,12 @@ QPushButton* button(QWidget* parent, const char* name);
 // The bottom row: an optional button at the left, OK and Cancel at the right.
 QHBoxLayout* buttonRow(QPushButton* leading, QPushButton* ok, QPushButton* cancel);
 
+// Browse... for a data file of the presentation named: the picker starts at the file typed
+// (resolved as the connection resolves it) or else in the presentation's folder, and a file
+// chosen inside that folder comes back relative to it. "" on Cancel.
+QString browseForDataFile(QWidget* owner, const QString& title, const QString& typed, const QString& filter,
+                          const QString& presentationName);
+
 }  // namespace connection_dialog
 
 // A modal editor of one named connection. Controls are made in tab order: the derived dialog
@@ -69,6 +75,11 @@ class FileConnectionDialog : public ConnectionDialog {
   Q_OBJECT
 
  public:
+  // The presentation's full name; a relative path resolves against its folder. Set it before
+  // the file.
+  QString ActivePresentationName() const { return activePresentationName_; }
+  void ActivePresentationName(const QString& value) { activePresentationName_ = value; }
+
   bool FirstRowFieldNames() const;
   void FirstRowFieldNames(bool value);
 
@@ -93,6 +104,8 @@ class FileConnectionDialog : public ConnectionDialog {
   QLineEdit* txtFilename = nullptr;
   QPushButton* cmdBrowseFileSystem = nullptr;
   QCheckBox* chkFirstRowFieldNames = nullptr;
+
+  QString activePresentationName_;
 };
 
 }  // namespace korrin

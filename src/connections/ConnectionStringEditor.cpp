@@ -595,8 +595,8 @@ void ConnectionStringEditor::txtDataSource_Change() {
 
 void ConnectionStringEditor::cmdBrowseFileSystem_Click() {
   const EditorTexts& t = editorTexts();
-  const QString chosen =
-      ui::pickOpenFile(this, text(t.pickTitle), txtDataSource->text(), ui::PickerFilter(text(t.pickFilter)));
+  const QString chosen = connection_dialog::browseForDataFile(this, text(t.pickTitle), txtDataSource->text(),
+                                                              ui::PickerFilter(text(t.pickFilter)), activePresentationName_);
   if (!chosen.isEmpty()) txtDataSource->setText(chosen);
 }
 

@@ -7,9 +7,14 @@
 #include "platform/data/DataConstants.h"
 #include "platform/data/Recordset.h"
 #include "platform/format/Conversions.h"
+#include "platform/system/RegularFile.h"
 
 #include <QFile>
-#include <QFileInfo>
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace korrin::connection_support {
 
@@ -69,25 +74,36 @@ const TextFileLimits& textFileLimits() {
 }
 
 std::unique_ptr<QFile> openForReading(const QString& path) {
-  const QFileInfo info(path);
-  if (!info.exists())
-    throw AppError(kErrFileNotFound, sourceName(), QStringLiteral("File not found: %1").arg(path));
-  if (info.isDir())
-    throw AppError(kErrPathNotFound, sourceName(),
-                   QStringLiteral("%1 is a folder, not a file").arg(path));
-  if (!info.isFile())
-    throw AppError(kErrPermissionDenied, sourceName(),
-                   QStringLiteral("%1 is not a regular file").arg(path));
+  // By the name's own bytes, which need not be UTF-8, and judged through the descriptor read.
+  const sys::RegularFile source(path);
+  switch (source.problem()) {
+    case sys::RegularFile::Problem::None: break;
+    case sys::RegularFile::Problem::Missing:
+      throw AppError(kErrFileNotFound, sourceName(), QStringLiteral("File not found: %1").arg(path));
+    case sys::RegularFile::Problem::Folder:
+      throw AppError(kErrPathNotFound, sourceName(), QStringLiteral("%1 is a folder, not a file").arg(path));
+    case sys::RegularFile::Problem::NotRegular:
+      throw AppError(kErrPermissionDenied, sourceName(), QStringLiteral("%1 is not a regular file").arg(path));
+    case sys::RegularFile::Problem::CannotOpen:
+    case sys::RegularFile::Problem::CannotExamine:
+      throw AppError(kErrPermissionDenied, sourceName(),
+                     QStringLiteral("Cannot read %1: %2").arg(path, qt_error_string(source.error())));
+  }
   const std::int64_t cap = textFileLimits().maxBytes;
-  if (info.size() > cap)
+  if (source.status().st_size > cap)
     throw AppError(kErrPermissionDenied, sourceName(),
                    QStringLiteral("%1 is larger than %2 MB, the most a text-file connection reads")
                        .arg(path)
                        .arg(cap >> 20));
+  // The name stays the file's for the messages of the read.
   auto file = std::make_unique<QFile>(path);
-  if (!file->open(QIODevice::ReadOnly))
+  const int own = ::fcntl(source.descriptor(), F_DUPFD_CLOEXEC, 0);
+  if (own < 0 || !file->open(own, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    const int error = errno;
+    if (own >= 0) ::close(own);
     throw AppError(kErrPermissionDenied, sourceName(),
-                   QStringLiteral("Cannot read %1: %2").arg(path, file->errorString()));
+                   QStringLiteral("Cannot read %1: %2").arg(path, qt_error_string(error)));
+  }
   return file;
 }
 

@@ -13,8 +13,7 @@
 #include "platform/data/Recordset.h"
 #include "platform/format/Conversions.h"
 #include "platform/system/AtomicFile.h"
-
-#include <QFile>
+#include "platform/system/FileNames.h"
 
 #include <string_view>
 
@@ -44,7 +43,7 @@ QString containerText(const QString& container) {
 // that no file or link planted under the target's name is ever written through.
 void writeReplacing(const QString& target, const QByteArray& bytes) {
   try {
-    sys::AtomicFile file(QFile::encodeName(target).toStdString());
+    sys::AtomicFile file(sys::encodeFileName(target).toStdString());
     file.write(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     file.commit(0600);
   } catch (const sys::AtomicWriteError&) {

@@ -227,8 +227,9 @@ void frmExcelConnection::txtFilename_Validate() {
 }
 
 void frmExcelConnection::cmdBrowseFileSystem_Click() {
-  const QString chosen = ui::pickOpenFile(this, txtOpenMicrosoftExcelFile, txtFilename->text(),
-                                          ui::PickerFilter(txtExcelXlsAllFiles));
+  const QString chosen = connection_dialog::browseForDataFile(this, txtOpenMicrosoftExcelFile, txtFilename->text(),
+                                                              ui::PickerFilter(txtExcelXlsAllFiles),
+                                                              activePresentationName_);
   if (!chosen.isEmpty()) txtFilename->setText(chosen);
   modDebug::WriteLog(0, kObject, QStringLiteral("cmdBrowseFileSystemClick: ") + chosen);
   if (!GetSheetsOrWarn()) return;

@@ -22,10 +22,7 @@ class frmExcelConnection : public FileConnectionDialog {
   explicit frmExcelConnection(QWidget* parent = nullptr);
   ~frmExcelConnection() override;
 
-  // The presentation's full name; a relative workbook path resolves against its folder. Set
-  // it before ExcelFileString, and ExcelFileString before ExcelSheet.
-  QString ActivePresentationName() const { return activePresentationName_; }
-  void ActivePresentationName(const QString& value) { activePresentationName_ = value; }
+  // ActivePresentationName is set before ExcelFileString, and ExcelFileString before ExcelSheet.
 
   // Set: shows the path as given and reads the workbook's sheet list (a failure is shown in a
   // message box). Get: the path as typed.
@@ -59,7 +56,6 @@ class frmExcelConnection : public FileConnectionDialog {
   void buildControls();
   void assignCaptions();
 
-  QString activePresentationName_;
   // The table rows of the last sheet-list load; entry i of cmbSheet is row i.
   std::unique_ptr<data::Recordset> sheetRows_;
 

@@ -44,8 +44,8 @@ void frmTextFileConnection::TextFileString(const QString& value) { txtFilename->
 void frmTextFileConnection::UpdateOkButton() { cmdClose->setEnabled(nameAndFileFilled()); }
 
 void frmTextFileConnection::cmdBrowseFileSystem_Click() {
-  const QString chosen =
-      ui::pickOpenFile(this, txtOpenFile, txtFilename->text(), ui::PickerFilter(txtTextTxtAllFiles));
+  const QString chosen = connection_dialog::browseForDataFile(
+      this, txtOpenFile, txtFilename->text(), ui::PickerFilter(txtTextTxtAllFiles), activePresentationName_);
   if (!chosen.isEmpty()) txtFilename->setText(chosen);
   UpdateOkButton();
 }

@@ -325,6 +325,7 @@ void frmSlideShowPropertyPage::cmdNew_Click(int Index) {
     switch (Index) {
       case 1: {
         auto d = std::make_unique<frmTextFileConnection>(this);
+        d->ActivePresentationName(presentationFullName());
         d->ConnectionName(DefaultConnectionName(Index));
         editor = std::move(d);
         break;
@@ -417,6 +418,7 @@ void frmSlideShowPropertyPage::cmdEdit_Click(int Index) {
       case 1: {
         editor = std::make_unique<frmTextFileConnection>(this);
         auto& e = static_cast<frmTextFileConnection&>(*editor);
+        e.ActivePresentationName(presentationFullName());
         e.ConnectionName(connection->ConnectionDescription());
         e.TextFileString(connection->ConnectionFileString());
         e.FirstRowFieldNames(connection->ConnectionFirstRowFieldNames());

@@ -30,8 +30,8 @@
 #include "platform/office/SlideShowWindow.h"
 #include "platform/office/Slides.h"
 #include "platform/system/Clock.h"
+#include "platform/system/RegularFile.h"
 
-#include <QFileInfo>
 #include <QHash>
 
 namespace korrin::modGlobalFunctions {
@@ -57,9 +57,10 @@ bool isCheckedPath(const QString& path) {
 // The file's length, -1 when it is missing or no file that can be read.
 qint64 fileLength(const QString& path) {
   try {
-    const QFileInfo info(path);
-    if (!info.isFile() || !info.isReadable()) return -1;
-    return info.size();
+    // By the name's own bytes, which need not be UTF-8.
+    const sys::RegularFile file(path);
+    if (file.problem() != sys::RegularFile::Problem::None) return -1;
+    return static_cast<qint64>(file.status().st_size);
   } catch (...) {
     return -1;
   }

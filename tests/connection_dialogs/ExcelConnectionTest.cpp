@@ -267,7 +267,7 @@ TEST_F(ExcelDialog, CancellingThePickerKeepsTheFileBox) {
   EXPECT_EQ(c.file->text(), "figures.xlsx");
   EXPECT_EQ(c.sheet->count(), 4) << "the list was read again";
   ASSERT_EQ(script().asked().size(), 1u);
-  EXPECT_EQ(script().asked()[0].text, "figures.xlsx") << "the picker starts from the file box";
+  EXPECT_EQ(script().asked()[0].text, book) << "the picker starts at the file the box names";
 }
 
 TEST_F(ExcelDialog, CancelAndEscEmptyTheNameTheCloseBoxLeavesItEnterTakesIt) {

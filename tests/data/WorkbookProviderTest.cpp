@@ -7,10 +7,15 @@
 
 #include "platform/data/Connection.h"
 #include "platform/data/DataErrors.h"
+#include "platform/system/FileNames.h"
 #include "platform/workbook/Workbook.h"
 
 #include <QDateTime>
 #include <QFile>
+
+#include <cstdio>
+
+#include <sys/stat.h>
 
 namespace korrin::test {
 
@@ -190,6 +195,23 @@ TEST_F(WorkbookProvider, RequeryReadsTheChangedFile) {
   rs.Requery();
   EXPECT_EQ(rs.RecordCount(), 5);
   EXPECT_EQ(rs.AbsolutePosition(), 1);
+}
+
+// In a folder whose name is not UTF-8 (Latin-1 here) the change is seen by the name's bytes.
+TEST_F(WorkbookProvider, RequeryReadsTheChangedFileInAFolderNamedInAnyBytes) {
+  const QByteArray folder = sys::encodeFileName(dir_) + "/d\xE9p\xF4t";
+  ASSERT_EQ(::mkdir(folder.constData(), 0700), 0);
+  const QByteArray book = folder + "/book.xlsx";
+  // Written under the plain name and moved in by bytes: the writer takes text names.
+  ASSERT_EQ(std::rename(sys::encodeFileName(path_).constData(), book.constData()), 0);
+  auto c = openConnection(aceString(sys::decodeFileName(book)));
+  Recordset rs;
+  rs.Open(QStringLiteral("SELECT * FROM [Sales$]"), c, adOpenStatic, adLockPessimistic);
+  ASSERT_EQ(rs.RecordCount(), 3);
+  writeBook(dir_, 2);
+  ASSERT_EQ(std::rename(sys::encodeFileName(path_).constData(), book.constData()), 0);
+  rs.Requery();
+  EXPECT_EQ(rs.RecordCount(), 5);
 }
 
 TEST_F(WorkbookProvider, MissingAndDamagedFilesFailNamingTheFile) {

@@ -5,8 +5,12 @@
 
 #include "common/InterfaceLanguage.h"
 #include "common/DataPath.h"
+#include "platform/system/FileNames.h"
+#include "support/TestEnvironment.h"
 
 #include <QByteArray>
+#include <QDir>
+#include <QFile>
 
 namespace korrin::test {
 namespace {
@@ -141,6 +145,69 @@ TEST_F(DataPathTest, JoiningAndRecognisingConnectionStrings) {
   EXPECT_TRUE(modGlobalFunctions::IsConnectionString(QStringLiteral(" driver = {x};")));
   EXPECT_FALSE(modGlobalFunctions::IsConnectionString(QStringLiteral("Data Source=x;Provider=y")));
   EXPECT_FALSE(modGlobalFunctions::IsConnectionString(QStringLiteral("=x")));
+}
+
+// Folders and links on disk: a/real/deck.pptx is the presentation, b/c/link.pptx a link to it,
+// via a link to a/real; a/realm and b hold other files.
+class LinkedPresentation : public DataPathTest {
+ protected:
+  void SetUp() override {
+    DataPathTest::SetUp();
+    root_ = sys::realFileName(freshDir(QStringLiteral("linked")));
+    ASSERT_FALSE(root_.isEmpty());
+    for (const char* folder : {"a/real/sub", "a/realm", "b/c"}) ASSERT_TRUE(QDir(root_).mkpath(QLatin1String(folder)));
+    QFile deck(at("a/real/deck.pptx"));
+    ASSERT_TRUE(deck.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(QFile::link(at("a/real/deck.pptx"), at("b/c/link.pptx")));
+    ASSERT_TRUE(QFile::link(at("a/real"), at("via")));
+  }
+  QString at(const char* relative) const { return root_ + QLatin1Char('/') + QLatin1String(relative); }
+  // "@" stands for the test's folder.
+  QString expand(const char* text) const { return QString::fromUtf8(text).replace(u'@', root_); }
+
+  QString root_;
+};
+
+TEST_F(LinkedPresentation, DataResolvesAgainstTheFolderOfThePresentationFile) {
+  const struct {
+    const char* base;
+    const char* reference;
+    const char* expected;
+  } cases[] = {
+      {"@/b/c/link.pptx", "data.csv", "@/a/real/data.csv"},
+      {"@/b/c/link.pptx", "../shared.xlsx", "@/a/shared.xlsx"},
+      {"@/b/c/link.pptx", "Provider=SQLite;Data Source=shop.db", "Provider=SQLite;Data Source=@/a/real/shop.db"},
+      {"@/via/deck.pptx", "../shared.xlsx", "@/a/shared.xlsx"},
+      {"@/a/real/deck.pptx", "data.csv", "@/a/real/data.csv"},
+      // No such file: taken as named.
+      {"@/b/c/gone.pptx", "data.csv", "@/b/c/data.csv"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.base) + " | " + c.reference);
+    EXPECT_EQ(ResolveDataPath(QString::fromUtf8(c.reference), expand(c.base)), expand(c.expected));
+  }
+}
+
+TEST_F(LinkedPresentation, AChosenFileInsideThePresentationsFolderIsStoredRelativeToIt) {
+  const struct {
+    const char* base;
+    const char* chosen;
+    const char* stored;
+  } cases[] = {
+      {"@/a/real/deck.pptx", "@/a/real/data.csv", "data.csv"},
+      {"@/a/real/deck.pptx", "@/a/real/sub/data.csv", "sub/data.csv"},
+      {"@/a/real/deck.pptx", "@/via/sub/data.csv", "sub/data.csv"},
+      {"@/b/c/link.pptx", "@/a/real/data.csv", "data.csv"},
+      // Outside it: as chosen.
+      {"@/b/c/link.pptx", "@/b/c/data.csv", "@/b/c/data.csv"},
+      {"@/a/real/deck.pptx", "@/a/realm/data.csv", "@/a/realm/data.csv"},
+      {"@/a/real/deck.pptx", "@/a/data.csv", "@/a/data.csv"},
+      {"Presentation1", "@/a/real/data.csv", "@/a/real/data.csv"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.base) + " | " + c.chosen);
+    EXPECT_EQ(modGlobalFunctions::StoredDataPath(expand(c.chosen), expand(c.base)), expand(c.stored));
+  }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "platform/pptx/PptxApplication.h"
 #include "platform/registry/Registry.h"
 #include "platform/system/Clock.h"
+#include "platform/system/FileNames.h"
 #include "platform/system/VirtualClock.h"
 #include "platform/ui/ScriptedUi.h"
 #include "common/ErrorLog.h"
@@ -24,6 +25,10 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+
+#include <cstdio>
+
+#include <sys/stat.h>
 
 namespace korrin::test {
 namespace {
@@ -334,6 +339,30 @@ TEST_F(LinkedObjectTest, NewTargetAndCachedCopySurviveSaveAndReopen) {
   s->ScaleWidth(1, office::msoTrue, office::msoScaleFromTopLeft);
   EXPECT_DOUBLE_EQ(s->Width(), 30);
   EXPECT_DOUBLE_EQ(s->Height(), 22.5);
+}
+
+// A picture in a folder whose name is not UTF-8 (Latin-1 here) is found, linked and copied by
+// its bytes, and the link names the same file after a save.
+TEST_F(LinkedObjectTest, APictureInAFolderNamedInAnyBytesIsLinkedAndCached) {
+  const QByteArray folder = sys::encodeFileName(dir) + "/d\xE9p\xF4t";
+  ASSERT_EQ(::mkdir(folder.constData(), 0700), 0);
+  const std::string pngBytes = readFile(bigPng);
+  // Moved in by bytes: the image writer takes text names.
+  ASSERT_EQ(std::rename(sys::encodeFileName(bigPng).constData(), (folder + "/big.png").constData()), 0);
+  const QString picture = sys::decodeFileName(folder + "/big.png");
+
+  auto p = open();
+  fillByNumber(p, "Pic", picture, true, false);
+  EXPECT_EQ(shape(p, "Pic")->Visible(), office::msoTrue);
+  p->Save();
+  p->Close();
+
+  bool cached = false;
+  for (const auto& [name, bytes] : readZip(deck))
+    if (name.starts_with("ppt/media/") && bytes == pngBytes) cached = true;
+  EXPECT_TRUE(cached);
+  auto reopened = open();
+  EXPECT_EQ(sys::encodeFileName(shape(reopened, "Pic")->LinkFormat()->SourceFullName()), folder + "/big.png");
 }
 
 TEST_F(LinkedObjectTest, ControlsAtDesignTime) {

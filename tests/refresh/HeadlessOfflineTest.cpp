@@ -6,11 +6,15 @@
 #include <QDir>
 #include <QProcess>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "examples/SalesExample.h"
 #include "platform/office/Presentation.h"
 #include "platform/office/Shapes.h"
 #include "platform/office/Slide.h"
 #include "platform/office/Slides.h"
+#include "platform/system/FileNames.h"
 #include "refresh/RefreshFixture.h"
 #include "support/KorrinProcess.h"
 #include "support/TestEnvironment.h"
@@ -39,6 +43,32 @@ TEST(HeadlessOffline, TheCopyIsMadeWithoutADisplayOrAnInstalledPlatform) {
   EXPECT_EQ(run.standardOutput.trimmed(), copy);
   const OpenedPresentation opened = openPresentation(copy);
   EXPECT_EQ(shapeText(opened.presentation->Slides()->Item(1)->Shapes()->Item(QStringLiteral("Period"))), salesPeriod());
+}
+
+// A destination whose name is not UTF-8 (Latin-1 here) is printed by its bytes, so that a script
+// can open the file it names.
+TEST(HeadlessOffline, ADestinationNamedInAnyBytesIsPrintedAsItsBytes) {
+  QProcess install;
+  install.start(QStringLiteral(KORRIN_INSTALL_BINARY), {});
+  ASSERT_TRUE(install.waitForFinished(60000));
+  ASSERT_EQ(install.exitCode(), 0) << install.readAllStandardError().toStdString();
+  const QString dir = copyOfExample(QStringLiteral("offline"));
+  ASSERT_FALSE(dir.isEmpty());
+  const QString deck = QDir(dir).filePath(QString::fromLatin1(kSalesPresentation));
+  const QByteArray dest = sys::encodeFileName(freshDir(QStringLiteral("dest"))) + "/d\xE9p\xF4t";
+  ASSERT_EQ(::mkdir(dest.constData(), 0700), 0);
+
+  KorrinRun run;
+  {
+    // Named from inside: the name itself cannot be passed through the test's process runner.
+    const WorkingFolder inside(dest);
+    ASSERT_TRUE(inside.entered());
+    run = runKorrin({QStringLiteral("offline"), deck, QStringLiteral(".")});
+  }
+  ASSERT_EQ(run.exitCode, 0) << run.standardError.toStdString();
+  const QByteArray copy = dest + '/' + kSalesPresentation;
+  EXPECT_EQ(sys::encodeFileName(run.standardOutput), copy + '\n');
+  EXPECT_EQ(::access(copy.constData(), R_OK), 0);
 }
 
 }  // namespace

@@ -11,8 +11,11 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
+#include <cstdio>
 #include <optional>
 #include <ostream>
+
+#include <unistd.h>
 
 #include "examples/SalesExample.h"
 #include "platform/office/Chart.h"
@@ -25,6 +28,7 @@
 #include "platform/office/Shapes.h"
 #include "platform/office/Slide.h"
 #include "platform/office/Slides.h"
+#include "platform/system/FileNames.h"
 #include "support/KorrinProcess.h"
 #include "refresh/RefreshFixture.h"
 #include "support/TestEnvironment.h"
@@ -188,6 +192,39 @@ INSTANTIATE_TEST_SUITE_P(Environments, RefreshExample, ::testing::Values(Where::
                          [](const ::testing::TestParamInfo<Where>& info) {
                            return std::string(info.param == Where::BareServer ? "bare_server" : "test_environment");
                          });
+
+// Every connection of the example is read wherever the deck is reached from: started in a
+// folder whose name is not UTF-8 (Latin-1 here) with names relative to it, and through a link
+// to the file from another folder.
+TEST(RefreshExampleReached, EveryConnectionIsReadBesideTheDeckFile) {
+  const QString deck = QString::fromLatin1(kSalesPresentation);
+  {
+    SCOPED_TRACE("started in a folder named in Latin-1");
+    const QByteArray folder = sys::encodeFileName(freshDir(QStringLiteral("bytes"))) + "/d\xE9p\xF4t";
+    const QString copy = copyOfExample(QStringLiteral("moved"));
+    ASSERT_FALSE(copy.isEmpty());
+    ASSERT_EQ(std::rename(sys::encodeFileName(copy).constData(), folder.constData()), 0);
+    const WorkingFolder inside(folder);
+    ASSERT_TRUE(inside.entered());
+    const KorrinRun run = runKorrin({QStringLiteral("refresh"), deck, QStringLiteral("out.pptx")});
+    EXPECT_EQ(run.exitCode, 0) << run.standardError.toStdString();
+    EXPECT_EQ(korrinMessages(run), QStringList()) << run.standardError.toStdString();
+    EXPECT_TRUE(korrinSummary(run).startsWith(QStringLiteral("korrin: refresh: 6 connections read"))) << korrinSummary(run).toStdString();
+    EXPECT_EQ(::access((folder + "/out.pptx").constData(), F_OK), 0);
+  }
+  {
+    SCOPED_TRACE("through a link to the file");
+    const QString example = copyOfExample(QStringLiteral("reached"));
+    ASSERT_FALSE(example.isEmpty());
+    const QString elsewhere = freshDir(QStringLiteral("elsewhere"));
+    const QString link = elsewhere + QStringLiteral("/linked.pptx");
+    ASSERT_TRUE(QFile::link(QDir(example).filePath(deck), link));
+    const KorrinRun run = runKorrin({QStringLiteral("refresh"), link, elsewhere + QStringLiteral("/out.pptx")});
+    EXPECT_EQ(run.exitCode, 0) << run.standardError.toStdString();
+    EXPECT_EQ(korrinMessages(run), QStringList()) << run.standardError.toStdString();
+    EXPECT_TRUE(korrinSummary(run).startsWith(QStringLiteral("korrin: refresh: 6 connections read"))) << korrinSummary(run).toStdString();
+  }
+}
 
 }  // namespace
 }  // namespace korrin::test

@@ -8,7 +8,11 @@
 #include <QSqlQuery>
 #include <QUuid>
 
+#include <cstdio>
 #include <stdexcept>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "common/NoticeSlide.h"
 #include "common/ProductPresentation.h"
@@ -147,6 +151,15 @@ ShopFixture writeShopFixture(const QString& folder, const std::vector<std::pair<
   pres->Save();
   pres->Close();
   return f;
+}
+
+WorkingFolder::WorkingFolder(const QByteArray& folder) : previous_(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+  entered_ = previous_ >= 0 && ::chdir(folder.constData()) == 0;
+}
+
+WorkingFolder::~WorkingFolder() {
+  if (entered_ && ::fchdir(previous_) != 0) std::perror("korrin test: back to the first working folder");
+  if (previous_ >= 0) ::close(previous_);
 }
 
 }  // namespace korrin::test

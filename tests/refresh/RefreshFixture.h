@@ -47,4 +47,19 @@ class BareEnvironment {
   std::vector<Saved> saved_;
 };
 
+// The process works in another folder, named by its bytes (which need not be UTF-8), for as long
+// as this lives; the programs it starts meanwhile start there.
+class WorkingFolder {
+ public:
+  explicit WorkingFolder(const QByteArray& folder);
+  ~WorkingFolder();
+  WorkingFolder(const WorkingFolder&) = delete;
+  WorkingFolder& operator=(const WorkingFolder&) = delete;
+  bool entered() const { return entered_; }
+
+ private:
+  int previous_;
+  bool entered_ = false;
+};
+
 }  // namespace korrin::test

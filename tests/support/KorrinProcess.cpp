@@ -37,6 +37,7 @@
 #include "platform/office/TextFrame.h"
 #include "platform/office/TextRange.h"
 #include "platform/pptx/PptxApplication.h"
+#include "platform/system/FileNames.h"
 
 namespace korrin::test {
 
@@ -64,7 +65,8 @@ KorrinRun runKorrin(const QStringList& args, const KorrinRunOptions& options) {
     return run;
   }
   run.exitCode = process.exitCode();
-  run.standardOutput = QString::fromLocal8Bit(process.readAllStandardOutput());
+  // As file names are read: a path printed in bytes that are not UTF-8 keeps them.
+  run.standardOutput = sys::decodeFileName(process.readAllStandardOutput());
   run.standardError = QString::fromLocal8Bit(process.readAllStandardError());
   return run;
 }

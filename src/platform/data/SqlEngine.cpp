@@ -6,6 +6,7 @@
 #include "platform/data/DataErrors.h"
 #include "platform/data/FieldTypes.h"
 #include "platform/data/SqliteDeadline.h"
+#include "platform/system/FileNames.h"
 #include "platform/system/RegularFile.h"
 
 #include <QAtomicInt>
@@ -52,6 +53,14 @@ namespace korrin::data {
 namespace {
 
 QAtomicInt connectionCounter;
+
+// A database file named as the driver passes it to SQLite: as an address whose escapes stand for
+// the name's own bytes, since the driver's own conversion to UTF-8 would lose those that are not.
+QString sqliteAddress(const QString& file) {
+  if (file == QLatin1String(":memory:")) return file;
+  const QByteArray escaped = sys::encodeFileName(file).toPercentEncoding("/");
+  return QString::fromLatin1((file.startsWith(u'/') ? QByteArrayLiteral("file://") : QByteArrayLiteral("file:")) + escaped);
+}
 
 std::mutex noticeMutex;
 ServerNoticeSink& noticeSink() {
@@ -335,7 +344,8 @@ void SqlEngine::open(const EngineOptions& options) {
                                        : config_.kind == SqlEngineConfig::Kind::Odbc ? QStringLiteral("odbc")
                                                                                       : QStringLiteral("psql"));
     } else {
-      db.setDatabaseName(config_.databaseName);
+      db.setDatabaseName(config_.kind == SqlEngineConfig::Kind::SQLite ? sqliteAddress(config_.databaseName)
+                                                                        : config_.databaseName);
       if (!config_.host.isEmpty()) db.setHostName(config_.host);
       if (config_.port > 0) db.setPort(config_.port);
       if (!config_.user.isEmpty()) db.setUserName(config_.user);
@@ -350,7 +360,7 @@ void SqlEngine::open(const EngineOptions& options) {
           connectOptions << QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(options.connectionTimeout);
       } else {
         // A data file is only read: never created, never written.
-        connectOptions << QStringLiteral("QSQLITE_OPEN_READONLY")
+        connectOptions << QStringLiteral("QSQLITE_OPEN_READONLY") << QStringLiteral("QSQLITE_OPEN_URI")
                        << QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(lockWaitAllowance());
       }
       db.setConnectOptions(connectOptions.join(u';'));

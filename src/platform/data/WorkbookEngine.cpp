@@ -8,7 +8,6 @@
 #include "platform/data/SheetSql.h"
 #include "platform/workbook/Workbook.h"
 
-#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace korrin::data {
@@ -73,21 +72,20 @@ WorkbookEngine::~WorkbookEngine() = default;
 
 void WorkbookEngine::open(const EngineOptions& options) {
   options_ = options;
-  const QFileInfo file(path_);
+  // Taken first: a change while the file is read is seen at the next refresh.
+  stamp_ = sys::fileSystemStamp(path_);
   book_ = workbook::Workbook::open(path_);
-  modified_ = file.lastModified();
-  size_ = file.size();
 }
 
 void WorkbookEngine::close() { book_.reset(); }
 
 void WorkbookEngine::refresh() {
   if (!book_) raise(kErrInvalidConnection, name());
-  const QFileInfo file(path_);
-  if (file.exists() && (file.lastModified() != modified_ || file.size() != size_)) {
+  // By the name's own bytes, which need not be UTF-8.
+  const sys::FileStamp now = sys::fileSystemStamp(path_);
+  if (now.exists() && !(now == stamp_)) {
     book_ = workbook::Workbook::open(path_);
-    modified_ = file.lastModified();
-    size_ = file.size();
+    stamp_ = now;
   }
 }
 

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "platform/data/Engine.h"
+#include "platform/system/Clock.h"
 
-#include <QDateTime>
 #include <QString>
 
 #include <memory>
@@ -39,8 +39,7 @@ class WorkbookEngine : public Engine {
   bool headerRow_;
   EngineOptions options_;
   std::unique_ptr<workbook::Workbook> book_;
-  QDateTime modified_;
-  qint64 size_ = -1;
+  sys::FileStamp stamp_;  // the file's when it was read
 };
 
 // The result of a read as the provider types it: numbers adDouble, text adVarWChar (adLongVarWChar

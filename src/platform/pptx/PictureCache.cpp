@@ -5,8 +5,7 @@
 #include "platform/pptx/PartRelease.h"
 #include "platform/pptx/XmlNames.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include "platform/system/RegularFile.h"
 
 namespace korrin::pptx::pictureCache {
 namespace {
@@ -28,17 +27,26 @@ std::optional<Embedded> embed(const ContainerRef& ref, const QString& path, bool
     reportFailure(raise, source, number, path, what);
     return std::nullopt;
   };
-  const QFileInfo info(path);
-  if (path.isEmpty() || !info.isAbsolute() || !info.isFile())
+  if (!path.startsWith(u'/'))
     return fail(kErrFileNotFound, QStringLiteral("The picture file was not found."));
-  if (info.size() > image::kMaxBytes)
-    return fail(kErrInvalidPicture, QStringLiteral("The picture file is too large."));
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly))
-    return fail(kErrPermissionDenied, QStringLiteral("The picture file cannot be read."));
-  const QByteArray data = f.read(image::kMaxBytes + 1);
-  if (data.size() > image::kMaxBytes)
-    return fail(kErrInvalidPicture, QStringLiteral("The picture file is too large."));
+  // By the name's own bytes, which need not be UTF-8.
+  sys::RegularFile file(path);
+  switch (file.problem()) {
+    case sys::RegularFile::Problem::None: break;
+    case sys::RegularFile::Problem::CannotOpen:
+    case sys::RegularFile::Problem::CannotExamine:
+      return fail(kErrPermissionDenied, QStringLiteral("The picture file cannot be read."));
+    default:
+      return fail(kErrFileNotFound, QStringLiteral("The picture file was not found."));
+  }
+  QByteArray data;
+  switch (file.readAll(image::kMaxBytes, data)) {
+    case sys::RegularFile::Read::Whole: break;
+    case sys::RegularFile::Read::TooLarge:
+      return fail(kErrInvalidPicture, QStringLiteral("The picture file is too large."));
+    case sys::RegularFile::Read::Failed:
+      return fail(kErrPermissionDenied, QStringLiteral("The picture file cannot be read."));
+  }
   const std::string bytes(data.constData(), static_cast<std::size_t>(data.size()));
   const auto kind = image::sniff(bytes);
   if (!kind)

@@ -6,6 +6,7 @@
 #include "platform/pptx/PictureCache.h"
 #include "platform/pptx/XmlCharMapping.h"
 #include "platform/pptx/XmlNames.h"
+#include "platform/system/FileNames.h"
 
 #include <QByteArray>
 
@@ -23,7 +24,8 @@ bool isDrivePath(const QString& s) {
 QString PptxLinkFormat::targetToPath(const std::string& target) {
   const QString t = decodeXml(target.c_str());
   auto decoded = [](const QString& s) {
-    return QString::fromUtf8(QByteArray::fromPercentEncoding(s.toUtf8()));
+    // A file name's bytes need not be UTF-8.
+    return sys::decodeFileName(QByteArray::fromPercentEncoding(s.toUtf8()));
   };
   if (t.startsWith(QLatin1String("file:///"), Qt::CaseInsensitive)) {
     const QString rest = decoded(t.mid(8));
@@ -37,7 +39,7 @@ QString PptxLinkFormat::targetToPath(const std::string& target) {
 std::string PptxLinkFormat::pathToTarget(const QString& path) {
   QString t;
   if (path.startsWith(QLatin1Char('/')) && !path.startsWith(QLatin1String("//"))) {
-    t = QStringLiteral("file://") + QString::fromUtf8(path.toUtf8().toPercentEncoding("/-._~"));
+    t = QStringLiteral("file://") + QString::fromLatin1(sys::encodeFileName(path).toPercentEncoding("/-._~"));
   } else if (isDrivePath(path) || path.startsWith(QLatin1String("\\\\"))) {
     t = QStringLiteral("file:///") + path;
   } else if (path.startsWith(QLatin1String("//"))) {

@@ -3,6 +3,11 @@
 
 #include <QDir>
 
+#include <cstdlib>
+#include <memory>
+
+#include <unistd.h>
+
 namespace korrin::sys {
 
 namespace {
@@ -72,7 +77,19 @@ QByteArray encodeFileName(const QString& name) {
 }
 
 QString absoluteFileName(const QString& name) {
-  return QDir::cleanPath(QDir::isAbsolutePath(name) ? name : QDir::currentPath() + QLatin1Char('/') + name);
+  return QDir::cleanPath(QDir::isAbsolutePath(name) ? name : currentFolder() + QLatin1Char('/') + name);
+}
+
+QString currentFolder() {
+  const std::unique_ptr<char, decltype(&std::free)> folder(::getcwd(nullptr, 0), &std::free);
+  return folder ? decodeFileName(folder.get()) : QDir::currentPath();
+}
+
+QString realFileName(const QString& name) {
+  if (name.isEmpty()) return QString();
+  const std::unique_ptr<char, decltype(&std::free)> real(::realpath(encodeFileName(name).constData(), nullptr),
+                                                         &std::free);
+  return real ? decodeFileName(real.get()) : QString();
 }
 
 }  // namespace korrin::sys

@@ -16,5 +16,10 @@ QByteArray encodeFileName(const QString& name);
 // The name made absolute against the current folder, cleaned; it keeps what decodeFileName kept
 // (QFileInfo's absoluteFilePath() does not for a relative name).
 QString absoluteFileName(const QString& name);
+// The current folder by its own bytes (QDir::currentPath() loses those that are not UTF-8).
+QString currentFolder();
+// The name with every link and "." and ".." resolved as the system resolves them (the file
+// must exist); "" when it cannot be resolved.
+QString realFileName(const QString& name);
 
 }  // namespace korrin::sys
