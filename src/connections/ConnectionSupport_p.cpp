@@ -12,6 +12,7 @@
 #include <QFile>
 
 #include <cerrno>
+#include <utility>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -73,6 +74,20 @@ const TextFileLimits& textFileLimits() {
   return limits;
 }
 
+namespace {
+
+// A file read through a descriptor, under the name it was opened by (QFile forgets it then).
+class DescriptorFile : public QFile {
+ public:
+  explicit DescriptorFile(QString name) : name_(std::move(name)) {}
+  QString fileName() const override { return name_; }
+
+ private:
+  QString name_;
+};
+
+}  // namespace
+
 std::unique_ptr<QFile> openForReading(const QString& path) {
   // By the name's own bytes, which need not be UTF-8, and judged through the descriptor read.
   const sys::RegularFile source(path);
@@ -95,8 +110,7 @@ std::unique_ptr<QFile> openForReading(const QString& path) {
                    QStringLiteral("%1 is larger than %2 MB, the most a text-file connection reads")
                        .arg(path)
                        .arg(cap >> 20));
-  // The name stays the file's for the messages of the read.
-  auto file = std::make_unique<QFile>(path);
+  auto file = std::make_unique<DescriptorFile>(path);
   const int own = ::fcntl(source.descriptor(), F_DUPFD_CLOEXEC, 0);
   if (own < 0 || !file->open(own, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
     const int error = errno;

@@ -32,6 +32,13 @@ struct Editor {
   const char* file;  // a file it takes, made beside the presentation and elsewhere
 };
 
+template <class Dialog>
+std::unique_ptr<QDialog> opened(const QString& presentation) {
+  auto d = std::make_unique<Dialog>();
+  d->ActivePresentationName(presentation);
+  return d;
+}
+
 class DataFileBrowsing : public DialogTest {
  protected:
   void SetUp() override {
@@ -56,26 +63,13 @@ class DataFileBrowsing : public DialogTest {
 
 TEST_F(DataFileBrowsing, ThePickerStartsBesideThePresentationAndAFileThereIsStoredRelative) {
   const Editor editors[] = {
-      {"text file",
-       [](const QString& p) {
-         auto d = std::make_unique<frmTextFileConnection>();
-         d->ActivePresentationName(p);
-         return std::unique_ptr<QDialog>(std::move(d));
-       },
-       "txtFilename", "prices.txt"},
-      {"workbook",
-       [](const QString& p) {
-         auto d = std::make_unique<frmExcelConnection>();
-         d->ActivePresentationName(p);
-         return std::unique_ptr<QDialog>(std::move(d));
-       },
-       "txtFilename", "figures.xlsx"},
+      {"text file", opened<frmTextFileConnection>, "txtFilename", "prices.txt"},
+      {"workbook", opened<frmExcelConnection>, "txtFilename", "figures.xlsx"},
       {"SQLite database",
        [](const QString& p) {
-         auto e = std::make_unique<ConnectionStringEditor>();
-         e->ActivePresentationName(p);
-         e->ConnectionString(QString());
-         return std::unique_ptr<QDialog>(std::move(e));
+         auto e = opened<ConnectionStringEditor>(p);
+         static_cast<ConnectionStringEditor&>(*e).ConnectionString(QString());
+         return e;
        },
        "txtDataSource", "sales.db"},
   };

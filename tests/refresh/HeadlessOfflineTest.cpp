@@ -22,12 +22,16 @@
 namespace korrin::test {
 namespace {
 
+// The command needs the class records Install writes.
+void install() {
+  QProcess process;
+  process.start(QStringLiteral(KORRIN_INSTALL_BINARY), {});
+  ASSERT_TRUE(process.waitForFinished(60000));
+  ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+}
+
 TEST(HeadlessOffline, TheCopyIsMadeWithoutADisplayOrAnInstalledPlatform) {
-  // The command needs the class records Install writes.
-  QProcess install;
-  install.start(QStringLiteral(KORRIN_INSTALL_BINARY), {});
-  ASSERT_TRUE(install.waitForFinished(60000));
-  ASSERT_EQ(install.exitCode(), 0) << install.readAllStandardError().toStdString();
+  ASSERT_NO_FATAL_FAILURE(install());
   const QString dir = copyOfExample(QStringLiteral("offline"));
   ASSERT_FALSE(dir.isEmpty());
   const QString deck = QDir(dir).filePath(QString::fromLatin1(kSalesPresentation));
@@ -48,10 +52,7 @@ TEST(HeadlessOffline, TheCopyIsMadeWithoutADisplayOrAnInstalledPlatform) {
 // A destination whose name is not UTF-8 (Latin-1 here) is printed by its bytes, so that a script
 // can open the file it names.
 TEST(HeadlessOffline, ADestinationNamedInAnyBytesIsPrintedAsItsBytes) {
-  QProcess install;
-  install.start(QStringLiteral(KORRIN_INSTALL_BINARY), {});
-  ASSERT_TRUE(install.waitForFinished(60000));
-  ASSERT_EQ(install.exitCode(), 0) << install.readAllStandardError().toStdString();
+  ASSERT_NO_FATAL_FAILURE(install());
   const QString dir = copyOfExample(QStringLiteral("offline"));
   ASSERT_FALSE(dir.isEmpty());
   const QString deck = QDir(dir).filePath(QString::fromLatin1(kSalesPresentation));
