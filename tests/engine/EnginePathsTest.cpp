@@ -88,7 +88,7 @@ TEST_F(EnginePaths, TheMasterIsRefreshedAndScrolledOnlyWhenItHasSettingsOfItsOwn
 TEST_F(EnginePaths, ALayoutNamedAsAnotherDesignsLayoutIsRefreshedToo) {
   const QString db = numbers(QStringLiteral("l.db"), 3);
   PresentationBuilder b = dataDeck();
-  addConnection(b, 1, db, QStringLiteral("SELECT N, V FROM t ORDER BY N"));
+  addConnection(b, 1, db, QStringLiteral("SELECT N, V FROM t ORDER BY N"), QStringLiteral("Figures"), 1000);
   b.master(0).layouts[2].shapes.push_back(textField(QStringLiteral("L1"), 1, QStringLiteral("V"), 1));
   b.addMaster(QStringLiteral("Second"));
   b.master(1).name = b.master(0).name;
@@ -118,6 +118,7 @@ TEST_F(EnginePaths, ALayoutNamedAsAnotherDesignsLayoutIsRefreshedToo) {
   EXPECT_EQ(field(1), "r1");
   EXPECT_EQ(field(2), "r2");
   rewrite(db, {QStringLiteral("x1"), QStringLiteral("x2")});
+  clock_->touch(db);
   present(2);
   clock_->advance(engine_->tmrData().Interval());
   EXPECT_EQ(field(2), "x2");

@@ -3,8 +3,11 @@
 // data than that.
 #include "ShowHostFixture.h"
 
+#include "connections/ConnectionCollection.h"
 #include "connections/clsConnection.h"
 #include "model/clsPresentation.h"
+#include "platform/office/OfficeConstants.h"
+#include "platform/office/Slides.h"
 #include "platform/office/SlideShowTransition.h"
 #include "runtime/clsRuntime.h"
 
@@ -34,7 +37,9 @@ TEST_F(ShowEndDataTest, ARowDeletedBeforeEscIsGoneFromTheAlertsSlideAndStaysGone
   changeData({QStringLiteral("DELETE FROM alerts WHERE Region = 'East'")});
   const auto runtime = addin().CurrentRuntime;
   ASSERT_TRUE(runtime);
-  ASSERT_TRUE(runUntil([&] { return runtime->ConnectionOf(QStringLiteral("006"))->RecordCount() == 1; }, 10000));
+  const auto read = runtime->Connections()->Item(QStringLiteral("006"));
+  ASSERT_TRUE(read);
+  ASSERT_TRUE(runUntil([&] { return read->RecordCount() == 1; }, 10000));
   ASSERT_EQ(show()->CurrentShowPosition(), kCover);
 
   press(Qt::Key_Escape);
