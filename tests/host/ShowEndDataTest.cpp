@@ -8,6 +8,7 @@
 #include "model/clsPresentation.h"
 #include "platform/office/OfficeConstants.h"
 #include "platform/office/Slides.h"
+#include "platform/system/VirtualClock.h"
 #include "platform/office/SlideShowTransition.h"
 #include "runtime/clsRuntime.h"
 
@@ -48,7 +49,9 @@ TEST_F(ShowEndDataTest, ARowDeletedBeforeEscIsGoneFromTheAlertsSlideAndStaysGone
   EXPECT_EQ(column(alerts, 3), (QStringList{"Message", "Stock low"})) << "the slide keeps a row the show read as gone";
 
   // A refill of the window (here a display-type change) takes no data older than the show's.
-  const auto model = addin().ActiveModel();
+  std::shared_ptr<clsPresentation> model;
+  for (const auto& m : *addin().PresentationList)
+    if (m->ActivePresentation() && m->ActivePresentation()->FullName() == p->FullName()) model = m;
   ASSERT_TRUE(model);
   model->DisplayType(1);
   EXPECT_EQ(column(alerts, 3), (QStringList{"Message", "Stock low"})) << "the refill went back to the opening's data";
