@@ -385,6 +385,48 @@ std::shared_ptr<office::Presentation> presentationNamed(const QString& fullName)
   return gPowerPoint->ActivePresentation();
 }
 
+// One "##...##" placeholder of a query text, read the one way both its expansion and the list
+// of connections it reads see it.
+struct Placeholder {
+  enum Kind { Filter, TextShape, Other } kind = Other;
+  qsizetype partBegin = 0;  // after "##FILTER=" or "##TEXTSHAPE=", else after "##"
+  qsizetype end = -1;       // after the closing "##"; -1 when there is none
+};
+
+Placeholder placeholderOpeningAt(const QString& text, qsizetype open) {
+  const QStringView rest = QStringView(text).mid(open);
+  Placeholder found;
+  found.partBegin = open + 2;
+  if (rest.startsWith(kFilter, Qt::CaseInsensitive)) {
+    found.kind = Placeholder::Filter;
+    found.partBegin = open + kFilter.size();
+  } else if (rest.startsWith(kTextShape, Qt::CaseInsensitive)) {
+    found.kind = Placeholder::TextShape;
+    found.partBegin = open + kTextShape.size();
+  }
+  const qsizetype close = text.indexOf(kOpen, found.partBegin);
+  if (close >= 0) found.end = close + 2;
+  return found;
+}
+
+// "<connection>.<column>[.<anything>]" of a FILTER placeholder.
+struct FilterReference {
+  QString connection;
+  QString column;
+  bool named = false;  // it has the dot that names a column
+};
+
+FilterReference readFilter(const QString& part) {
+  FilterReference reference;
+  const qsizetype dot = part.indexOf(u'.');
+  if (dot < 0) return reference;
+  reference.named = true;
+  reference.connection = part.left(dot);
+  const qsizetype second = part.indexOf(u'.', dot + 1);
+  reference.column = second < 0 ? part.mid(dot + 1) : part.mid(dot + 1, second - dot - 1);
+  return reference;
+}
+
 // How a placed value must read in the statement.
 enum class Placed { Number, Literal, Inside };
 
@@ -467,29 +509,22 @@ class Expander {
         return true;
       }
     }
-    if (rest.startsWith(kFilter, Qt::CaseInsensitive)) {
-      const qsizetype close = text_.indexOf(kOpen, i + kFilter.size());
-      if (close < 0) return false;
-      const QString part = text_.mid(i + kFilter.size(), close - i - kFilter.size());
-      const QString name = text_.mid(i + 2, kFilter.size() - 2) + part;
-      place(resolved(name, [&] { return filterValue(part); }), name);
-      i = close + 2;
-      return true;
+    const Placeholder found = placeholderOpeningAt(text_, i);
+    if (found.end < 0) return false;
+    const QString part = text_.mid(found.partBegin, found.end - 2 - found.partBegin);
+    const QString name = text_.mid(i + 2, found.end - 2 - (i + 2));
+    switch (found.kind) {
+      case Placeholder::Filter:
+        place(resolved(name, [&] { return filterValue(part); }), name);
+        break;
+      case Placeholder::TextShape:
+        place(resolved(name, [&] { return textShapeValue(part); }), name);
+        break;
+      case Placeholder::Other:
+        place(QStringLiteral("0"), name);
+        break;
     }
-    if (rest.startsWith(kTextShape, Qt::CaseInsensitive)) {
-      const qsizetype close = text_.indexOf(kOpen, i + kTextShape.size());
-      if (close < 0) return false;
-      const QString part = text_.mid(i + kTextShape.size(), close - i - kTextShape.size());
-      const QString name = text_.mid(i + 2, kTextShape.size() - 2) + part;
-      place(resolved(name, [&] { return textShapeValue(part); }), name);
-      i = close + 2;
-      return true;
-    }
-    const qsizetype close = text_.indexOf(kOpen, i + 2);
-    if (close < 0) return false;
-    const QString name = text_.mid(i + 2, close - i - 2);
-    place(QStringLiteral("0"), name);
-    i = close + 2;
+    i = found.end;
     return true;
   }
 
@@ -513,17 +548,14 @@ class Expander {
   }
 
   QString filterValue(const QString& part) const {
-    const qsizetype dot = part.indexOf(u'.');
-    if (dot < 0) throw Unresolved{QStringLiteral("it names no column (\"<connection>.<column>\")")};
-    const QString description = part.left(dot);
-    const qsizetype second = part.indexOf(u'.', dot + 1);
-    const QString column = second < 0 ? part.mid(dot + 1) : part.mid(dot + 1, second - dot - 1);
+    const FilterReference reference = readFilter(part);
+    if (!reference.named) throw Unresolved{QStringLiteral("it names no column (\"<connection>.<column>\")")};
     QString value = QStringLiteral("0");
     if (connections_ == nullptr) return value;
     for (const auto& entry : *connections_) {
       if (!entry.item) continue;
-      if (entry.item->ConnectionDescription().toUpper() != description.toUpper()) continue;
-      value = entry.item->GetFilterValue(column);
+      if (entry.item->ConnectionDescription().toUpper() != reference.connection.toUpper()) continue;
+      value = entry.item->GetFilterValue(reference.column);
       if (value.isEmpty()) value = QStringLiteral("0");
       break;
     }
@@ -766,13 +798,14 @@ QString ExpandPlaceholders(const QString& text, const QString& fullName, bool /*
 
 QStringList FilterConnectionNames(const QString& text) {
   QStringList names;
-  for (qsizetype at = text.indexOf(kFilter, 0, Qt::CaseInsensitive); at >= 0;
-       at = text.indexOf(kFilter, at + 1, Qt::CaseInsensitive)) {
-    const qsizetype start = at + kFilter.size();
-    const qsizetype close = text.indexOf(kOpen, start);
-    if (close < 0) break;
-    const qsizetype dot = text.indexOf(u'.', start);
-    if (dot >= 0 && dot < close) names << text.mid(start, dot - start);
+  for (qsizetype at = text.indexOf(kOpen); at >= 0; at = text.indexOf(kOpen, at)) {
+    const Placeholder found = placeholderOpeningAt(text, at);
+    if (found.end < 0) break;
+    if (found.kind == Placeholder::Filter) {
+      const FilterReference reference = readFilter(text.mid(found.partBegin, found.end - 2 - found.partBegin));
+      if (reference.named) names << reference.connection;
+    }
+    at = found.end;
   }
   return names;
 }

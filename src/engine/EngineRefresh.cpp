@@ -73,12 +73,16 @@ void FrmRuntimeTimer::RefreshRange(std::int32_t Startslide, std::int32_t Stopsli
   }
 }
 
-void FrmRuntimeTimer::ShowFirstPages() {
-  firstPagesOnly_ = true;
+void FrmRuntimeTimer::EndWithLastReadData() {
+  showEnding_ = true;
   struct Reset {
     bool& flag;
     ~Reset() { flag = false; }
-  } reset{firstPagesOnly_};
+  } reset{showEnding_};
+  // A tick refreshes only the slides around the one on screen: the others may still show data
+  // older than what the show read last, graphs too.
+  SlideGraphsFilled_.assign(SlideGraphsFilled_.size(), false);
+  LayoutGraphsFilled_.assign(LayoutGraphsFilled_.size(), false);
   for (std::size_t s = 0; s < SlideInfoShapes_.size(); ++s) {
     bool scrolls = false;
     for (const auto& R : SlideInfoShapes_[s]) {
@@ -87,7 +91,9 @@ void FrmRuntimeTimer::ShowFirstPages() {
       R->ScrollRow = R->Row;
       R->ScrollTotalWaited = 0;
     }
-    if (scrolls) IgnoringErrors([&] { RefreshSlideShapes(static_cast<std::int16_t>(s), true); });
+    // The master keeps what it showed unless it has settings of its own.
+    if (s == 0 && !scrolls && !HasDynamicMaster) continue;
+    IgnoringErrors([&] { RefreshSlideShapes(static_cast<std::int16_t>(s), true); });
   }
 }
 
@@ -357,7 +363,7 @@ void FrmRuntimeTimer::RefreshSlideShapes(std::int16_t SlideNumber, bool SlideWit
   const std::shared_ptr<office::Shapes> shapes =
       SlideNumber == 0 ? presentation->SlideMaster()->Shapes() : presentation->Slides()->Item(SlideNumber)->Shapes();
 
-  if (!firstPagesOnly_) {
+  if (!showEnding_) {
     if (SlideNumber == 0) CalculateMasterIndexes();
     if (SlideNumber == CurrentSlide_ && Ready) CalculateIndexes();
   }
@@ -378,8 +384,8 @@ void FrmRuntimeTimer::RefreshSlideShapes(std::int16_t SlideNumber, bool SlideWit
     SlideGraphsFilled_[SlideNumber] = true;
   Log(2, QStringLiteral("RefreshSlide A4"));
 
-  // The show is over: its slides only take their first page again.
-  if (firstPagesOnly_) return;
+  // The show is over: its slides only take the data it read last, on their first page.
+  if (showEnding_) return;
   if (SlideNumber > 0 && !AdvanceAfterRefresh(SlideNumber, SlideWithSubQuery, st)) return;
   if (!Alive()) return;
 

@@ -88,9 +88,10 @@ class FrmRuntimeTimer : public std::enable_shared_from_this<FrmRuntimeTimer> {
   void EnableTimer();
   void DisableTimer();
   void RefreshSlide(std::int16_t SlideNumber, bool SlideWithSubQuery);
-  // At the show's end: every scrolled slide, the master too, shows its first page again, filled
-  // from the data as the show last read it; nothing moves, hides or scrolls.
-  void ShowFirstPages();
+  // At the show's end: every slide, and the master when it has settings or scrolls, shows the
+  // data as the show last read it (a sub-query follows the row its filter reads), a scrolled
+  // one its first page again; nothing moves, hides or scrolls.
+  void EndWithLastReadData();
   void RefreshRange(std::int32_t Startslide, std::int32_t Stopslide);
   void HideUnhideSlides(std::int32_t SlideNumber);
   void RefreshClocksMaster(const std::shared_ptr<office::Master>& Master, const QDateTime& Time);
@@ -248,7 +249,7 @@ class FrmRuntimeTimer : public std::enable_shared_from_this<FrmRuntimeTimer> {
   bool terminated_ = false;
   // Depth of nested slide refreshes (the advance refreshes the slide again).
   int refreshDepth_ = 0;
-  bool firstPagesOnly_ = false;
+  bool showEnding_ = false;
   // The page each scrolling graph was last filled with.
   QHash<const clsRTShapeInfo*, double> graphPages_;
   // Clock tick: the second last shown and the minute of the last save check.

@@ -37,7 +37,7 @@ void ShowEngineAdapter::RefreshClocks(const std::shared_ptr<office::Slide>& slid
 }
 void ShowEngineAdapter::RefreshRange(std::int32_t from, std::int32_t to) { engine_->RefreshRange(from, to); }
 void ShowEngineAdapter::SetReady(bool v) { engine_->Ready = v; }
-void ShowEngineAdapter::ShowFirstPages() { engine_->ShowFirstPages(); }
+void ShowEngineAdapter::EndWithLastReadData() { engine_->EndWithLastReadData(); }
 bool ShowEngineAdapter::Busy() {
   for (sys::Timer* t : {&engine_->tmrData(), &engine_->tmrConnections(), &engine_->tmrClock(),
                         &engine_->tmrRefreshLinkedObjects(), &engine_->tmrBringToFront()})

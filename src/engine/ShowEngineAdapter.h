@@ -36,7 +36,7 @@ class ShowEngineAdapter : public ShowEngine {
   void RefreshClocks(const std::shared_ptr<office::Slide>& slide, std::int32_t number, const QDateTime& now) override;
   void RefreshRange(std::int32_t from, std::int32_t to) override;
   void SetReady(bool v) override;
-  void ShowFirstPages() override;
+  void EndWithLastReadData() override;
   bool Busy() override;
   void Unload() override;
 

@@ -12,10 +12,12 @@
 #include "common/modOEM.h"
 #include "common/NoticeSlide.h"
 #include "common/ProductPresentation.h"
+#include "common/SamePresentation.h"
 #include "common/Settings.h"
 #include "engine/ShowEngineAdapter.h"
 #include "host/ShowOfPresentation_p.h"
 #include "model/SplashFactory.h"
+#include "model/clsPresentation.h"
 #include "platform/office/OfficeConstants.h"
 #include "platform/office/Presentation.h"
 #include "platform/office/SlideShowSettings.h"
@@ -151,6 +153,15 @@ void Application::gppApp_SlideShowEnd(const Pres& Pres) {
       const double saved = runtimes.back()->SavedAtShowStart;
       IgnoringErrors([&] { Pres->SetSaved(static_cast<std::int32_t>(std::lround(saved))); });
       IgnoringErrors([&] { Log(0, QStringLiteral("Pres.saved: ") + QString::number(Pres->Saved())); });
+      // The slides keep what the show read, newer than what the window read at opening: the
+      // window reads its connections again, so that its next refill (a page's OK, a display
+      // type) does not go back to older data.
+      if (PresentationList)
+        for (const auto& model : *PresentationList) {
+          bool same = false;
+          IgnoringErrors([&] { same = modGlobalFunctions::IsSamePresentation(model->ActivePresentation(), Pres); });
+          if (same) IgnoringErrors([&] { model->ReadConnectionsAgain(); });
+        }
     }
   }
   // Each runtime's end stops its engine; an engine whose tick is still running is kept until

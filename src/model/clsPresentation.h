@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -99,6 +100,10 @@ class clsPresentation {
 
   // Fills every data shape of the slides, the slide master, the designs and their layouts.
   void FillValues(bool Requery);
+  // Reads every connection again, as FillValues(true) does, filling nothing: a show reads its
+  // own connections, and the window's refills after it must not go back to older data. A
+  // connection that cannot be read keeps its data; the failure goes to the debug log only.
+  void ReadConnectionsAgain();
   // Blanks the values the file must not keep.
   void PrepareSave();
   void PrepareSaveSlide(std::int32_t SlideIndex);
@@ -139,6 +144,8 @@ class clsPresentation {
   // its own.
   std::shared_ptr<ConnectionCollection> LoadedForTheCopy() const;
   void ReadPresentationTags(bool FilteredPass);
+  // Each connection's Requery(true), the filtered ones last, each step run through attempt.
+  void RequeryConnections(const std::function<void(const std::function<void()>&)>& attempt, bool yieldBetween);
   // Asks the refresh question when the setting wants it (once per open road); true to go on.
   bool RefreshConfirmed();
   void LoadConnectionTag(const QString& Name, const QString& Value, bool FilteredPass);

@@ -51,6 +51,7 @@
 #include "platform/ui/Hourglass.h"
 
 
+#include <functional>
 #include <vector>
 
 namespace korrin {
@@ -105,21 +106,8 @@ void clsPresentation::FillValues(bool Requery) {
 
   Attempt(memory, [] { SetMousePointer(11); });
 
-  if (Requery) {
-    std::int32_t count = 0;
-    Attempt(memory, [&] { count = Required(Connections())->Count(); });
-    // As on opening, a connection whose query reads other connections' values ("##FILTER=")
-    // is reloaded after them, so that it filters by what they hold now.
-    for (const bool filtered : {false, true}) {
-      for (std::int32_t i = 1; i <= count; ++i) {
-        bool due = !filtered;
-        IgnoringErrors([&] { due = Required(Required(Connections())->Item(i))->IsSubQuery() == filtered; });
-        if (!due) continue;
-        Attempt(memory, [&] { Required(Required(Connections())->Item(i))->Requery(true); });
-        Attempt(memory, [] { modGlobalFunctions::YieldForWindow(); });
-      }
-    }
-  }
+  if (Requery)
+    RequeryConnections([&](const std::function<void()>& step) { Attempt(memory, step); }, true);
 
   PresentationFilling filling(*this);
   filling.FillSlide(0);
@@ -172,6 +160,38 @@ void clsPresentation::FillValues(bool Requery) {
     });
   }
   SetMousePointer(0);
+}
+
+void clsPresentation::RequeryConnections(const std::function<void(const std::function<void()>&)>& attempt,
+                                         bool yieldBetween) {
+  std::int32_t count = 0;
+  attempt([&] { count = Required(Connections())->Count(); });
+  // As on opening, a connection whose query reads other connections' values ("##FILTER=")
+  // is reloaded after them, so that it filters by what they hold now.
+  for (const bool filtered : {false, true}) {
+    for (std::int32_t i = 1; i <= count; ++i) {
+      bool due = !filtered;
+      IgnoringErrors([&] { due = Required(Required(Connections())->Item(i))->IsSubQuery() == filtered; });
+      if (!due) continue;
+      attempt([&] { Required(Required(Connections())->Item(i))->Requery(true); });
+      if (yieldBetween) attempt([] { modGlobalFunctions::YieldForWindow(); });
+    }
+  }
+}
+
+void clsPresentation::ReadConnectionsAgain() {
+  RequeryConnections(
+      [](const std::function<void()>& step) {
+        try {
+          step();
+        } catch (...) {
+          CatchError();
+          IgnoringErrors([] {
+            modDebug::WriteLog(1, kSource, QStringLiteral("ReadConnectionsAgain: ") + gErrDescription);
+          });
+        }
+      },
+      false);
 }
 
 PresentationFilling::PresentationFilling(clsPresentation& owner) : owner_(owner) {}

@@ -70,8 +70,9 @@ class ShowEngine {
                              const QDateTime& now) = 0;
   virtual void RefreshRange(std::int32_t from, std::int32_t to) = 0;
   virtual void SetReady(bool value) = 0;
-  // Every scrolled slide shows its first page again (at the show's end).
-  virtual void ShowFirstPages() = 0;
+  // At the show's end: every slide shows the data the show read last, a scrolled one its
+  // first page again.
+  virtual void EndWithLastReadData() = 0;
 
   // True while one of its handlers is on the stack: it may not be destroyed then.
   virtual bool Busy() = 0;

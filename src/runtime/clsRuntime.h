@@ -111,8 +111,8 @@ class clsRuntime : public OfflineRuntime {
   // The slide now on screen; ignored before the model is ready and while the engine moves the
   // show itself.
   void SetSlideShowNextSlide(double Index);
-  // Every slide's advance settings and hidden flag as at the start of the show, and a scrolled
-  // slide on its first page again.
+  // Every slide's advance settings and hidden flag as at the start of the show, every slide
+  // showing the data the show read last, and a scrolled slide on its first page again.
   void ResetSlideInfo();
   // Restores each link's start mode: the update mode of every link, on the master and in
   // groups too, as at the start of the show.

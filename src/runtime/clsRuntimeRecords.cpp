@@ -255,16 +255,14 @@ std::shared_ptr<clsRTShapeInfo> clsRuntime::NewShapeRecord(const clsshape& setti
 
 // The design-time fill fills layouts, and a slide shows its layout's shapes: the data shapes of
 // the layouts the slides use are recorded, so the show keeps them current too. A layout is
-// known by its master's name and its own, the identity a layout keeps across reads.
+// known by its part: two designs often have layouts of the same name, and their names too.
 void clsRuntime::BuildLayoutInfo() {
   layoutInfo_.clear();
   const std::int32_t slides = presentation_->Slides()->Count();
   slideLayouts_.assign(static_cast<std::size_t>(slides) + 1, -1);
   std::vector<QString> keys;
   std::vector<std::int32_t> entries;  // per key: the index in layoutInfo_, -1 without data shapes
-  const auto keyOf = [](const std::shared_ptr<office::CustomLayout>& layout) {
-    return layout->Design()->Name() + QLatin1Char('\n') + layout->Name();
-  };
+  const auto keyOf = [](const std::shared_ptr<office::CustomLayout>& layout) { return layout->PartName(); };
   for (std::int32_t i = 1; i <= slides; ++i) {
     std::shared_ptr<office::CustomLayout> layout;
     QString key;

@@ -210,8 +210,9 @@ void clsRuntime::ResetSlideInfo() {
       });
     });
   }
-  // A scrolled slide shows its first page again, as before the show.
-  if (runtimeTimer_) IgnoringErrors([&] { runtimeTimer_->ShowFirstPages(); });
+  // Every slide shows what the show read last, one the show did not come near too; a scrolled
+  // slide its first page again, as before the show.
+  if (runtimeTimer_) IgnoringErrors([&] { runtimeTimer_->EndWithLastReadData(); });
 }
 
 void clsRuntime::UnSetLinkedObjects() {

@@ -6,6 +6,10 @@
 #include "platform/office/ActionSetting.h"
 #include "platform/office/ActionSettings.h"
 #include "platform/office/Hyperlink.h"
+#include "platform/office/CustomLayout.h"
+#include "platform/office/CustomLayouts.h"
+#include "platform/office/Design.h"
+#include "platform/office/Designs.h"
 #include "platform/office/Master.h"
 
 namespace korrin::test {
@@ -77,6 +81,47 @@ TEST_F(EnginePaths, TheMasterIsRefreshedAndScrolledOnlyWhenItHasSettingsOfItsOwn
     engine_->Unload();
     engine_.reset();
   }
+}
+
+// Two designs of one name, each with a layout "Blank" holding a data field: the show keeps
+// both current, the second as well as the first.
+TEST_F(EnginePaths, ALayoutNamedAsAnotherDesignsLayoutIsRefreshedToo) {
+  const QString db = numbers(QStringLiteral("l.db"), 3);
+  PresentationBuilder b = dataDeck();
+  addConnection(b, 1, db, QStringLiteral("SELECT N, V FROM t ORDER BY N"), QStringLiteral("Figures"), 1000);
+  b.master(0).layouts[2].shapes.push_back(textField(QStringLiteral("L1"), 1, QStringLiteral("V"), 1));
+  b.addMaster(QStringLiteral("Second"));
+  b.master(1).name = b.master(0).name;
+  b.master(1).layouts[2].shapes.push_back(textField(QStringLiteral("L2"), 1, QStringLiteral("V"), 2));
+  b.addSlide(QStringLiteral("Blank"));
+  b.addSlide(QStringLiteral("Blank (Second)"));
+  // The builder names layouts apart; the file gives the second design's the first one's name.
+  auto parts = b.parts();
+  for (auto& [name, bytes] : parts) {
+    if (name.rfind("ppt/slideLayouts/", 0) != 0) continue;
+    for (std::size_t at = bytes.find("\"Blank (Second)\""); at != std::string::npos; at = bytes.find("\"Blank (Second)\""))
+      bytes.replace(at, 16, "\"Blank\"");
+  }
+  const QString path = freshDir(QStringLiteral("designs")) + QStringLiteral("/designs.pptx");
+  writeZip(path, parts);
+  user_ = app_->Presentations()->Open(path);
+  const auto layoutOf = [&](int design) {
+    return user_->Designs()->Item(design)->SlideMaster()->CustomLayouts()->Item(3);
+  };
+  ASSERT_EQ(layoutOf(1)->Name(), layoutOf(2)->Name());
+  ASSERT_EQ(user_->Designs()->Item(1)->Name(), user_->Designs()->Item(2)->Name());
+  const auto field = [&](int design) {
+    return layoutOf(design)->Shapes()->Item(QStringLiteral("L%1").arg(design))->TextFrame()->TextRange()->Text();
+  };
+
+  startShowOn(user_);
+  EXPECT_EQ(field(1), "r1");
+  EXPECT_EQ(field(2), "r2");
+  rewrite(db, {QStringLiteral("x1"), QStringLiteral("x2")});
+  clock_->touch(db);
+  present(2);
+  clock_->advance(engine_->tmrData().Interval());
+  EXPECT_EQ(field(2), "x2");
 }
 
 TEST_F(EnginePaths, ASubQueryFollowsTheRowItsFilterReadsOnEveryPage) {

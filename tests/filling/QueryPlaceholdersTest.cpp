@@ -146,6 +146,34 @@ TEST_F(QueryPlaceholdersTest, FilterPlaceholders) {
             QStringLiteral("SELECT 0"));
 }
 
+// The connections a show loads for a query are those its expansion reads: a "##FILTER=" that the
+// expansion reads as text (inside another placeholder, after an unmatched "##") names none.
+TEST_F(QueryPlaceholdersTest, TheConnectionsAQueryNamesAreThoseItsExpansionReads) {
+  const struct {
+    const char* text;
+    QStringList names;
+  } cases[] = {
+      {"SELECT * FROM t WHERE x=##FILTER=Picker.v##", {"Picker"}},
+      {"SELECT * FROM t WHERE x=##filter=Picker.v.ignored## AND y=##FILTER=Other.w##", {"Picker", "Other"}},
+      {"SELECT * FROM t WHERE x=##FILTER=Picker##", {}},
+      {"SELECT * FROM t WHERE x=##FILTER=Picker.v", {}},
+      {"SELECT * FROM t WHERE x=##ComputerName## AND y=##FILTER=Picker.v##", {"Picker"}},
+      {"SELECT * FROM t WHERE x=##A##FILTER=Picker.v##", {}},
+      {"SELECT * FROM t WHERE x=#####FILTER=Picker.v##", {}},
+      {"SELECT * FROM t WHERE x='##TEXTSHAPE=Title.##FILTER=Picker.v##'", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const QString text = QString::fromUtf8(c.text);
+    EXPECT_EQ(modGlobalFunctions::FilterConnectionNames(text), c.names);
+    // The expansion reads the picker when its result follows the picker's row.
+    pick(1);
+    const QString withTwo = expand(text);
+    pick(5);
+    EXPECT_EQ(expand(text) != withTwo, c.names.contains(QStringLiteral("Picker"))) << withTwo.toStdString();
+  }
+}
+
 TEST_F(QueryPlaceholdersTest, LowerCaseFilterPlaceholdersExpandWhateverTheLeftoverFlag) {
   pick(1);  // v = 2
   const QString text = QStringLiteral("SELECT * FROM t WHERE x=##filter=Picker.v##");

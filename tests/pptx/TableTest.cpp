@@ -12,6 +12,7 @@
 #include "platform/office/Row.h"
 #include "platform/office/Rows.h"
 #include "platform/office/Table.h"
+#include "platform/pptx/PptxTable.h"
 #include "support/builder/ZipTools.h"
 
 #include <pugixml.hpp>
@@ -93,6 +94,52 @@ TEST(PptxTable, RowsInsertedAndDeletedByPosition) {
   EXPECT_THROW(t->Rows()->Item(1)->Delete(), AppError);
   EXPECT_THROW(t->Rows()->Add(5), AppError);
   EXPECT_THROW(t->Rows()->Item(0), AppError);
+}
+
+// A table of `count` rows of two cells, "r<n>" and "s<n>", 20 points high each.
+PresentationBuilder numberedTable(int count) {
+  std::vector<std::vector<QString>> cells;
+  for (int r = 1; r <= count; ++r) cells.push_back({QStringLiteral("r%1").arg(r), QStringLiteral("s%1").arg(r)});
+  PresentationBuilder b;
+  b.addSlide().add(ShapeSpec::table("T", std::move(cells)).at(10, 10, 200, 20.0 * count));
+  return b;
+}
+
+TEST(PptxTable, RowsDeletedThroughOneRowsObjectLeaveItsCountAndCellsInStep) {
+  // Positions deleted one after another, each among the rows left then.
+  const std::vector<std::vector<int>> orders = {{10, 9, 8}, {1, 1, 2}, {5, 1, 8, 3, 6}, {7, 7, 7, 7}};
+  for (const auto& order : orders) {
+    auto o = korrin::test::openFixture(numberedTable(10), "table-delete-order");
+    auto t = tableShape(o)->Table();
+    auto rows = t->Rows();
+    std::vector<int> left{1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    for (const int at : order) {
+      rows->Item(at)->Delete();
+      left.erase(left.begin() + (at - 1));
+      ASSERT_EQ(rows->Count(), static_cast<int>(left.size()));
+      for (std::size_t i = 0; i < left.size(); ++i) {
+        const int r = static_cast<int>(i) + 1;
+        ASSERT_EQ(cellText(t, r, 1), QStringLiteral("r%1").arg(left[i])) << "after deleting at " << at;
+        ASSERT_EQ(cellText(t, r, 2), QStringLiteral("s%1").arg(left[i]));
+      }
+    }
+  }
+}
+
+TEST(PptxTable, ATableShrunkFromItsEndReadsItsRowsOnce) {
+  constexpr int kRows = 2000;
+  auto o = korrin::test::openFixture(numberedTable(kRows), "table-shrink");
+  auto t = tableShape(o)->Table();
+  auto rows = t->Rows();
+  const std::uint64_t before = pptx::PptxTableIndex::rowsRead();
+  // As a filler shrinking a table to its data does: the last row goes, the count is read again.
+  for (int r = rows->Count(); r > 4; r = rows->Count()) {
+    rows->Item(r)->Delete();
+    ASSERT_EQ(cellText(t, r - 1, 1), QStringLiteral("r%1").arg(r - 1));
+  }
+  EXPECT_LE(pptx::PptxTableIndex::rowsRead() - before, 2u * kRows) << "the index was built again per deleted row";
+  EXPECT_EQ(rows->Count(), 4);
+  EXPECT_DOUBLE_EQ(tableShape(o)->Height(), 80.0);
 }
 
 TEST(PptxTable, ARowObjectOutlivingItsRowRaisesInsteadOfReadingFreedXml) {

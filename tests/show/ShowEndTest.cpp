@@ -165,6 +165,7 @@ class ShowEndPages : public ShowFixture {
     runtime_->StartTimers();
     gSlideShowRunning = true;
   }
+  ShowEngine& engine() { return *runtime_->RuntimeTimer(); }
   void TearDown() override {
     runtime_.reset();
     SetShowEngineFactory(savedFactory_);
@@ -202,6 +203,38 @@ TEST_F(ShowEndPages, AScrolledSlideShowsItsFirstPageAfterTheShow) {
   // The timers are off: the first page stays.
   clock_->advance(10000);
   EXPECT_EQ(fields(), (QStringList{"r1", "r2"}));
+}
+
+// A tick refreshes the slides around the one on screen only; the show's end brings the others
+// up to the data the show read last, without reading it again.
+TEST_F(ShowEndPages, SlidesTheShowDidNotComeNearShowWhatItReadLastAfterTheShow) {
+  const QString db = numbers(QStringLiteral("f.db"), 4);
+  // Slide 1 scrolls, so the connection (read again every second) is read by its own timer;
+  // slides 2 and 5 show row 2.
+  PresentationBuilder b = dataDeck();
+  addConnection(b, 1, db, QStringLiteral("SELECT N, V FROM t ORDER BY N"), QStringLiteral("Figures"), 1000);
+  scroll(b.addSlide(QStringLiteral("Blank")), 1, 2, 3000).add(textField(QStringLiteral("A"), 1, QStringLiteral("V"), 1));
+  b.addSlide(QStringLiteral("Blank")).add(textField(QStringLiteral("B"), 1, QStringLiteral("V"), 2));
+  b.addSlide(QStringLiteral("Blank"));
+  b.addSlide(QStringLiteral("Blank"));
+  b.addSlide(QStringLiteral("Blank")).add(textField(QStringLiteral("E"), 1, QStringLiteral("V"), 2));
+  startTimers(b);
+  ASSERT_TRUE(engine().tmrConnections().Enabled());
+  ASSERT_EQ(shown(5, QStringLiteral("E")), "r2");
+
+  rewrite(db, {QStringLiteral("r1"), QStringLiteral("r3"), QStringLiteral("r4")});  // row 2 deleted
+  clock_->touch(db);
+  for (int waited = 0; waited < 10000 && shown(2, QStringLiteral("B")) != "r3"; waited += 1000) clock_->advance(1000);
+  ASSERT_EQ(shown(2, QStringLiteral("B")), "r3") << "the show did not read the change";
+  ASSERT_EQ(shown(5, QStringLiteral("E")), "r2") << "the tick refreshed slide 5 itself";
+
+  rewrite(db, {QStringLiteral("later")});  // after the show's last reading
+  runtime_->StopTimers();
+  runtime_->ResetSlideInfo();
+  runtime_->UnSetLinkedObjects();
+  runtime_->ReVisibleLinkedObjects();
+  EXPECT_EQ(shown(5, QStringLiteral("E")), "r3");
+  EXPECT_EQ(shown(2, QStringLiteral("B")), "r3");
 }
 
 }  // namespace

@@ -22,6 +22,11 @@ std::shared_ptr<office::Master> PptxCustomLayout::Design() {
   return std::make_shared<PptxMaster>(ContainerRef{ref_.doc, master, office::ContainerKind::Master});
 }
 
+QString PptxCustomLayout::PartName() {
+  ref_.check("CustomLayout.PartName");
+  return QString::fromStdString(ref_.part->name());
+}
+
 std::int32_t PptxCustomLayouts::Count() {
   if (doc_->closed) office::throwObjectGone(QStringLiteral("CustomLayouts.Count"));
   return static_cast<std::int32_t>(doc_->layoutsOf(*master_).size());

@@ -20,6 +20,7 @@ class PptxCustomLayout : public PptxContainer<office::CustomLayout> {
  public:
   using PptxContainer::PptxContainer;
   std::shared_ptr<office::Master> Design() override;
+  QString PartName() override;
 };
 
 class PptxCustomLayouts : public office::CustomLayouts {

@@ -17,6 +17,7 @@ constexpr double kEmuPerPoint = 12700.0;
 // Bumped by every change to the rows or cells of any table; an index built at another count
 // is out of date. Starts above 0, which marks an index never built.
 std::atomic<std::uint64_t> gStructureEdits{1};
+std::atomic<std::uint64_t> gRowsRead{0};
 
 // Outdates every index when the edit ends, however it ends.
 struct StructureEdit {
@@ -114,11 +115,14 @@ void dropExtensions(pugi::xml_node n) {
 
 void PptxTableIndex::structureChanged() { ++gStructureEdits; }
 
+std::uint64_t PptxTableIndex::rowsRead() { return gRowsRead.load(); }
+
 void PptxTableIndex::ensure() {
   if (stamp_ == gStructureEdits.load()) return;
   rows_.clear();
   for (pugi::xml_node c = tbl_.first_child(); c; c = c.next_sibling())
     if (xml::is(c, ns::kA, "tr")) rows_.push_back(c);
+  gRowsRead += rows_.size();
   cells_.assign(rows_.size(), {});
   stamp_ = gStructureEdits.load();
 }
@@ -158,6 +162,19 @@ void PptxTableIndex::rowInserted(std::int32_t position, pugi::xml_node tr) {
   rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(at), tr);
   cells_.insert(cells_.begin() + static_cast<std::ptrdiff_t>(at), std::vector<pugi::xml_node>{});
   stamp_ = now;
+}
+
+void PptxTableIndex::rowRemoved(pugi::xml_node tr) {
+  const bool current = stamp_ == gStructureEdits.load();
+  const std::uint64_t now = ++gStructureEdits;
+  if (!current) return;
+  for (std::size_t at = rows_.size(); at-- > 0;) {
+    if (rows_[at] != tr) continue;
+    rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(at));
+    cells_.erase(cells_.begin() + static_cast<std::ptrdiff_t>(at));
+    stamp_ = now;
+    return;
+  }
 }
 
 void PptxTableIndex::blankRowAdded(pugi::xml_node tr, std::uint64_t partChanges) {
@@ -200,7 +217,7 @@ std::shared_ptr<office::Row> PptxRows::Item(std::int32_t index) {
   ref_.check("Rows.Item");
   pugi::xml_node tr = index_->row(index);
   if (!tr) office::throwOutOfRange(QStringLiteral("Rows.Item"), index, Count(), QStringLiteral("rows"));
-  return std::make_shared<PptxRow>(ref_, tbl_, tr, shapeIndex_);
+  return std::make_shared<PptxRow>(ref_, tbl_, tr, shapeIndex_, index_);
 }
 
 std::shared_ptr<office::Row> PptxRows::Add(std::int32_t beforeRow) {
@@ -245,7 +262,7 @@ std::shared_ptr<office::Row> PptxRows::Add(std::int32_t beforeRow) {
   ref_.doc->touchInsideShape(*ref_.part);
   if (beforeRow == 0) index_->blankRowAdded(tr, ref_.part->changes());
   ref_.changed(shapeIndex_, office::ChangeKind::Text);
-  return std::make_shared<PptxRow>(ref_, tbl_, tr, shapeIndex_);
+  return std::make_shared<PptxRow>(ref_, tbl_, tr, shapeIndex_, index_);
 }
 
 double PptxRow::Height() {
@@ -257,11 +274,13 @@ double PptxRow::Height() {
 void PptxRow::Delete() {
   ref_.check("Row.Delete");
   if (!stillChild(tbl_, tr_)) office::throwObjectGone(QStringLiteral("Row.Delete"));
-  if (countChildren(tbl_, "tr") <= 1)
+  // The index counts the rows without a walk; a table that shrinks row by row stays linear.
+  if ((index_ ? index_->rowCount() : countChildren(tbl_, "tr")) <= 1)
     office::throwInvalidRequest(QStringLiteral("Row.Delete"), QStringLiteral("The only row of a table cannot be deleted."));
-  StructureEdit edit;
   // Vertical merges through this row: one that starts here hands its text and the rest of its
-  // span to the next row; one that started above loses a row.
+  // span to the next row; one that started above loses a row. Only a changed cell of another
+  // row outdates the indexes beyond this row's place.
+  bool otherRowsChanged = false;
   std::int32_t col = 0;
   for (pugi::xml_node tc = tr_.first_child(); tc; tc = tc.next_sibling()) {
     if (!xml::is(tc, ns::kA, "tc")) continue;
@@ -286,11 +305,16 @@ void PptxRow::Delete() {
         next.remove_child(heir);
         if (span - 1 > 1) replacement.attribute("rowSpan").set_value(span - 1);
         else replacement.remove_attribute("rowSpan");
+        otherRowsChanged = true;
       }
     }
   }
   growFrame(tbl_, "cy", -xml::toInt64(tr_.attribute("h").value(), 0));
   tbl_.remove_child(tr_);
+  if (index_ && !otherRowsChanged)
+    index_->rowRemoved(tr_);
+  else
+    PptxTableIndex::structureChanged();
   tr_ = {};
   ref_.doc->touchInsideShape(*ref_.part);
   ref_.changed(shapeIndex_, office::ChangeKind::Text);

@@ -29,8 +29,14 @@ class PptxTableIndex {
   std::int32_t cellCount(std::int32_t row);
   // `tr` now stands at 0-based `position` among the rows; nothing else changed.
   void rowInserted(std::int32_t position, pugi::xml_node tr);
+  // `tr` was taken out of the rows; nothing else changed. Looks from the end, where a table
+  // that shrinks loses its rows, and never reads the node itself.
+  void rowRemoved(pugi::xml_node tr);
   // Rows or cells of some table changed in a way no index follows.
   static void structureChanged();
+  // The rows every index has read while building so far: a test's measure of work that
+  // depends on no clock.
+  static std::uint64_t rowsRead();
   // `tr`, added at the end and blanked, is the last row, and `partChanges` counts the changes
   // of the part that holds the table by then.
   void blankRowAdded(pugi::xml_node tr, std::uint64_t partChanges);
@@ -83,8 +89,9 @@ class PptxRows : public office::Rows {
 
 class PptxRow : public office::Row {
  public:
-  PptxRow(ContainerRef ref, pugi::xml_node tbl, pugi::xml_node tr, std::int32_t shapeIndex)
-      : ref_(std::move(ref)), tbl_(tbl), tr_(tr), shapeIndex_(shapeIndex) {}
+  PptxRow(ContainerRef ref, pugi::xml_node tbl, pugi::xml_node tr, std::int32_t shapeIndex,
+          std::shared_ptr<PptxTableIndex> index)
+      : ref_(std::move(ref)), tbl_(tbl), tr_(tr), shapeIndex_(shapeIndex), index_(std::move(index)) {}
   double Height() override;
   void Delete() override;
 
@@ -93,6 +100,7 @@ class PptxRow : public office::Row {
   pugi::xml_node tbl_;
   pugi::xml_node tr_;
   std::int32_t shapeIndex_;
+  std::shared_ptr<PptxTableIndex> index_;
 };
 
 class PptxColumns : public office::Columns {
