@@ -811,12 +811,17 @@ TEST(SlideRendererTest, AnObjectOfAnotherProgramShowsThePictureItCarries) {
   }
 }
 
-TEST(SlideRendererTest, ChartBarsStandInProportionToTheirValues) {
-  Deck deck;
+// A bar chart at 50, 50, 600 x 400 points: one series, 1 and 3.
+void addBarChart(Deck& deck) {
   ShapeSpec c = ShapeSpec::of(ShapeSpec::Kind::Chart, QStringLiteral("Chart"));
   c.at(50, 50, 600, 400);
   c.cells = {{QString(), QStringLiteral("S1")}, {QStringLiteral("a"), QStringLiteral("1")}, {QStringLiteral("b"), QStringLiteral("3")}};
   deck.builder.slide(0).add(c);
+}
+
+TEST(SlideRendererTest, ChartBarsStandInProportionToTheirValues) {
+  Deck deck;
+  addBarChart(deck);
   const QImage img = draw(deck.open());
   // The bars carry the first series colour (4472C4); measure each one's height.
   const QColor bar(0x44, 0x72, 0xC4);
@@ -841,10 +846,7 @@ TEST(SlideRendererTest, ChartBarsStandInProportionToTheirValues) {
 // would be: the chart area green, the plot area a tiled picture of red and blue stripes.
 TEST(SlideRendererTest, PictureFillsOfTheChartAndPlotAreasAreDrawn) {
   Deck deck;
-  ShapeSpec c = ShapeSpec::of(ShapeSpec::Kind::Chart, QStringLiteral("Chart"));
-  c.at(50, 50, 600, 400);
-  c.cells = {{QString(), QStringLiteral("S1")}, {QStringLiteral("a"), QStringLiteral("1")}, {QStringLiteral("b"), QStringLiteral("3")}};
-  deck.builder.slide(0).add(c);
+  addBarChart(deck);
   const std::string image = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/image";
   deck.edits = {
       {"ppt/charts/chart1.xml", "<c:externalData",
