@@ -296,6 +296,53 @@ TEST(SlideRendererTest, PatternFillsHatchTheirShapeAsThePresetSays) {
   }
 }
 
+// An 8 x 8 pixel picture at 72 dpi (8 x 8 points), its left half red and its right half blue.
+std::string redBlueTile() {
+  QImage img(8, 8, QImage::Format_RGB32);
+  img.fill(Qt::red);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 4; x < 8; ++x) img.setPixelColor(x, y, Qt::blue);
+  img.setDotsPerMeterX(2835), img.setDotsPerMeterY(2835);
+  QByteArray bytes;
+  QBuffer buf(&bytes);
+  buf.open(QIODevice::WriteOnly);
+  img.save(&buf, "PNG");
+  return bytes.toStdString();
+}
+
+// A tiled picture repeats at its own size times the tile's scale, from where its alignment and
+// offset put the first tile, every other one mirrored where it flips; in a shape and as the
+// slide's background alike. The shape spans 100 to 304 points across, 25.5 tiles.
+TEST(SlideRendererTest, TiledPictureFillsRepeatAsTheirTileSays) {
+  struct TileCase {
+    const char* name;
+    std::string tile;
+    std::vector<std::pair<int, QColor>> across;  // colour at x, on the row through the middle
+    bool background = false;
+  } cases[] = {
+      {"own size", "<a:tile/>", {{102, kRed}, {106, kBlue}, {110, kRed}, {114, kBlue}, {294, kRed}, {298, kBlue}}},
+      {"twice as wide", "<a:tile sx=\"200000\" sy=\"100000\"/>", {{102, kRed}, {110, kBlue}, {118, kRed}, {126, kBlue}}},
+      {"moved 2 points right", "<a:tile tx=\"25400\"/>", {{101, kBlue}, {104, kRed}, {108, kBlue}, {112, kRed}}},
+      {"every other mirrored", "<a:tile flip=\"x\"/>", {{102, kRed}, {106, kBlue}, {110, kBlue}, {114, kRed}, {118, kRed}}},
+      {"from the centre", "<a:tile algn=\"ctr\"/>", {{196, kBlue}, {200, kRed}, {204, kBlue}, {208, kRed}}},
+      {"from the right", "<a:tile algn=\"r\"/>", {{302, kBlue}, {298, kRed}, {294, kBlue}}},
+      {"the slide's background", "<a:tile/>", {{2, kRed}, {6, kBlue}, {10, kRed}, {714, kRed}, {718, kBlue}}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Deck deck;
+    deck.media = {{"rIdTile", redBlueTile()}};
+    const std::string fill = "<a:blipFill><a:blip r:embed=\"rIdTile\"/>" + c.tile + "</a:blipFill>";
+    if (c.background) deck.background = "<p:bg><p:bgPr>" + fill + "<a:effectLst/></p:bgPr></p:bg>";
+    else deck.shapes = sp(2, xfrm(100, 100, 204, 100) + geom("rect") + fill);
+    const QImage img = draw(deck.open());
+    for (const auto& [x, colour] : c.across) EXPECT_TRUE(near(img.pixelColor(x, 150), colour, 40)) << x;
+    if (!c.background) {
+      EXPECT_TRUE(near(img.pixelColor(98, 150), kWhite)) << "ink outside the shape";
+    }
+  }
+}
+
 TEST(SlideRendererTest, TextInksItsBoxOnTheExpectedLines) {
   struct TextCase {
     const char* name;
@@ -676,12 +723,105 @@ TEST(SlideRendererTest, MediaAndControlsShowTheirPosterElseTheirFrame) {
   EXPECT_TRUE(near(img.pixelColor(550, 130), kBlue, 40));
 }
 
-TEST(SlideRendererTest, ChartBarsStandInProportionToTheirValues) {
-  Deck deck;
+// An object of another program, in a frame at 100, 100, 240 x 120 points, its oleObj as given.
+std::string oleFrame(const std::string& objects) {
+  return "<p:graphicFrame><p:nvGraphicFramePr><p:cNvPr id=\"2\" name=\"Object 2\"/><p:cNvGraphicFramePr/><p:nvPr/>"
+         "</p:nvGraphicFramePr><p:xfrm><a:off x=\"1270000\" y=\"1270000\"/><a:ext cx=\"3048000\" cy=\"1524000\"/></p:xfrm>"
+         "<a:graphic><a:graphicData uri=\"http://schemas.openxmlformats.org/presentationml/2006/ole\">" + objects +
+         "</a:graphicData></a:graphic></p:graphicFrame>";
+}
+
+// An object is drawn as the picture of itself it carries, as a presentation program draws it
+// when the object's program is absent: its own p:pic (cropped as that says), the one in
+// another branch of a choice, or in older files the picture that the slide's drawing of legacy
+// shapes gives its shape id. Without any, its frame.
+TEST(SlideRendererTest, AnObjectOfAnotherProgramShowsThePictureItCarries) {
+  const std::string embed = "<p:embed/>";
+  auto object = [&](const std::string& attrs, const std::string& inside) {
+    return "<p:oleObj name=\"Worksheet\" r:id=\"rIdNone\" imgW=\"914400\" imgH=\"457200\" progId=\"Excel.Sheet.8\"" + attrs + ">" +
+           embed + inside + "</p:oleObj>";
+  };
+  auto pic = [](const std::string& crop) {
+    return "<p:pic><p:nvPicPr><p:cNvPr id=\"0\" name=\"\"/><p:cNvPicPr/><p:nvPr/></p:nvPicPr><p:blipFill><a:blip r:embed=\"rIdOle\"/>" +
+           crop + "<a:stretch><a:fillRect/></a:stretch></p:blipFill><p:spPr><a:xfrm><a:off x=\"1270000\" y=\"1270000\"/>"
+           "<a:ext cx=\"3048000\" cy=\"1524000\"/></a:xfrm><a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom></p:spPr></p:pic>";
+  };
+  auto choice = [&](const std::string& chosen, const std::string& fallback) {
+    return "<mc:AlternateContent xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\">"
+           "<mc:Choice xmlns:p14=\"http://schemas.microsoft.com/office/powerpoint/2010/main\" Requires=\"p14\">" + chosen +
+           "</mc:Choice><mc:Fallback>" + fallback + "</mc:Fallback></mc:AlternateContent>";
+  };
+  const std::string spid = " spid=\"_x0000_s1026\"";
+  auto vml = [](const std::string& shapeAttrs) {
+    return "<xml xmlns:v=\"urn:schemas-microsoft-com:vml\" xmlns:o=\"urn:schemas-microsoft-com:office:office\">"
+           "<v:shapetype id=\"_x0000_t75\" coordsize=\"21600,21600\"><v:imagedata o:relid=\"rIdWrong\"/></v:shapetype>"
+           "<v:shape id=\"_x0000_s1025\" type=\"#_x0000_t75\"><v:imagedata o:relid=\"rIdWrong\" o:title=\"\"/></v:shape>"
+           "<v:shape " + shapeAttrs + " type=\"#_x0000_t75\" style=\"position:absolute;left:100pt;top:100pt;width:240pt;height:120pt\">"
+           "<v:imagedata o:relid=\"rIdImg\" o:title=\"\"/></v:shape></xml>";
+  };
+  enum class Shows { Halves, RightHalf, Frame };
+  struct OleCase {
+    const char* name;
+    std::string objects;
+    std::string vml;  // the slide's drawing of legacy shapes; none when empty
+    Shows shows;
+  } cases[] = {
+      {"its own picture", object("", pic("")), "", Shows::Halves},
+      {"its own picture, cropped to the right half", object("", pic("<a:srcRect l=\"50000\"/>")), "", Shows::RightHalf},
+      {"the picture in the branch not chosen", choice(object(spid, ""), object("", pic(""))), "", Shows::Halves},
+      {"older file: the legacy drawing's shape of that id", object(spid, ""), vml("id=\"_x0000_s1026\""), Shows::Halves},
+      {"older file: the shape naming the id as o:spid", object(spid, ""), vml("id=\"Object 2\" o:spid=\"_x0000_s1026\""), Shows::Halves},
+      {"older file, no shape of that id", object(" spid=\"_x0000_s1099\"", ""), vml("id=\"_x0000_s1026\""), Shows::Frame},
+      {"no picture at all", object("", ""), "", Shows::Frame},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Deck deck;
+    deck.media = {{"rIdOle", halves("PNG")}};
+    deck.shapes = oleFrame(c.objects);
+    if (!c.vml.empty()) {
+      deck.edits = {{"ppt/slides/_rels/slide1.xml.rels", "</Relationships>",
+                     "<Relationship Id=\"rIdVml\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+                     "vmlDrawing\" Target=\"../drawings/vmlDrawing1.vml\"/>"}};
+      deck.added = {{"ppt/drawings/vmlDrawing1.vml", c.vml},
+                    {"ppt/drawings/_rels/vmlDrawing1.vml.rels",
+                     "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
+                     "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                     "<Relationship Id=\"rIdImg\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/image\" "
+                     "Target=\"../media/legacy.png\"/><Relationship Id=\"rIdWrong\" "
+                     "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/image\" Target=\"../media/wrong.png\"/>"
+                     "</Relationships>"},
+                    {"ppt/media/legacy.png", halves("PNG")},
+                    {"ppt/media/wrong.png", pngOf(kGreen)}};
+    }
+    const QImage img = draw(deck.open());
+    const QColor left = img.pixelColor(130, 160), right = img.pixelColor(310, 160);
+    switch (c.shows) {
+      case Shows::Halves:
+        EXPECT_TRUE(near(left, kRed, 40) && near(right, kBlue, 40)) << left.name().toStdString() << " " << right.name().toStdString();
+        break;
+      case Shows::RightHalf:
+        EXPECT_TRUE(near(left, kBlue, 40) && near(right, kBlue, 40)) << left.name().toStdString() << " " << right.name().toStdString();
+        break;
+      case Shows::Frame:
+        EXPECT_TRUE(grey(img.pixelColor(100, 160)));
+        EXPECT_TRUE(near(left, kWhite) && near(right, kWhite));
+        break;
+    }
+  }
+}
+
+// A bar chart at 50, 50, 600 x 400 points: one series, 1 and 3.
+void addBarChart(Deck& deck) {
   ShapeSpec c = ShapeSpec::of(ShapeSpec::Kind::Chart, QStringLiteral("Chart"));
   c.at(50, 50, 600, 400);
   c.cells = {{QString(), QStringLiteral("S1")}, {QStringLiteral("a"), QStringLiteral("1")}, {QStringLiteral("b"), QStringLiteral("3")}};
   deck.builder.slide(0).add(c);
+}
+
+TEST(SlideRendererTest, ChartBarsStandInProportionToTheirValues) {
+  Deck deck;
+  addBarChart(deck);
   const QImage img = draw(deck.open());
   // The bars carry the first series colour (4472C4); measure each one's height.
   const QColor bar(0x44, 0x72, 0xC4);
@@ -700,6 +840,36 @@ TEST(SlideRendererTest, ChartBarsStandInProportionToTheirValues) {
   }
   ASSERT_EQ(heights.size(), 2u);
   EXPECT_NEAR(static_cast<double>(heights[1]) / heights[0], 3.0, 0.25);
+}
+
+// A chart or plot area filled with a picture shows it, stretched or tiled as a shape's fill
+// would be: the chart area green, the plot area a tiled picture of red and blue stripes.
+TEST(SlideRendererTest, PictureFillsOfTheChartAndPlotAreasAreDrawn) {
+  Deck deck;
+  addBarChart(deck);
+  const std::string image = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/image";
+  deck.edits = {
+      {"ppt/charts/chart1.xml", "<c:externalData",
+       "<c:spPr><a:blipFill><a:blip r:embed=\"rIdArea\"/><a:stretch><a:fillRect/></a:stretch></a:blipFill></c:spPr>"},
+      {"ppt/charts/chart1.xml", "</c:plotArea>", "<c:spPr><a:blipFill><a:blip r:embed=\"rIdPlot\"/><a:tile/></a:blipFill></c:spPr>"},
+      {"ppt/charts/_rels/chart1.xml.rels", "</Relationships>",
+       "<Relationship Id=\"rIdArea\" Type=\"" + image + "\" Target=\"../media/area.png\"/><Relationship Id=\"rIdPlot\" Type=\"" +
+           image + "\" Target=\"../media/plot.png\"/>"}};
+  deck.added = {{"ppt/media/area.png", pngOf(kGreen)}, {"ppt/media/plot.png", redBlueTile()}};
+  const QImage img = draw(deck.open());
+  // Inside the chart's frame, outside the plot area.
+  EXPECT_TRUE(near(img.pixelColor(55, 55), kGreen, 40)) << img.pixelColor(55, 55).name().toStdString();
+  EXPECT_TRUE(near(img.pixelColor(645, 445), kGreen, 40));
+  // Across the plot's upper part, above the bars: red and blue by turns, a tile each 8 points.
+  int turns = 0;
+  QColor was;
+  for (int x = 50; x < 650; ++x) {
+    const QColor now = img.pixelColor(x, 120);
+    const QColor kind = near(now, kRed, 40) ? kRed : near(now, kBlue, 40) ? kBlue : QColor();
+    if (kind.isValid() && was.isValid() && kind != was) ++turns;
+    if (kind.isValid()) was = kind;
+  }
+  EXPECT_GT(turns, 80);
 }
 
 // A chart part the package will not parse draws nothing but its frame, and the report says why, not
@@ -1018,6 +1188,9 @@ TEST(ChartPictureTest, ValueAxisLabelsFollowTheNumberFormatOfThePartOrItsCache) 
        {"990", "995", "1000", "1005", "1010", "1015", "1020", "1025"}},
       {"a stacked-to-100 chart counts in per cent", barChart({3, 1}, "General", "", "percentStacked"),
        {"0%", "10%", "20%", "30%", "40%", "50%", "60%", "70%", "80%", "90%", "100%"}},
+      {"values all zero, whole numbers: one step", barChart({0, 0, 0}, "#,##0", ""), {"0", "1"}},
+      {"values all zero in General: tenths", barChart({0, 0}, "General", ""),
+       {"0", "0.1", "0.2", "0.3", "0.4", "0.5", "0.6", "0.7", "0.8", "0.9", "1"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -6,6 +6,7 @@
 #include "platform/pptx/PptxMaster.h"
 #include "platform/pptx/PptxNotesPage.h"
 #include "platform/pptx/PptxSlide.h"
+#include "platform/pptx/Relationships.h"
 #include "platform/pptx/XmlNames.h"
 
 namespace korrin::pptx {
@@ -90,6 +91,35 @@ pugi::xml_node RenderSource::relatedRoot(const Part& from, const std::string& re
   } catch (...) {
     return {};
   }
+}
+
+std::optional<RenderSource::PartLink> RenderSource::legacyPicture(const Part& from, const std::string& spid) const {
+  if (spid.empty()) return std::nullopt;
+  auto named = [](pugi::xml_node n, std::string_view local) { return n.type() == pugi::node_element && xml::localName(n) == local; };
+  try {
+    Package& pkg = doc->package();
+    Relationships& rels = pkg.rels(from.name());
+    for (const Relationship& r : rels.ofType("vmlDrawing")) {
+      auto vml = pkg.find(rels.resolve(r));
+      if (!vml) continue;
+      // A shape names itself by its id, or by o:spid where the id is its name.
+      pugi::xml_node shape = doc->root(*vml).find_node([&](pugi::xml_node n) {
+        if (!named(n, "shape")) return false;
+        for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
+          const std::string_view l = xml::localName(a.name());
+          if ((l == "id" || l == "spid") && spid == a.value()) return true;
+        }
+        return false;
+      });
+      pugi::xml_node image = shape.find_node([&](pugi::xml_node n) { return named(n, "imagedata"); });
+      for (pugi::xml_attribute a = image.first_attribute(); a; a = a.next_attribute()) {
+        const std::string_view l = xml::localName(a.name());
+        if ((l == "relid" || a == xml::attr(image, ns::kR, "id")) && *a.value()) return PartLink{vml, a.value()};
+      }
+    }
+  } catch (...) {
+  }
+  return std::nullopt;
 }
 
 }  // namespace korrin::pptx

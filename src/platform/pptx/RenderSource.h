@@ -38,6 +38,15 @@ struct RenderSource {
   // The bytes of that part; nullopt above maxBytes.
   std::optional<std::string> relatedBytes(const Part& from, const std::string& relId, std::uint64_t maxBytes) const;
   pugi::xml_node relatedRoot(const Part& from, const std::string& relId) const;
+
+  // Where a relationship of some part points.
+  struct PartLink {
+    std::shared_ptr<Part> from;
+    std::string relId;
+  };
+  // The picture that a drawing of legacy shapes of `from` gives its shape `spid`: older files
+  // keep an embedded object's picture only there. Nullopt when none of them does.
+  std::optional<PartLink> legacyPicture(const Part& from, const std::string& spid) const;
 };
 
 }  // namespace korrin::pptx

@@ -83,7 +83,7 @@ AxisScale chooseAxisScale(double lo, double hi, const AxisScaleRules& rules) {
     else lo = lo == 0 ? -1 : lo / 2;
   }
   const double base = !autoMin ? lo : !autoMax ? hi : 0;
-  const int most = std::clamp(rules.mostSteps, 2, 10);
+  const int most = std::clamp(rules.mostSteps, 1, 10);
   bool autoStep = !rules.step || *rules.step <= 0;
   double step = autoStep ? 0 : *rules.step;
   double magnitude = 1, normal = 0;

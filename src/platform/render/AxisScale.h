@@ -12,7 +12,7 @@ namespace korrin::render {
 struct AxisScaleRules {
   // Limits and step the file fixes; the rest is chosen.
   std::optional<double> min, max, step;
-  int mostSteps = 10;
+  int mostSteps = 10;  // 1 to 10
   // Lower end at zero when the smallest value is under 5/6 of the largest (both one sign).
   bool wideToZero = true;
   // Values within 5/6 of each other: half their spread below them instead.

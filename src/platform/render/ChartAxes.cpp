@@ -169,7 +169,8 @@ void ChartAxes::scaleAxis(Axis& a, double length, double labelSize) {
   }
   // Bands of a surface are even steps of value, whatever the axis says.
   const double logBase = a.index >= 0 && !a.percent && !a.surface ? a.props(part).logBase : 0;
-  // Steps whose labels read alike say nothing: fewer, wider steps then, as far as that helps.
+  // Steps whose labels read alike say nothing: fewer, wider steps then, down to one (values all
+  // zero in a format without decimals: 0 and 1, not 0, 1, 1).
   for (;;) {
     a.scale = logBase > 0 ? chooseLogAxisScale(a.lowestAbove0, hi, rules, logBase) : chooseAxisScale(lo, hi, rules);
     a.labels.clear();
@@ -185,7 +186,7 @@ void ChartAxes::scaleAxis(Axis& a, double length, double labelSize) {
       a.labelColors.push_back(a.code.isEmpty() ? QColor() : chartNumberColor(shown, a.code));
       alike = alike || (i > 0 && a.labels[i] == a.labels[i - 1]);
     }
-    if (!alike || rules.step || rules.mostSteps <= 2) break;
+    if (!alike || rules.step || rules.mostSteps <= 1) break;
     rules.mostSteps = std::min(rules.mostSteps, n) - 1;
   }
 }

@@ -1,6 +1,9 @@
 #include "platform/render/ChartMarks.h"
 
 #include "platform/render/PresetPattern.h"
+#include "platform/render/ShapeFill.h"
+
+#include <QPainterPath>
 
 namespace korrin::render::chart {
 
@@ -73,6 +76,11 @@ QPainterPath curve(const std::vector<QPointF>& pts, bool smooth) {
 }
 
 void fillRect(QPainter& p, const QRectF& r, const ChartFill& f, const ChartStroke& s) {
+  if (f.kind == ChartFill::Kind::Picture && f.picture) {
+    QPainterPath area;
+    area.addRect(r);
+    fillPath(p, area, *f.picture, 1.0);  // the chart is drawn in points
+  }
   p.setBrush(brushOf(p, f, r));
   p.setPen(penOf(s));
   if (f.visible() || s.kind == ChartStroke::Kind::Solid) p.drawRect(r);

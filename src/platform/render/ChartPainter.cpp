@@ -136,8 +136,8 @@ struct ChartPicture::Impl {
 ChartPicture::ChartPicture() : d_(std::make_unique<Impl>()) {}
 ChartPicture::~ChartPicture() = default;
 
-bool ChartPicture::build(pugi::xml_node chartSpace, const Theme& theme, QString* problem) {
-  d_->part = readChartPart(chartSpace, theme);
+bool ChartPicture::build(pugi::xml_node chartSpace, const Theme& theme, QString* problem, const PictureOf& picture) {
+  d_->part = readChartPart(chartSpace, theme, picture);
   d_->ok = d_->part.problem.isEmpty();
   if (!d_->ok && problem) *problem = d_->part.problem;
   return d_->ok;

@@ -67,7 +67,8 @@ class ChartPicture {
   ChartPicture();
   ~ChartPicture();
   // False, with the reason, for a chart that is not drawn (paint then draws nothing).
-  bool build(pugi::xml_node chartSpace, const Theme& theme, QString* problem);
+  // picture: the pictures the part's blips name.
+  bool build(pugi::xml_node chartSpace, const Theme& theme, QString* problem, const PictureOf& picture = {});
   // False when there is nothing to draw.
   bool paint(QPainter& painter, const QRectF& target);
   // The value axis's tick labels as the last paint laid them out, bottom to top; for tests.

@@ -51,8 +51,23 @@ ChartDataTable dataTableOf(Node t, const Theme& theme) {
   return table;
 }
 
+// An area's fill; a picture is drawn as a shape's picture fill.
+ChartFill areaFill(Node spPr, const Theme& theme, const PictureOf& picture) {
+  Node fill = render::fillIn(spPr);
+  if (picture && xml::localName(fill) == "blipFill") {
+    auto paint = std::make_shared<Paint>(paintOf(theme, fill, QRectF(), QColor(), {}, picture));
+    if (paint->kind == Paint::Kind::Picture) {
+      ChartFill f;
+      f.kind = ChartFill::Kind::Picture;
+      f.picture = std::move(paint);
+      return f;
+    }
+  }
+  return fillIn(spPr, theme);
+}
+
 // The chart and plot areas, and what the chart's style makes of the text and the blanks.
-void readAreas(ChartPart& part, Node chartSpace, Node chart, Node plot, const Theme& theme) {
+void readAreas(ChartPart& part, Node chartSpace, Node chart, Node plot, const Theme& theme, const PictureOf& picture) {
   // The last row of styles is light text on a dark chart area.
   const bool dark = part.style >= 41;
   if (!part.text.color.isValid()) part.text.color = theme.scheme(dark ? "lt1" : "tx1");
@@ -62,13 +77,13 @@ void readAreas(ChartPart& part, Node chartSpace, Node chart, Node plot, const Th
 
   // Chart and plot areas: neither fill nor border where the part is silent.
   Node chartSpPr = c(chartSpace, "spPr");
-  part.chartFill = fillIn(chartSpPr, theme);
+  part.chartFill = areaFill(chartSpPr, theme, picture);
   part.chartLine = strokeIn(chartSpPr, theme);
 
   if (part.chartLine.width < 0) part.chartLine.width = 0.75;
   if (dark && part.chartFill.kind == ChartFill::Kind::Auto) part.chartFill = ChartFill::solid(theme.scheme("dk1"));
   Node plotSpPr = c(plot, "spPr");
-  part.plotFill = fillIn(plotSpPr, theme);
+  part.plotFill = areaFill(plotSpPr, theme, picture);
   part.plotLine = strokeIn(plotSpPr, theme);
   if (part.plotLine.width < 0) part.plotLine.width = 0.75;
   part.plotLayout = layoutOf(c(plot, "layout"));
@@ -132,13 +147,13 @@ QColor ChartSeries::color() const {
 // The part read family by family, in the order each needs the others: the groups name the axes,
 // the walls follow the first group, the colours count every series, the automatic title is a
 // series' name.
-ChartPart readChartPart(Node chartSpace, const Theme& theme) {
+ChartPart readChartPart(Node chartSpace, const Theme& theme, const PictureOf& picture) {
   ChartPart part;
   Node chart = c(chartSpace, "chart");
   Node plot = c(chart, "plotArea");
   readChartSpace(part, chartSpace, theme);
   if (Node t = c(plot, "dTable")) part.dataTable = dataTableOf(t, theme);
-  readAreas(part, chartSpace, chart, plot, theme);
+  readAreas(part, chartSpace, chart, plot, theme, picture);
   for (Node ax : xml::elements(plot)) {
     const std::string_view l = xml::localName(ax);
     if (l == "catAx" || l == "valAx" || l == "dateAx" || l == "serAx") part.axes.push_back(axisOf(ax, theme));

@@ -5,6 +5,7 @@
 
 #include "platform/render/ChartStatistics.h"
 #include "platform/render/PresetPattern.h"
+#include "platform/render/ShapeFill.h"
 #include "platform/render/Theme.h"
 
 #include <QColor>
@@ -40,12 +41,14 @@ inline constexpr int kMaxChartText = 255;
 
 // A fill of the part's shape properties; Auto where the part says nothing.
 struct ChartFill {
-  enum class Kind { Auto, None, Solid, Gradient, Pattern } kind = Kind::Auto;
+  // Picture: a chart or plot area filled as a shape's picture fill is (ShapeFill).
+  enum class Kind { Auto, None, Solid, Gradient, Pattern, Picture } kind = Kind::Auto;
   QColor color;           // solid, or the gradient's middle or pattern's mix for what needs one colour
   QGradientStops stops;   // gradient
   PatternFill pattern;
   double angle = 90;      // linear gradient, degrees clockwise from left to right
   bool radial = false;
+  std::shared_ptr<const Paint> picture;
   bool visible() const { return kind == Kind::Solid || kind == Kind::Gradient || kind == Kind::Pattern; }
   QBrush brush(const QRectF& r) const;
   static ChartFill solid(const QColor& c) {
@@ -342,8 +345,9 @@ struct ChartPart {
   QString problem;  // why nothing is drawn; empty when the chart draws
 };
 
-// Reads a chart part; `problem` tells what of it cannot be drawn.
-ChartPart readChartPart(pugi::xml_node chartSpace, const Theme& theme);
+// Reads a chart part; `problem` tells what of it cannot be drawn. picture: the pictures its
+// blips name (none when empty).
+ChartPart readChartPart(pugi::xml_node chartSpace, const Theme& theme, const PictureOf& picture = {});
 
 // The tree of a chart part of the drawing's package. Empty where the package will not parse the
 // part; `problem` then says why: one past the size an XML part may hold is too large, and the

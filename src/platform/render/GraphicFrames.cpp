@@ -97,14 +97,24 @@ bool GraphicFrames::drawChart(QPainter& p, FrameHost& host, Node gd, const QRect
   if (!target) return false;
   host.uses(target->name());
   auto it = charts_.find(target->name());
+  bool awaiting = false;  // a picture of its areas is a metafile still being converted
   if (it == charts_.end()) {
     QString problem;
     Node root = chartPartRoot(src, target, &problem);
     auto pic = std::make_shared<ChartPicture>();
-    if (!root || !pic->build(root, host.theme(), &problem)) host.report(QStringLiteral("chart %1: %2").arg(QString::fromStdString(target->name()), problem));
+    auto picture = [&](Node blip) {
+      Picture got = host.picture(*target, blip);
+      awaiting = awaiting || got.pending;
+      return got;
+    };
+    if (!root || !pic->build(root, host.theme(), &problem, picture))
+      host.report(QStringLiteral("chart %1: %2").arg(QString::fromStdString(target->name()), problem));
     it = charts_.emplace(target->name(), pic).first;
   }
-  if (!it->second->paint(p, r)) return false;
+  const std::shared_ptr<ChartPicture> chart = it->second;
+  // Read again at the next paint, when the picture may be ready.
+  if (awaiting) charts_.erase(it);
+  if (!chart->paint(p, r)) return false;
   drawChartShapes(p, host, target, r);
   return true;
 }
@@ -164,6 +174,37 @@ void GraphicFrames::drawChartShapes(QPainter& p, FrameHost& host, const std::sha
     }
   }
   host.drawShapes(p, FrameHost::Drawing::OnChart, part, shapes, 1, QTransform());
+}
+
+// The object's picture is its p:pic; the branches of a choice may hold it where the chosen
+// one does not. Older files keep it only in the part's drawing of legacy shapes, under the
+// object's shape id.
+bool GraphicFrames::drawObject(QPainter& p, FrameHost& host, Node shape, const QRectF& r) {
+  std::vector<Node> objects;
+  if (Node chosen = pptx::shapes::oleObject(shape)) objects.push_back(chosen);
+  for (Node c : xml::elements(pptx::shapes::graphicData(shape)))
+    if (xml::isAlternateContent(c))
+      for (Node branch : xml::branches(c))
+        if (Node o = xml::child(branch, ns::kP, "oleObj"); o && std::find(objects.begin(), objects.end(), o) == objects.end())
+          objects.push_back(o);
+  for (Node o : objects) {
+    Node bf = xml::child(xml::child(o, ns::kP, "pic"), ns::kP, "blipFill");
+    if (!bf) continue;
+    const Picture pic = host.picture(host.from(), xml::child(bf, ns::kA, "blip"));
+    if (!pic.valid()) continue;
+    drawPicture(p, pic, pictureCrop(bf), r);
+    return true;
+  }
+  for (Node o : objects) {
+    const auto link = host.source().legacyPicture(host.from(), o.attribute("spid").value());
+    if (!link) continue;
+    host.uses(link->from->name());
+    const Picture pic = host.picture(*link->from, link->relId);
+    if (!pic.valid()) continue;
+    drawPicture(p, pic, {0, 0, 1, 1}, r);
+    return true;
+  }
+  return false;
 }
 
 // A diagram in a diagram's drawing is left as its frame: the drawing could name itself.

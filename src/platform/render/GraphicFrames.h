@@ -1,9 +1,10 @@
-// What a graphic frame holds besides a table or an OLE object: charts (with the shapes drawn
-// on them) and diagrams (drawn as the shapes their program stored), kept per part until the
-// shape that draws them changes.
+// What a graphic frame holds besides a table: charts (with the shapes drawn on them), diagrams
+// (drawn as the shapes their program stored), kept per part until the shape that draws them
+// changes, and objects of other programs (drawn as the pictures they carry of themselves).
 #pragma once
 
 #include "platform/pptx/RenderSource.h"
+#include "platform/render/SlidePictures.h"
 
 #include <QRectF>
 #include <QString>
@@ -39,6 +40,9 @@ class FrameHost {
   virtual const pptx::Part& from() const = 0;
   // Notes that the shape being drawn draws the part: what is kept of it goes with the shape's.
   virtual void uses(const std::string& partName) = 0;
+  // The picture a blip of `from` names, or that a relationship of `from` points at.
+  virtual Picture picture(const pptx::Part& from, pugi::xml_node blip) = 0;
+  virtual Picture picture(const pptx::Part& from, const std::string& relId) = 0;
   // Whether the walk is inside a drawing of that kind already.
   virtual bool inside(Drawing kind) const = 0;
   // Draws a drawing part's shapes (their relationships its own) as members of the frame being
@@ -61,6 +65,10 @@ class GraphicFrames {
   // A diagram drawn as the shapes its program stored, at depth in the walk, placed in its frame
   // by `place`; false when none were stored.
   bool drawDiagram(QPainter& p, FrameHost& host, pugi::xml_node gd, int depth, const QTransform& place);
+
+  // An object of another program as the picture of itself it carries, stretched over r; false
+  // when it carries none that can be drawn.
+  bool drawObject(QPainter& p, FrameHost& host, pugi::xml_node shape, const QRectF& r);
 
   void forget(const std::string& partName);
   void clear();

@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
+#include <QSvgRenderer>
 
 #include <algorithm>
 #include <cmath>
@@ -21,6 +22,68 @@ namespace ns = pptx::ns;
 using Node = pugi::xml_node;
 
 namespace {
+
+PictureTile tileOf(Node tile) {
+  auto number = [&tile](const char* name, long long fallback) {
+    return static_cast<double>(xml::toInt64(tile.attribute(name).value(), fallback));
+  };
+  PictureTile t;
+  t.offset = QPointF(number("tx", 0) / 12700.0, number("ty", 0) / 12700.0);
+  // Too small a tile would take the rasteriser forever to no purpose; none is negative.
+  t.scale = QSizeF(std::clamp(number("sx", 100000) / 100000.0, 0.001, 100.0), std::clamp(number("sy", 100000) / 100000.0, 0.001, 100.0));
+  const std::string_view flip = tile.attribute("flip").value();
+  t.flipX = flip == "x" || flip == "xy";
+  t.flipY = flip == "y" || flip == "xy";
+  const std::string_view algn = tile.attribute("algn") ? tile.attribute("algn").value() : "tl";
+  t.align.setX(algn.ends_with('l') ? 0.0 : algn.ends_with('r') ? 1.0 : 0.5);
+  t.align.setY(algn.starts_with('t') ? 0.0 : algn.starts_with('b') ? 1.0 : 0.5);
+  return t;
+}
+
+// The picture's crop as an image, flipped copies beside and below it where the tile says: one
+// period of the repeat.
+QImage tileImage(const Picture& pic, const QRectF& crop, const PictureTile& t) {
+  QImage img = pic.image;
+  if (img.isNull() && pic.svg) {
+    const QSize s = pic.svg->defaultSize().boundedTo(QSize(4096, 4096)).expandedTo(QSize(1, 1));
+    img = QImage(s, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    QPainter sp(&img);
+    pic.svg->render(&sp);
+  }
+  if (img.isNull()) return img;
+  const QRect part = QRectF(crop.x() * img.width(), crop.y() * img.height(), crop.width() * img.width(), crop.height() * img.height())
+                         .toRect() & img.rect();
+  if (part != img.rect() && !part.isEmpty()) img = img.copy(part);
+  if (!t.flipX && !t.flipY) return img;
+  QImage period(img.width() * (t.flipX ? 2 : 1), img.height() * (t.flipY ? 2 : 1), QImage::Format_ARGB32_Premultiplied);
+  period.fill(Qt::transparent);
+  QPainter pp(&period);
+  pp.drawImage(0, 0, img);
+  if (t.flipX) pp.drawImage(img.width(), 0, img.mirrored(true, false));
+  if (t.flipY) pp.drawImage(0, img.height(), img.mirrored(false, true));
+  if (t.flipX && t.flipY) pp.drawImage(img.width(), img.height(), img.mirrored(true, true));
+  return period;
+}
+
+// The picture repeated over the path at its own size (from its resolution, 96 dpi when it
+// gives none) times the tile's scale, the first tile where the alignment and offset put it.
+void fillTiled(QPainter& p, const QPainterPath& path, const Paint& paint, double unitsPerPoint) {
+  const PictureTile& t = *paint.tile;
+  const QImage period = tileImage(paint.picture, paint.crop, t);
+  if (period.isNull()) return;
+  const QImage& one = paint.picture.image.isNull() ? period : paint.picture.image;
+  auto pointsPerPixel = [](int dotsPerMeter) { return dotsPerMeter > 0 ? 72.0 / (dotsPerMeter * 0.0254) : 0.75; };
+  const double kx = pointsPerPixel(one.dotsPerMeterX()) * t.scale.width() * unitsPerPoint;
+  const double ky = pointsPerPixel(one.dotsPerMeterY()) * t.scale.height() * unitsPerPoint;
+  const QSizeF tileSize(period.width() / (t.flipX ? 2.0 : 1.0) * kx, period.height() / (t.flipY ? 2.0 : 1.0) * ky);
+  const QRectF box = t.area.isEmpty() ? path.boundingRect() : t.area;
+  const QPointF first(box.left() + t.align.x() * (box.width() - tileSize.width()) + t.offset.x() * unitsPerPoint,
+                      box.top() + t.align.y() * (box.height() - tileSize.height()) + t.offset.y() * unitsPerPoint);
+  QBrush brush(period);
+  brush.setTransform(QTransform::fromScale(kx, ky) * QTransform::fromTranslate(first.x(), first.y()));
+  p.fillPath(path, brush);
+}
 
 bool isFill(Node n) {
   const std::string_view l = xml::localName(n);
@@ -81,6 +144,10 @@ Paint paintOf(const Theme& theme, Node fill, const QRectF& r, const QColor& phCl
   } else if (l == "blipFill") {
     out.picture = picture(xml::child(fill, ns::kA, "blip"));
     out.crop = pictureCrop(fill);
+    if (Node tile = xml::child(fill, ns::kA, "tile")) {
+      out.tile = tileOf(tile);
+      out.tile->area = r;
+    }
     if (out.picture.valid()) out.kind = Paint::Kind::Picture;
   } else if (l == "grpFill" && groupFill) {
     return paintOf(theme, groupFill, r, phClr, {}, picture);
@@ -88,11 +155,13 @@ Paint paintOf(const Theme& theme, Node fill, const QRectF& r, const QColor& phCl
   return out;
 }
 
-void fillPath(QPainter& p, const QPainterPath& path, const Paint& paint) {
+void fillPath(QPainter& p, const QPainterPath& path, const Paint& paint, double unitsPerPoint) {
   if (paint.kind == Paint::Kind::Brush) {
     p.fillPath(path, paint.brush);
   } else if (paint.kind == Paint::Kind::Pattern) {
-    p.fillPath(path, patternBrush(p, paint.pattern, paint.origin, kUnitsPerPoint));
+    p.fillPath(path, patternBrush(p, paint.pattern, paint.origin, unitsPerPoint));
+  } else if (paint.kind == Paint::Kind::Picture && paint.tile) {
+    fillTiled(p, path, paint, unitsPerPoint);
   } else if (paint.kind == Paint::Kind::Picture) {
     p.save();
     p.setClipPath(path, Qt::IntersectClip);

@@ -5,15 +5,18 @@
 #include "platform/render/PresetPattern.h"
 #include "platform/render/ShapeGeometry.h"
 #include "platform/render/SlidePictures.h"
+#include "platform/render/Units.h"
 
 #include <QBrush>
 #include <QColor>
 #include <QPointF>
 #include <QRectF>
+#include <QSizeF>
 
 #include <pugixml.hpp>
 
 #include <functional>
+#include <optional>
 
 class QPainter;
 class QPainterPath;
@@ -22,6 +25,15 @@ namespace korrin::render {
 
 class Theme;
 
+// How a picture repeats over the area it fills (a:tile), instead of being stretched over it.
+struct PictureTile {
+  QPointF offset;             // points, from where the alignment puts the first tile
+  QSizeF scale{1, 1};         // of the picture's own size
+  bool flipX = false, flipY = false;  // every other tile mirrored
+  QPointF align;              // 0, 0.5 or 1 across and down: the edge or centre tiles start from
+  QRectF area;                // the box aligned to; empty: the filled path's
+};
+
 struct Paint {
   enum class Kind { None, Brush, Picture, Pattern } kind = Kind::None;
   QBrush brush;
@@ -29,6 +41,7 @@ struct Paint {
   QPointF origin;  // the pattern's lines run through it
   Picture picture;
   QRectF crop{0, 0, 1, 1};  // fractions of the picture
+  std::optional<PictureTile> tile;
 };
 
 // The first fill element among the children of a property element (spPr, tcPr, bgPr...).
@@ -41,7 +54,8 @@ using PictureOf = std::function<Picture(pugi::xml_node blip)>;
 // grpFill takes.
 Paint paintOf(const Theme& theme, pugi::xml_node fill, const QRectF& r, const QColor& phClr, pugi::xml_node groupFill,
               const PictureOf& picture);
-void fillPath(QPainter& p, const QPainterPath& path, const Paint& paint);
+// unitsPerPoint: the painter's units in a point, what a tile's size is measured in.
+void fillPath(QPainter& p, const QPainterPath& path, const Paint& paint, double unitsPerPoint = kUnitsPerPoint);
 // Where the outline's fill goes, whatever its parts' shades.
 QPainterPath fillArea(const Outline& o);
 void fillOutline(QPainter& p, const Outline& o, const Paint& paint);

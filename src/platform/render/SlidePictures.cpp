@@ -49,9 +49,16 @@ Picture SlidePictures::load(const pptx::RenderSource& src, const pptx::Part& fro
     for (Node c : xml::elements(ext))
       if (xml::localName(c) == "svgBlip")
         if (pugi::xml_attribute a = xml::attr(c, ns::kR, "embed")) relId = a.value();
-  bool svg = !relId.empty();
+  const bool svg = !relId.empty();
   if (relId.empty())
     if (pugi::xml_attribute a = xml::attr(blip, ns::kR, "embed")) relId = a.value();
+  return load(src, from, relId, partName, svg);
+}
+
+Picture SlidePictures::load(const pptx::RenderSource& src, const pptx::Part& from, const std::string& relId, std::string& partName,
+                            bool svg) {
+  Picture out;
+  partName.clear();
   auto target = src.related(from, relId);
   if (!target) return out;
   partName = target->name();

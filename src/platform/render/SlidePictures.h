@@ -40,6 +40,9 @@ class SlidePictures {
   // is in ("" when the blip names none). A metafile still being converted is asked again
   // at the next call.
   Picture load(const pptx::RenderSource& src, const pptx::Part& from, pugi::xml_node blip, std::string& partName);
+  // The same for the picture a relationship of `from` points at.
+  Picture load(const pptx::RenderSource& src, const pptx::Part& from, const std::string& relId, std::string& partName,
+               bool svg = false);
   void forget(const std::string& partName) { pictures_.erase(partName); }
   void clear() { pictures_.clear(); }
 

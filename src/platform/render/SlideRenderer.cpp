@@ -201,9 +201,17 @@ struct SlideRenderer::State final : TableHost, FrameHost {
 
   // --- pictures and fills -------------------------------------------------------------------
 
-  Picture picture(const pptx::Part& from, Node blip) {
+  Picture picture(const pptx::Part& from, Node blip) override {
     std::string name;
-    Picture pic = pictures.load(*src, from, blip, name);
+    return kept(pictures.load(*src, from, blip, name), name);
+  }
+
+  Picture picture(const pptx::Part& from, const std::string& relId) override {
+    std::string name;
+    return kept(pictures.load(*src, from, relId, name), name);
+  }
+
+  Picture kept(Picture pic, const std::string& name) {
     if (!name.empty()) uses(name);
     awaitingMetafiles = awaitingMetafiles || pic.pending;
     return pic;
@@ -439,11 +447,8 @@ struct SlideRenderer::State final : TableHost, FrameHost {
       if (!frames.drawChart(p, *this, gd, shown)) drawMissing(p, shown, shape);
     } else if (uri == ns::kDiagramUri && frames.drawDiagram(p, *this, gd, depth, frameTransform(frame, true))) {
       if (depth == 0) members = membersInk;
-    } else if (Node ole = pptx::shapes::oleObject(shape)) {
-      Node pic = xml::child(ole, ns::kP, "pic");
-      Picture img = picture(*part, xml::child(xml::child(pic, ns::kP, "blipFill"), ns::kA, "blip"));
-      if (img.valid()) drawPicture(p, img, {0, 0, 1, 1}, local);
-      else drawMissing(p, local, shape);
+    } else if (pptx::shapes::oleObject(shape)) {
+      if (!frames.drawObject(p, *this, shape, local)) drawMissing(p, local, shape);
     } else {
       report(QStringLiteral("graphic \"%1\" is drawn as its frame").arg(QString::fromStdString(uri)));
       drawMissing(p, local, shape);
