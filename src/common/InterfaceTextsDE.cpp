@@ -143,6 +143,8 @@ void LoadTextsDE() {
   txtSeconds = QStringLiteral("Sekunden");
   txtThereWereErrorsEncounteredDuring =
       QStringLiteral("Während der Präsentation sind Fehler aufgetreten. Möchten Sie die Protokolldatei öffnen?");
+  txtTheLogFileCannotBeOpened =
+      QStringLiteral("Kein Programm öffnet die Protokolldatei hier. Sie liegt unter:\n%1\n\nIhre letzten Zeilen:\n%2");
 }
 
 }  // namespace korrin::modDeclares

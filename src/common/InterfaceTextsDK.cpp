@@ -134,6 +134,8 @@ void LoadTextsDK() {
   txtSeconds = QStringLiteral("sekunder");
   txtThereWereErrorsEncounteredDuring =
       QStringLiteral("Der opstod fejl under præsentationen. Vil du åbne logfilen?");
+  txtTheLogFileCannotBeOpened =
+      QStringLiteral("Intet program åbner logfilen her. Den ligger i:\n%1\n\nDens sidste linjer:\n%2");
 }
 
 }  // namespace korrin::modDeclares

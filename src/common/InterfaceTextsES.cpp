@@ -148,6 +148,8 @@ void LoadTextsES() {
   txtSeconds = QStringLiteral("segundos");
   txtThereWereErrorsEncounteredDuring =
       QStringLiteral("Se produjeron errores durante la presentación. ¿Desea abrir el archivo de registro?");
+  txtTheLogFileCannotBeOpened =
+      QStringLiteral("Ningún programa abre aquí el archivo de registro. Está en:\n%1\n\nSus últimas líneas:\n%2");
 }
 
 }  // namespace korrin::modDeclares

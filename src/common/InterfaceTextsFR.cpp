@@ -135,6 +135,8 @@ void LoadTextsFR() {
   txtSeconds = QStringLiteral("secondes");
   txtThereWereErrorsEncounteredDuring =
       QStringLiteral("Des erreurs se sont produites pendant la présentation. Voulez-vous ouvrir le fichier journal ?");
+  txtTheLogFileCannotBeOpened =
+      QStringLiteral("Aucun programme n'ouvre ici le fichier journal. Il se trouve dans :\n%1\n\nSes dernières lignes :\n%2");
 }
 
 }  // namespace korrin::modDeclares

@@ -147,6 +147,8 @@ void LoadTextsNL() {
   txtSeconds = QStringLiteral("seconden");
   txtThereWereErrorsEncounteredDuring =
       QStringLiteral("Er zijn fouten opgetreden tijdens de presentatie. Wilt u het logbestand openen?");
+  txtTheLogFileCannotBeOpened =
+      QStringLiteral("Geen programma opent het logbestand hier. Het staat in:\n%1\n\nDe laatste regels:\n%2");
 }
 
 }  // namespace korrin::modDeclares
