@@ -165,7 +165,8 @@ void ShowLogFile() {
     const QString path = ErrorLogPath();
     if (sys::openFile(path)) return;
     // Where the desktop has no program for it, the user still learns where it is and what it says.
-    ShowMessage(txtTheLogFileCannotBeOpened.arg(path, LastLines(path)), 64, gProductLongName);
+    ShowMessage(txtTheLogFileCannotBeOpened + u'\n' + path + QStringLiteral("\n\n") + LastLines(path), 64,
+                gProductLongName);
   });
 }
 

@@ -144,7 +144,7 @@ void LoadTextsDE() {
   txtThereWereErrorsEncounteredDuring =
       QStringLiteral("Während der Präsentation sind Fehler aufgetreten. Möchten Sie die Protokolldatei öffnen?");
   txtTheLogFileCannotBeOpened =
-      QStringLiteral("Kein Programm öffnet die Protokolldatei hier. Sie liegt unter:\n%1\n\nIhre letzten Zeilen:\n%2");
+      QStringLiteral("Kein Programm öffnet die Protokolldatei hier. Ihre letzten Zeilen stehen unten; die Datei liegt unter:");
 }
 
 }  // namespace korrin::modDeclares

@@ -135,7 +135,7 @@ void LoadTextsDK() {
   txtThereWereErrorsEncounteredDuring =
       QStringLiteral("Der opstod fejl under præsentationen. Vil du åbne logfilen?");
   txtTheLogFileCannotBeOpened =
-      QStringLiteral("Intet program åbner logfilen her. Den ligger i:\n%1\n\nDens sidste linjer:\n%2");
+      QStringLiteral("Intet program åbner logfilen her. Dens sidste linjer står nedenfor; filen ligger i:");
 }
 
 }  // namespace korrin::modDeclares

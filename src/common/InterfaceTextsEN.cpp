@@ -182,7 +182,7 @@ void LoadTextsEN() {
   txtThereWereErrorsEncounteredDuring =
       QStringLiteral("There were errors encountered during the presentation. Do you want to open the log file?");
   txtTheLogFileCannotBeOpened =
-      QStringLiteral("No program opens the log file here. It is kept at:\n%1\n\nIts last lines:\n%2");
+      QStringLiteral("No program opens the log file here. Its last lines are below; the log is kept at:");
 }
 
 }  // namespace korrin::modDeclares

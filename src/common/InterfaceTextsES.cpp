@@ -149,7 +149,7 @@ void LoadTextsES() {
   txtThereWereErrorsEncounteredDuring =
       QStringLiteral("Se produjeron errores durante la presentación. ¿Desea abrir el archivo de registro?");
   txtTheLogFileCannotBeOpened =
-      QStringLiteral("Ningún programa abre aquí el archivo de registro. Está en:\n%1\n\nSus últimas líneas:\n%2");
+      QStringLiteral("Ningún programa abre aquí el archivo de registro. Sus últimas líneas están abajo; el archivo está en:");
 }
 
 }  // namespace korrin::modDeclares

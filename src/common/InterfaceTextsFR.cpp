@@ -136,7 +136,7 @@ void LoadTextsFR() {
   txtThereWereErrorsEncounteredDuring =
       QStringLiteral("Des erreurs se sont produites pendant la présentation. Voulez-vous ouvrir le fichier journal ?");
   txtTheLogFileCannotBeOpened =
-      QStringLiteral("Aucun programme n'ouvre ici le fichier journal. Il se trouve dans :\n%1\n\nSes dernières lignes :\n%2");
+      QStringLiteral("Aucun programme n'ouvre ici le fichier journal. Ses dernières lignes suivent ; le fichier se trouve dans :");
 }
 
 }  // namespace korrin::modDeclares

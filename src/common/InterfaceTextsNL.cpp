@@ -148,7 +148,7 @@ void LoadTextsNL() {
   txtThereWereErrorsEncounteredDuring =
       QStringLiteral("Er zijn fouten opgetreden tijdens de presentatie. Wilt u het logbestand openen?");
   txtTheLogFileCannotBeOpened =
-      QStringLiteral("Geen programma opent het logbestand hier. Het staat in:\n%1\n\nDe laatste regels:\n%2");
+      QStringLiteral("Geen programma opent het logbestand hier. De laatste regels staan hieronder; het bestand staat in:");
 }
 
 }  // namespace korrin::modDeclares

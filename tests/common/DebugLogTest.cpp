@@ -9,6 +9,7 @@
 #include "common/DebugLog.h"
 #include "common/ErrorLog.h"
 #include "common/Globals.h"
+#include "common/InterfaceLanguage.h"
 #include "platform/system/DesktopOpener.h"
 #include "platform/system/VirtualClock.h"
 #include "platform/ui/MessageBox.h"
@@ -253,6 +254,7 @@ TEST_F(DebugLogTest, ShowLogFileOpensTheErrorLogWithTheDesktop) {
 // Where the desktop has no program for the log, the user learns where it is and what it says
 // last: its latest lines, whole, the oldest of a long log left out.
 TEST_F(DebugLogTest, ALogTheDesktopCannotOpenIsNamedWithItsLastLines) {
+  modDeclares::SetLanguage(QStringLiteral("EN"));
   for (int i = 1; i <= 400; ++i) modGlobalFunctions::LogError(QStringLiteral("failure number %1").arg(i));
   const auto previous = sys::setUrlOpener([](const QUrl&) { return false; });
   ui::ScriptedUi script;
@@ -265,6 +267,7 @@ TEST_F(DebugLogTest, ALogTheDesktopCannotOpenIsNamedWithItsLastLines) {
   EXPECT_TRUE(prompt.contains(QStringLiteral("failure number 400"))) << prompt.toStdString();
   EXPECT_TRUE(prompt.contains(QStringLiteral("failure number 389"))) << prompt.toStdString();
   EXPECT_FALSE(prompt.contains(QStringLiteral("failure number 388"))) << prompt.toStdString();
+  EXPECT_TRUE(prompt.startsWith(QStringLiteral("No program opens the log file here."))) << prompt.toStdString();
   EXPECT_LT(prompt.size(), 2000);
   script.verifyAndClear();
 }
