@@ -4,6 +4,9 @@
 #include "common/ErrorHandling.h"
 #include "common/ErrorLog.h"
 #include "common/Globals.h"
+#include "common/InterfaceTexts.h"
+#include "common/Message.h"
+#include "common/modOEM.h"
 #include "platform/data/SqlEngine.h"
 #include "platform/format/Format.h"
 #include "platform/system/AtomicFile.h"
@@ -12,6 +15,8 @@
 #include "platform/system/Folders.h"
 
 #include <QFile>
+#include <QRegularExpression>
+#include <QStringList>
 
 #include <cerrno>
 
@@ -135,9 +140,33 @@ void LogError(const QString& message) {
   gErrorsLogged = -1;
 }
 
+namespace {
+
+// The end of the log, as many whole lines as fit a message box.
+QString LastLines(const QString& path) {
+  constexpr qint64 kTail = 4096;
+  constexpr int kLines = 12;
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  const qint64 size = file.size();
+  if (size > kTail) file.seek(size - kTail);
+  QStringList lines = QString::fromUtf8(file.read(kTail)).split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
+  // A line cut by the start of the tail is not shown.
+  if (size > kTail && !lines.isEmpty()) lines.removeFirst();
+  lines.removeAll(QString());
+  while (lines.size() > kLines) lines.removeFirst();
+  return lines.join(u'\n');
+}
+
+}  // namespace
+
 void ShowLogFile() {
   IgnoringErrors([&] {
-    sys::openFile(ErrorLogPath());
+    const QString path = ErrorLogPath();
+    if (sys::openFile(path)) return;
+    // Where the desktop has no program for it, the user still learns where it is and what it says.
+    ShowMessage(txtTheLogFileCannotBeOpened + u'\n' + path + QStringLiteral("\n\n") + LastLines(path), 64,
+                gProductLongName);
   });
 }
 

@@ -10,7 +10,8 @@ namespace korrin::modGlobalFunctions {
 // gErrorsLogged, also when the line could not be written. Never raises.
 void LogError(const QString& message);
 
-// Opens the error log with the desktop's handler for ".log" files. Never raises.
+// Opens the error log with the desktop's handler for ".log" files; where the desktop cannot, says
+// where the log is and shows its last lines. Never raises.
 void ShowLogFile();
 
 // Where the error log goes: the Documents folder and "KR11ENT.log".

@@ -173,7 +173,8 @@
   X(txtMinutes) \
   X(txtSecond) \
   X(txtSeconds) \
-  X(txtThereWereErrorsEncounteredDuring)
+  X(txtThereWereErrorsEncounteredDuring) \
+  X(txtTheLogFileCannotBeOpened)
 
 namespace korrin {
 

@@ -143,6 +143,8 @@ void LoadTextsDE() {
   txtSeconds = QStringLiteral("Sekunden");
   txtThereWereErrorsEncounteredDuring =
       QStringLiteral("Während der Präsentation sind Fehler aufgetreten. Möchten Sie die Protokolldatei öffnen?");
+  txtTheLogFileCannotBeOpened =
+      QStringLiteral("Kein Programm öffnet die Protokolldatei hier. Ihre letzten Zeilen stehen unten; die Datei liegt unter:");
 }
 
 }  // namespace korrin::modDeclares

@@ -134,6 +134,8 @@ void LoadTextsDK() {
   txtSeconds = QStringLiteral("sekunder");
   txtThereWereErrorsEncounteredDuring =
       QStringLiteral("Der opstod fejl under præsentationen. Vil du åbne logfilen?");
+  txtTheLogFileCannotBeOpened =
+      QStringLiteral("Intet program åbner logfilen her. Dens sidste linjer står nedenfor; filen ligger i:");
 }
 
 }  // namespace korrin::modDeclares

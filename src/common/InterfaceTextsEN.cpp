@@ -181,6 +181,8 @@ void LoadTextsEN() {
   txtSeconds = QStringLiteral("seconds");
   txtThereWereErrorsEncounteredDuring =
       QStringLiteral("There were errors encountered during the presentation. Do you want to open the log file?");
+  txtTheLogFileCannotBeOpened =
+      QStringLiteral("No program opens the log file here. Its last lines are below; the log is kept at:");
 }
 
 }  // namespace korrin::modDeclares

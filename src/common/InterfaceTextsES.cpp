@@ -148,6 +148,8 @@ void LoadTextsES() {
   txtSeconds = QStringLiteral("segundos");
   txtThereWereErrorsEncounteredDuring =
       QStringLiteral("Se produjeron errores durante la presentación. ¿Desea abrir el archivo de registro?");
+  txtTheLogFileCannotBeOpened =
+      QStringLiteral("Ningún programa abre aquí el archivo de registro. Sus últimas líneas están abajo; el archivo está en:");
 }
 
 }  // namespace korrin::modDeclares

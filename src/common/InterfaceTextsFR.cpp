@@ -135,6 +135,8 @@ void LoadTextsFR() {
   txtSeconds = QStringLiteral("secondes");
   txtThereWereErrorsEncounteredDuring =
       QStringLiteral("Des erreurs se sont produites pendant la présentation. Voulez-vous ouvrir le fichier journal ?");
+  txtTheLogFileCannotBeOpened =
+      QStringLiteral("Aucun programme n'ouvre ici le fichier journal. Ses dernières lignes suivent ; le fichier se trouve dans :");
 }
 
 }  // namespace korrin::modDeclares

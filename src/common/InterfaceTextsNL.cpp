@@ -147,6 +147,8 @@ void LoadTextsNL() {
   txtSeconds = QStringLiteral("seconden");
   txtThereWereErrorsEncounteredDuring =
       QStringLiteral("Er zijn fouten opgetreden tijdens de presentatie. Wilt u het logbestand openen?");
+  txtTheLogFileCannotBeOpened =
+      QStringLiteral("Geen programma opent het logbestand hier. De laatste regels staan hieronder; het bestand staat in:");
 }
 
 }  // namespace korrin::modDeclares

@@ -18,6 +18,7 @@
 #include "host/ShowOfPresentation_p.h"
 #include "model/SplashFactory.h"
 #include "model/clsPresentation.h"
+#include "model/frmSplash.h"
 #include "platform/office/OfficeConstants.h"
 #include "platform/office/Presentation.h"
 #include "platform/office/SlideShowSettings.h"
@@ -60,7 +61,8 @@ void Application::gppApp_SlideShowBegin(const std::shared_ptr<office::SlideShowW
   try {
     if (SettingOn("DisableRunTime")) return;
     gDisplayType = 1;
-    gErrorsLogged = 0;
+    // What an opening nobody watched logged is the kiosk's to see at the show's end.
+    gErrorsLogged = TakeUnwatchedOpeningErrors() > 0 ? -1 : 0;
     const auto pres = Wn->Presentation();
     // Kept with the show's runtime: another show begun meanwhile has its own.
     const double savedAtShowStart = pres->Saved();

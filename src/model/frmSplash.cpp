@@ -5,6 +5,7 @@
 #include "common/ErrorHandling.h"
 #include "common/ButtonImage.h"
 #include "common/DebugLog.h"
+#include "common/ErrorLog.h"
 #include "common/Globals.h"
 #include "common/Settings.h"
 #include "common/SystemUtilities.h"
@@ -35,6 +36,7 @@
 #include <QPushButton>
 
 #include <cmath>
+#include <utility>
 
 namespace korrin {
 namespace {
@@ -335,8 +337,37 @@ void frmSplash::Show() {
 
 void frmSplash::Hide() { hide(); }
 
+namespace {
+
+int unwatchedErrors = 0;
+
+// The host opens a kiosk's deck with alerts off: nobody is there to click OK.
+bool NobodyWatches() {
+  try {
+    return gPowerPoint && gPowerPoint->DisplayAlerts() == office::ppAlertsNone;
+  } catch (...) {
+    return false;
+  }
+}
+
+}  // namespace
+
+int TakeUnwatchedOpeningErrors() { return std::exchange(unwatchedErrors, 0); }
+
 void frmSplash::ShowModal() {
   IgnoringErrors([&] {
+    // The error view of an opening nobody watches would wait for ever: its errors go to the
+    // error log, which the show's end offers.
+    if (hasErrors_ && !presentation_ && NobodyWatches()) {
+      for (const QString& error : std::as_const(errors_)) {
+        QString line = error;
+        line.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(u'\r', u' ').replace(u'\n', u' ');
+        modGlobalFunctions::LogError(line);
+        ++unwatchedErrors;
+      }
+      hide();
+      return;
+    }
     // A window that is already up would not become modal; the user must be able to act on it.
     if (isVisible()) hide();
     setAttribute(Qt::WA_ShowWithoutActivating, false);

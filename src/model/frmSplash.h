@@ -101,6 +101,10 @@ class frmSplash : public QDialog, public SplashSink {
   QPushButton* cmdClose = nullptr;
 };
 
+// How many errors of openings that nobody watched (alerts off) went to the error log instead of
+// the window since last asked; asking clears it. A show that follows offers them with its own.
+int TakeUnwatchedOpeningErrors();
+
 // A new, hidden progress window.
 std::shared_ptr<SplashSink> CreateSplashWindow();
 // Makes it the window of the open road and the show start (SplashFactory.h).

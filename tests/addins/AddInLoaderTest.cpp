@@ -216,6 +216,44 @@ TEST_F(AddInLoaderTest, SwitchingAnAddInOffAndOnDisconnectsAndConnectsItAgain) {
                      }));
 }
 
+// What the user switches lasts: switched off, the next start leaves the add-in off; switched on
+// again, the next start loads it. Shutting down switches nothing.
+TEST_F(AddInLoaderTest, TheUsersSwitchHoldsAtTheNextStart) {
+  for (const reg::Root root : {reg::Root::CurrentUser, reg::Root::LocalMachine}) {
+    SCOPED_TRACE(reg::rootName(root).toStdString());
+    SetUp();
+    RegisterAddIn(root, kConnect, 3);
+    RegisterClass(kConnect, kTestLibrary);
+    const auto loadsAtStart = [&] {
+      AddInManager next(app_);
+      EXPECT_TRUE(next.LoadAtStartup().isEmpty());
+      const AddInEntry* e = Find(next.Entries(), kConnect);
+      return e && e->loaded;
+    };
+    const auto stored = [&] {
+      const auto value = reg::readValue(root, QLatin1String(kAddinsKey) + QLatin1Char('\\') + kConnect,
+                                        QStringLiteral("LoadBehavior"));
+      return value ? value->dwordValue().value_or(0) : 0u;
+    };
+    {
+      AddInManager manager(app_);
+      ASSERT_TRUE(manager.LoadAtStartup().isEmpty());
+      manager.Unload(kConnect);
+    }
+    EXPECT_EQ(stored(), 2u);
+    EXPECT_FALSE(loadsAtStart());
+    {
+      AddInManager manager(app_);
+      ASSERT_TRUE(manager.LoadAtStartup().isEmpty());
+      QString error;
+      ASSERT_TRUE(manager.Load(kConnect, &error)) << error.toStdString();
+    }
+    EXPECT_EQ(stored(), 3u);
+    EXPECT_TRUE(loadsAtStart());
+    EXPECT_TRUE(loadsAtStart()) << "a shutdown switched it off";
+  }
+}
+
 TEST_F(AddInLoaderTest, ShutDownWarnsEveryAddInBeforeDisconnectingAny) {
   RegisterAddIn(reg::Root::CurrentUser, kConnect, 3);
   RegisterAddIn(reg::Root::CurrentUser, kOther, 3);

@@ -9,8 +9,11 @@
 #include "common/DebugLog.h"
 #include "common/ErrorLog.h"
 #include "common/Globals.h"
+#include "common/InterfaceLanguage.h"
 #include "platform/system/DesktopOpener.h"
 #include "platform/system/VirtualClock.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/ScriptedUi.h"
 #include "support/TestEnvironment.h"
 
 #include <fcntl.h>
@@ -240,12 +243,33 @@ TEST_F(DebugLogTest, ShowLogFileOpensTheErrorLogWithTheDesktop) {
   std::vector<QUrl> opened;
   const auto previous = sys::setUrlOpener([&](const QUrl& u) {
     opened.push_back(u);
-    return false;  // the desktop's failure is ignored
+    return true;
   });
   EXPECT_NO_THROW(modGlobalFunctions::ShowLogFile());
   sys::setUrlOpener(previous);
   ASSERT_EQ(opened.size(), 1u);
   EXPECT_EQ(opened[0], QUrl::fromLocalFile(modGlobalFunctions::ErrorLogPath()));
+}
+
+// Where the desktop has no program for the log, the user learns where it is and what it says
+// last: its latest lines, whole, the oldest of a long log left out.
+TEST_F(DebugLogTest, ALogTheDesktopCannotOpenIsNamedWithItsLastLines) {
+  modDeclares::SetLanguage(QStringLiteral("EN"));
+  for (int i = 1; i <= 400; ++i) modGlobalFunctions::LogError(QStringLiteral("failure number %1").arg(i));
+  const auto previous = sys::setUrlOpener([](const QUrl&) { return false; });
+  ui::ScriptedUi script;
+  script.expectMessage(ui::vbOK, modGlobalFunctions::ErrorLogPath());
+  EXPECT_NO_THROW(modGlobalFunctions::ShowLogFile());
+  sys::setUrlOpener(previous);
+  const auto shown = script.messages();
+  ASSERT_EQ(shown.size(), 1u);
+  const QString prompt = shown[0].prompt;
+  EXPECT_TRUE(prompt.contains(QStringLiteral("failure number 400"))) << prompt.toStdString();
+  EXPECT_TRUE(prompt.contains(QStringLiteral("failure number 389"))) << prompt.toStdString();
+  EXPECT_FALSE(prompt.contains(QStringLiteral("failure number 388"))) << prompt.toStdString();
+  EXPECT_TRUE(prompt.startsWith(QStringLiteral("No program opens the log file here."))) << prompt.toStdString();
+  EXPECT_LT(prompt.size(), 2000);
+  script.verifyAndClear();
 }
 
 }  // namespace

@@ -56,7 +56,7 @@ class TextsTest : public ::testing::Test {
 };
 
 TEST_F(TextsTest, EveryLanguageAssignsAllOfTheTexts) {
-  EXPECT_EQ(AllInterfaceTexts().size(), 164u);
+  EXPECT_EQ(AllInterfaceTexts().size(), 165u);
   for (const QString& language : kLanguages) {
     // Cleared first, so a text that a loader forgets shows up as empty.
     for (const InterfaceText& t : AllInterfaceTexts()) t.value->clear();

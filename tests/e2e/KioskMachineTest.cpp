@@ -17,6 +17,7 @@
 #include "platform/office/TextFrame.h"
 #include "platform/office/TextRange.h"
 #include "platform/pptx/PptxApplication.h"
+#include "platform/system/Folders.h"
 #include "platform/system/VirtualClock.h"
 #include "support/InstalledHost.h"
 #include "platform/office/SlideShowWindows.h"
@@ -140,6 +141,35 @@ TEST(KioskMachine, EscOffersTheShowsErrorLogBeforeTheProgramEnds) {
   clock.runPosted();
   EXPECT_TRUE(ended);
   EXPECT_EQ(unanswered, 0) << "the program ended before the error log was offered";
+  EXPECT_EQ(ui::ScriptedUi::current()->pending(), 0);
+  session.application()->SetDisplayAlerts(office::ppAlertsNone);
+}
+
+// A kiosk has nobody to click OK: what opening the deck reports (a text file gone) goes to the
+// error log without a window that waits, the show starts, and its end offers the log.
+TEST(KioskMachine, AnOpeningErrorWaitsForNobodyAndTheShowsEndOffersIt) {
+  const QString folder = freshDir(QStringLiteral("kiosk-open-error"));
+  UseRegistryFolder(folder);
+  const InstallRun install = RunInstall();
+  ASSERT_EQ(install.exitCode, 0) << install.err.toStdString();
+  const QString example = CopySalesExample(folder);
+  ASSERT_TRUE(QFile::remove(QFileInfo(example).path() + QStringLiteral("/regions.csv")));
+  sys::VirtualClock clock(QDateTime(QDate(2026, 3, 5), QTime(9, 0, 0)));
+
+  gui::HostSession session({}, false);
+  QPointer<gui::SlideShowScreen> screen = session.runShow(example, [] {});
+  ASSERT_TRUE(screen) << "the show did not start";
+  clock.runPosted();
+  EXPECT_FALSE(screen->show()->ended());
+  // The add-in's error log, in the user's Documents folder.
+  QFile log(sys::documentsFolder() + QStringLiteral("/KR11ENT.log"));
+  ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains(QStringLiteral("regions.csv")));
+  EXPECT_EQ(session.application()->DisplayAlerts(), office::ppAlertsAll) << "the show's end could not ask";
+
+  ui::ScriptedUi::current()->expectMessage(ui::vbNo, QStringLiteral("errors encountered during the presentation"));
+  QTest::keyClick(screen.data(), Qt::Key_Escape);
+  clock.runPosted();
   EXPECT_EQ(ui::ScriptedUi::current()->pending(), 0);
   session.application()->SetDisplayAlerts(office::ppAlertsNone);
 }

@@ -5,6 +5,7 @@
 
 #include "MasterCanvas.h"
 #include "RecentFiles.h"
+#include "WindowPlace.h"
 #include "SlideCanvas.h"
 #include "SlideShow.h"
 #include "platform/office/OfficeConstants.h"
@@ -29,7 +30,9 @@
 #include "support/builder/PresentationBuilder.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMap>
@@ -373,6 +376,58 @@ TEST_F(HostTest, RecentFilesAreKeptInTheUsersHive) {
   again.recentMenu()->actions().first()->trigger();
   EXPECT_EQ(Texts(again.recentMenu()).first(), "&1 " + first);
   EXPECT_FALSE(gui::readRecentFiles().contains(second));
+}
+
+// However a file is reached, it is one document: two would each save over the other's work.
+TEST_F(HostTest, OneFileReachedByAnotherPathShowsTheWindowItHas) {
+  const QString first = deck(TwoSlideBuilder(), QStringLiteral("reached"));
+  const QFileInfo file(first);
+  const QString links = freshDir(QStringLiteral("links"));
+  ASSERT_TRUE(QFile::link(first, links + QStringLiteral("/to-file.pptx")));
+  ASSERT_TRUE(QFile::link(file.absolutePath(), links + QStringLiteral("/to-folder")));
+  gui::DocumentView* a = open(first);
+  ASSERT_TRUE(a);
+  const struct {
+    const char* how;
+    QString path;
+  } ways[] = {
+      {"a link to the file", links + QStringLiteral("/to-file.pptx")},
+      {"a link to its folder", links + QStringLiteral("/to-folder/") + file.fileName()},
+      {"a way round through ..", file.absolutePath() + QStringLiteral("/../") + file.dir().dirName() + u'/' + file.fileName()},
+  };
+  for (const auto& way : ways) {
+    sink->events.clear();
+    EXPECT_EQ(open(way.path), a) << way.how;
+    EXPECT_TRUE(sink->named(QStringLiteral("PresentationOpen")).isEmpty()) << way.how;
+  }
+  EXPECT_EQ(host->documents().size(), 1);
+  EXPECT_EQ(app->Presentations()->Count(), 1);
+}
+
+// The main window comes back where, as large as, and maximized as the last session left it.
+TEST_F(HostTest, TheWindowComesBackWhereTheLastSessionLeftIt) {
+  const QRect normal(60, 50, 900, 640);
+  {
+    gui::HostSession session({});
+    session.window().setGeometry(normal);
+    settle();
+    session.application()->SetDisplayAlerts(office::ppAlertsNone);
+  }
+  {
+    gui::HostSession session({});
+    settle();
+    EXPECT_EQ(session.window().geometry(), normal);
+    session.window().showMaximized();
+    settle();
+  }
+  gui::HostSession session({});
+  settle();
+  EXPECT_TRUE(session.window().isMaximized());
+  EXPECT_EQ(session.window().normalGeometry(), normal);
+  // A kiosk's window, never shown, keeps nothing.
+  reg::deleteValue(reg::Root::CurrentUser, QString::fromLatin1(gui::kWindowKey), QStringLiteral("Placement"));
+  { gui::HostSession kiosk({}, false); }
+  EXPECT_FALSE(reg::readValue(reg::Root::CurrentUser, QString::fromLatin1(gui::kWindowKey), QStringLiteral("Placement")));
 }
 
 TEST_F(HostTest, AFileThatIsNoPresentationIsReportedAndOpensNothing) {

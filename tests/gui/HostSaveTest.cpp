@@ -1,7 +1,8 @@
 // The save contract between the host and an add-in: the save event comes before the file is
 // written; a handler that saves writes the file once and the host writes nothing more; Save As
 // names the new file before the event; a failing handler stops the save; closing asks about
-// unsaved changes unless alerts are off.
+// unsaved changes unless alerts are off; a save never silently replaces a version someone else
+// saved after the deck was opened; a deck the user may not write is saved under a new name.
 #include "gui/WindowFixture.h"
 
 #include "platform/AppError.h"
@@ -11,14 +12,21 @@
 #include "platform/office/Tags.h"
 #include "platform/pptx/PptxApplication.h"
 #include "platform/pptx/PptxPresentation.h"
+#include "platform/system/VirtualClock.h"
 #include "platform/ui/ScriptedUi.h"
 #include "support/TestEnvironment.h"
 #include "support/builder/PresentationBuilder.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace korrin::test {
 namespace {
@@ -132,6 +140,150 @@ TEST_F(HostSave, ANewPresentationIsSavedWhereTheUserChooses) {
   EXPECT_EQ(sink->events, QStringList{"PresentationSave:chosen.pptx"});
   EXPECT_TRUE(QFileInfo::exists(target + QStringLiteral(".pptx")));
   EXPECT_EQ(fresh->presentation()->FullName(), target + QStringLiteral(".pptx"));
+}
+
+// Someone else saves the deck after it was opened here, in one of the ways a save or an editor
+// leaves a file.
+struct OtherSave {
+  const char* name;
+  std::function<void(const QString& path, sys::VirtualClock& clock)> save;
+};
+
+void PrintTo(const OtherSave& c, std::ostream* os) { *os << c.name; }
+
+void SaveAsAnotherUser(const QString& path) {
+  auto other = pptx::PptxApplication::create();
+  auto p = other->open(path, false, false, false);
+  p->Tags()->Add(kStamp, QStringLiteral("theirs"));
+  p->Save();
+}
+
+void RewriteInPlace(const QString& path, sys::VirtualClock&) {
+  QByteArray bytes = Bytes(path);
+  bytes.append("theirs");
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  f.write(bytes);
+}
+
+void TouchOnly(const QString& path, sys::VirtualClock& clock) {
+  // Same file, same size: only its time tells.
+  clock.advance(1000);
+  clock.touch(path);
+}
+
+class HostSaveOver : public HostSave, public ::testing::WithParamInterface<OtherSave> {
+ protected:
+  void SetUp() override {
+    clock = std::make_unique<sys::VirtualClock>();
+    HostSave::SetUp();
+  }
+  void TearDown() override {
+    HostSave::TearDown();
+    clock.reset();
+  }
+  std::unique_ptr<sys::VirtualClock> clock;
+};
+
+TEST_P(HostSaveOver, ASaveAsksBeforeReplacingTheirVersionAndNoKeepsIt) {
+  GetParam().save(path, *clock);
+  const QByteArray theirs = Bytes(path);
+  presentation()->Tags()->Add(kStamp, QStringLiteral("mine"));
+  presentation()->SetSaved(office::msoFalse);
+
+  ui::ScriptedUi::current()->expectMessage(ui::vbNo, QStringLiteral("saving.pptx was saved by someone else"),
+                                           ui::vbYesNo | ui::vbExclamation | ui::vbDefaultButton2);
+  EXPECT_FALSE(host->save(document));
+  EXPECT_EQ(Bytes(path), theirs);
+  EXPECT_TRUE(sink->events.isEmpty()) << "the add-in prepared a save that was not made";
+  EXPECT_EQ(presentation()->Saved(), office::msoFalse);
+
+  // Asked again, Yes: the user's version replaces theirs, and the next save asks nothing.
+  ui::ScriptedUi::current()->expectMessage(ui::vbYes, QStringLiteral("Replace their version with yours?"));
+  ASSERT_TRUE(host->save(document));
+  EXPECT_EQ(StoredStamp(path), QStringLiteral("mine"));
+  EXPECT_TRUE(host->save(document));
+  EXPECT_EQ(ui::ScriptedUi::current()->pending(), 0);
+}
+
+// The add-in's own Save (a show's automatic save goes this way) never replaces their version.
+TEST_P(HostSaveOver, APresentationsOwnSaveRefusesToReplaceTheirVersion) {
+  GetParam().save(path, *clock);
+  const QByteArray theirs = Bytes(path);
+  try {
+    presentation()->Save();
+    ADD_FAILURE() << "the save replaced their version";
+  } catch (const AppError& e) {
+    EXPECT_TRUE(e.description().contains(QStringLiteral("was saved by someone else"))) << e.description().toStdString();
+  }
+  EXPECT_EQ(Bytes(path), theirs);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, HostSaveOver,
+                         ::testing::Values(OtherSave{"another_users_save", [](const QString& p, sys::VirtualClock&) { SaveAsAnotherUser(p); }},
+                                           OtherSave{"rewritten_in_place", RewriteInPlace},
+                                           OtherSave{"same_size_new_time", TouchOnly}),
+                         [](const ::testing::TestParamInfo<OtherSave>& info) { return std::string(info.param.name); });
+
+// What the program itself writes is no one else's: its own saves, Save As over a file the user
+// chose to replace, and a failed Save As that gives the old name back ask nothing.
+TEST_F(HostSave, ItsOwnSavesAskNothing) {
+  ASSERT_TRUE(host->save(document));
+  ASSERT_TRUE(host->save(document));
+  const QString copy = freshDir(QStringLiteral("save-over")) + QStringLiteral("/copy.pptx");
+  PresentationBuilder().save(copy);
+  ASSERT_TRUE(host->saveAs(document, copy));
+  ASSERT_TRUE(host->save(document));
+  EXPECT_EQ(ui::ScriptedUi::current()->pending(), 0);
+  EXPECT_EQ(presentation()->FullName(), copy);
+}
+
+// Their save while a Save As was failing is still theirs once the old name is back.
+TEST_F(HostSave, AFailedSaveAsKeepsWatchingTheOldFile) {
+  SaveAsAnotherUser(path);
+  const QByteArray theirs = Bytes(path);
+  sink->onSave = [](const std::shared_ptr<office::Presentation>&) {
+    throw AppError(AppError::appNumber(1001), QStringLiteral("Application"), QStringLiteral("not now"));
+  };
+  ui::ScriptedUi::current()->expectMessage(ui::vbOK, QStringLiteral("not now"));
+  EXPECT_FALSE(host->saveAs(document, freshDir(QStringLiteral("save-as-later")) + QStringLiteral("/later.pptx")));
+  sink->onSave = nullptr;
+  ui::ScriptedUi::current()->expectMessage(ui::vbNo, QStringLiteral("was saved by someone else"));
+  EXPECT_FALSE(host->save(document));
+  EXPECT_EQ(Bytes(path), theirs);
+}
+
+// A deck the user may not write opens read-only, and Save asks for a new name instead of failing.
+TEST_F(HostSave, ADeckTheUserMayNotWriteOpensReadOnlyAndSaveAsksForANewName) {
+  // Where nobody but its owner may enter, another user reads nothing: a folder all may read.
+  QTemporaryDir shared(QDir::tempPath() + QStringLiteral("/korrin-read-only-XXXXXX"));
+  ASSERT_TRUE(shared.isValid());
+  ASSERT_TRUE(QFile::setPermissions(shared.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                                       QFileDevice::ReadOther | QFileDevice::ExeOther |
+                                                       QFileDevice::ReadGroup | QFileDevice::ExeGroup));
+  const QString locked = shared.path() + QStringLiteral("/locked.pptx");
+  ASSERT_TRUE(QFile::copy(path, locked));
+  ASSERT_TRUE(QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+  // Root may write any file: the deck is opened as another user.
+  const bool asRoot = ::geteuid() == 0;
+  if (asRoot) {
+    ASSERT_EQ(::seteuid(65534), 0);
+  }
+  gui::DocumentView* opened = host->openFile(locked);
+  if (asRoot) {
+    ASSERT_EQ(::seteuid(0), 0);
+  }
+  ASSERT_TRUE(opened);
+  EXPECT_EQ(opened->presentation()->ReadOnly(), office::msoTrue);
+
+  const QString target = freshDir(QStringLiteral("read-only-save")) + QStringLiteral("/mine.pptx");
+  ui::ScriptedUi::current()->expectPick(ui::PickKind::SaveFile, target);
+  ASSERT_TRUE(host->save(opened));
+  EXPECT_TRUE(QFileInfo::exists(target));
+  EXPECT_EQ(opened->presentation()->FullName(), target);
+  EXPECT_EQ(opened->presentation()->ReadOnly(), office::msoFalse);
+  // The deck the user could write stays as it was opened.
+  EXPECT_EQ(presentation()->ReadOnly(), office::msoFalse);
 }
 
 struct CloseCase {

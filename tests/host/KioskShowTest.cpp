@@ -434,6 +434,36 @@ TEST_F(KioskShowTest, AFailedAutomaticSaveLeavesTheShowAsItWasAndReachesTheError
   EXPECT_EQ(ui::ScriptedUi::current()->pending(), 0);
 }
 
+// Another user saved the deck while the show ran: the show's automatic save leaves their version
+// in place and says so in the error log, which the show's end offers.
+TEST_F(KioskShowTest, AnAutomaticSaveLeavesAVersionAnotherUserSavedAndLogsIt) {
+  setSetting(QStringLiteral("AutoSave"), "1");
+  const auto p = openExample();
+  ASSERT_TRUE(p);
+  holdSlides(p);
+  ASSERT_TRUE(pressF5());
+  clock().runPosted();
+  ASSERT_TRUE(runUntil([&] { return engineSlide() == kCover; }, 5000));
+  {
+    auto other = pptx::PptxApplication::create();
+    const auto theirs = other->Presentations()->Open(examplePath(), office::msoFalse);
+    theirs->Tags()->Add(QStringLiteral("SAVED BY"), QStringLiteral("another user"));
+    theirs->Save();
+  }
+  const QByteArray theirs = hash(examplePath());
+
+  ASSERT_TRUE(runUntil([&] { return !errorLog().isEmpty(); }, 70000)) << "the skipped save reached no error log";
+  EXPECT_TRUE(errorLog().contains(QStringLiteral("was saved by someone else"))) << errorLog().toStdString();
+  (void)runUntil([] { return false; }, 70000);
+  EXPECT_EQ(hash(examplePath()), theirs) << "an automatic save replaced their version";
+  ASSERT_TRUE(show());
+
+  ui::ScriptedUi::current()->expectMessage(ui::vbNo, QStringLiteral("errors encountered during the presentation"));
+  press(Qt::Key_Escape);
+  clock().runPosted();
+  EXPECT_EQ(ui::ScriptedUi::current()->pending(), 0);
+}
+
 // A picture whose file name comes from the data shows, after a save, the picture of the data
 // the show has read, not that of the opening.
 TEST_F(KioskShowTest, AfterAnAutomaticSaveADataPictureShowsWhatTheShowShowed) {

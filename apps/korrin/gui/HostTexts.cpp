@@ -45,6 +45,8 @@ const QHash<QString, QString>& German() {
       {QStringLiteral("%1 cannot be opened.\n\n%2"), QStringLiteral("%1 kann nicht geöffnet werden.\n\n%2")},
       {QStringLiteral("%1 has no slide to show."), QStringLiteral("%1 enthält keine Folie, die gezeigt werden kann.")},
       {QStringLiteral("%1 could not be saved.\n\n%2"), QStringLiteral("%1 konnte nicht gespeichert werden.\n\n%2")},
+      {QStringLiteral("%1 was saved by someone else after you opened it.\n\nReplace their version with yours?"),
+       QStringLiteral("%1 wurde nach dem Öffnen von jemand anderem gespeichert.\n\nDessen Fassung durch Ihre ersetzen?")},
       {QStringLiteral("Do you want to save the changes you made to %1?"),
        QStringLiteral("Möchten Sie die Änderungen an %1 speichern?")},
       {QStringLiteral("%1 is no longer there."), QStringLiteral("%1 ist nicht mehr vorhanden.")},

@@ -7,6 +7,7 @@
 #include "HostEvents.h"
 #include "HostTexts.h"
 #include "RecentFiles.h"
+#include "WindowPlace.h"
 #include "platform/addins/AddInManager.h"
 #include "platform/office/ApplicationEvents.h"
 #include "platform/office/OfficeConstants.h"
@@ -17,6 +18,7 @@
 #include "platform/pptx/PptxPresentation.h"
 #include "platform/pptx/PptxWindow.h"
 #include "platform/system/Clock.h"
+#include "platform/system/FileNames.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Pickers.h"
 
@@ -34,6 +36,9 @@
 
 #include <exception>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace korrin::gui {
 
 namespace {
@@ -44,6 +49,18 @@ const char* const kMenus[] = {"&File", "&Edit", "&View", "&Insert", "Fo&rmat", "
 QString Describe(const std::exception& e) { return QString::fromUtf8(e.what()); }
 
 QString PresentationFilter() { return hostText(QStringLiteral("Presentations (*.pptx);;All files (*)")); }
+
+// The file a path reaches, however it is reached: through a link to it, its folder's link, "..".
+QString RealPath(const QString& path) {
+  const QFileInfo info(path);
+  const QString real = info.canonicalFilePath();
+  return real.isEmpty() ? info.absoluteFilePath() : real;
+}
+
+// Whether the user may write the file itself (as the program runs: its effective user).
+bool MayWrite(const QString& path) {
+  return ::faccessat(AT_FDCWD, sys::encodeFileName(path).constData(), W_OK, AT_EACCESS) == 0;
+}
 
 }  // namespace
 
@@ -258,8 +275,10 @@ void HostWindow::openAsked() {
 
 DocumentView* HostWindow::openFile(const QString& path) {
   const QString full = QFileInfo(path).absoluteFilePath();
+  // One file is one document, by whatever path it was reached: two would each save over the other.
+  const QString real = RealPath(full);
   for (DocumentView* d : documents()) {
-    if (d->presentation()->FullName() == full) {
+    if (!d->presentation()->Path().isEmpty() && RealPath(d->presentation()->FullName()) == real) {
       activateDocument(d);
       return d;
     }
@@ -267,7 +286,8 @@ DocumentView* HostWindow::openFile(const QString& path) {
   std::shared_ptr<pptx::PptxPresentation> presentation;
   try {
     const QScopedValueRollback<bool> own(ownWindowChange_, true);
-    presentation = app_->open(full, false, false, true);
+    // A file the user may not write opens read-only, and its Save is a Save As.
+    presentation = app_->open(full, !MayWrite(full), false, true);
   } catch (const std::exception& e) {
     ui::MsgBox(hostText(QStringLiteral("%1 cannot be opened.\n\n%2")).arg(full, Describe(e)), ui::vbExclamation,
                kTitle);
@@ -306,6 +326,15 @@ bool HostWindow::writeThroughSaveEvent(DocumentView* document, const QString& ne
   const QString oldPath = doc->path;
   const bool oldReadOnly = doc->readOnly;
   const bool renaming = !newPath.isEmpty() && newPath != oldPath;
+  if (!renaming && presentation->fileChangedSince()) {
+    const QString question =
+        hostText(QStringLiteral("%1 was saved by someone else after you opened it.\n\nReplace their version with yours?"));
+    if (ui::MsgBox(question.arg(presentation->FullName()), ui::vbYesNo | ui::vbExclamation | ui::vbDefaultButton2,
+                   kTitle) != ui::vbYes)
+      return false;
+    presentation->setFileStamp(sys::fileStamp(presentation->FullName()));
+  }
+  const sys::FileStamp oldStamp = presentation->fileStamp();
   // The handler's Save must write the new file: the name comes first.
   if (renaming) presentation->setFileName(newPath, false);
   const QString target = presentation->FullName();
@@ -316,7 +345,10 @@ bool HostWindow::writeThroughSaveEvent(DocumentView* document, const QString& ne
     // A handler that saved has written the file once; it is not written again.
     if (sys::fileSystemStamp(target) == before) presentation->Save();
   } catch (const std::exception& e) {
-    if (renaming) presentation->setFileName(oldPath, oldReadOnly);
+    if (renaming) {
+      presentation->setFileName(oldPath, oldReadOnly);
+      presentation->setFileStamp(oldStamp);
+    }
     ui::MsgBox(hostText(QStringLiteral("%1 could not be saved.\n\n%2")).arg(target, Describe(e)), ui::vbExclamation,
                kTitle);
     return false;
@@ -552,7 +584,8 @@ bool HostWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 HostSession::HostSession(const QStringList& files, bool shown)
-    : app_(pptx::PptxApplication::create()),
+    : shown_(shown),
+      app_(pptx::PptxApplication::create()),
       window_(std::make_unique<HostWindow>(app_)),
       manager_(std::make_unique<addins::AddInManager>(app_)),
       switch_(std::make_unique<ManagerSwitch>(*manager_)) {
@@ -560,12 +593,17 @@ HostSession::HostSession(const QStringList& files, bool shown)
   // The add-ins come first: the files on the command line open with them connected.
   const QStringList failures = manager_->LoadAtStartup();
   window_->commandBars().sync();
-  if (shown) window_->show();
+  if (shown) {
+    restoreWindowPlace(*window_);
+    window_->show();
+  }
   if (!failures.isEmpty()) ui::MsgBox(failures.join(QStringLiteral("\n\n")), ui::vbExclamation, kTitle);
   for (const QString& file : files) window_->openFile(file);
 }
 
 HostSession::~HostSession() {
+  // A kiosk's window never came on screen: its place is not the user's.
+  if (shown_) keepWindowPlace(*window_);
   window_->closeAll();
   manager_->UnloadAll();
 }
@@ -622,7 +660,15 @@ void HostWindow::returnFromShow(DocumentView* document) {
 }
 
 SlideShowScreen* HostSession::startShow(const QString& file) {
-  DocumentView* document = window_->openFile(file);
+  DocumentView* document = nullptr;
+  {
+    // Nobody stands at a kiosk to click OK: with alerts off, what the opening reports goes to
+    // the error log, which the show's end offers, and the show starts.
+    const std::int32_t alerts = app_->DisplayAlerts();
+    app_->SetDisplayAlerts(office::ppAlertsNone);
+    document = window_->openFile(file);
+    app_->SetDisplayAlerts(alerts);
+  }
   if (!document) return nullptr;
   SlideShowScreen* screen = window_->startShow(document, false);
   // The kiosk's program would otherwise end at once without a word.

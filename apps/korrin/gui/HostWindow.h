@@ -136,7 +136,8 @@ class HostWindow : public QMainWindow {
 class HostSession {
  public:
   // shown false: the main window never comes on screen, for a session that goes straight into a
-  // show as `korrin --show` does; the show still takes its presentation from the window.
+  // show as `korrin --show` does; the show still takes its presentation from the window. A
+  // shown window comes back where the last shown session left it.
   explicit HostSession(const QStringList& files, bool shown = true);
   ~HostSession();
   HostSession(const HostSession&) = delete;
@@ -146,7 +147,7 @@ class HostSession {
   HostWindow& window() const { return *window_; }
   addins::AddInManager& addIns() const { return *manager_; }
   // Opens the file and starts its show full screen, as `korrin --show FILE` does; null when the
-  // file did not open.
+  // file did not open. What the opening reports waits for nobody: it goes to the error log.
   class SlideShowScreen* startShow(const QString& file);
   // The same for the program of a kiosk machine, which ends with its show: `ended` runs once the
   // show has ended and the add-ins have had its end, as a show from the window has it (the
@@ -154,6 +155,7 @@ class HostSession {
   class SlideShowScreen* runShow(const QString& file, std::function<void()> ended);
 
  private:
+  bool shown_ = true;
   std::shared_ptr<pptx::PptxApplication> app_;
   std::unique_ptr<HostWindow> window_;
   std::unique_ptr<addins::AddInManager> manager_;

@@ -156,6 +156,34 @@ struct AddInManager::Impl {
     }
   }
 
+  // What the user chose lasts: the next start loads the add-in (3) or leaves it off (2). Kept
+  // where the add-in is registered; where the user may not write the machine's hive, in the
+  // user's own, whose registration wins.
+  void keepLoadBehavior(const QString& progId, std::uint32_t behavior) {
+    AddInEntry* e = entry(progId);
+    if (!e) return;
+    e->loadBehavior = behavior;
+    const QString key = AddInKey(e->progId);
+    if (e->machineWide) {
+      try {
+        reg::writeValue(reg::Root::LocalMachine, key, QStringLiteral("LoadBehavior"), reg::Value::dword(behavior));
+        return;
+      } catch (const std::exception&) {
+      }
+    }
+    try {
+      if (e->machineWide) {
+        reg::writeValue(reg::Root::CurrentUser, key, QStringLiteral("FriendlyName"), reg::Value::string(e->friendlyName));
+        if (!e->description.isEmpty())
+          reg::writeValue(reg::Root::CurrentUser, key, QStringLiteral("Description"), reg::Value::string(e->description));
+        e->machineWide = false;
+      }
+      reg::writeValue(reg::Root::CurrentUser, key, QStringLiteral("LoadBehavior"), reg::Value::dword(behavior));
+    } catch (const std::exception&) {
+      // The switch holds for this run.
+    }
+  }
+
   bool connect(const QString& progId, std::int32_t mode, QString* error) {
     if (connection(progId) != connected.end()) return true;
     QString message;
@@ -263,6 +291,7 @@ bool AddInManager::Load(const QString& progId, QString* error) {
     return false;
   }
   if (!impl_->connect(progId, office::ext_cm_AfterStartup, error)) return false;
+  impl_->keepLoadBehavior(progId, 3);
   impl_->announceChange(progId);
   return true;
 }
@@ -278,6 +307,7 @@ void AddInManager::Unload(const QString& progId) {
   }
   object.reset();
   if (AddInEntry* e = impl_->entry(progId)) e->loaded = false;
+  impl_->keepLoadBehavior(progId, 2);
   impl_->announceChange(progId);
 }
 

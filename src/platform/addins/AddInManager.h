@@ -46,8 +46,10 @@ class AddInManager {
   std::vector<AddInEntry> Entries() const;
   void Refresh();
   // Loads and connects one add-in (the Add-ins dialog switching it on); false with a message.
+  // Loaded, it is kept to load at the next start too (LoadBehavior 3).
   bool Load(const QString& progId, QString* error);
-  // Disconnects one add-in (switched off by the user): OnDisconnection(ext_dm_UserClosed).
+  // Disconnects one add-in (switched off by the user): OnDisconnection(ext_dm_UserClosed); the
+  // next start leaves it off too (LoadBehavior 2).
   void Unload(const QString& progId);
   // Host shut-down: OnBeginShutdown, then OnDisconnection(ext_dm_HostShutdown) for each.
   void UnloadAll();

@@ -8,6 +8,7 @@
 #include "platform/pptx/PptxPresentation.h"
 #include "platform/pptx/PptxWindow.h"
 #include "platform/office/SlideShowWindow.h"
+#include "platform/system/Clock.h"
 
 #include <QFileInfo>
 
@@ -95,8 +96,10 @@ std::shared_ptr<PptxPresentation> PptxApplication::item(std::int32_t index) {
   return presentations_[static_cast<std::size_t>(index - 1)];
 }
 
-std::shared_ptr<PptxPresentation> PptxApplication::adopt(std::shared_ptr<Document> doc, bool withWindow) {
+std::shared_ptr<PptxPresentation> PptxApplication::adopt(std::shared_ptr<Document> doc, bool withWindow,
+                                                         const sys::FileStamp& stamp) {
   auto p = std::make_shared<PptxPresentation>(doc, weak_from_this());
+  p->setFileStamp(stamp);
   doc->owner = p;
   doc->application = weak_from_this();
   presentations_.push_back(p);
@@ -112,6 +115,8 @@ std::shared_ptr<PptxPresentation> PptxApplication::adopt(std::shared_ptr<Documen
 std::shared_ptr<PptxPresentation> PptxApplication::open(const QString& fileName, bool readOnly,
                                                         bool untitled, bool withWindow) {
   const QString path = QFileInfo(fileName).absoluteFilePath();
+  // Taken before reading: a save over the file while it is read is a change since.
+  const sys::FileStamp stamp = sys::fileStamp(path);
   auto doc = std::make_shared<Document>(Package::open(path));
   doc->readOnly = readOnly;
   if (untitled) {
@@ -119,14 +124,14 @@ std::shared_ptr<PptxPresentation> PptxApplication::open(const QString& fileName,
   } else {
     doc->path = path;
   }
-  return adopt(doc, withWindow);
+  return adopt(doc, withWindow, untitled ? sys::FileStamp{} : stamp);
 }
 
 std::shared_ptr<PptxPresentation> PptxApplication::add(bool withWindow) {
   auto doc = std::make_shared<Document>(Package::fromParts(QStringLiteral("(new presentation)"), defaultTemplateParts()));
   doc->windowName = QStringLiteral("Presentation%1").arg(++untitled_);
   doc->saved = office::msoFalse;
-  return adopt(doc, withWindow);
+  return adopt(doc, withWindow, sys::FileStamp{});
 }
 
 void PptxApplication::tellWindowListeners(const std::shared_ptr<PptxPresentation>& presentation, bool opened) {

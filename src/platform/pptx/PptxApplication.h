@@ -12,6 +12,10 @@
 #include <utility>
 #include <vector>
 
+namespace korrin::sys {
+struct FileStamp;
+}
+
 namespace korrin::pptx {
 
 class PptxPresentation;
@@ -68,7 +72,9 @@ class PptxApplication : public office::Application,
 
  private:
   PptxApplication() = default;
-  std::shared_ptr<PptxPresentation> adopt(std::shared_ptr<class Document> doc, bool withWindow);
+  // stamp: the file as it was read (none for a presentation without a file).
+  std::shared_ptr<PptxPresentation> adopt(std::shared_ptr<class Document> doc, bool withWindow,
+                                          const sys::FileStamp& stamp);
 
   QString version_ = QStringLiteral("16.0");
   double left_ = 0, top_ = 0, width_ = 960, height_ = 720;

@@ -12,6 +12,7 @@
 #include "platform/pptx/PptxSlides.h"
 #include "platform/pptx/PptxTags.h"
 #include "platform/pptx/PptxWindow.h"
+#include "platform/system/Clock.h"
 
 #include <QFileInfo>
 
@@ -66,8 +67,28 @@ void PptxPresentation::Save() {
   if (doc_->readOnly)
     office::throwInvalidRequest(QStringLiteral("Presentation.Save"),
                                 QStringLiteral("%1 is open read-only.").arg(doc_->path));
+  if (fileChangedSince())
+    office::throwInvalidRequest(
+        QStringLiteral("Presentation.Save"),
+        QStringLiteral("%1 was saved by someone else after it was opened here; it was not replaced, so that "
+                       "their changes are kept.")
+            .arg(doc_->path));
   doc_->package().save(doc_->path, true);
   doc_->saved = office::msoTrue;
+  setFileStamp(sys::fileStamp(doc_->path));
+}
+
+bool PptxPresentation::fileChangedSince() {
+  if (doc_->path.isEmpty() || !stamp_) return false;
+  // A file that is gone has no one's work in it.
+  const sys::FileStamp now = sys::fileStamp(doc_->path);
+  return now.exists() && !(now == *stamp_);
+}
+
+sys::FileStamp PptxPresentation::fileStamp() const { return stamp_ ? *stamp_ : sys::FileStamp{}; }
+
+void PptxPresentation::setFileStamp(const sys::FileStamp& stamp) {
+  stamp_ = stamp.exists() ? std::make_shared<sys::FileStamp>(stamp) : nullptr;
 }
 
 void PptxPresentation::SaveCopyAs(const QString& FileName, std::int32_t, std::int32_t) {
@@ -164,6 +185,7 @@ void PptxPresentation::setFileName(const QString& path, bool readOnly) {
   check("FullName");
   doc_->path = path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath();
   doc_->readOnly = readOnly;
+  setFileStamp(sys::fileStamp(doc_->path));
 }
 
 }  // namespace korrin::pptx

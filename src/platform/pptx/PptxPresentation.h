@@ -4,6 +4,10 @@
 #include "platform/office/Presentation.h"
 #include "platform/pptx/Document.h"
 
+namespace korrin::sys {
+struct FileStamp;
+}
+
 namespace korrin::pptx {
 
 class PptxApplication;
@@ -47,10 +51,21 @@ class PptxPresentation : public office::Presentation,
   std::shared_ptr<Document> doc_;
   std::weak_ptr<PptxApplication> app_;
   std::shared_ptr<PptxDocumentWindow> window_;
+  // The file as this presentation read it or last wrote it; shared, so that the header needs
+  // no more than its name.
+  std::shared_ptr<sys::FileStamp> stamp_;
 
  public:
+  // Whether the file at the presentation's path is no longer the one it read or last wrote:
+  // someone else saved over it since. Save then refuses, so that their work is not lost.
+  bool fileChangedSince();
+  // The stamp Save compares with. The host sets it to the file as it is now once the user has
+  // chosen to replace the other version, and back when a Save As fails.
+  sys::FileStamp fileStamp() const;
+  void setFileStamp(const sys::FileStamp& stamp);
   // Save As: the presentation takes the new file's name before the save event is raised, so a
-  // handler's Save writes there; the host gives the old name back when the save fails.
+  // handler's Save writes there (replacing the file there as it is now); the host gives the old
+  // name back when the save fails.
   void setFileName(const QString& path, bool readOnly);
 };
 
