@@ -61,6 +61,13 @@ std::string said(const Outcome& run) {
   return (run.hung ? QStringLiteral("ended as hung\n") : QString()).toStdString() + run.out.toStdString() + run.err.toStdString();
 }
 
+// What render_slides printed; it must end well.
+QString renderSlides(const QStringList& args, const QDeadlineTimer& deadline) {
+  const Outcome r = runToEnd(QStringLiteral(KORRIN_RENDER_SLIDES), args, deadline);
+  EXPECT_EQ(r.code, 0) << said(r);
+  return r.out;
+}
+
 // A floor on each deck's median; a deck of ten pages or more has padded page numbers.
 TEST(RenderCompare, DecksLookAsLibreOfficeDrawsThem) {
   QStringList missing;
@@ -105,11 +112,7 @@ TEST(RenderCompare, ReferenceMovedAPixelScoresUnderItself) {
   const QString deck = QStringLiteral(KORRIN_SOURCE_DIR "/tests/render/decks/chart-3d.pptx");
   const QString own = freshDir(QStringLiteral("render-own")), out = freshDir(QStringLiteral("render-ceiling"));
   const QDeadlineTimer deadline = testDeadline();
-  auto run = [&deadline](const QStringList& args) {
-    const Outcome r = runToEnd(QStringLiteral(KORRIN_RENDER_SLIDES), args, deadline);
-    EXPECT_EQ(r.code, 0) << said(r);
-    return r.out;
-  };
+  auto run = [&deadline](const QStringList& args) { return renderSlides(args, deadline); };
   run({deck, own, QStringLiteral("640")});
   const QStringList drawn = QDir(own).entryList({"slide-*.png"}, QDir::Files);
   ASSERT_FALSE(drawn.isEmpty());
@@ -143,11 +146,7 @@ TEST(RenderCompare, PagesPairWithTheVisibleSlides) {
   const QString deck = dir + QStringLiteral("/deck.pptx"), own = dir + QStringLiteral("/own"), out = dir + QStringLiteral("/out");
   builder.save(deck);
   const QDeadlineTimer deadline = testDeadline();
-  auto run = [&deadline](const QStringList& args) {
-    const Outcome r = runToEnd(QStringLiteral(KORRIN_RENDER_SLIDES), args, deadline);
-    EXPECT_EQ(r.code, 0) << said(r);
-    return r.out;
-  };
+  auto run = [&deadline](const QStringList& args) { return renderSlides(args, deadline); };
   run({deck, own, QStringLiteral("640")});
   // Pages as LibreOffice makes them: slides 1, 3 and 4.
   for (const auto& [slide, page] : {std::pair(1, 1), std::pair(3, 2), std::pair(4, 3)})
