@@ -24,7 +24,8 @@ esac
 # them a player given a video output crashes) and GStreamer's own headers (the players keep its
 # registry to what reads local files), the zip, XML, ODBC, SQLite and PostgreSQL client libraries
 # (libpq: its notices go to the debug log), the fonts that stand in metrically for the ones decks
-# name (Calibri, Cambria, Arial, Times New Roman, Courier New), with DejaVu last, and Qt's own
+# name (Calibri, Cambria, Arial, Times New Roman, Courier New), with DejaVu last, OpenSymbol (with
+# DejaVu it draws the characters of the symbol faces decks name: Wingdings, Symbol), and Qt's own
 # translations (the standard buttons of the host's dialogs and messages in the desktop's language).
 RUNTIME=(
   build-essential cmake ninja-build pkg-config
@@ -34,7 +35,7 @@ RUNTIME=(
   qt6-multimedia-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good libgstreamer1.0-dev
   libpugixml-dev libzip-dev zlib1g-dev
   unixodbc-dev libsqlite3-dev libpq-dev
-  fonts-crosextra-carlito fonts-crosextra-caladea fonts-liberation2 fonts-dejavu-core
+  fonts-crosextra-carlito fonts-crosextra-caladea fonts-liberation2 fonts-dejavu-core fonts-opensymbol
 )
 
 # The test suite and the tools: GoogleTest; a PostgreSQL server and the ODBC drivers the data

@@ -1,6 +1,7 @@
 // Decks drawn by the renderer and by LibreOffice stay alike: a floor on the median similarity
 // (SSIM on greyscale) that scripts/render-compare prints, so a regression fails.
 #include "support/TestEnvironment.h"
+#include "support/builder/PresentationBuilder.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -60,6 +61,13 @@ std::string said(const Outcome& run) {
   return (run.hung ? QStringLiteral("ended as hung\n") : QString()).toStdString() + run.out.toStdString() + run.err.toStdString();
 }
 
+// What render_slides printed; it must end well.
+QString renderSlides(const QStringList& args, const QDeadlineTimer& deadline) {
+  const Outcome r = runToEnd(QStringLiteral(KORRIN_RENDER_SLIDES), args, deadline);
+  EXPECT_EQ(r.code, 0) << said(r);
+  return r.out;
+}
+
 // A floor on each deck's median; a deck of ten pages or more has padded page numbers.
 TEST(RenderCompare, DecksLookAsLibreOfficeDrawsThem) {
   QStringList missing;
@@ -104,11 +112,7 @@ TEST(RenderCompare, ReferenceMovedAPixelScoresUnderItself) {
   const QString deck = QStringLiteral(KORRIN_SOURCE_DIR "/tests/render/decks/chart-3d.pptx");
   const QString own = freshDir(QStringLiteral("render-own")), out = freshDir(QStringLiteral("render-ceiling"));
   const QDeadlineTimer deadline = testDeadline();
-  auto run = [&deadline](const QStringList& args) {
-    const Outcome r = runToEnd(QStringLiteral(KORRIN_RENDER_SLIDES), args, deadline);
-    EXPECT_EQ(r.code, 0) << said(r);
-    return r.out;
-  };
+  auto run = [&deadline](const QStringList& args) { return renderSlides(args, deadline); };
   run({deck, own, QStringLiteral("640")});
   const QStringList drawn = QDir(own).entryList({"slide-*.png"}, QDir::Files);
   ASSERT_FALSE(drawn.isEmpty());
@@ -127,6 +131,31 @@ TEST(RenderCompare, ReferenceMovedAPixelScoresUnderItself) {
     }
   }
   EXPECT_EQ(slides, static_cast<int>(drawn.size())) << printed.toStdString();
+}
+
+// LibreOffice's export leaves hidden slides out: its pages pair with the visible slides in order,
+// a hidden slide is named and not compared, and the median covers only the slides compared.
+TEST(RenderCompare, PagesPairWithTheVisibleSlides) {
+  PresentationBuilder builder;
+  for (int i = 0; i < 4; ++i) {
+    SlideSpec& slide = builder.addSlide(QStringLiteral("Blank"));
+    slide.add(ShapeSpec::textBox(QStringLiteral("Box"), QStringLiteral("Slide %1 of four").arg(i + 1)).at(60 + 90 * i, 60 + 80 * i, 300, 60));
+    slide.hidden = i == 1;
+  }
+  const QString dir = freshDir(QStringLiteral("render-hidden"));
+  const QString deck = dir + QStringLiteral("/deck.pptx"), own = dir + QStringLiteral("/own"), out = dir + QStringLiteral("/out");
+  builder.save(deck);
+  const QDeadlineTimer deadline = testDeadline();
+  auto run = [&deadline](const QStringList& args) { return renderSlides(args, deadline); };
+  run({deck, own, QStringLiteral("640")});
+  // Pages as LibreOffice makes them: slides 1, 3 and 4.
+  for (const auto& [slide, page] : {std::pair(1, 1), std::pair(3, 2), std::pair(4, 3)})
+    ASSERT_TRUE(QFile::copy(own + QStringLiteral("/slide-%1.png").arg(slide), own + QStringLiteral("/page-%1.png").arg(page)));
+
+  const QString printed = run({deck, out, QStringLiteral("640"), QStringLiteral("--against"), own});
+  for (const char* line : {"slide 1: SSIM 1.0000", "slide 2: hidden, not compared", "slide 3: SSIM 1.0000", "slide 4: SSIM 1.0000",
+                           "compared 3 of 4 slides (1 hidden)", "median SSIM 1.0000"})
+    EXPECT_TRUE(printed.contains(QString::fromLatin1(line))) << line << "\n" << printed.toStdString();
 }
 
 }  // namespace

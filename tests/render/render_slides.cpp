@@ -6,9 +6,13 @@
 // greyscale (11 x 11 Gaussian window, sigma 1.5), then the median. With --ceiling each line also
 // gives the SSIM of their page against itself moved one pixel right, and one pixel down: how far a
 // drawing a pixel off their rasteriser falls on that slide.
+// LibreOffice's export leaves hidden slides out: the pages are paired with the visible slides in
+// order, each hidden slide is named as not compared, and the last line says how many were.
 #include "platform/pptx/PptxApplication.h"
 #include "platform/pptx/PptxPresentation.h"
 #include "platform/office/Slide.h"
+#include "platform/office/OfficeConstants.h"
+#include "platform/office/SlideShowTransition.h"
 #include "platform/office/Slides.h"
 #include "platform/render/Metafile.h"
 #include "platform/render/SlideRenderer.h"
@@ -124,14 +128,18 @@ int main(int argc, char** argv) {
     auto application = korrin::pptx::PptxApplication::create();
     auto pres = application->open(args[1], true, false, false);
     auto slides = pres->Slides();
+    int page = 0, hidden = 0;
     for (int i = 1; i <= slides->Count(); ++i) {
+      const bool shown = slides->Item(i)->SlideShowTransition()->Hidden() == korrin::office::msoFalse;
+      if (shown) ++page;
+      else ++hidden;
       korrin::render::SlideRenderer r(slides->Item(i));
       const QSizeF s = r.slideSize();
       const QDir dir(args[2]);
       QImage theirs;
       // poppler pads page numbers to the width of the largest (page-01.png of eleven).
-      for (int pad = 1; pad <= 4 && !against.isEmpty() && theirs.isNull(); ++pad)
-        theirs.load(QDir(against).filePath(QStringLiteral("page-%1.png").arg(i, pad, 10, QLatin1Char('0'))));
+      for (int pad = 1; pad <= 4 && !against.isEmpty() && shown && theirs.isNull(); ++pad)
+        theirs.load(QDir(against).filePath(QStringLiteral("page-%1.png").arg(page, pad, 10, QLatin1Char('0'))));
       const QSize size = !theirs.isNull() ? theirs.size() : QSize(width, static_cast<int>(width * s.height() / s.width() + 0.5));
       const QSizeF drawn = dpi > 0 && !theirs.isNull() ? s * dpi / 72.0 : QSizeF(size);
       QImage img(size, QImage::Format_RGB32);
@@ -152,6 +160,10 @@ int main(int argc, char** argv) {
         return 1;
       }
       if (against.isEmpty()) continue;
+      if (!shown) {
+        out << "slide " << i << ": hidden, not compared (LibreOffice makes no page of it)\n";
+        continue;
+      }
       if (theirs.isNull()) {
         out << "slide " << i << ": no LibreOffice page\n";
         continue;
@@ -180,6 +192,8 @@ int main(int argc, char** argv) {
             << QString::number(ssim(moved(theirs, 0, 1), theirs), 'f', 4);
       out << "\n";
     }
+    if (!against.isEmpty())
+      out << "compared " << figures.size() << " of " << slides->Count() << " slides (" << hidden << " hidden)\n";
     if (!figures.empty()) {
       std::sort(figures.begin(), figures.end());
       const std::size_t n = figures.size();

@@ -5,8 +5,10 @@
 
 #include "platform/pptx/TextStyleChain.h"
 #include "platform/pptx/XmlNames.h"
+#include "platform/render/SymbolFonts.h"
 #include "platform/render/Units.h"
 
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QTransform>
@@ -45,6 +47,9 @@ struct RunStyle {
   QColor highlight;
   int baseline = 0;  // 1/1000 percent of the size
   double sizePt = 18;
+  // A symbol face: the run's own (all its characters), or its symbol font (U+F020 to U+F0FF).
+  symbolFonts::Face symbols = symbolFonts::Face::None;
+  bool symbolsPrivateOnly = false;
 };
 
 RunStyle runStyle(pugi::xml_node rPr, const Chain& levels, const TextContext& ctx, double fontScale) {
@@ -82,6 +87,17 @@ RunStyle runStyle(pugi::xml_node rPr, const Chain& levels, const TextContext& ct
   double px = s.sizePt * kUnitsPerPoint * fontScale;
   if (s.baseline != 0) px *= 2.0 / 3.0;
   s.font = QFont(family);
+  s.symbols = symbolFonts::face(family);
+  if (s.symbols != symbolFonts::Face::None) {
+    s.font.setFamilies(symbolFonts::standIns());
+  } else if (pugi::xml_node sym = xml::child(rPr, ns::kA, "sym")) {
+    s.symbols = symbolFonts::face(ctx.theme->font(QString::fromUtf8(sym.attribute("typeface").value())));
+    s.symbolsPrivateOnly = true;
+    // The run's face first (as the machine stands it in: a list of families takes no
+    // substitutes); the shown symbols fall back to the stand-ins glyph by glyph.
+    if (s.symbols != symbolFonts::Face::None)
+      s.font.setFamilies(QStringList{QFontInfo(s.font).family()} + symbolFonts::standIns());
+  }
   s.font.setPixelSize(std::max(1, static_cast<int>(std::lround(px))));
   s.font.setBold(bold);
   s.font.setItalic(italic);
@@ -229,6 +245,7 @@ void TextBlock::layout(pugi::xml_node txBody, const TextContext& ctx, const QRec
       if (name == "br") piece = QChar(QChar::LineSeparator);
       else piece = QString::fromUtf8(xml::child(c, ns::kA, "t").text().get());
       piece.replace(QLatin1Char('\n'), QChar(QChar::LineSeparator));
+      piece = symbolFonts::shownText(rs.symbols, piece, rs.symbolsPrivateOnly);
       if (characters + piece.size() > kMaxCharacters) piece.truncate(std::max(0, kMaxCharacters - characters));
       characters += static_cast<int>(piece.size());
       if (piece.isEmpty()) continue;
@@ -290,9 +307,18 @@ void TextBlock::layout(pugi::xml_node txBody, const TextContext& ctx, const QRec
       else if (kind == "buAutoNum") bu.text = autoNumber(QString::fromLatin1(decider.attribute("type").value()), counters[lvl]);
       else bu.text = QString(QChar(0x2022));
       bu.font = paraStyle.font;
+      // Without a face of its own the bullet is in the text's, a symbol face too.
+      auto symbols = paraStyle.symbolsPrivateOnly ? symbolFonts::Face::None : paraStyle.symbols;
       if (pugi::xml_node f = element(chain, "buFont"); f && kind == "buChar") {
-        const QString face = QString::fromUtf8(f.attribute("typeface").value());
-        if (!face.isEmpty()) bu.font.setFamily(ctx.theme->font(face));
+        const QString face = ctx.theme->font(QString::fromUtf8(f.attribute("typeface").value()));
+        if (!face.isEmpty()) {
+          bu.font.setFamily(face);
+          symbols = symbolFonts::face(face);
+        }
+      }
+      if (kind == "buChar" && symbols != symbolFonts::Face::None) {
+        bu.text = symbolFonts::shownText(symbols, bu.text);
+        bu.font.setFamilies(symbolFonts::standIns());
       }
       if (pugi::xml_node sz = element(chain, "buSzPct"))
         bu.font.setPixelSize(std::max(1, static_cast<int>(std::lround(
