@@ -80,6 +80,7 @@ TEST(PptxPackage, BadInputsGiveAClearErrorNamingTheFile) {
       {"truncated zip", [] { std::string z = zipBytes(basic()); return z.substr(0, z.size() / 2); }, "zip"},
       {"garbage after the end record",
        [] { std::string z = zipBytes(basic()); z[z.size() - 3] = 'X'; return z + "trailing"; }, "?"},
+      {"a byte after the end record", [] { return zipBytes(basic()) + '\n'; }, ""},
       {"missing content types",
        [] { Entries e = basic(); e.erase(e.begin()); return zipBytes(e); }, "[Content_Types].xml"},
       {"missing package relationships",
@@ -722,4 +723,56 @@ TEST(PptxPackage, SmallPartsShareDeflatedBytesOnlyWhenTheirBytesAreTheSame) {
   EXPECT_EQ(saved.at("b.xml"), twin);
   EXPECT_EQ(saved.at("c.xml"), first);
   EXPECT_EQ(saved.at("d.xml"), twin);
+}
+
+// A part a save does not change is copied as it is packed; damaged (here a stored part whose
+// bytes no longer match their CRC) it fails the save, naming the part and the file it came
+// from, and the file the save would have replaced keeps its bytes.
+TEST(PptxPackage, ADamagedPartThatASaveCopiesFailsItAndLeavesTheOldFile) {
+  PresentationBuilder b;
+  b.addSlide().add(ShapeSpec::textBox("Box", "text"));
+  b.addPart("ppt/media/clip.bin", "CLIP-BYTES-" + std::string(3000, 'c'), "application/octet-stream");
+  std::string bytes = zipBytes(b.parts(), true);
+  replaceAll(bytes, "CLIP-BYTES-", "CLIP-BYTEZ-");
+  const QString dir = korrin::test::freshDir("damaged-copy");
+  const QString path = dir + "/deck.pptx";
+  const QString out = dir + "/out.pptx";
+  korrin::test::writeFile(path, bytes);
+  korrin::test::writeFile(out, "the old output");
+  auto app = pptx::PptxApplication::create();
+  auto pres = app->Presentations()->Open(path);
+  pres->Tags()->Add("A", "1");
+  for (const QString& target : {out, path}) {
+    SCOPED_TRACE(target.toStdString());
+    try {
+      if (target == path)
+        pres->Save();
+      else
+        pres->SaveCopyAs(target);
+      ADD_FAILURE() << "the damaged part was saved";
+    } catch (const AppError& e) {
+      EXPECT_TRUE(e.description().startsWith(target + ": ppt/media/clip.bin: ")) << e.description().toStdString();
+      EXPECT_TRUE(e.description().contains(path + ": corrupt data: CRC mismatch")) << e.description().toStdString();
+    }
+  }
+  EXPECT_EQ(korrin::test::readFile(out), "the old output");
+  EXPECT_EQ(korrin::test::readFile(path), bytes);
+  EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 2);
+}
+
+// What follows the end record is no part of the package: a save writes the package alone.
+TEST(PptxPackage, BytesAfterTheEndRecordAreNotCarriedIntoASave) {
+  PresentationBuilder b;
+  b.addSlide().add(ShapeSpec::textBox("Box", "text"));
+  const QString dir = korrin::test::freshDir("after-end");
+  const QString path = dir + "/deck.pptx";
+  korrin::test::writeFile(path, zipBytes(b.parts()) + "\r\n");
+  auto app = pptx::PptxApplication::create();
+  auto pres = app->Presentations()->Open(path);
+  const QString copy = dir + "/copy.pptx";
+  pres->SaveCopyAs(copy);
+  const std::string saved = korrin::test::readFile(copy);
+  ASSERT_GE(saved.size(), 22u);
+  EXPECT_EQ(saved.substr(saved.size() - 22, 4), "PK\x05\x06");
+  EXPECT_EQ(korrin::test::readZip(copy), korrin::test::readZip(path));
 }

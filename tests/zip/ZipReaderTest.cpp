@@ -218,3 +218,52 @@ TEST(ZipReader, ADeclaredSizeIsOnlyAHint) {
   EXPECT_GT(r->entries().at(0).size, 1u << 30);
   EXPECT_EQ(r->read(r->entries().at(0)).toString(), text);
 }
+
+// Bytes after the end record (a download's stray byte, say) are no part of the archive the
+// record describes: that archive is read, with every check on what it holds, from memory and
+// from a file alike.
+TEST(ZipReader, BytesAfterTheEndRecordAreNoPartOfTheArchive) {
+  const ZipEntries entries = {{"a.xml", "<a/>"}, {"b.xml", std::string(3000, 'b')}};
+  const std::string good = zipBytes(entries);
+  std::string inconsistent = good;  // the local header names another entry than the directory
+  inconsistent[inconsistent.find("b.xml")] = 'c';
+  std::string twice = zipBytes({{"a.xml", "<a/>"}, {"b.xml", "<b/>"}});
+  replaceAll(twice, "b.xml", "a.xml");
+  const struct {
+    const char* fault;
+    std::string bytes;
+    const char* said;  // "" when it opens
+  } cases[] = {
+      {"one byte", good + '\n', ""},
+      {"a few bytes", good + std::string("\0\0\0\0", 4), ""},
+      {"bytes that look like an end record", good + "PK\x05\x06", ""},
+      {"a damaged directory before them", inconsistent + '\n', "inconsistent"},
+      {"a repeated name before them", twice + '\n', "duplicate entry name"},
+  };
+  const QString dir = freshDir(QStringLiteral("zip-after-end"));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fault);
+    const QString path = dir + QStringLiteral("/in.zip");
+    writeFile(path, c.bytes);
+    for (const bool fromFile : {false, true}) {
+      SCOPED_TRACE(fromFile ? "file" : "memory");
+      std::shared_ptr<zip::ZipReader> r;
+      const std::string why = refusal([&] {
+        try {
+          r = fromFile ? zip::ZipReader::openFile(path, {}, &throwZipFailure) : open(c.bytes);
+        } catch (ZipFailure& f) {
+          if (fromFile) f.file = kName;
+          throw;
+        }
+      });
+      if (*c.said) {
+        EXPECT_NE(why.find(c.said), std::string::npos) << why;
+        continue;
+      }
+      ASSERT_EQ(why, "");
+      ASSERT_EQ(r->entries().size(), 2u);
+      EXPECT_EQ(readAll(*r, "a.xml"), "<a/>");
+      EXPECT_EQ(readAll(*r, "b.xml"), std::string(3000, 'b'));
+    }
+  }
+}

@@ -10,7 +10,10 @@
 
 #include <sys/mman.h>
 
+#include <functional>
+#include <map>
 #include <stdexcept>
+#include <string_view>
 
 using namespace korrin;
 using namespace korrin::test;
@@ -20,7 +23,7 @@ TEST(ZipWriter, CopiesKeepTheirPackedBytesAndNewDataIsReadable) {
   const QString source = dir + QStringLiteral("/source.zip");
   std::string big;
   for (int i = 0; big.size() < 100000; ++i) big += std::to_string(i) + " ";
-  writeZip(source, {{"keep.txt", big}, {"stored.bin", std::string("\x00\x01\xFF", 3)}});
+  writeZip(source, {{"keep.txt", big}, {"stored.bin", std::string("\x00\x01\xFF", 3)}, {"empty.xml", ""}});
 
   const auto reader = zip::ZipReader::openFile(source, {}, &throwZipFailure);
   const QString target = dir + QStringLiteral("/target.zip");
@@ -201,4 +204,227 @@ TEST(ZipWriter, Zip64FieldsReadBack) {
   EXPECT_EQ(written->read(*written->find("doc.xml")).toString(), std::string(5000, 'x'));
   const auto info = zipInfo(target);
   EXPECT_EQ(info.at("media.bin").compressedSize, media.size());
+}
+
+namespace {
+
+// The two headers of the entry `name` in an archive's bytes: its local header and its
+// central record, each with the offsets of its fields.
+struct EntryHeaders {
+  std::size_t local = std::string::npos;
+  std::size_t central = std::string::npos;
+};
+
+std::uint64_t getLe(const std::string& s, std::size_t at, int bytes) {
+  std::uint64_t v = 0;
+  for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(s[at + i]);
+  return v;
+}
+
+void setLe(std::string& s, std::size_t at, int bytes, std::uint64_t v) {
+  for (int i = 0; i < bytes; ++i) s[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
+EntryHeaders headersOf(const std::string& zip, const std::string& name) {
+  EntryHeaders h;
+  for (std::size_t p = zip.find("PK\x03\x04"); p != std::string::npos; p = zip.find("PK\x03\x04", p + 1))
+    if (zip.compare(p + 30, getLe(zip, p + 26, 2), name) == 0) h.local = p;
+  for (std::size_t p = zip.find("PK\x01\x02"); p != std::string::npos; p = zip.find("PK\x01\x02", p + 1))
+    if (zip.compare(p + 46, getLe(zip, p + 28, 2), name) == 0) h.central = p;
+  return h;
+}
+
+// Sets a field in both headers alike, so that they agree on the lie: at `local` of the local
+// header and 2 bytes further in the central record (method, CRC and sizes all sit so).
+void setBoth(std::string& zip, const EntryHeaders& h, std::size_t local, int bytes, std::uint64_t v) {
+  setLe(zip, h.local + local, bytes, v);
+  setLe(zip, h.central + local + 2, bytes, v);
+}
+
+constexpr std::size_t kMethod = 8, kCrc = 14, kPacked = 18, kSize = 22;
+
+}  // namespace
+
+// Parts a save does not change are copied as they are packed, and no reader looks at them on
+// the way: a damaged one is refused there, naming the part and the file it came from, instead
+// of being carried into this and every later save.
+TEST(ZipWriter, ACopyWhoseBytesDoNotHoldWhatTheDirectorySaysIsRefusedNamingThePart) {
+  const QString dir = freshDir(QStringLiteral("zip-copy-check"));
+  std::string theme;
+  for (int i = 0; theme.size() < 40000; ++i) theme += "<a:clr val=\"" + std::to_string(i * 7919 % 65536) + "\"/>";
+  const std::string image = incompressible(6000);
+  // The part under test comes first, so that a packed size claimed too large still ends
+  // before the central directory.
+  const std::string deflated = zipBytes({{"ppt/theme/theme1.xml", theme}, {"ppt/slides/slide1.xml", "<p:sld/>"}});
+  const std::string stored = zipBytes({{"ppt/media/image1.png", image}, {"ppt/slides/slide1.xml", "<p:sld/>"}}, true);
+  const struct {
+    const char* fault;
+    bool store;
+    std::function<void(std::string&, const EntryHeaders&)> damage;
+    const char* said;
+  } cases[] = {
+      {"deflate bytes flipped", false,
+       [](std::string& z, const EntryHeaders& h) {
+         const std::size_t data = h.local + 30 + getLe(z, h.local + 26, 2) + getLe(z, h.local + 28, 2);
+         for (std::size_t i = 0; i < 8; ++i) z[data + getLe(z, h.local + kPacked, 4) / 2 + i] ^= 0x5A;
+       },
+       "corrupt data: "},
+      {"wrong CRC, deflated", false,
+       [](std::string& z, const EntryHeaders& h) { setBoth(z, h, kCrc, 4, getLe(z, h.local + kCrc, 4) ^ 1); },
+       "corrupt data: CRC mismatch"},
+      {"wrong CRC, stored", true,
+       [](std::string& z, const EntryHeaders& h) { setBoth(z, h, kCrc, 4, getLe(z, h.local + kCrc, 4) ^ 1); },
+       "corrupt data: CRC mismatch"},
+      {"packed size too large", false,
+       [](std::string& z, const EntryHeaders& h) { setBoth(z, h, kPacked, 4, getLe(z, h.local + kPacked, 4) + 4); },
+       "corrupt data: the compressed data ends before its packed size"},
+      {"packed size too small", false,
+       [](std::string& z, const EntryHeaders& h) { setBoth(z, h, kPacked, 4, getLe(z, h.local + kPacked, 4) - 4); },
+       "corrupt data: the compressed data is truncated"},
+      {"size too large", false,
+       [](std::string& z, const EntryHeaders& h) { setBoth(z, h, kSize, 4, getLe(z, h.local + kSize, 4) + 1); },
+       "corrupt data: it unpacks to"},
+      {"size too small", false,
+       [](std::string& z, const EntryHeaders& h) { setBoth(z, h, kSize, 4, getLe(z, h.local + kSize, 4) - 1); },
+       "corrupt data: it unpacks to more than"},
+      {"stored size unlike its packed size", true,
+       [](std::string& z, const EntryHeaders& h) { setBoth(z, h, kSize, 4, getLe(z, h.local + kSize, 4) + 1); },
+       "corrupt data: 6000 stored bytes, and the directory says they are 6001"},
+      {"an unknown method's junk", true,
+       [](std::string& z, const EntryHeaders& h) { setBoth(z, h, kMethod, 2, 97); },
+       "compression method 97"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fault);
+    std::string bytes = c.store ? stored : deflated;
+    const std::string part = c.store ? "ppt/media/image1.png" : "ppt/theme/theme1.xml";
+    const EntryHeaders h = headersOf(bytes, part);
+    ASSERT_NE(h.local, std::string::npos);
+    ASSERT_NE(h.central, std::string::npos);
+    c.damage(bytes, h);
+    const QString source = dir + QStringLiteral("/damaged.pptx");
+    writeFile(source, bytes);
+    const QString target = dir + QStringLiteral("/target.pptx");
+    try {
+      const auto reader = zip::ZipReader::openFile(source, {}, &throwZipFailure);
+      zip::ZipWriter w(target, &throwZipFailure);
+      for (const zip::Entry& e : reader->entries()) w.addCopy(e.name, reader, e);
+      w.close();
+      ADD_FAILURE() << "the damaged part was copied";
+    } catch (const ZipFailure& f) {
+      EXPECT_EQ(f.file, target);
+      EXPECT_EQ(f.part, part);
+      EXPECT_TRUE(f.what.contains(QString::fromUtf8(c.said))) << f.what.toStdString();
+      if (std::string_view(c.said).starts_with("corrupt data")) {
+        EXPECT_TRUE(f.what.contains(source)) << f.what.toStdString();
+      }
+    }
+  }
+}
+
+// A package never holds two entries of one name, nor two that differ only in case (part names
+// ignore it): whichever way the second comes, it is refused naming it.
+TEST(ZipWriter, ASecondEntryOfTheSameNameIsRefused) {
+  const QString dir = freshDir(QStringLiteral("zip-twice-written"));
+  const QString source = dir + QStringLiteral("/source.zip");
+  writeZip(source, {{"ppt/slides/slide1.xml", "<p:sld/>"}});
+  const auto reader = zip::ZipReader::openFile(source, {}, &throwZipFailure);
+  const zip::Entry& copied = reader->entries().at(0);
+  const struct {
+    const char* second;
+    std::function<void(zip::ZipWriter&)> add;
+    const char* said;
+  } cases[] = {
+      {"new data", [](zip::ZipWriter& w) { w.addData("ppt/slides/slide1.xml", "<p:sld/>", 0); }, "already holds an entry of this name"},
+      {"deflated data", [](zip::ZipWriter& w) { w.addDeflated("ppt/slides/slide1.xml", zip::deflateEntry("x"), 0); },
+       "already holds an entry of this name"},
+      {"a copy", [&](zip::ZipWriter& w) { w.addCopy("ppt/slides/slide1.xml", reader, copied); }, "already holds an entry of this name"},
+      {"a name differing in case", [](zip::ZipWriter& w) { w.addData("PPT/Slides/Slide1.xml", "<p:sld/>", 0); },
+       "already holds \"ppt/slides/slide1.xml\", and part names ignore case"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.second);
+    const QString target = dir + QStringLiteral("/target.zip");
+    try {
+      zip::ZipWriter w(target, &throwZipFailure);
+      w.addCopy(copied.name, reader, copied);
+      w.addData("ppt/slides/slide2.xml", "<p:sld/>", 0);
+      c.add(w);
+      w.close();
+      ADD_FAILURE() << "a second entry of the name was written";
+    } catch (const ZipFailure& f) {
+      EXPECT_EQ(f.file, target);
+      EXPECT_NE(f.part.find("lide1.xml"), std::string::npos) << f.part;
+      EXPECT_TRUE(f.what.contains(QString::fromUtf8(c.said))) << f.what.toStdString();
+    }
+  }
+}
+
+// An archive past 4 GiB mixes plain entries with zip64 ones, and a zip64 entry may need only
+// some of its fields in that form. With the threshold lowered to 10,000 bytes: the central
+// record of each entry takes exactly the fields at or past it into its zip64 field, in their
+// order, and the whole archive reads back.
+TEST(ZipWriter, PlainAndZip64EntriesMixInOneArchive) {
+  constexpr std::uint64_t kFrom = 10000;
+  const QString dir = freshDir(QStringLiteral("zip-64-mixed"));
+  const QString source = dir + QStringLiteral("/source.zip");
+  const std::string media = incompressible(12000);  // both sizes past the threshold
+  const std::string noise = incompressible(9998);   // deflated, its packed size alone past it
+  writeZip(source, {{"media.bin", media}, {"small.xml", "<s/>"}, {"noise.bin", noise}}, true);
+  const auto reader = zip::ZipReader::openFile(source, {}, &throwZipFailure);
+  const std::string text(30000, 'x');  // its size alone past it
+  const QString target = dir + QStringLiteral("/target.zip");
+  {
+    zip::ZipWriter w(target, &throwZipFailure, {}, kFrom);
+    w.addData("first.xml", "<a/>", 0);                                   // plain, at 0
+    w.addData("text.xml", text, 0);                                      // size
+    w.addCopy("media.bin", reader, *reader->find("media.bin"));         // both sizes
+    w.addCopy("small.xml", reader, *reader->find("small.xml"));         // offset only
+    w.addDeflated("noise.bin", w.deflate("noise.bin", noise), 0);       // packed size and offset
+    w.close();
+  }
+  const std::string zip = readFile(target);
+  const std::map<std::string, std::vector<std::uint64_t>> expected = {
+      {"first.xml", {}},
+      {"text.xml", {text.size()}},
+      {"media.bin", {media.size(), media.size()}},
+      {"small.xml", {headersOf(zip, "small.xml").local}},
+      {"noise.bin", {getLe(zip, headersOf(zip, "noise.bin").local + 30 + 9 + 4 + 8, 8), headersOf(zip, "noise.bin").local}},
+  };
+  ASSERT_GE(headersOf(zip, "small.xml").local, kFrom);
+  for (const auto& [name, fields] : expected) {
+    SCOPED_TRACE(name);
+    const std::size_t c = headersOf(zip, name).central;
+    ASSERT_NE(c, std::string::npos);
+    const std::uint64_t extraLength = getLe(zip, c + 30, 2);
+    std::vector<std::uint64_t> zip64;
+    if (extraLength > 0) {
+      ASSERT_EQ(getLe(zip, c + 46 + name.size(), 2), 1u);  // the zip64 field
+      const std::uint64_t length = getLe(zip, c + 46 + name.size() + 2, 2);
+      ASSERT_EQ(length + 4, extraLength);
+      for (std::uint64_t at = 0; at < length; at += 8) zip64.push_back(getLe(zip, c + 46 + name.size() + 4 + at, 8));
+    }
+    EXPECT_EQ(zip64, fields);
+    // The plain fields say which are in it.
+    const int marked = (getLe(zip, c + 24, 4) == 0xFFFFFFFF) + (getLe(zip, c + 20, 4) == 0xFFFFFFFF) +
+                       (getLe(zip, c + 42, 4) == 0xFFFFFFFF);
+    EXPECT_EQ(marked, static_cast<int>(fields.size()));
+    EXPECT_EQ(getLe(zip, c + 6, 2), fields.empty() ? 20u : 45u);  // version needed
+  }
+  EXPECT_GT(getLe(zip, headersOf(zip, "noise.bin").central + 20, 4), 0u);
+  const auto written = zip::ZipReader::openFile(target, {}, &throwZipFailure);
+  ASSERT_EQ(written->entries().size(), 5u);
+  EXPECT_EQ(written->read(*written->find("first.xml")).toString(), "<a/>");
+  EXPECT_EQ(written->read(*written->find("text.xml")).toString(), text);
+  EXPECT_TRUE(written->read(*written->find("media.bin")).view() == media);
+  EXPECT_EQ(written->read(*written->find("small.xml")).toString(), "<s/>");
+  EXPECT_TRUE(written->read(*written->find("noise.bin")).view() == noise);
+  // And the archive copies on as it is.
+  const QString again = dir + QStringLiteral("/again.zip");
+  {
+    zip::ZipWriter w(again, &throwZipFailure, {}, kFrom);
+    for (const zip::Entry& e : written->entries()) w.addCopy(e.name, written, e);
+    w.close();
+  }
+  EXPECT_EQ(readFile(again), zip);
 }

@@ -54,12 +54,6 @@ bool validUtf8(const std::string& s) {
   return QString::fromUtf8(bytes).toUtf8() == bytes;
 }
 
-std::string folded(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return s;
-}
-
 bool isCfb(const char* data, std::size_t size) {
   return size >= 8 && std::memcmp(data, kCfbSignature, 8) == 0;
 }
@@ -113,12 +107,39 @@ class InflateState {
   bool ok_ = false;
 };
 
+// An end record is 22 bytes and its comment at most 65535: it starts this near the end.
+constexpr std::size_t kEndRecord = 22;
+constexpr std::size_t kEndSearch = kEndRecord + 0xFFFF;
+// How many earlier end records are tried when the archive does not end at the file's end.
+constexpr std::size_t kEndTries = 8;
+
+// The lengths of the archives that end records among the last bytes (`tail`) of a file of
+// `fileSize` bytes describe, where bytes follow them; last first.
+std::vector<std::uint64_t> archiveEnds(std::string_view tail, std::uint64_t fileSize) {
+  std::vector<std::uint64_t> ends;
+  const std::uint64_t tailAt = fileSize - tail.size();
+  for (std::size_t p = tail.size() >= kEndRecord ? tail.size() - kEndRecord + 1 : 0; p-- > 0 && ends.size() < kEndTries;) {
+    if (tail.compare(p, 4, "PK\x05\x06") != 0) continue;
+    const auto comment = static_cast<std::uint64_t>(static_cast<unsigned char>(tail[p + 20]) |
+                                                    (static_cast<unsigned char>(tail[p + 21]) << 8));
+    const std::uint64_t end = tailAt + p + kEndRecord + comment;
+    if (end < fileSize) ends.push_back(end);
+  }
+  return ends;
+}
+
 std::uint64_t saturatingMul(std::uint64_t a, std::uint64_t b) {
   if (a != 0 && b > UINT64_MAX / a) return UINT64_MAX;
   return a * b;
 }
 
 }  // namespace
+
+std::string foldedName(std::string name) {
+  std::transform(name.begin(), name.end(), name.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return name;
+}
 
 ZipReader::ZipReader(const QString& displayName, const ReadPolicy& policy, FailFn fail)
     : displayName_(displayName), policy_(policy), fail_(fail) {}
@@ -150,25 +171,31 @@ std::shared_ptr<ZipReader> ZipReader::openFile(const QString& path, const ReadPo
   r->sourceSize_ = static_cast<std::uint64_t>(std::max<off_t>(file.status().st_size, 0));
   if (got <= 0) r->failWith({}, QStringLiteral("empty file"));
   if (isCfb(head, static_cast<std::size_t>(got))) r->failWith({}, cfbMessage());
-  int err = 0;
-  const int flags = ZIP_RDONLY | (policy.checkConsistency ? ZIP_CHECKCONS : 0);
+  // The end record is looked for among the last bytes, as every zip reader does.
+  std::string tail(static_cast<std::size_t>(std::min<std::uint64_t>(r->sourceSize_, kEndSearch)), '\0');
+  const ssize_t tailGot = ::pread(file.descriptor(), tail.data(), tail.size(),
+                                  static_cast<off_t>(r->sourceSize_ - tail.size()));
+  tail.resize(static_cast<std::size_t>(std::max<ssize_t>(tailGot, 0)));
   // libzip takes a descriptor of its own, blocking as a regular file's reads are anyway.
-  const auto open = [&](int zipFlags) -> ::zip* {
+  const std::uint64_t whole = r->sourceSize_;
+  r->openWith(tail, [&](std::uint64_t length, zip_error_t* error) -> zip_source_t* {
     const int fd = ::fcntl(file.descriptor(), F_DUPFD_CLOEXEC, 0);
-    if (fd < 0) return nullptr;
+    if (fd < 0) {
+      zip_error_set(error, ZIP_ER_OPEN, errno);
+      return nullptr;
+    }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    ::zip* z = zip_fdopen(fd, zipFlags, &err);
-    if (!z) ::close(fd);
-    return z;
-  };
-  r->zip_ = open(flags);
-  if (!r->zip_ && err == ZIP_ER_EXISTS) {
-    // libzip only says that some name repeats; opened without its checks, the names tell which.
-    r->zip_ = open(ZIP_RDONLY);
-    if (r->zip_) r->failOnRepeatedName();
-  }
-  if (!r->zip_) r->failWith({}, zipErrorText(err));
-  r->load();
+    FILE* fp = ::fdopen(fd, "rb");
+    if (!fp) {
+      zip_error_set(error, ZIP_ER_OPEN, errno);
+      ::close(fd);
+      return nullptr;
+    }
+    // The source closes the file from here on.
+    zip_source_t* src = zip_source_filep_create(fp, 0, length == whole ? -1 : static_cast<zip_int64_t>(length), error);
+    if (!src) std::fclose(fp);
+    return src;
+  });
   return r;
 }
 
@@ -179,7 +206,7 @@ std::shared_ptr<ZipReader> ZipReader::openMemory(std::string bytes, const QStrin
   r->sourceSize_ = r->memory_.size();
   if (r->memory_.empty()) r->failWith({}, QStringLiteral("empty file"));
   if (isCfb(r->memory_.data(), r->memory_.size())) r->failWith({}, cfbMessage());
-  r->openSource(r->memory_.data());
+  r->openMemorySource(r->memory_.data());
   return r;
 }
 
@@ -190,36 +217,55 @@ std::shared_ptr<ZipReader> ZipReader::openMemory(QByteArray bytes, const QString
   r->sourceSize_ = static_cast<std::uint64_t>(r->qmemory_.size());
   if (r->qmemory_.isEmpty()) r->failWith({}, QStringLiteral("empty file"));
   if (isCfb(r->qmemory_.constData(), r->sourceSize_)) r->failWith({}, cfbMessage());
-  r->openSource(const_cast<char*>(r->qmemory_.constData()));
+  r->openMemorySource(const_cast<char*>(r->qmemory_.constData()));
   return r;
 }
 
-::zip* ZipReader::openSourceWith(void* data, int flags, int& code) {
+void ZipReader::openMemorySource(void* data) {
+  const std::string_view bytes(static_cast<const char*>(data), sourceSize_);
+  openWith(bytes.substr(bytes.size() - std::min<std::size_t>(bytes.size(), kEndSearch)),
+           [&](std::uint64_t length, zip_error_t* error) { return zip_source_buffer_create(data, length, 0, error); });
+}
+
+::zip* ZipReader::openSourceOf(const SourceFn& source, std::uint64_t length, int flags, int& code) {
   zip_error_t error;
   zip_error_init(&error);
-  zip_source_t* src = zip_source_buffer_create(data, sourceSize_, 0, &error);
-  if (!src) {
-    zip_error_fini(&error);
-    failWith({}, QStringLiteral("out of memory while reading the zip archive"));
+  ::zip* z = nullptr;
+  if (zip_source_t* src = source(length, &error)) {
+    z = zip_open_from_source(src, flags, &error);
+    if (!z) zip_source_free(src);
   }
-  ::zip* z = zip_open_from_source(src, flags, &error);
-  if (!z) {
-    code = zip_error_code_zip(&error);
-    zip_source_free(src);
-  }
+  if (!z) code = zip_error_code_zip(&error);
   zip_error_fini(&error);
   return z;
 }
 
-void ZipReader::openSource(void* data) {
+void ZipReader::openWith(std::string_view tail, const SourceFn& source) {
+  const int flags = ZIP_RDONLY | (policy_.checkConsistency ? ZIP_CHECKCONS : 0);
+  std::uint64_t length = sourceSize_;
   int code = 0;
-  zip_ = openSourceWith(data, ZIP_RDONLY | (policy_.checkConsistency ? ZIP_CHECKCONS : 0), code);
+  zip_ = openSourceOf(source, length, flags, code);
+  if (!zip_ && code == ZIP_ER_INCONS) {
+    // Bytes after the end record (and its comment) are no part of the archive it describes,
+    // which is read as it is, with every check; the last such record first.
+    for (const std::uint64_t end : archiveEnds(tail, sourceSize_)) {
+      int again = 0;
+      ::zip* z = openSourceOf(source, end, flags, again);
+      if (z || again == ZIP_ER_EXISTS) {
+        zip_ = z;
+        code = again;
+        length = end;
+        break;
+      }
+    }
+  }
   if (!zip_ && code == ZIP_ER_EXISTS) {
     // libzip only says that some name repeats; opened without its checks, the names tell which.
-    zip_ = openSourceWith(data, ZIP_RDONLY, code);
+    zip_ = openSourceOf(source, length, ZIP_RDONLY, code);
     if (zip_) failOnRepeatedName();
   }
   if (!zip_) failWith({}, zipErrorText(code));
+  sourceSize_ = length;
   load();
 }
 
@@ -284,7 +330,7 @@ void ZipReader::load() {
     e.encrypted = (st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE;
     if (!policy_.strictNames && !e.name.empty() && e.name.front() == '/') e.name.erase(0, 1);
     e.directory = !e.name.empty() && e.name.back() == '/';
-    const std::string key = folded(e.name);
+    const std::string key = foldedName(e.name);
     if (policy_.strictNames) {
       checkName(e.directory ? e.name.substr(0, e.name.size() - 1) : e.name);
       // Part names are case-insensitive: two entries differing only in case are one part twice.
@@ -304,7 +350,7 @@ void ZipReader::load() {
 
 const Entry* ZipReader::find(const std::string& name) const {
   if (auto it = exact_.find(name); it != exact_.end()) return &entries_[it->second];
-  if (auto it = folded_.find(folded(name)); it != folded_.end()) return &entries_[it->second];
+  if (auto it = folded_.find(foldedName(name)); it != folded_.end()) return &entries_[it->second];
   return nullptr;
 }
 

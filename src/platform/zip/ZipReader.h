@@ -18,6 +18,8 @@
 #include <vector>
 
 struct zip;
+struct zip_source;
+struct zip_error;
 
 namespace korrin::zip {
 
@@ -28,6 +30,9 @@ using FailFn = void (*)(const QString& file, const std::string& part, const QStr
 // Sees an entry's bytes as they are inflated, before any cap judges them; it may throw (a
 // reader that can tell what is wrong with the data says so before a cap speaks of size).
 using WatchFn = std::function<void(std::string_view chunk)>;
+
+// A name as part names compare: without regard to (ASCII) case.
+std::string foldedName(std::string name);
 
 struct Entry {
   std::string name;
@@ -74,8 +79,13 @@ class ZipReader {
   friend class ZipWriter;
   ZipReader(const QString& displayName, const ReadPolicy& policy, FailFn fail);
   [[noreturn]] void failWith(const std::string& part, const QString& what) const;
-  void openSource(void* source);
-  ::zip* openSourceWith(void* source, int flags, int& code);
+  // Makes a source of the first `length` bytes of the file; nullptr (and error set) if it cannot.
+  using SourceFn = std::function<::zip_source*(std::uint64_t length, ::zip_error* error)>;
+  void openMemorySource(void* data);
+  // Opens the archive of the source's sourceSize_ bytes, or the one an end record among the
+  // last of them (`tail`) describes when bytes follow it; fails when neither opens.
+  void openWith(std::string_view tail, const SourceFn& source);
+  ::zip* openSourceOf(const SourceFn& source, std::uint64_t length, int flags, int& code);
   [[noreturn]] void failOnRepeatedName();
   void load();
   void checkName(const std::string& name) const;

@@ -54,6 +54,12 @@ class StreamState {
   bool ok_ = false;
 };
 
+// The thread's inflate state, reset; nullptr when zlib cannot give one.
+z_stream* inflater() {
+  thread_local StreamState state(true);
+  return state.stream();
+}
+
 }  // namespace
 
 std::uint32_t crcOf(std::string_view data) {
@@ -63,8 +69,7 @@ std::uint32_t crcOf(std::string_view data) {
 
 bool deflatedHolds(const Deflated& deflated, std::string_view data, std::uint32_t crc) {
   if (deflated.size != data.size() || deflated.crc != crc) return false;
-  thread_local StreamState state(true);
-  z_stream* zs = state.stream();
+  z_stream* zs = inflater();
   if (!zs) throw std::bad_alloc();
   std::string out(data.size() + 1, '\0');  // one more: data that unpacks longer shows
   zs->next_in = reinterpret_cast<Bytef*>(const_cast<char*>(deflated.bytes.data()));
@@ -113,6 +118,7 @@ constexpr std::uint16_t kZip64Extra = 0x0001;
 constexpr std::uint16_t kVersion = 20;       // deflate
 constexpr std::uint16_t kVersionZip64 = 45;  // zip64 fields
 constexpr std::uint16_t kUtf8Name = 1 << 11;
+constexpr std::uint16_t kStore = 0;
 constexpr std::uint16_t kDeflate = 8;
 constexpr std::uint32_t kAll32 = 0xFFFFFFFFu;
 constexpr std::uint16_t kAll16 = 0xFFFF;
@@ -120,6 +126,8 @@ constexpr std::uint16_t kAll16 = 0xFFFF;
 // Output of one write: a piece bounds what the writer holds, and it is large enough that a
 // save of thousands of small parts makes few system calls.
 constexpr std::size_t kPiece = std::size_t(1) << 20;
+// What a copied entry inflates into while it is checked.
+constexpr std::size_t kScratch = std::size_t(64) << 10;
 
 void le16(std::string& out, std::uint64_t v) {
   out += static_cast<char>(v & 0xFF);
@@ -204,6 +212,14 @@ void ZipWriter::put(std::string_view bytes) {
 void ZipWriter::beginEntry(Record r, std::time_t mtime) {
   if (fd_ < 0) failWith(r.name, QStringLiteral("cannot add: the archive is closed"));
   if (r.name.empty() || r.name.size() > kAll16) failWith(r.name, QStringLiteral("cannot add: unusable entry name"));
+  // Part names ignore case: two entries differing only in it are one part twice, and a reader
+  // refuses the archive.
+  if (const auto [at, fresh] = names_.emplace(foldedName(r.name), records_.size()); !fresh) {
+    const std::string& held = records_[at->second].name;
+    if (held == r.name) failWith(r.name, QStringLiteral("cannot add: the archive already holds an entry of this name"));
+    failWith(r.name, QStringLiteral("cannot add: the archive already holds \"%1\", and part names ignore case")
+                         .arg(QString::fromUtf8(held.c_str())));
+  }
   dosStamp(mtime > 0 ? mtime : std::time(nullptr), r.dosTime, r.dosDate);
   r.offset = written_;
   const bool zip64 = r.size >= zip64From_ || r.packedSize >= zip64From_;
@@ -259,7 +275,19 @@ void ZipWriter::addDeflated(const std::string& name, const Deflated& data, std::
 }
 
 void ZipWriter::addCopy(const std::string& name, const std::shared_ptr<ZipReader>& source, const Entry& entry) {
+  // Packed bytes that no one reads on the way would carry damage into this and every later
+  // save: they are judged as they pass, against what the directory says of them.
+  const auto damaged = [&](const QString& what) {
+    failWith(name, QStringLiteral("cannot copy from %1: corrupt data: %2").arg(source->displayName(), what));
+  };
   if (entry.encrypted) failWith(name, QStringLiteral("cannot copy: the zip entry is encrypted"));
+  if (entry.method != kStore && entry.method != kDeflate)
+    failWith(name, QStringLiteral("cannot copy: the zip entry uses compression method %1, which is not supported")
+                       .arg(entry.method));
+  if (entry.method == kStore && entry.compressedSize != entry.size)
+    damaged(QStringLiteral("%1 stored bytes, and the directory says they are %2")
+                .arg(static_cast<qulonglong>(entry.compressedSize))
+                .arg(static_cast<qulonglong>(entry.size)));
   if (entry.compressedSize > source->sourceSize_)
     failWith(name, QStringLiteral("cannot copy: the zip entry is larger than the file"));
   zip_file_t* f = nullptr;
@@ -278,6 +306,49 @@ void ZipWriter::addCopy(const std::string& name, const std::shared_ptr<ZipReader
   r.size = entry.size;
   r.packedSize = entry.compressedSize;
   beginEntry(std::move(r), entry.mtime);
+
+  // Deflated bytes are inflated through a scratch buffer of fixed size, for their CRC and size;
+  // no packed bytes at all hold nothing, whatever the method.
+  z_stream* zs = nullptr;
+  if (entry.method == kDeflate && entry.compressedSize > 0) {
+    zs = inflater();
+    if (!zs) throw std::bad_alloc();
+    if (!scratch_) scratch_.reset(new char[kScratch]);
+  }
+  uLong crc = crc32_z(0L, Z_NULL, 0);
+  std::uint64_t unpacked = 0;
+  bool ended = false;
+  const auto unpack = [&](const char* data, std::size_t size) {
+    if (!zs) {
+      crc = crc32_z(crc, reinterpret_cast<const Bytef*>(data), size);
+      unpacked += size;
+      return;
+    }
+    if (ended) damaged(QStringLiteral("the compressed data ends before its packed size"));
+    zs->next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
+    zs->avail_in = static_cast<uInt>(size);
+    for (;;) {
+      zs->next_out = reinterpret_cast<Bytef*>(scratch_.get());
+      zs->avail_out = static_cast<uInt>(kScratch);
+      const int rc = inflate(zs, Z_NO_FLUSH);
+      const std::size_t got = kScratch - zs->avail_out;
+      crc = crc32_z(crc, reinterpret_cast<const Bytef*>(scratch_.get()), got);
+      unpacked += got;
+      // A bomb stops here, not when it has spent its time.
+      if (unpacked > entry.size)
+        damaged(QStringLiteral("it unpacks to more than the %1 bytes the directory says")
+                    .arg(static_cast<qulonglong>(entry.size)));
+      if (rc == Z_MEM_ERROR) throw std::bad_alloc();
+      if (rc == Z_STREAM_END) {
+        ended = true;
+        if (zs->avail_in > 0) damaged(QStringLiteral("the compressed data ends before its packed size"));
+        return;
+      }
+      if (rc != Z_OK && rc != Z_BUF_ERROR) damaged(QStringLiteral("the compressed data is invalid"));
+      if (zs->avail_out > 0 && zs->avail_in == 0) return;  // wants the next bytes
+    }
+  };
+
   // The packed bytes are read into the free end of the buffer, which goes out when full.
   std::uint64_t left = entry.compressedSize;
   while (left > 0) {
@@ -285,10 +356,17 @@ void ZipWriter::addCopy(const std::string& name, const std::shared_ptr<ZipReader
     const std::size_t room = static_cast<std::size_t>(std::min<std::uint64_t>(kPiece - used_, left));
     const zip_int64_t got = zip_fread(file.get(), buffer_.get() + used_, room);
     if (got <= 0) failWith(name, QStringLiteral("cannot copy: the zip entry is truncated or unreadable"));
+    unpack(buffer_.get() + used_, static_cast<std::size_t>(got));
     used_ += static_cast<std::size_t>(got);
     written_ += static_cast<std::uint64_t>(got);
     left -= static_cast<std::uint64_t>(got);
   }
+  if (zs && !ended) damaged(QStringLiteral("the compressed data is truncated"));
+  if (unpacked != entry.size)
+    damaged(QStringLiteral("it unpacks to %1 bytes, and the directory says %2")
+                .arg(static_cast<qulonglong>(unpacked))
+                .arg(static_cast<qulonglong>(entry.size)));
+  if (crc != entry.crc) damaged(QStringLiteral("CRC mismatch"));
 }
 
 void ZipWriter::close() {
@@ -360,6 +438,7 @@ void ZipWriter::close() {
   put(end);
   flush();
   records_.clear();
+  names_.clear();
   const int fd = std::exchange(fd_, -1);
   if (::close(fd) != 0 && errno != EINTR) cannotWrite(errno);
 }

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace korrin::zip {
@@ -50,7 +51,8 @@ class ZipWriter {
   void addData(const std::string& name, std::string_view data, std::time_t mtime);
   // Adds data deflated beforehand; several entries may share one.
   void addDeflated(const std::string& name, const Deflated& data, std::time_t mtime);
-  // Copies `entry` of `source` without inflating it.
+  // Copies `entry` of `source` as it is packed, refusing it (naming the part and the source)
+  // when its bytes do not hold what the directory says: method, sizes and CRC.
   void addCopy(const std::string& name, const std::shared_ptr<ZipReader>& source, const Entry& entry);
   // Writes the central directory and closes the file.
   void close();
@@ -81,9 +83,11 @@ class ZipWriter {
   std::uint64_t zip64From_;
   int fd_ = -1;
   std::unique_ptr<char[]> buffer_;
+  std::unique_ptr<char[]> scratch_;  // inflated bytes of a copy being checked
   std::size_t used_ = 0;
   std::uint64_t written_ = 0;  // bytes of the archive so far, in the file and the buffer
   std::vector<Record> records_;
+  std::unordered_map<std::string, std::size_t> names_;  // case-folded name -> its record
 };
 
 }  // namespace korrin::zip

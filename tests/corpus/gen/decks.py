@@ -168,6 +168,39 @@ def zip_items():
     e.crc = 0x12345678
     yield "fail", "crc-mismatch.pptx", build(es)
 
+    # Parts no reader needs, which a save copies as they are packed: their damage refuses the
+    # save. Each goes first, so that a packed size claimed too large still ends before the
+    # central directory.
+    def unread_first(entry):
+        es = entries(minimal())
+        es.insert(0, entry)
+        return es
+
+    es = entries(minimal())
+    theme = next(e for e in es if e.name == b"ppt/theme/theme1.xml")
+    es.remove(theme)
+    es.insert(0, theme)
+    flipped = bytearray(build(es))
+    middle = 30 + len(theme.name) + len(theme.packed) // 2
+    for i in range(middle, middle + 8):
+        flipped[i] ^= 0x5A
+    yield "fail", "unread-part-deflate-bytes-flipped.pptx", bytes(flipped)
+    clip = b"CLIP" + bytes(range(256)) * 20
+    yield "fail", "unread-part-crc-mismatch.pptx", build(unread_first(Entry(b"ppt/media/clip.bin", clip, method=0, crc=0x12345678)))
+    text = b"<clip>" + b"0123456789" * 500 + b"</clip>"
+    e = Entry(b"ppt/media/clip.xml", text)
+    build([e])  # fills in the packed bytes
+    e.packed_size = len(e.packed) + 4
+    yield "fail", "unread-part-packed-size-too-large.pptx", build(unread_first(e))
+    e = Entry(b"ppt/media/clip.xml", text)
+    e.size = e.local_size = len(text) + 1
+    yield "fail", "unread-part-size-too-large.pptx", build(unread_first(e))
+    yield "fail", "unread-part-unknown-method.pptx", build(unread_first(Entry(b"ppt/media/clip.bin", clip, method=97)))
+
+    # Bytes after the end record (as some downloads have) are no part of the archive.
+    yield "pass", "one-byte-after-end-record.pptx", pack(minimal()) + b"\n"
+    yield "pass", "bytes-after-end-record-comment.pptx", pack(minimal(), comment=b"a note") + b"\0\0\0"
+
     # Inflating far beyond its packed size: 8 MiB of blanks in the slide.
     parts = minimal()
     sub(parts, "ppt/slides/slide1.xml", b"<p:cSld>", b"<p:cSld>" + b" " * (8 << 20))
