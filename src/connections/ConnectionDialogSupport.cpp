@@ -1,7 +1,11 @@
 // What the connection editors have in common.
 #include "connections/ConnectionDialogSupport.h"
 
+#include "common/InterfaceLanguage.h"
+#include "common/modOEM.h"
+#include "connections/QueryPlaceholders.h"
 #include "platform/ui/DialogKeys.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/Twips.h"
 
 #include <QApplication>
@@ -48,6 +52,50 @@ QHBoxLayout* buttonRow(QPushButton* leading, QPushButton* ok, QPushButton* cance
 
 }  // namespace connection_dialog
 
+namespace {
+
+// The reasons a name is refused, in the interface language (English for any other).
+QString NameMissingText() {
+  const QString language = gLanguage.toUpper();
+  if (language == QLatin1String("DE")) return QStringLiteral("Bitte geben Sie einen Namen für die Verbindung ein.");
+  if (language == QLatin1String("DK")) return QStringLiteral("Angiv et navn til forbindelsen.");
+  if (language == QLatin1String("ES")) return QStringLiteral("Escriba un nombre para la conexión.");
+  if (language == QLatin1String("FR")) return QStringLiteral("Veuillez saisir un nom pour la connexion.");
+  if (language == QLatin1String("NL")) return QStringLiteral("Geef de verbinding een naam.");
+  return QStringLiteral("Please enter a name for the connection.");
+}
+
+QString NameInUseText(const QString& name) {
+  const QString language = gLanguage.toUpper();
+  QString text;
+  if (language == QLatin1String("DE"))
+    text = QStringLiteral("Eine andere Verbindung heißt bereits \"%1\". Platzhalter wie ##FILTER= finden "
+                          "eine Verbindung über ihren Namen (ohne Rücksicht auf Groß- und "
+                          "Kleinschreibung): Bitte wählen Sie einen anderen Namen.");
+  else if (language == QLatin1String("DK"))
+    text = QStringLiteral("En anden forbindelse hedder allerede \"%1\". Pladsholdere som ##FILTER= finder "
+                          "en forbindelse ud fra dens navn (uanset store og små bogstaver): vælg et "
+                          "andet navn.");
+  else if (language == QLatin1String("ES"))
+    text = QStringLiteral("Ya hay otra conexión llamada \"%1\". Los marcadores como ##FILTER= encuentran "
+                          "una conexión por su nombre (sin distinguir mayúsculas y minúsculas): elija "
+                          "otro nombre.");
+  else if (language == QLatin1String("FR"))
+    text = QStringLiteral("Une autre connexion s'appelle déjà « %1 ». Les espaces réservés comme ##FILTER= "
+                          "trouvent une connexion par son nom (sans tenir compte de la casse) : "
+                          "choisissez un autre nom.");
+  else if (language == QLatin1String("NL"))
+    text = QStringLiteral("Een andere verbinding heet al \"%1\". Plaatsaanduidingen zoals ##FILTER= vinden "
+                          "een verbinding op naam (hoofdletters en kleine letters gelijk): kies een "
+                          "andere naam.");
+  else
+    text = QStringLiteral("Another connection is already named \"%1\". Placeholders such as ##FILTER= find "
+                          "a connection by its name (in any case): please choose another name.");
+  return text.arg(name);
+}
+
+}  // namespace
+
 using namespace connection_dialog;
 
 // ---- ConnectionDialog -----------------------------------------------------------------
@@ -80,6 +128,21 @@ void ConnectionDialog::placeOnScreen(double widthTwips, double heightTwips) {
 void ConnectionDialog::txtConnectionName_Change() { UpdateOkButton(); }
 
 void ConnectionDialog::cmdClose_Click() {
+  const QString name = txtConnectionName->text();
+  QString refusal;
+  if (name.trimmed().isEmpty()) {
+    refusal = NameMissingText();
+  } else {
+    for (const QString& other : namesInUse_)
+      if (modGlobalFunctions::SameConnectionName(name, other)) refusal = NameInUseText(name);
+  }
+  if (!refusal.isEmpty()) {
+    ui::MsgBox(refusal, ui::vbExclamation, gProductLongName);
+    txtConnectionName->setFocus();
+    txtConnectionName->selectAll();
+    return;
+  }
+  if (!Complete()) return;
   cancelled_ = false;
   accept();
 }

@@ -234,6 +234,10 @@ bool fill(const Target& target, std::shared_ptr<office::Shape> shape, double sha
       if (path.isEmpty()) {
         hideIfVisible(shape);
         present = false;
+        // The window shows the shape again to be selected: an empty value must not leave the
+        // previous record's picture in it, nor the link to that picture's file.
+        if (type == office::msoLinkedPicture && !gSlideShowRunning && !gOfflineGenerationRunning)
+          shape->LinkFormat()->SetSourceFullName(QString());
       } else if (isCheckedPath(path)) {
         const qint64 length = fileLength(path);
         if (length < 0) {

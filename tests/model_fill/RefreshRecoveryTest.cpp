@@ -78,5 +78,22 @@ TEST_F(RefreshRecoveryTest, ARefreshLoadsADatabaseThatWasAwayAndAFailedOneKeepsT
   EXPECT_EQ(table(), (QStringList{"Month|Sales", "Jan|1", "Feb|2"}));
 }
 
+// With the database away, every connection that cannot be loaded again says so: the filtered
+// one as well as the one it reads.
+TEST_F(RefreshRecoveryTest, EachConnectionThatFailsToLoadAgainIsReported) {
+  const QString db = dataDir_ + QStringLiteral("/sales.db");
+  putBack(db);
+  gSplash = splash_;
+  clsPresentation& model = openModel(deck(db));
+  ASSERT_EQ(splash_->errors, QStringList());
+  ASSERT_TRUE(QFile::remove(db));
+  model.FillValues(true);
+  for (const char* name : {"Focus", "A months"}) {
+    int reports = 0;
+    for (const QString& error : splash_->errors) reports += error.contains(QLatin1String(name)) ? 1 : 0;
+    EXPECT_GE(reports, 1) << name << " in " << splash_->errors.join(u'|').toStdString();
+  }
+}
+
 }  // namespace
 }  // namespace korrin::test

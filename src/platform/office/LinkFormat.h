@@ -13,8 +13,8 @@ class LinkFormat {
   virtual ~LinkFormat() = default;
   // A file path (file: URIs decoded) or the address as stored; never opened or fetched.
   virtual QString SourceFullName() = 0;
-  // For a linked picture whose new source is a readable local image, the copy shown in the
-  // presentation is refreshed too; any other source only changes the link.
+  // A linked picture's copy shown in the presentation is refreshed from a readable local image,
+  // and dropped for an empty source, which so shows nothing; others only change the link.
   virtual void SetSourceFullName(const QString& source) = 0;
   // ppUpdateOptionManual or ppUpdateOptionAutomatic.
   virtual std::int32_t AutoUpdate() = 0;
