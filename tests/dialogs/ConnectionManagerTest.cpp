@@ -272,6 +272,10 @@ TEST_F(ConnectionManagerTest, DefaultNamesCountTheTabsRowsAndNumbersSpanEveryTab
       EXPECT_EQ(e.ConnectionName(), QStringLiteral("New Excel connection 3")) << "existing names are not consulted";
       e.ExcelFileString(QStringLiteral("figures.xlsx"));
       e.ExcelSheet(QStringLiteral("Sheet1"));
+      // OK refuses it, though, as another connection's name.
+      script().expectMessage(ui::vbOK, QStringLiteral("already named"));
+      click(control<QPushButton>(e, "cmdClose"));
+      e.ConnectionName(QStringLiteral("New Excel connection 4"));
       click(control<QPushButton>(e, "cmdClose"));
     });
     click(m.add[3]);
