@@ -18,6 +18,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <iterator>
+
 namespace korrin {
 
 namespace connection_dialog {
@@ -54,44 +56,38 @@ QHBoxLayout* buttonRow(QPushButton* leading, QPushButton* ok, QPushButton* cance
 
 namespace {
 
-// The reasons a name is refused, in the interface language (English for any other).
-QString NameMissingText() {
-  const QString language = gLanguage.toUpper();
-  if (language == QLatin1String("DE")) return QStringLiteral("Bitte geben Sie einen Namen für die Verbindung ein.");
-  if (language == QLatin1String("DK")) return QStringLiteral("Angiv et navn til forbindelsen.");
-  if (language == QLatin1String("ES")) return QStringLiteral("Escriba un nombre para la conexión.");
-  if (language == QLatin1String("FR")) return QStringLiteral("Veuillez saisir un nom pour la connexion.");
-  if (language == QLatin1String("NL")) return QStringLiteral("Geef de verbinding een naam.");
-  return QStringLiteral("Please enter a name for the connection.");
-}
+// Why a name is refused, by interface language; the last row (English) serves any other.
+struct NameRefusals {
+  const char* language;
+  const char* missing;
+  const char* inUse;  // %1: the name
+};
+constexpr NameRefusals kNameRefusals[] = {
+    {"DE", "Bitte geben Sie einen Namen für die Verbindung ein.",
+     "Eine andere Verbindung heißt bereits \"%1\". Platzhalter wie ##FILTER= finden eine Verbindung über ihren "
+     "Namen (ohne Rücksicht auf Groß- und Kleinschreibung): Bitte wählen Sie einen anderen Namen."},
+    {"DK", "Angiv et navn til forbindelsen.",
+     "En anden forbindelse hedder allerede \"%1\". Pladsholdere som ##FILTER= finder en forbindelse ud fra dens "
+     "navn (uanset store og små bogstaver): vælg et andet navn."},
+    {"ES", "Escriba un nombre para la conexión.",
+     "Ya hay otra conexión llamada \"%1\". Los marcadores como ##FILTER= encuentran una conexión por su nombre "
+     "(sin distinguir mayúsculas y minúsculas): elija otro nombre."},
+    {"FR", "Veuillez saisir un nom pour la connexion.",
+     "Une autre connexion s'appelle déjà « %1 ». Les espaces réservés comme ##FILTER= trouvent une connexion par "
+     "son nom (sans tenir compte de la casse) : choisissez un autre nom."},
+    {"NL", "Geef de verbinding een naam.",
+     "Een andere verbinding heet al \"%1\". Plaatsaanduidingen zoals ##FILTER= vinden een verbinding op naam "
+     "(hoofdletters en kleine letters gelijk): kies een andere naam."},
+    {"EN", "Please enter a name for the connection.",
+     "Another connection is already named \"%1\". Placeholders such as ##FILTER= find a connection by its name "
+     "(in any case): please choose another name."},
+};
 
-QString NameInUseText(const QString& name) {
+const NameRefusals& nameRefusals() {
   const QString language = gLanguage.toUpper();
-  QString text;
-  if (language == QLatin1String("DE"))
-    text = QStringLiteral("Eine andere Verbindung heißt bereits \"%1\". Platzhalter wie ##FILTER= finden "
-                          "eine Verbindung über ihren Namen (ohne Rücksicht auf Groß- und "
-                          "Kleinschreibung): Bitte wählen Sie einen anderen Namen.");
-  else if (language == QLatin1String("DK"))
-    text = QStringLiteral("En anden forbindelse hedder allerede \"%1\". Pladsholdere som ##FILTER= finder "
-                          "en forbindelse ud fra dens navn (uanset store og små bogstaver): vælg et "
-                          "andet navn.");
-  else if (language == QLatin1String("ES"))
-    text = QStringLiteral("Ya hay otra conexión llamada \"%1\". Los marcadores como ##FILTER= encuentran "
-                          "una conexión por su nombre (sin distinguir mayúsculas y minúsculas): elija "
-                          "otro nombre.");
-  else if (language == QLatin1String("FR"))
-    text = QStringLiteral("Une autre connexion s'appelle déjà « %1 ». Les espaces réservés comme ##FILTER= "
-                          "trouvent une connexion par son nom (sans tenir compte de la casse) : "
-                          "choisissez un autre nom.");
-  else if (language == QLatin1String("NL"))
-    text = QStringLiteral("Een andere verbinding heet al \"%1\". Plaatsaanduidingen zoals ##FILTER= vinden "
-                          "een verbinding op naam (hoofdletters en kleine letters gelijk): kies een "
-                          "andere naam.");
-  else
-    text = QStringLiteral("Another connection is already named \"%1\". Placeholders such as ##FILTER= find "
-                          "a connection by its name (in any case): please choose another name.");
-  return text.arg(name);
+  for (const NameRefusals& texts : kNameRefusals)
+    if (language == QLatin1String(texts.language)) return texts;
+  return std::end(kNameRefusals)[-1];
 }
 
 }  // namespace
@@ -131,10 +127,11 @@ void ConnectionDialog::cmdClose_Click() {
   const QString name = txtConnectionName->text();
   QString refusal;
   if (name.trimmed().isEmpty()) {
-    refusal = NameMissingText();
+    refusal = QString::fromUtf8(nameRefusals().missing);
   } else {
     for (const QString& other : namesInUse_)
-      if (modGlobalFunctions::SameConnectionName(name, other)) refusal = NameInUseText(name);
+      if (modGlobalFunctions::SameConnectionName(name, other))
+        refusal = QString::fromUtf8(nameRefusals().inUse).arg(name);
   }
   if (!refusal.isEmpty()) {
     ui::MsgBox(refusal, ui::vbExclamation, gProductLongName);

@@ -6,6 +6,8 @@
 #include "platform/office/Cell.h"
 #include "platform/office/Rows.h"
 #include "platform/office/Table.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/ScriptedUi.h"
 
 #include <QFile>
 
@@ -93,6 +95,16 @@ TEST_F(RefreshRecoveryTest, EachConnectionThatFailsToLoadAgainIsReported) {
     for (const QString& error : splash_->errors) reports += error.contains(QLatin1String(name)) ? 1 : 0;
     EXPECT_GE(reports, 1) << name << " in " << splash_->errors.join(u'|').toStdString();
   }
+  // Without a progress window, as "Refresh data now" in the window: a message each.
+  gSplash.reset();
+  ui::ScriptedUi& script = *ui::ScriptedUi::current();
+  for (int i = 0; i < 2; ++i) script.expectMessage(ui::vbOK, QStringLiteral("Error while filling values."), 49);
+  model.FillValues(true);
+  EXPECT_EQ(script.pending(), 0);
+  QStringList shown;
+  for (const auto& m : script.messages()) shown << m.text;
+  for (const char* name : {"Focus", "A months"})
+    EXPECT_EQ(shown.filter(QLatin1String(name)).size(), 1) << name << " in " << shown.join(u'|').toStdString();
 }
 
 }  // namespace
