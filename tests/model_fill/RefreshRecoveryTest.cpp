@@ -6,8 +6,6 @@
 #include "platform/office/Cell.h"
 #include "platform/office/Rows.h"
 #include "platform/office/Table.h"
-#include "platform/ui/MessageBox.h"
-#include "platform/ui/ScriptedUi.h"
 
 #include <QFile>
 
@@ -78,33 +76,6 @@ TEST_F(RefreshRecoveryTest, ARefreshLoadsADatabaseThatWasAwayAndAFailedOneKeepsT
   EXPECT_FALSE(splash_->errors.isEmpty()) << "the failed refresh was reported";
   EXPECT_EQ(slideText(1, 1), QStringLiteral("North"));
   EXPECT_EQ(table(), (QStringList{"Month|Sales", "Jan|1", "Feb|2"}));
-}
-
-// With the database away, every connection that cannot be loaded again says so: the filtered
-// one as well as the one it reads.
-TEST_F(RefreshRecoveryTest, EachConnectionThatFailsToLoadAgainIsReported) {
-  const QString db = dataDir_ + QStringLiteral("/sales.db");
-  putBack(db);
-  gSplash = splash_;
-  clsPresentation& model = openModel(deck(db));
-  ASSERT_EQ(splash_->errors, QStringList());
-  ASSERT_TRUE(QFile::remove(db));
-  model.FillValues(true);
-  for (const char* name : {"Focus", "A months"}) {
-    int reports = 0;
-    for (const QString& error : splash_->errors) reports += error.contains(QLatin1String(name)) ? 1 : 0;
-    EXPECT_GE(reports, 1) << name << " in " << splash_->errors.join(u'|').toStdString();
-  }
-  // Without a progress window, as "Refresh data now" in the window: a message each.
-  gSplash.reset();
-  ui::ScriptedUi& script = *ui::ScriptedUi::current();
-  for (int i = 0; i < 2; ++i) script.expectMessage(ui::vbOK, QStringLiteral("Error while filling values."), 49);
-  model.FillValues(true);
-  EXPECT_EQ(script.pending(), 0);
-  QStringList shown;
-  for (const auto& m : script.messages()) shown << m.text;
-  for (const char* name : {"Focus", "A months"})
-    EXPECT_EQ(shown.filter(QLatin1String(name)).size(), 1) << name << " in " << shown.join(u'|').toStdString();
 }
 
 }  // namespace

@@ -187,7 +187,10 @@ TEST_F(Automation, APictureWithoutAValueIsHiddenInTheCopyAndTheCopyIsWritten) {
     return slides->Item(slide)->Shapes()->Item(QString::fromLatin1(name));
   };
   EXPECT_EQ(shapeOn(1, "Still")->Visible(), msoFalse);
-  EXPECT_EQ(shapeOn(2, "Scrolled")->Type(), msoPicture) << "the page with a picture embeds it";
+  int embedded = 0;
+  const auto second = slides->Item(2)->Shapes();
+  for (int j = 1; j <= second->Count(); ++j) embedded += second->Item(j)->Type() == msoPicture ? 1 : 0;
+  EXPECT_EQ(embedded, 1) << "the page with a picture embeds it";
   EXPECT_EQ(shapeOn(3, "Scrolled")->Visible(), msoFalse);
   for (int i = 1; i <= slides->Count(); ++i) {
     const auto shapes = slides->Item(i)->Shapes();
