@@ -85,14 +85,15 @@ void PptxLinkFormat::SetSourceFullName(const QString& source) {
   Relationships& rels = ref_.doc->package().rels(ref_.part->name());
   const std::string target = pathToTarget(source);
   for (const auto& id : relIds_) rels.setTarget(id, target, true);
-  if (auto blips = pictureBlips(); !blips.empty()) {
-    if (source.isEmpty())
-      pictureCache::clear(ref_, blips);
-    else
-      pictureCache::refresh(ref_, blips, source, false, QStringLiteral("LinkFormat.SourceFullName"));
-  }
+  if (auto blips = pictureBlips(); !blips.empty())
+    pictureCache::refresh(ref_, blips, source, false, QStringLiteral("LinkFormat.SourceFullName"));
   ref_.doc->touchInsideShape(*ref_.part);
   ref_.changed(s_.topIndex, office::ChangeKind::Link);
+}
+
+void PptxLinkFormat::ClearSource() {
+  SetSourceFullName(QString());
+  if (auto blips = pictureBlips(); !blips.empty()) pictureCache::clear(ref_, blips);
 }
 
 std::vector<pugi::xml_node> PptxLinkFormat::pictureBlips() {
