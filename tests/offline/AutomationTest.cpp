@@ -196,8 +196,9 @@ TEST_F(Automation, APictureWithoutAValueIsHiddenInTheCopyAndTheCopyIsWritten) {
     const auto shapes = slides->Item(i)->Shapes();
     for (int j = 1; j <= shapes->Count(); ++j) {
       const auto shape = shapes->Item(j);
-      if (shape->Type() == msoLinkedPicture)
+      if (shape->Type() == msoLinkedPicture) {
         EXPECT_NE(shape->LinkFormat()->SourceFullName(), photo) << i << " " << shape->Name().toStdString();
+      }
     }
   }
 }
