@@ -2,7 +2,11 @@
 #include "connections/ConnectionDialogSupport.h"
 
 #include "common/DataPath.h"
+#include "common/InterfaceLanguage.h"
+#include "common/modOEM.h"
+#include "connections/QueryPlaceholders.h"
 #include "platform/ui/DialogKeys.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/Pickers.h"
 #include "platform/ui/Twips.h"
 
@@ -15,6 +19,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <iterator>
 
 namespace korrin {
 
@@ -58,6 +64,44 @@ QString browseForDataFile(QWidget* owner, const QString& title, const QString& t
 
 }  // namespace connection_dialog
 
+namespace {
+
+// Why a name is refused, by interface language; the last row (English) serves any other.
+struct NameRefusals {
+  const char* language;
+  const char* missing;
+  const char* inUse;  // %1: the name
+};
+constexpr NameRefusals kNameRefusals[] = {
+    {"DE", "Bitte geben Sie einen Namen für die Verbindung ein.",
+     "Eine andere Verbindung heißt bereits \"%1\". Platzhalter wie ##FILTER= finden eine Verbindung über ihren "
+     "Namen (ohne Rücksicht auf Groß- und Kleinschreibung): Bitte wählen Sie einen anderen Namen."},
+    {"DK", "Angiv et navn til forbindelsen.",
+     "En anden forbindelse hedder allerede \"%1\". Pladsholdere som ##FILTER= finder en forbindelse ud fra dens "
+     "navn (uanset store og små bogstaver): vælg et andet navn."},
+    {"ES", "Escriba un nombre para la conexión.",
+     "Ya hay otra conexión llamada \"%1\". Los marcadores como ##FILTER= encuentran una conexión por su nombre "
+     "(sin distinguir mayúsculas y minúsculas): elija otro nombre."},
+    {"FR", "Veuillez saisir un nom pour la connexion.",
+     "Une autre connexion s'appelle déjà « %1 ». Les espaces réservés comme ##FILTER= trouvent une connexion par "
+     "son nom (sans tenir compte de la casse) : choisissez un autre nom."},
+    {"NL", "Geef de verbinding een naam.",
+     "Een andere verbinding heet al \"%1\". Plaatsaanduidingen zoals ##FILTER= vinden een verbinding op naam "
+     "(hoofdletters en kleine letters gelijk): kies een andere naam."},
+    {"EN", "Please enter a name for the connection.",
+     "Another connection is already named \"%1\". Placeholders such as ##FILTER= find a connection by its name "
+     "(in any case): please choose another name."},
+};
+
+const NameRefusals& nameRefusals() {
+  const QString language = gLanguage.toUpper();
+  for (const NameRefusals& texts : kNameRefusals)
+    if (language == QLatin1String(texts.language)) return texts;
+  return std::end(kNameRefusals)[-1];
+}
+
+}  // namespace
+
 using namespace connection_dialog;
 
 // ---- ConnectionDialog -----------------------------------------------------------------
@@ -90,6 +134,22 @@ void ConnectionDialog::placeOnScreen(double widthTwips, double heightTwips) {
 void ConnectionDialog::txtConnectionName_Change() { UpdateOkButton(); }
 
 void ConnectionDialog::cmdClose_Click() {
+  const QString name = txtConnectionName->text();
+  QString refusal;
+  if (name.trimmed().isEmpty()) {
+    refusal = QString::fromUtf8(nameRefusals().missing);
+  } else {
+    for (const QString& other : namesInUse_)
+      if (modGlobalFunctions::SameConnectionName(name, other))
+        refusal = QString::fromUtf8(nameRefusals().inUse).arg(name);
+  }
+  if (!refusal.isEmpty()) {
+    ui::MsgBox(refusal, ui::vbExclamation, gProductLongName);
+    txtConnectionName->setFocus();
+    txtConnectionName->selectAll();
+    return;
+  }
+  if (!Complete()) return;
   cancelled_ = false;
   accept();
 }

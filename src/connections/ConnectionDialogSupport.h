@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 
 class QCheckBox;
 class QGridLayout;
@@ -43,6 +44,8 @@ class ConnectionDialog : public QDialog {
 
   QString ConnectionName() const;
   void ConnectionName(const QString& value);
+  // The names of the presentation's other connections, of every kind: OK refuses them.
+  void NamesInUse(const QStringList& names) { namesInUse_ = names; }
 
  protected:
   explicit ConnectionDialog(QWidget* parent);
@@ -52,7 +55,10 @@ class ConnectionDialog : public QDialog {
   virtual void UpdateOkButton() = 0;
 
   void txtConnectionName_Change();
-  virtual void cmdClose_Click();
+  // OK: a blank name, or one another connection has, is refused with the reason; then the
+  // dialog's own check (Complete) decides.
+  void cmdClose_Click();
+  virtual bool Complete() { return true; }
   void cmdCancel_Click();
 
   void buildNameControls();
@@ -62,6 +68,7 @@ class ConnectionDialog : public QDialog {
   void placeOnScreen(double widthTwips, double heightTwips);
 
   bool cancelled_ = true;
+  QStringList namesInUse_;
 
   QLabel* lblConnectionName = nullptr;
   QLineEdit* txtConnectionName = nullptr;

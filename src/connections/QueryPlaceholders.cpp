@@ -554,7 +554,7 @@ class Expander {
     if (connections_ == nullptr) return value;
     for (const auto& entry : *connections_) {
       if (!entry.item) continue;
-      if (entry.item->ConnectionDescription().toUpper() != reference.connection.toUpper()) continue;
+      if (!SameConnectionName(entry.item->ConnectionDescription(), reference.connection)) continue;
       value = entry.item->GetFilterValue(reference.column);
       if (value.isEmpty()) value = QStringLiteral("0");
       break;
@@ -795,6 +795,8 @@ QString ExpandPlaceholders(const QString& text, const QString& fullName, bool /*
   }
   return text;
 }
+
+bool SameConnectionName(const QString& a, const QString& b) { return a.toUpper() == b.toUpper(); }
 
 QStringList FilterConnectionNames(const QString& text) {
   QStringList names;

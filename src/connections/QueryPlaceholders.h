@@ -33,6 +33,10 @@ QString ExpandPlaceholders(const QString& text, const QString& fullName, bool le
                            const ConnectionCollection* connections, data::SqlDialect dialect,
                            QString* refusal = nullptr);
 
+// Whether two connection names are one to a "##FILTER=" placeholder, which finds a connection
+// by its name in any case.
+bool SameConnectionName(const QString& a, const QString& b);
+
 // The connections the text's "##FILTER=<connection>.<column>##" placeholders read, each as
 // written (names match in any case).
 QStringList FilterConnectionNames(const QString& text);

@@ -504,10 +504,7 @@ void frmDatabaseConnection::optSQLStatement_Click() {
 
 void frmDatabaseConnection::cmdTest_Click() { TestConnection(false); }
 
-void frmDatabaseConnection::cmdClose_Click() {
-  if (!TestConnection(true)) return;
-  ConnectionDialog::cmdClose_Click();
-}
+bool frmDatabaseConnection::Complete() { return TestConnection(true); }
 
 // ---- Events ---------------------------------------------------------------------------
 

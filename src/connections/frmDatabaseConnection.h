@@ -62,7 +62,7 @@ class frmDatabaseConnection : public ConnectionDialog {
   void cmbDataObject_Click();
   void txtSQLStatement_Change();
   void cmdTest_Click();
-  void cmdClose_Click() override;
+  bool Complete() override;
 
   bool TestConnection(bool silent);
   void ShowConnectionString(const QString& value);

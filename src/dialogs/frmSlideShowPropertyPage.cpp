@@ -347,6 +347,7 @@ void frmSlideShowPropertyPage::cmdNew_Click(int Index) {
     }
   });
   if (editor) {
+    editor->NamesInUse(namesInUse(nullptr));
     IgnoringErrors([&] { placeEditor(*editor); });
     IgnoringErrors([&] { ui::runModal(*editor); });
   }
@@ -446,6 +447,7 @@ void frmSlideShowPropertyPage::cmdEdit_Click(int Index) {
         break;
       }
     }
+    editor->NamesInUse(namesInUse(connection.get()));
     placeEditor(*editor);
     ui::runModal(*editor);
 
@@ -492,6 +494,13 @@ void frmSlideShowPropertyPage::cmdEdit_Click(int Index) {
   }
   UpdateTabButtons(Index);
   editor.reset();
+}
+
+QStringList frmSlideShowPropertyPage::namesInUse(const clsConnection* except) const {
+  QStringList names;
+  for (const auto& c : working_)
+    if (c.get() != except) IgnoringErrors([&] { names << c->ConnectionDescription(); });
+  return names;
 }
 
 void frmSlideShowPropertyPage::cmdDelete_Click(int Index) {

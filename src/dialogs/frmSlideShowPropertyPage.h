@@ -10,6 +10,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <map>
@@ -89,6 +90,8 @@ class frmSlideShowPropertyPage : public QDialog, public ui::DialogMembers {
   void removeRow(int Index, int row);
   int listedCount() const;
   std::shared_ptr<clsConnection> findConnection(const QString& number) const;
+  // The names of the listed connections of every kind but `except`, which an editor refuses.
+  QStringList namesInUse(const clsConnection* except) const;
   // Places a connection editor on the host's window.
   void placeEditor(ConnectionDialog& editor) const;
   QString presentationFullName() const;

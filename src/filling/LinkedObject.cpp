@@ -235,6 +235,11 @@ bool fill(const Target& target, std::shared_ptr<office::Shape> shape, double sha
       if (path.isEmpty()) {
         hideIfVisible(shape);
         present = false;
+        // Outside a show (where the shape is only hidden, and its link put back at the end) an
+        // empty value leaves neither the previous record's picture nor the link to its file:
+        // the window shows the shape again to be selected, an off-line copy keeps it hidden.
+        if (type == office::msoLinkedPicture && !gSlideShowRunning)
+          shape->LinkFormat()->ClearSource();
       } else if (isCheckedPath(path)) {
         const qint64 length = fileLength(path);
         if (length < 0) {

@@ -170,7 +170,8 @@ void Application::UnInitHandler() {
   remove(cbrShapesPopup);
   for (const Control* c : {&cbrShapesPopupSlideShowProperties, &cbrShapesPopupSlideProperties,
                            &cbrShapesPopupDataFieldProperties, &cbrShapesPopupDataObjectProperties,
-                           &cbrShapesPopupClockProperties, &cbrShapesPopupGraphProperties})
+                           &cbrShapesPopupClockProperties, &cbrShapesPopupGraphProperties,
+                           &cbrShapesPopupTableProperties})
     remove(*c);
   remove(cbrPicturePopup);
   for (const Control* c : {&cbrPicturePopupSlideShowProperties, &cbrPicturePopupSlideProperties,

@@ -89,6 +89,7 @@ class Application {
   X(cbrShapesPopupSlideShowProperties) X(cbrShapesPopupSlideProperties)                         \
   X(cbrShapesPopupClockProperties) X(cbrShapesPopupDataFieldProperties)                         \
   X(cbrShapesPopupDataObjectProperties) X(cbrShapesPopupGraphProperties)                        \
+  X(cbrShapesPopupTableProperties)                                                              \
   X(cbrpicturePopupSlideShowProperties) X(cbrpicturePopupSlideProperties)                       \
   X(cbrpicturePopupClockProperties) X(cbrpicturePopupDataFieldProperties)                       \
   X(cbrPicturePopupDataObjectProperties) X(cbrpicturePopupGraphProperties)                      \
@@ -171,7 +172,8 @@ class Application {
       cbrDisplayColumnAndIndex, cbrDisplayConnectionAndColumn;
   // Context popup items.
   Control cbrShapesPopupSlideShowProperties, cbrShapesPopupSlideProperties, cbrShapesPopupClockProperties,
-      cbrShapesPopupDataFieldProperties, cbrShapesPopupDataObjectProperties, cbrShapesPopupGraphProperties;
+      cbrShapesPopupDataFieldProperties, cbrShapesPopupDataObjectProperties, cbrShapesPopupGraphProperties,
+      cbrShapesPopupTableProperties;
   Control cbrPicturePopupSlideShowProperties, cbrPicturePopupSlideProperties, cbrPicturePopupClockProperties,
       cbrPicturePopupDataFieldProperties, cbrPicturePopupDataObjectProperties, cbrPicturePopupGraphProperties;
   Control cbrOLEPopupSlideShowProperties, cbrOLEPopupSlideProperties, cbrOLEPopupClockProperties,

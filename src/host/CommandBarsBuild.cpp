@@ -80,6 +80,13 @@ void Application::BuildCommandBars() {
     Bind(cbrShapesPopupDataFieldProperties, &Application::cbrShapesPopupDataFieldProperties_Click);
     Bind(cbrShapesPopupDataObjectProperties, &Application::cbrShapesPopupDataObjectProperties_Click);
     Bind(cbrShapesPopupGraphProperties, &Application::cbrShapesPopupGraphProperties_Click);
+    // A table is right-clicked on this bar alone: its item comes last, as on the menu.
+    Set(cbrShapesPopup, [&](auto& c) {
+      cbrShapesPopupTableProperties = c.Controls()->Add(msoControlButton, 1, QString(), 0, true);
+    });
+    Set(cbrShapesPopupTableProperties, [](auto& c) { c.Caption(txtTableProperties); });
+    Set(cbrShapesPopupTableProperties, [](auto& c) { c.Enabled(false); });
+    Bind(cbrShapesPopupTableProperties, &Application::cbrShapesPopupTableProperties_Click);
   }
   {
     Control* items[6] = {&cbrPicturePopupSlideShowProperties, &cbrPicturePopupSlideProperties,

@@ -207,6 +207,7 @@ KORRIN_SHAPE_COMMAND(cbrShapesPopupClockProperties, L("cbrShapesPopupClockProper
 KORRIN_SHAPE_COMMAND(cbrShapesPopupDataFieldProperties, L("cbrShapesPopupDataFieldProperties_Click"), L("cbrShapesPopupDataFieldProperties_Click"), Shapes, ShowDataFieldProperties)
 KORRIN_SHAPE_COMMAND(cbrShapesPopupDataObjectProperties, L("cbrShapesPopupDataObjectProperties_Click"), L("cbrShapesPopupDataObjectProperties_Click"), Shapes, ShowDataObjectProperties)
 KORRIN_SHAPE_COMMAND(cbrShapesPopupGraphProperties, L("cbrShapesPopupGraphProperties_Click"), L("cbrShapesPopupGraphProperties_Click"), Shapes, ShowGraphProperties)
+KORRIN_SHAPE_COMMAND(cbrShapesPopupTableProperties, L("cbrShapesPopupTableProperties_Click"), L("cbrShapesPopupTableProperties_Click"), Shapes, ShowTableProperties)
 KORRIN_SHAPE_COMMAND(cbrOLEPopupClockProperties, L("cbrOLEPopupClockProperties_Click"), L("cbrOLEPopupClockProperties_Click"), OLE, ShowClockProperties)
 KORRIN_SHAPE_COMMAND(cbrOLEPopupDataFieldProperties, L("cbrOLEPopupDataFieldProperties_Click"), L("cbrOLEPopupDataFieldProperties_Click"), OLE, ShowDataFieldProperties)
 KORRIN_SHAPE_COMMAND(cbrOLEPopupDataObjectProperties, L("cbrOLEPopupDataObjectProperties_Click"), L("cbrOLEPopupDataObjectProperties_Click"), OLE, ShowDataObjectProperties)

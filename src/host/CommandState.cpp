@@ -159,11 +159,14 @@ void Application::DisableGraphCommands() {
 void Application::EnableTableCommands() {
   Enable(cmbTableProperties, true);
   Enable(cbrTableProperties, true);
+  Enable(cbrShapesPopup, true);
+  Enable(cbrShapesPopupTableProperties, true);
 }
 
 void Application::DisableTableCommands() {
   Enable(cmbTableProperties, false);
   Enable(cbrTableProperties, false);
+  Enable(cbrShapesPopupTableProperties, false);
 }
 
 void Application::EnableDataObjectCommands() {

@@ -26,6 +26,8 @@
 #include <QKeyEvent>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace korrin::pages {
 
 ShapePage::ShapePage(std::int32_t sourceType, bool withPreview, QWidget* parent)
@@ -56,6 +58,20 @@ ShapePage::ShapePage(std::int32_t sourceType, bool withPreview, QWidget* parent)
 ShapePage::~ShapePage() = default;
 
 void ShapePage::LoadStep() {
+  // The bottom row was made before the page's own controls: Tab reaches it after them, left to
+  // right as it stands (with whatever the page put into it).
+  if (buttonRow_) {
+    std::vector<QWidget*> row;
+    for (int i = 0; i < buttonRow_->count(); ++i)
+      if (QWidget* w = buttonRow_->itemAt(i)->widget()) row.push_back(w);
+    QWidget* last = nullptr;
+    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain())
+      if (std::find(row.begin(), row.end(), w) == row.end()) last = w;
+    for (QWidget* w : row) {
+      if (last) setTabOrder(last, w);
+      last = w;
+    }
+  }
   ui::centreOnScreen(*this);
   if (!withPreview_) return;
   const QSignalBlocker quiet(chkNoPreview);
@@ -66,6 +82,7 @@ void ShapePage::LoadStep() {
 
 QHBoxLayout* ShapePage::ButtonRow() {
   auto* row = new QHBoxLayout;
+  buttonRow_ = row;
   if (chkNoPreview) row->addWidget(chkNoPreview);
   row->addStretch(1);
   row->addWidget(cmdClear);

@@ -99,6 +99,7 @@ class ShapePage : public QDialog, public ui::DialogMembers {
   // Buttons and, on pages with a preview, the "No preview" box and the preview frame. The page
   // puts them into its layout.
   QHBoxLayout* ButtonRow();
+  // Called once the page's controls are made.
   void LoadStep();
 
   virtual void cmdClose_Click();
@@ -128,6 +129,7 @@ class ShapePage : public QDialog, public ui::DialogMembers {
   std::vector<std::unique_ptr<clsshape>> selected_;
   std::vector<std::int32_t> storedTypes_;
   bool cleared_ = false;
+  QHBoxLayout* buttonRow_ = nullptr;
 };
 
 }  // namespace korrin::pages

@@ -255,8 +255,14 @@ void clsRuntime::CreateOfflinePPT(SplashSink* ProgressMeter) {
       const std::int32_t type = shape->Type();
       if (type == office::msoLinkedOLEObject || type == office::msoEmbeddedOLEObject)
         IgnoringErrors([&] { shape->LinkFormat()->SetAutoUpdate(office::ppUpdateOptionManual); });
-      else if (type == office::msoLinkedPicture && shape->Visible() != office::msoFalse)
-        ReinsertLinkedPicture(slide, shape);
+      else if (type == office::msoLinkedPicture && shape->Visible() != office::msoFalse) {
+        // An empty value left the picture nothing to show and nothing to embed: the copy hides
+        // it, as a show does.
+        if (shape->LinkFormat()->SourceFullName().isEmpty())
+          shape->SetVisible(office::msoFalse);
+        else
+          ReinsertLinkedPicture(slide, shape);
+      }
     }
   }
 

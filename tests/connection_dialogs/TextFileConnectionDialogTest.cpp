@@ -4,6 +4,8 @@
 #include "connection_dialogs/DialogDriver.h"
 #include "connections/frmTextFileConnection.h"
 
+#include "common/InterfaceLanguage.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/ScriptedUi.h"
 
 #include <QCheckBox>
@@ -143,5 +145,40 @@ TEST_F(TextFileDialog, EditThroughTheModalRunHandsBackWhatTheUserGave) {
       EXPECT_EQ(answer->firstRowFieldNames, k.expected->firstRowFieldNames);
     }
     EXPECT_EQ(d.ConnectionName(), k.nameAfter);
+  }
+}
+
+// A name another connection has (in any case) or a blank one is refused at OK with the reason,
+// in the interface language; the editor stays open with the name to change.
+TEST_F(TextFileDialog, OkRefusesANameInUseOrABlankOneSayingWhyInTheLanguage) {
+  const struct {
+    const char* language;
+    const char* name;
+    const char* reason;
+  } cases[] = {
+      {"EN", "FOCUS", "Another connection is already named \"FOCUS\""},
+      {"EN", "  ", "Please enter a name for the connection."},
+      {"DE", "focus", "Eine andere Verbindung heißt bereits \"focus\""},
+      {"DE", " ", "Bitte geben Sie einen Namen für die Verbindung ein."},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(std::string(k.language) + " [" + k.name + "]");
+    modDeclares::SetLanguage(QString::fromLatin1(k.language));
+    frmTextFileConnection d;
+    d.NamesInUse({QStringLiteral("Prices"), QStringLiteral("Focus")});
+    showActive(d);
+    Controls c(d);
+    typeInto(c.name, QString::fromUtf8(k.name));
+    typeInto(c.file, QStringLiteral("other.csv"));
+    script().expectMessage(ui::vbOK, QString::fromUtf8(k.reason), ui::vbExclamation);
+    click(c.ok);
+    EXPECT_EQ(script().pending(), 0);
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_TRUE(d.Cancelled());
+    EXPECT_TRUE(c.name->hasFocus());
+    typeInto(c.name, QStringLiteral("Focus 2"));
+    click(c.ok);
+    EXPECT_FALSE(d.Cancelled());
+    EXPECT_EQ(d.ConnectionName(), QStringLiteral("Focus 2"));
   }
 }

@@ -13,7 +13,9 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ScriptedUi.h"
 
+#include <QApplication>
 #include <QFrame>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QTabBar>
 #include <QTest>
@@ -270,6 +272,10 @@ TEST_F(ConnectionManagerTest, DefaultNamesCountTheTabsRowsAndNumbersSpanEveryTab
       EXPECT_EQ(e.ConnectionName(), QStringLiteral("New Excel connection 3")) << "existing names are not consulted";
       e.ExcelFileString(QStringLiteral("figures.xlsx"));
       e.ExcelSheet(QStringLiteral("Sheet1"));
+      // OK refuses it, though, as another connection's name.
+      script().expectMessage(ui::vbOK, QStringLiteral("already named"));
+      click(control<QPushButton>(e, "cmdClose"));
+      e.ConnectionName(QStringLiteral("New Excel connection 4"));
       click(control<QPushButton>(e, "cmdClose"));
     });
     click(m.add[3]);
@@ -279,6 +285,91 @@ TEST_F(ConnectionManagerTest, DefaultNamesCountTheTabsRowsAndNumbersSpanEveryTab
     click(m.cancel);
   });
   EXPECT_EQ(connectionTagNames(), QStringList({connectionTag(1), connectionTag(2), connectionTag(4), connectionTag(5)}));
+}
+
+// A "##FILTER=" placeholder finds a connection by its name in any case: a name another
+// connection of any kind has is refused in every editor, and so is a blank one, saying why; the
+// editor stays open for another name. A connection keeps its own name when edited.
+TEST_F(ConnectionManagerTest, EditorsRefuseANameInUseOrABlankOneAndSayWhy) {
+  openDeck(deckWith({{1, textRecord(QStringLiteral("Focus"))},
+                     {2, databaseRecord(QStringLiteral("Region totals"))},
+                     {3, workbookRecord(QStringLiteral("Figures"))}}));
+  struct Case {
+    const char* what;
+    int tab;
+    const char* name;
+    const char* reason;  // a part of the message; nullptr: accepted
+  };
+  const Case cases[] = {
+      {"a text file named as a text file", 1, "Focus", "already named \"Focus\""},
+      {"in another case", 1, "FOCUS", "already named \"FOCUS\""},
+      {"named as a workbook", 1, "figures", "already named"},
+      {"a database named as a database", 2, "Region totals", "already named"},
+      {"named as a text file", 2, "focus", "already named"},
+      {"a workbook named as a database", 3, "REGION TOTALS", "already named"},
+      {"spaces only", 1, "   ", "enter a name"},
+      {"spaces only, database", 2, " ", "enter a name"},
+      {"spaces only, workbook", 3, "  ", "enter a name"},
+  };
+  runConnectionManager([&](frmSlideShowPropertyPage& d) {
+    Manager m(d);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      m.chooseTab(c.tab);
+      const char* editors[] = {"", "frmTextFileConnection", "frmDatabaseConnection", "frmExcelConnection"};
+      script().expectDialog(QString::fromLatin1(editors[c.tab]), [&](QDialog& e) {
+        showActive(e);
+        auto* name = control<QLineEdit>(e, "txtConnectionName");
+        typeInto(name, QString::fromUtf8(c.name));
+        if (c.tab == 1) typeInto(control<QLineEdit>(e, "txtFilename"), QStringLiteral("other.csv"));
+        if (c.tab == 2) {
+          auto& db = static_cast<frmDatabaseConnection&>(e);
+          db.ConnectionString(QStringLiteral("Provider=SQLite;Data Source=sales.db"));
+          db.SQL(QStringLiteral("SELECT * FROM Sales"));
+        }
+        if (c.tab == 3) {
+          auto& book = static_cast<frmExcelConnection&>(e);
+          book.ExcelFileString(QStringLiteral("figures.xlsx"));
+          book.ExcelSheet(QStringLiteral("Sheet1"));
+        }
+        script().expectMessage(ui::vbOK, QString::fromUtf8(c.reason));
+        click(control<QPushButton>(e, "cmdClose"));
+        EXPECT_EQ(script().pending(), 0) << "no reason was given";
+        EXPECT_TRUE(e.isVisible()) << "the editor stays open";
+        EXPECT_EQ(QApplication::focusWidget(), name);
+        // Another name is taken.
+        typeInto(name, QStringLiteral("Unique %1").arg(c.tab));
+        click(control<QPushButton>(e, "cmdClose"));
+        EXPECT_FALSE(e.isVisible());
+      });
+      click(m.add[c.tab]);
+      EXPECT_TRUE(m.names(c.tab).contains(QStringLiteral("Unique %1").arg(c.tab)));
+      click(m.remove[c.tab]);
+    }
+    // Edited, a connection keeps its own name; another's is refused.
+    script().expectDialog<frmTextFileConnection>([](frmTextFileConnection& e) {
+      showActive(e);
+      click(control<QPushButton>(e, "cmdClose"));
+      EXPECT_FALSE(e.isVisible());
+    });
+    m.chooseTab(1);
+    m.chooseRow(1, 0);
+    click(m.edit[1]);
+    m.chooseTab(2);
+    script().expectDialog<frmDatabaseConnection>([](frmDatabaseConnection& e) {
+      showActive(e);
+      typeInto(control<QLineEdit>(e, "txtConnectionName"), QStringLiteral("Focus"));
+      script().expectMessage(ui::vbOK, QStringLiteral("already named"));
+      click(control<QPushButton>(e, "cmdClose"));
+      EXPECT_TRUE(e.isVisible());
+      pressEscape(e);
+    });
+    m.chooseRow(2, 0);
+    click(m.edit[2]);
+    EXPECT_EQ(m.names(1), QStringList({"Focus"}));
+    EXPECT_EQ(m.names(2), QStringList({"Region totals"}));
+    click(m.ok);
+  });
 }
 
 TEST_F(ConnectionManagerTest, EditShowsTheStoredValuesAndChangesTheRowInPlace) {

@@ -138,11 +138,12 @@ TEST_F(LinkedObjectTest, LinkSourceVisibilityAndResult) {
     QString source;  // "" : the link stays as it was
     bool visible, result;
     bool reported = false;  // as a shape left unfilled
+    bool cleared = false;   // the link names nothing any more
   };
   const QString missing = dir + QStringLiteral("/missing.png");
   const QString web = QStringLiteral("https://example.org/chart.png");
   const Case cases[] = {
-      {"empty at design time", "Pic", {}, Mode::Design, false, false, false, {}, true, false},
+      {"empty at design time", "Pic", {}, Mode::Design, false, false, false, {}, true, false, false, true},
       {"empty during a show", "Pic", {}, Mode::Show, true, false, false, {}, false, false},
       {"missing local file", "Pic", missing, Mode::Show, true, true, false, {}, false, false, true},
       {"missing network file", "Pic", QStringLiteral("\\\\server\\share\\x.png"), Mode::Show, true, true, false, {}, false, false, true},
@@ -176,7 +177,7 @@ TEST_F(LinkedObjectTest, LinkSourceVisibilityAndResult) {
     if (c.startHidden) s->SetVisible(office::msoFalse);
     const QString before = s->LinkFormat()->SourceFullName();
     EXPECT_EQ(fillByNumber(p, c.shape, c.value, c.hideOnError, c.runTime), c.result);
-    EXPECT_EQ(s->LinkFormat()->SourceFullName(), c.source.isEmpty() ? before : c.source);
+    EXPECT_EQ(s->LinkFormat()->SourceFullName(), c.cleared ? QString() : c.source.isEmpty() ? before : c.source);
     EXPECT_EQ(s->Visible(), c.visible ? office::msoTrue : office::msoFalse);
     EXPECT_EQ(splash->errors.size(), c.reported ? 1 : 0) << splash->errors.join(u'|').toStdString();
     p->Close();
@@ -363,6 +364,38 @@ TEST_F(LinkedObjectTest, APictureInAFolderNamedInAnyBytesIsLinkedAndCached) {
   EXPECT_TRUE(cached);
   auto reopened = open();
   EXPECT_EQ(sys::encodeFileName(shape(reopened, "Pic")->LinkFormat()->SourceFullName()), folder + "/big.png");
+}
+
+// A record without a picture after one with a picture: the window keeps the shape to select,
+// but neither the previous picture nor its link, in the file saved and reopened as well.
+TEST_F(LinkedObjectTest, EmptyValueAtDesignTimeLeavesNoPreviousPicture) {
+  const std::string pngBytes = readFile(bigPng);
+  const auto holdsPicture = [&] {
+    for (const auto& [name, bytes] : readZip(deck))
+      if (name.starts_with("ppt/media/") && bytes == pngBytes) return true;
+    return false;
+  };
+  auto p = open();
+  ASSERT_FALSE(fillByNumber(p, "Pic", bigPng, false, false));
+  p->Save();
+  ASSERT_TRUE(holdsPicture());
+
+  EXPECT_FALSE(fillByNumber(p, "Pic", QString(), false, false));
+  p->Save();
+  p->Close();
+  EXPECT_FALSE(holdsPicture());
+
+  auto reopened = open();
+  auto s = shape(reopened, "Pic");
+  EXPECT_EQ(s->Type(), office::msoLinkedPicture);
+  EXPECT_EQ(s->Visible(), office::msoTrue);
+  EXPECT_EQ(s->LinkFormat()->SourceFullName(), QString());
+  // The next record with a picture shows it again.
+  EXPECT_FALSE(fillByNumber(reopened, "Pic", bigPng, false, false));
+  EXPECT_EQ(s->LinkFormat()->SourceFullName(), bigPng);
+  reopened->Save();
+  reopened->Close();
+  EXPECT_TRUE(holdsPicture());
 }
 
 TEST_F(LinkedObjectTest, ControlsAtDesignTime) {

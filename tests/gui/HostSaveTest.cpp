@@ -4,11 +4,13 @@
 // unsaved changes unless alerts are off; a save never silently replaces a version someone else
 // saved after the deck was opened; a deck the user may not write is saved under a new name.
 #include "gui/WindowFixture.h"
+#include "SlideShow.h"
 
 #include "platform/AppError.h"
 #include "platform/office/OfficeConstants.h"
 #include "platform/office/Presentation.h"
 #include "platform/office/Presentations.h"
+#include "platform/office/SlideShowWindow.h"
 #include "platform/office/Tags.h"
 #include "platform/pptx/PptxApplication.h"
 #include "platform/pptx/PptxPresentation.h"
@@ -20,6 +22,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -325,6 +328,50 @@ TEST_P(HostClose, ClosingAChangedPresentationAsksFirst) {
     EXPECT_EQ(StoredStamp(path), QStringLiteral("changed"));
   } else {
     EXPECT_EQ(Bytes(path), original);
+  }
+}
+
+// As the add-in does: a show changes values while it runs and its end puts back the saved
+// state the deck had when it began.
+class ValuesDuringTheShow : public office::ApplicationEvents {
+ public:
+  void SlideShowBegin(const std::shared_ptr<office::SlideShowWindow>& Wn) override {
+    const auto p = Wn->Presentation();
+    savedAtStart = p->Saved();
+    p->Tags()->Add(kStamp, QStringLiteral("a value of the show"));
+    p->SetSaved(office::msoFalse);
+  }
+  void SlideShowEnd(const std::shared_ptr<office::Presentation>& Pres) override { Pres->SetSaved(savedAtStart); }
+  std::int32_t savedAtStart = office::msoTrue;
+};
+
+// Quitting during a show asks to save only changes the user made: the show ends first.
+TEST_F(HostSave, QuittingDuringAShowAsksOnlyAboutTheUsersOwnChanges) {
+  for (const bool changedByUser : {false, true}) {
+    SCOPED_TRACE(changedByUser ? "changed by the user" : "unchanged");
+    host->show();
+    if (!document) document = open(path);
+    ASSERT_TRUE(document);
+    if (changedByUser) {
+      presentation()->Tags()->Add(QStringLiteral("MINE"), QStringLiteral("typed"));
+      presentation()->SetSaved(office::msoFalse);
+    }
+    auto show = std::make_shared<ValuesDuringTheShow>();
+    app->AddEventSink(show);
+    QPointer<gui::SlideShowScreen> screen = host->startShow(document, false);
+    ASSERT_TRUE(screen);
+    settle();
+    ASSERT_EQ(presentation()->Saved(), office::msoFalse) << "the show changed a value";
+    // The strict script fails the test on a question it does not expect.
+    if (changedByUser)
+      ui::ScriptedUi::current()->expectMessage(ui::vbNo, QStringLiteral("save the changes you made to saving.pptx"));
+    EXPECT_TRUE(host->close());
+    settle();
+    EXPECT_EQ(ui::ScriptedUi::current()->pending(), 0);
+    EXPECT_TRUE(host->documents().isEmpty());
+    EXPECT_EQ(StoredStamp(path), QStringLiteral("as built"));
+    app->RemoveEventSink(show);
+    document = nullptr;
   }
 }
 

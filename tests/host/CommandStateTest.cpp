@@ -28,7 +28,7 @@ class CommandStateTest : public HostFixture {
   }
 
   // Item index in each context popup, by group.
-  enum Group { SlideShow = 1, Slide = 2, Clock = 3, TextField = 4, Object = 5, Graph = 6 };
+  enum Group { SlideShow = 1, Slide = 2, Clock = 3, TextField = 4, Object = 5, Graph = 6, Table = 7 };
 
   bool popup(const char* bar) const { return contextPopup(QString::fromLatin1(bar))->Enabled(); }
   bool item(const char* bar, Group g) const {
@@ -134,11 +134,17 @@ TEST_F(CommandStateTest, ASelectionEnablesTheGroupsOfItsKind) {
   EXPECT_FALSE(popup("Pictures Context Menu"));
   EXPECT_FALSE(clockGroup());
 
-  select(p, {5});  // a table: no popup has a table item
+  select(p, {5});  // a table: the shapes' popup offers its properties, as the menu does
   EXPECT_TRUE(tableGroup());
-  for (const char* bar : {"Shapes", "Pictures Context Menu", "OLE Object"}) EXPECT_FALSE(popup(bar)) << bar;
+  EXPECT_TRUE(popup("Shapes"));
+  EXPECT_TRUE(item("Shapes", Table));
+  EXPECT_EQ(enabledCaptions(contextPopup(QStringLiteral("Shapes"))->Controls()),
+            (QStringList{"&Slide show properties", "Sl&ide properties", "Ta&ble properties"}));
+  EXPECT_FALSE(popup("Pictures Context Menu"));
+  EXPECT_FALSE(popup("OLE Object"));
 
   select(p, {1, 4});  // mixed
+  EXPECT_FALSE(item("Shapes", Table));
   EXPECT_FALSE(clockGroup());
   EXPECT_FALSE(textGroup());
   EXPECT_FALSE(objectGroup());

@@ -65,8 +65,10 @@ TEST_F(CommandsTest, ShapePropertyCommandsOpenNothingWhereNoPageExistsAndChangeN
   std::vector<std::shared_ptr<office::CommandBarControl>> clicked;
   for (int i = 3; i <= 7; ++i) clicked.push_back(toolbar()->Controls()->Item(i));
   for (int i = 3; i <= 7; ++i) clicked.push_back(menuPopup()->Controls()->Item(i));
-  for (const char* bar : {"Shapes", "Pictures Context Menu", "OLE Object"})
-    for (int i = 3; i <= 6; ++i) clicked.push_back(contextPopup(QString::fromLatin1(bar))->Controls()->Item(i));
+  for (const char* bar : {"Shapes", "Pictures Context Menu", "OLE Object"}) {
+    const auto items = contextPopup(QString::fromLatin1(bar))->Controls();
+    for (int i = 3; i <= items->Count(); ++i) clicked.push_back(items->Item(i));
+  }
   for (const auto& c : clicked) {
     SCOPED_TRACE(c->Caption().toStdString());
     c->Execute();  // the strict script fails the test on any window or message
@@ -249,7 +251,7 @@ TEST_F(CommandsTest, WithALeftoverToolbarEveryCommandSkipsTheStepsOnTheMissingCo
   collect(menuPopup()->Controls());
   for (const char* bar : {"Shapes", "Pictures Context Menu", "OLE Object"})
     collect(contextPopup(QString::fromLatin1(bar))->Controls());
-  ASSERT_EQ(clicked.size(), 18u + 3 * 6u);
+  ASSERT_EQ(clicked.size(), 18u + 3 * 6u + 1u);
   for (const std::vector<std::int32_t>& selection : {std::vector<std::int32_t>{1}, std::vector<std::int32_t>{2}, std::vector<std::int32_t>{}}) {
     if (selection.empty()) selectNothing();
     else select(p, selection);

@@ -114,9 +114,13 @@ TEST_F(StartUpTest, AnEnglishStartBuildsTheToolbarMenuAndContextEntriesInTheirFi
     EXPECT_EQ(popup->Caption(), QStringLiteral("K&orrin"));
     EXPECT_TRUE(popup->BeginGroup());
     EXPECT_FALSE(popup->Enabled());
-    EXPECT_EQ(captions(popup->Controls()), kContextCaptions) << bar;
+    // A table is right-clicked on the shapes' bar: it alone has the table item.
+    const bool shapes = QLatin1String(bar) == QLatin1String("Shapes");
+    EXPECT_EQ(captions(popup->Controls()),
+              shapes ? kContextCaptions + QStringList{"Ta&ble properties"} : kContextCaptions) << bar;
     EXPECT_TRUE(enabledCaptions(popup->Controls()).isEmpty()) << bar;
-    for (int i = 1; i <= 6; ++i) EXPECT_EQ(popup->Controls()->Item(i)->BeginGroup(), i == 3) << bar << i;
+    for (int i = 1; i <= popup->Controls()->Count(); ++i)
+      EXPECT_EQ(popup->Controls()->Item(i)->BeginGroup(), i == 3) << bar << i;
   }
 
   EXPECT_EQ(gDisplayType, 1);

@@ -150,6 +150,59 @@ TEST_F(Automation, TheCopyHoldsCurrentValuesAndNoDataSettingsUnderTheDeckNameInT
   expectNoDataSettings(copy.presentation);
 }
 
+// A picture whose value is NULL shows nothing: the copy is written, with the picture hidden as a
+// show hides it, and nothing in it links the file of another record's picture.
+TEST_F(Automation, APictureWithoutAValueIsHiddenInTheCopyAndTheCopyIsWritten) {
+  const QString dir = freshDir(QStringLiteral("pictures"));
+  const QString photo = dir + QStringLiteral("/photo.png");
+  writeFile(photo, PresentationBuilder::pngBytes());
+  const QString db = makeDatabase(QStringLiteral("photos.db"),
+                                  {QStringLiteral("CREATE TABLE p (N INTEGER, FILE TEXT)"),
+                                   QStringLiteral("INSERT INTO p VALUES (1, NULL)"),
+                                   QStringLiteral("INSERT INTO p VALUES (2, '%1')").arg(photo)});
+  PresentationBuilder b = dataDeck();
+  addConnection(b, 1, db, QStringLiteral("SELECT FILE FROM p ORDER BY N"), QStringLiteral("Photos"));
+  addConnection(b, 2, db, QStringLiteral("SELECT FILE FROM p ORDER BY N DESC"), QStringLiteral("Reversed"));
+  // Slide 1 stands on the NULL row; slide 2 scrolls over a picture, then the NULL row. Both
+  // shapes were saved showing the photo.
+  ShapeSpec still = ShapeSpec::of(ShapeSpec::Kind::LinkedPicture, QStringLiteral("Still")).at(100, 120, 80, 60);
+  still.target = photo;
+  b.addSlide(QStringLiteral("Blank")).add(objectField(still, 1, QStringLiteral("FILE")));
+  ShapeSpec scrolled = ShapeSpec::of(ShapeSpec::Kind::LinkedPicture, QStringLiteral("Scrolled")).at(100, 120, 80, 60);
+  scrolled.target = photo;
+  SlideSpec& scrolling = b.addSlide(QStringLiteral("Blank"));
+  scrolling.add(objectField(scrolled, 2, QStringLiteral("FILE")));
+  scroll(scrolling, 2, 1);
+  const QString deck = freshDir(QStringLiteral("deck")) + QStringLiteral("/photos.pptx");
+  b.save(deck);
+
+  const QString path = object_->CreateOfflinePresentation(deck, dest_);
+
+  EXPECT_EQ(path, QDir(dest_).filePath(QStringLiteral("photos.pptx")));
+  expectProcessAsBefore();
+  const OpenedPresentation copy = openPresentation(path);
+  const auto slides = copy.presentation->Slides();
+  ASSERT_EQ(slides->Count(), 3);
+  const auto shapeOn = [&](int slide, const char* name) {
+    return slides->Item(slide)->Shapes()->Item(QString::fromLatin1(name));
+  };
+  EXPECT_EQ(shapeOn(1, "Still")->Visible(), msoFalse);
+  int embedded = 0;
+  const auto second = slides->Item(2)->Shapes();
+  for (int j = 1; j <= second->Count(); ++j) embedded += second->Item(j)->Type() == msoPicture ? 1 : 0;
+  EXPECT_EQ(embedded, 1) << "the page with a picture embeds it";
+  EXPECT_EQ(shapeOn(3, "Scrolled")->Visible(), msoFalse);
+  for (int i = 1; i <= slides->Count(); ++i) {
+    const auto shapes = slides->Item(i)->Shapes();
+    for (int j = 1; j <= shapes->Count(); ++j) {
+      const auto shape = shapes->Item(j);
+      if (shape->Type() == msoLinkedPicture) {
+        EXPECT_NE(shape->LinkFormat()->SourceFullName(), photo) << i << " " << shape->Name().toStdString();
+      }
+    }
+  }
+}
+
 // The notice slide a save left first is for readers without Korrin: the copy is made of the deck
 // as the user sees it.
 TEST_F(Automation, ADeckSavedWithTheNoticeSlideIsCopiedWithoutIt) {

@@ -66,6 +66,35 @@ TEST_F(TextPageTest, OneUnlinkedShapeStartsAtTheFirstValueAndOkFillsIt) {
   EXPECT_EQ(textOf(shape(1)), QStringLiteral("1234.5"));
 }
 
+// Tab walks the page as it is read: its own controls from the top, then the bottom row from
+// left to right, and round to the top again.
+TEST_F(TextPageTest, TabRunsDownThePageThenLeftToRightAlongTheBottomRow) {
+  openDeck({plain(QStringLiteral("A"))});
+  select({1});
+  auto page = open();
+  QStringList order;
+  QWidget* start = control<QComboBox>(*page, "cmbActiveConnection");
+  ASSERT_TRUE(start);
+  QWidget* w = start;
+  do {
+    if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(page.get()) && !w->objectName().isEmpty())
+      order << w->objectName();
+    w = w->nextInFocusChain();
+  } while (w != start && order.size() < 50);
+  const QStringList bottom{"chkNoPreview", "cmdClear", "cmdClose", "cmdCancel"};
+  ASSERT_GE(order.size(), bottom.size() + 2) << order.join(u' ').toStdString();
+  EXPECT_EQ(order.mid(order.size() - bottom.size()), bottom) << order.join(u' ').toStdString();
+  EXPECT_EQ(order.indexOf(QStringLiteral("cmdFormat")), order.size() - bottom.size() - 1)
+      << order.join(u' ').toStdString();
+  // Left to right on the screen as well.
+  int x = -1;
+  for (const QString& name : bottom) {
+    const int left = page->findChild<QWidget*>(name)->mapTo(page.get(), QPoint(0, 0)).x();
+    EXPECT_GT(left, x) << name.toStdString();
+    x = left;
+  }
+}
+
 TEST_F(TextPageTest, TheRowIsTypedSteppedAndRefusedWhenItIsNoRow) {
   openDeck({plain(QStringLiteral("A"))});
   select({1});

@@ -17,6 +17,9 @@
 #include "platform/pptx/PptxApplication.h"
 #include "platform/pptx/PptxPresentation.h"
 #include "platform/pptx/PptxWindow.h"
+#include "platform/office/SlideShowView.h"
+#include "platform/office/SlideShowWindow.h"
+#include "platform/office/SlideShowWindows.h"
 #include "platform/system/Clock.h"
 #include "platform/system/FileNames.h"
 #include "platform/ui/MessageBox.h"
@@ -567,6 +570,16 @@ void HostWindow::resizeEvent(QResizeEvent* event) {
 }
 
 void HostWindow::closeEvent(QCloseEvent* event) {
+  // What a show changes is no change of the user's: the shows end first, and their end, which
+  // puts back what they changed, reaches the add-ins before anything asks to save.
+  try {
+    const auto shows = app_->SlideShowWindows();
+    if (shows->Count() > 0) {
+      for (std::int32_t i = shows->Count(); i >= 1; --i) shows->Item(i)->View()->Exit();
+      sys::yield();
+    }
+  } catch (const std::exception&) {
+  }
   if (closeAll()) event->accept();
   else event->ignore();
 }

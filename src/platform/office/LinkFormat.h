@@ -16,6 +16,9 @@ class LinkFormat {
   // For a linked picture whose new source is a readable local image, the copy shown in the
   // presentation is refreshed too; any other source only changes the link.
   virtual void SetSourceFullName(const QString& source) = 0;
+  // No source: a linked picture drops its copy too and so shows nothing; other links only lose
+  // their source (as an empty SetSourceFullName does, which keeps a picture's copy).
+  virtual void ClearSource() { SetSourceFullName(QString()); }
   // ppUpdateOptionManual or ppUpdateOptionAutomatic.
   virtual std::int32_t AutoUpdate() = 0;
   virtual void SetAutoUpdate(std::int32_t option) = 0;

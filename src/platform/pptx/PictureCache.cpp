@@ -77,6 +77,19 @@ bool refresh(const ContainerRef& ref, const std::vector<pugi::xml_node>& blips, 
   return true;
 }
 
+void clear(const ContainerRef& ref, const std::vector<pugi::xml_node>& blips) {
+  std::vector<std::string> old;
+  for (pugi::xml_node blip : blips) {
+    if (pugi::xml_attribute a = xml::attr(blip, ns::kR, "embed")) {
+      old.emplace_back(a.value());
+      blip.remove_attribute(a);
+    }
+  }
+  if (old.empty()) return;
+  for (const auto& id : old) dropUnused(ref, id);
+  ref.doc->touchInsideShape(*ref.part);
+}
+
 std::optional<ImageInfo> embedded(const ContainerRef& ref, pugi::xml_node blip) {
   pugi::xml_attribute a = xml::attr(blip, ns::kR, "embed");
   if (!a) return std::nullopt;

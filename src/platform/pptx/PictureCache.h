@@ -18,6 +18,10 @@ namespace korrin::pptx::pictureCache {
 bool refresh(const ContainerRef& ref, const std::vector<pugi::xml_node>& blips, const QString& path,
              bool raise, const QString& source);
 
+// The blips keep no copy: a picture whose link names nothing shows nothing, and its old copy
+// goes once nothing else points at it.
+void clear(const ContainerRef& ref, const std::vector<pugi::xml_node>& blips);
+
 struct Embedded {
   std::string relId;  // of the image relationship from the container's part
   ImageInfo info;

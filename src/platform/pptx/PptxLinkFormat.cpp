@@ -93,6 +93,11 @@ void PptxLinkFormat::SetSourceFullName(const QString& source) {
   ref_.changed(s_.topIndex, office::ChangeKind::Link);
 }
 
+void PptxLinkFormat::ClearSource() {
+  SetSourceFullName(QString());
+  if (auto blips = pictureBlips(); !blips.empty()) pictureCache::clear(ref_, blips);
+}
+
 std::vector<pugi::xml_node> PptxLinkFormat::pictureBlips() {
   std::vector<pugi::xml_node> out;
   for (pugi::xml_node t : s_.twins) {

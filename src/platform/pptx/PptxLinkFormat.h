@@ -18,6 +18,7 @@ class PptxLinkFormat : public office::LinkFormat {
 
   QString SourceFullName() override;
   void SetSourceFullName(const QString& source) override;
+  void ClearSource() override;
   std::int32_t AutoUpdate() override;
   void SetAutoUpdate(std::int32_t option) override;
   void Update() override;
