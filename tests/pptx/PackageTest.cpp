@@ -471,7 +471,9 @@ TEST(PptxPackage, ASaveKeepsAReplacedFilesModeAndGivesANewFileTheUsersMode) {
     if (r.replaced) {
       korrin::test::writeFile(out, "old");
       ::chmod(QFile::encodeName(out).constData(), r.replaced);
-      if (root) ASSERT_EQ(::chown(QFile::encodeName(out).constData(), 0, team), 0);
+      if (root) {
+        ASSERT_EQ(::chown(QFile::encodeName(out).constData(), 0, team), 0);
+      }
     }
     auto app = pptx::PptxApplication::create();
     std::shared_ptr<office::Presentation> p;
@@ -586,7 +588,9 @@ TEST(PptxPackage, ALinkPlantedByAnotherUserInASharedFolderIsNotFollowed) {
     QDir().mkpath(shared);
     ::chmod(QFile::encodeName(shared).constData(), r.folder);
     // A group others are in: root's own group, which no one else is in, would leave it root's.
-    if (root) ASSERT_EQ(::chown(QFile::encodeName(shared).constData(), 0, 65534), 0);
+    if (root) {
+      ASSERT_EQ(::chown(QFile::encodeName(shared).constData(), 0, 65534), 0);
+    }
     QDir().mkpath(dir + "/victims");
     const QString victim = dir + "/victims/out.pptx";
     korrin::test::writeFile(victim, "precious");

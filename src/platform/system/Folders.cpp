@@ -64,6 +64,7 @@ class PrivateFolder {
     HeldPath held;
     if (const QString why = walkFolder(encodeFileName(parent).toStdString(), Trust::Write, held); !why.isEmpty())
       fail(parent, why);
+    removeStalePrivateFolders(decodeFileName(QByteArray::fromStdString(held.folderPath())));
     const QByteArray pattern = encodeFileName(QFileInfo(privateFolderTemplate(parent)).fileName());
     for (int attempt = 0; attempt < 100 && path_.isEmpty(); ++attempt) {
       QByteArray name = pattern;
@@ -97,8 +98,10 @@ QString tempFolder() {
   std::lock_guard lock(mutex);
   if (!dir || !QFileInfo(dir->path()).isDir()) {
     dir.reset();
-    removeStalePrivateFolders(QDir::tempPath());
-    dir = std::make_unique<PrivateFolder>(QDir::tempPath());
+    // TMPDIR as given: QDir::tempPath() answers where its links lead, unjudged.
+    QString parent = decodeFileName(qgetenv("TMPDIR"));
+    if (parent.isEmpty()) parent = QStringLiteral("/tmp");
+    dir = std::make_unique<PrivateFolder>(withoutTrailingSlash(parent));
   }
   return withoutTrailingSlash(dir->path());
 }
