@@ -325,6 +325,10 @@ TEST_F(InstallTest, ALibraryInAFolderOthersMayWriteIsNeitherRegisteredNorRun) {
     SetUp();
     const QString open = CopyOfThePrograms(QStringLiteral("open"));
     ASSERT_EQ(::chmod(QFile::encodeName(open).constData(), mode), 0);
+    // A group other users are in: one no one but the owner is in would leave the folder the owner's.
+    if (::geteuid() == 0) {
+      ASSERT_EQ(::chown(QFile::encodeName(open).constData(), static_cast<uid_t>(-1), 65534), 0);
+    }
     const QString library = open + QStringLiteral("/libKR11ENT.so");
     const QString why = QStringLiteral("the folder %1 can be written by other users (mode %2)")
                             .arg(open)
@@ -416,6 +420,10 @@ TEST_F(InstallTest, EveryLibraryTheProgramLoadsIsRefusedWhenSomeoneElseCouldHave
                              {record->progId, record->classId, application + QStringLiteral("/libKR11ENT.so"), false});
     const QByteArray file = QFile::encodeName(folder_ + QLatin1Char('/') + QLatin1String(c.file));
     ASSERT_EQ(::chmod(file.constData(), c.mode), 0) << file.constData();
+    // A group other users are in: one no one but the owner is in would leave the file the owner's.
+    if (::geteuid() == 0 && (c.mode & S_IWGRP)) {
+      ASSERT_EQ(::chown(file.constData(), static_cast<uid_t>(-1), 65534), 0) << file.constData();
+    }
     if (c.owner != 0) {
       ASSERT_EQ(::chown(file.constData(), c.owner, c.owner), 0) << file.constData();
     }
