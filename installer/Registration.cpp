@@ -63,7 +63,7 @@ void RegisterLibrary(const QString& folder, Outcome& outcome) {
 }
 
 // The four values in one hive, in their order; false with the reason after the first that fails.
-bool WriteValues(reg::Root root, QString* reason) {
+bool WriteValues(reg::Root root, QString* reason, bool* skipped = nullptr) {
   const QString key = QLatin1String(kAddInKey);
   try {
     reg::writeValue(root, key, QStringLiteral("Description"), UncountedString(QStringLiteral("Korrin")));
@@ -73,7 +73,10 @@ bool WriteValues(reg::Root root, QString* reason) {
     return true;
   } catch (const AppError& e) {
     // Without the rights for the machine's hive only the user's registration is made.
-    if (root == reg::Root::LocalMachine && e.number() == kErrPermissionDenied) return true;
+    if (root == reg::Root::LocalMachine && e.number() == kErrPermissionDenied) {
+      if (skipped) *skipped = true;
+      return true;
+    }
     *reason = e.description();
   } catch (const std::exception& e) {
     *reason = Describe(e);
@@ -102,8 +105,11 @@ Outcome Install(const QString& folder) {
     outcome.problems << QStringLiteral("cannot write the add-in registration for the user: %1").arg(reason);
     outcome.userFailed = true;
   }
-  if (!WriteValues(reg::Root::LocalMachine, &reason)) {
+  bool skipped = false;
+  if (!WriteValues(reg::Root::LocalMachine, &reason, &skipped)) {
     outcome.problems << QStringLiteral("cannot write the add-in registration for the machine: %1").arg(reason);
+  } else {
+    outcome.machineWritten = !skipped;
   }
   return outcome;
 }

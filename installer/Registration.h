@@ -13,6 +13,7 @@ inline constexpr char kAddInKey[] = "Software\\Microsoft\\Office\\PowerPoint\\Ad
 struct Outcome {
   QStringList problems;    // one line each, for standard error
   bool userFailed = false; // the user's registration is incomplete
+  bool machineWritten = false;  // the machine's registration was written
 };
 
 // The folder of the running program (/proc/self/exe), "" when it cannot be read.

@@ -254,7 +254,11 @@ int Refresh(const QString& in, const QString& out) {
   try {
     presentation->SaveCopyAs(sys::absoluteFileName(out));
   } catch (const std::exception& e) {
-    PrintError(QStringLiteral("refresh: cannot write %1: %2").arg(out, Describe(e)));
+    // A failed save names the file itself.
+    const QString why = Describe(e);
+    PrintError(why.startsWith(sys::absoluteFileName(out) + QLatin1Char(':'))
+                   ? QStringLiteral("refresh: %1").arg(why)
+                   : QStringLiteral("refresh: cannot write %1: %2").arg(out, why));
     status = kExitFailed;
   }
   IgnoringErrors([&] {

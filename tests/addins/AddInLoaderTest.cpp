@@ -6,9 +6,13 @@
 #include <QFile>
 #include <QStringList>
 
+#include <QDir>
+
+#include <dlfcn.h>
 #include <sys/stat.h>
 
 #include "platform/addins/AddInManager.h"
+#include "platform/addins/TrustedLibrary.h"
 #include "platform/addins/ClassRecords.h"
 #include "platform/office/ComAddIn.h"
 #include "platform/pptx/PptxApplication.h"
@@ -281,6 +285,41 @@ TEST_F(AddInLoaderTest, ShutDownWarnsEveryAddInBeforeDisconnectingAny) {
     QFile::remove(log_);
   }
   EXPECT_EQ(Calls(), shutDown);
+}
+
+// A load gives its descriptor back, and the linker knows the library by the path it was judged
+// at: also after an upgrade renamed a new file over it, and when a later load of another library
+// gets the same descriptor number.
+TEST(TrustedLibraryLoad, KeepsNoDescriptorAndAnswersThePathItWasJudgedAt) {
+  const QString dir = test::freshDir("loads");
+  const QString first = dir + "/libfirst.so";
+  const QString second = dir + "/libsecond.so";
+  ASSERT_TRUE(QFile::copy(QStringLiteral(KORRIN_TEST_NOENTRY), first));
+  ASSERT_TRUE(QFile::copy(QStringLiteral(KORRIN_TEST_ADDIN), second));
+  const auto descriptors = [] { return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::System).size(); };
+  QString why;
+  const qsizetype before = descriptors();
+  for (int i = 0; i < 50; ++i) {
+    void* handle = openTrustedLibrary(first, RTLD_NOW | RTLD_LOCAL, &why);
+    ASSERT_NE(handle, nullptr) << why.toStdString();
+    ::dlclose(handle);
+  }
+  EXPECT_EQ(descriptors(), before);
+
+  void* loaded = openTrustedLibrary(first, RTLD_NOW | RTLD_LOCAL, &why);
+  ASSERT_NE(loaded, nullptr) << why.toStdString();
+  ASSERT_TRUE(QFile::copy(QStringLiteral(KORRIN_TEST_NOENTRY), dir + "/upgrade.so"));
+  ASSERT_EQ(::rename(QFile::encodeName(dir + "/upgrade.so").constData(), QFile::encodeName(first).constData()), 0);
+  Dl_info info{};
+  ASSERT_NE(::dladdr(::dlsym(loaded, "NotAnAddIn"), &info), 0);
+  EXPECT_STREQ(info.dli_fname, QFile::encodeName(first).constData());
+
+  void* other = openTrustedLibrary(second, RTLD_NOW | RTLD_LOCAL, &why);
+  ASSERT_NE(other, nullptr) << why.toStdString();
+  EXPECT_NE(other, loaded);
+  EXPECT_EQ(::dlsym(other, "NotAnAddIn"), nullptr);
+  ::dlclose(other);
+  ::dlclose(loaded);
 }
 
 }  // namespace

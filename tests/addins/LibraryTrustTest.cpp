@@ -53,9 +53,14 @@ QString RunProbe(const QString& probe, const QStringList& args, uid_t uid, const
   return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
 }
 
+// A group other users are in, so that its write bit lets others write.
+constexpr gid_t kSharedGroup = 65534;
+
 void Give(const QString& path, uid_t owner, mode_t mode) {
   const QByteArray name = QFile::encodeName(path);
-  ASSERT_EQ(::lchown(name.constData(), owner, owner), 0) << name.constData();
+  // Root's own group has no one else in it: a file of root's its group may write stays root's.
+  const gid_t group = owner == 0 && (mode & S_IWGRP) ? kSharedGroup : owner;
+  ASSERT_EQ(::lchown(name.constData(), owner, group), 0) << name.constData();
   ASSERT_EQ(::chmod(name.constData(), mode), 0) << name.constData();
 }
 
@@ -351,6 +356,45 @@ TEST_F(LibraryTrustTest, ASaveDoesNotWriteThroughALinkAnotherUserPlantedInAFolde
     } else {
       EXPECT_EQ(verdict.toStdString(), "saved");
       EXPECT_NE(after.readAll(), QByteArray("precious"));
+    }
+  }
+}
+
+// The temporary folder is walked to as a save's folder is: TMPDIR through a link another user
+// planted makes nothing where the link leads; through the user's own link it is used.
+TEST_F(LibraryTrustTest, TheTemporaryFolderIsNotMadeThroughALinkAnotherUserPlanted) {
+  const struct {
+    const char* name;
+    uid_t runAs;
+    Who linkOwner;
+    bool refused;
+  } cases[] = {
+      {"a third user's link in a sticky shared folder", 0, Who::Third, true},
+      {"a third user's link in a sticky shared folder, for another user", kOtherUser, Who::Third, true},
+      {"the user's own link", kOtherUser, Who::Runner, false},
+      {"root's link", 0, Who::Root, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString shared = CaseFolder();
+    Give(shared, 0, 01777);
+    const QString target = CaseFolder();
+    Give(target, c.runAs, 0700);
+    const QString link = shared + QStringLiteral("/tmp");
+    ASSERT_TRUE(QFile::link(target, link));
+    GiveLink(link, UidOf(c.linkOwner, c.runAs));
+
+    const QString answer = Probe({QStringLiteral("temp"), link}, c.runAs);
+
+    const QStringList made = QDir(target).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    if (c.refused) {
+      EXPECT_EQ(answer.toStdString(), QStringLiteral("Cannot create a private temporary folder in %1: %1 is a symbolic "
+                                                     "link of another user (uid 65533) in a shared folder; it is not followed")
+                                           .arg(link)
+                                           .toStdString());
+      EXPECT_TRUE(made.isEmpty()) << made.join(u' ').toStdString();
+    } else {
+      EXPECT_TRUE(answer.startsWith(target + QStringLiteral("/korrin-"))) << answer.toStdString();
     }
   }
 }

@@ -4,6 +4,7 @@
 //   korrin_trust_probe load PATH      "loaded", or why the loader did not load it
 //   korrin_trust_probe hive           "read", or why HKCU.reg of KORRIN_REGISTRY_DIR was not
 //   korrin_trust_probe save PATH      "saved", or why a new presentation was not saved there
+//   korrin_trust_probe temp DIR       the private temporary folder made with TMPDIR=DIR, or why not
 #include <cstdio>
 #include <cstring>
 
@@ -16,6 +17,7 @@
 #include "platform/office/Presentations.h"
 #include "platform/pptx/PptxApplication.h"
 #include "platform/registry/Registry.h"
+#include "platform/system/Folders.h"
 
 namespace {
 
@@ -49,6 +51,14 @@ int main(int argc, char** argv) {
       auto application = korrin::pptx::PptxApplication::create();
       application->Presentations()->Add(korrin::office::msoFalse)->SaveCopyAs(path);
       return Answer(QStringLiteral("saved"));
+    } catch (const korrin::AppError& e) {
+      return Answer(e.description());
+    }
+  }
+  if (argc == 3 && std::strcmp(argv[1], "temp") == 0) {
+    qputenv("TMPDIR", argv[2]);
+    try {
+      return Answer(korrin::sys::tempFolder());
     } catch (const korrin::AppError& e) {
       return Answer(e.description());
     }

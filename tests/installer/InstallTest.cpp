@@ -138,6 +138,11 @@ TEST_F(InstallTest, RegistersTheLibraryAndWritesTheAddInKeyForUserAndMachine) {
 
   EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
   EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+  // It says what it did.
+  EXPECT_TRUE(run.out.contains(QStringLiteral("for the user in ") + reg::hivePath(reg::Root::CurrentUser)))
+      << run.out.toStdString();
+  EXPECT_TRUE(run.out.contains(QStringLiteral("for the machine in ") + reg::hivePath(reg::Root::LocalMachine)))
+      << run.out.toStdString();
   ExpectAddInKey(reg::Root::CurrentUser);
   ExpectAddInKey(reg::Root::LocalMachine);
   // In the order Install writes them.
@@ -158,6 +163,21 @@ TEST_F(InstallTest, RegistersTheLibraryAndWritesTheAddInKeyForUserAndMachine) {
   }
   EXPECT_NE(addins::FindClassRecord(QStringLiteral("KR11ENT.Connect"))->classId,
             addins::FindClassRecord(QStringLiteral("KR11ENT.Application"))->classId);
+}
+
+// --help answers and installs nothing; an argument it does not know is refused the same way.
+TEST_F(InstallTest, HelpAnswersWithoutInstalling) {
+  const struct {
+    const char* argument;
+    int exitCode;
+  } cases[] = {{"--help", 0}, {"-h", 0}, {"--bogus", 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.argument);
+    const ProgramRun run = RunProgram(QStringLiteral(KORRIN_INSTALL), {QLatin1String(c.argument)});
+    EXPECT_EQ(run.exitCode, c.exitCode);
+    EXPECT_TRUE((c.exitCode == 0 ? run.out : run.err).startsWith(QStringLiteral("Usage: Install"))) << run.out.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(reg::hivePath(reg::Root::CurrentUser)));
+  }
 }
 
 TEST_F(InstallTest, RunTwiceItLeavesTheHivesAsTheFirstRunWroteThem) {
@@ -305,6 +325,10 @@ TEST_F(InstallTest, ALibraryInAFolderOthersMayWriteIsNeitherRegisteredNorRun) {
     SetUp();
     const QString open = CopyOfThePrograms(QStringLiteral("open"));
     ASSERT_EQ(::chmod(QFile::encodeName(open).constData(), mode), 0);
+    // A group other users are in: one no one but the owner is in would leave the folder the owner's.
+    if (::geteuid() == 0) {
+      ASSERT_EQ(::chown(QFile::encodeName(open).constData(), static_cast<uid_t>(-1), 65534), 0);
+    }
     const QString library = open + QStringLiteral("/libKR11ENT.so");
     const QString why = QStringLiteral("the folder %1 can be written by other users (mode %2)")
                             .arg(open)
@@ -396,6 +420,10 @@ TEST_F(InstallTest, EveryLibraryTheProgramLoadsIsRefusedWhenSomeoneElseCouldHave
                              {record->progId, record->classId, application + QStringLiteral("/libKR11ENT.so"), false});
     const QByteArray file = QFile::encodeName(folder_ + QLatin1Char('/') + QLatin1String(c.file));
     ASSERT_EQ(::chmod(file.constData(), c.mode), 0) << file.constData();
+    // A group other users are in: one no one but the owner is in would leave the file the owner's.
+    if (::geteuid() == 0 && (c.mode & S_IWGRP)) {
+      ASSERT_EQ(::chown(file.constData(), static_cast<uid_t>(-1), 65534), 0) << file.constData();
+    }
     if (c.owner != 0) {
       ASSERT_EQ(::chown(file.constData(), c.owner, c.owner), 0) << file.constData();
     }

@@ -6,6 +6,7 @@
 #include "platform/pptx/Package.h"
 #include "platform/pptx/PackageLimits.h"
 #include "platform/pptx/SaveTemps.h"
+#include "platform/system/AtomicFile.h"
 #include "platform/zip/ZipWriter.h"
 #include "support/builder/ZipTools.h"
 
@@ -438,11 +439,13 @@ struct Umask {
 
 }  // namespace
 
-// A presentation holds its connection strings: what a save writes is never more open than
-// the file it came from, the file it replaces, or the umask.
-TEST(PptxPackage, ASavedFileIsNeverMoreOpenThanItsSource) {
+// A save does not change a file's mode: a file it replaces keeps its own mode and group (a team's
+// 0664 deck stays 0664), and a new one takes the mode a new file of the user gets, whatever the
+// deck it came from (a copy of a read-only deck can be saved again).
+TEST(PptxPackage, ASaveKeepsAReplacedFilesModeAndGivesANewFileTheUsersMode) {
   PresentationBuilder b;
   b.addSlide();
+  const bool root = ::geteuid() == 0;
   const struct {
     const char* what;
     mode_t source;  // 0: a new presentation, no file behind it
@@ -450,12 +453,14 @@ TEST(PptxPackage, ASavedFileIsNeverMoreOpenThanItsSource) {
     mode_t replaced;  // 0: no file at the target yet
     mode_t expect;
   } rows[] = {
-      {"private source", 0600, 022, 0, 0600},
-      {"group-readable source", 0640, 022, 0, 0640},
+      {"private source", 0600, 022, 0, 0644},
+      {"group-readable source", 0640, 022, 0, 0644},
+      {"read-only source", 0444, 022, 0, 0644},
+      {"read-only source, umask 002", 0444, 002, 0, 0664},
       {"open source under a strict umask", 0666, 077, 0, 0600},
       {"replacing a private file", 0644, 022, 0600, 0600},
-      {"replacing an open file", 0600, 022, 0666, 0600},
-      {"read-only source", 0444, 022, 0, 0444},
+      {"replacing an open file", 0600, 022, 0666, 0666},
+      {"replacing a team's group-writable file", 0664, 022, 0664, 0664},
       {"new presentation", 0, 022, 0, 0644},
       {"new presentation, strict umask", 0, 027, 0, 0640},
   };
@@ -463,9 +468,13 @@ TEST(PptxPackage, ASavedFileIsNeverMoreOpenThanItsSource) {
     SCOPED_TRACE(r.what);
     const QString dir = korrin::test::freshDir("modes");
     const QString out = dir + "/out.pptx";
+    const gid_t team = 65534;
     if (r.replaced) {
       korrin::test::writeFile(out, "old");
       ::chmod(QFile::encodeName(out).constData(), r.replaced);
+      if (root) {
+        ASSERT_EQ(::chown(QFile::encodeName(out).constData(), 0, team), 0);
+      }
     }
     auto app = pptx::PptxApplication::create();
     std::shared_ptr<office::Presentation> p;
@@ -480,9 +489,67 @@ TEST(PptxPackage, ASavedFileIsNeverMoreOpenThanItsSource) {
     {
       Umask mask(r.umask);
       p->SaveCopyAs(out);
+      EXPECT_EQ(modeOf(out), r.expect) << std::oct << modeOf(out);
+      // Saved again, as a nightly job over a read-only template is.
+      EXPECT_NO_THROW(p->SaveCopyAs(out));
     }
     EXPECT_EQ(modeOf(out), r.expect) << std::oct << modeOf(out);
+    if (root && r.replaced) {
+      struct stat st {};
+      ASSERT_EQ(::stat(QFile::encodeName(out).constData(), &st), 0);
+      EXPECT_EQ(st.st_gid, team);
+    }
   }
+}
+
+// An existing output that is not a regular file (a FIFO, a device) is left as it is, and the
+// error names the path once.
+TEST(PptxPackage, AnOutputThatIsNotARegularFileIsRefusedNamingItOnce) {
+  PresentationBuilder b;
+  b.addSlide();
+  const QString fifo = korrin::test::freshDir("fifo-out") + "/out.pptx";
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0666), 0);
+  auto o = korrin::test::openFixture(b, "fifo-source");
+  QString error;
+  try {
+    o.pres->SaveCopyAs(fifo);
+  } catch (const AppError& e) {
+    error = e.description();
+  }
+  EXPECT_EQ(error, fifo + ": cannot be written: it is a FIFO, not a regular file; it is not replaced");
+  EXPECT_EQ(error.count(fifo), 1);
+  struct stat st {};
+  ASSERT_EQ(::lstat(QFile::encodeName(fifo).constData(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+// A link renamed over the temporary file as soon as it exists (as another user watching a
+// shared folder can) does not take the save's bytes: the archive goes through the descriptor
+// the save created, and the link never takes the target's place.
+TEST(PptxPackage, ALinkRenamedOverTheTemporaryFileDoesNotRedirectTheSave) {
+  PresentationBuilder b;
+  b.addSlide();
+  const QString dir = korrin::test::freshDir("temp-race");
+  const QString victim = dir + "/victim.pptx";
+  korrin::test::writeFile(victim, "precious");
+  const QString out = dir + "/out.pptx";
+  sys::setWriteStepHook([&](sys::WriteStep step, const std::string&, const std::string& temp) {
+    if (step != sys::WriteStep::TempCreated) return;
+    const std::string planted = QFile::encodeName(dir + "/planted").toStdString();
+    ASSERT_EQ(::symlink(QFile::encodeName(victim).constData(), planted.c_str()), 0);
+    ASSERT_EQ(::rename(planted.c_str(), temp.c_str()), 0);
+  });
+  auto o = korrin::test::openFixture(b, "temp-race-source");
+  QString error;
+  try {
+    o.pres->SaveCopyAs(out);
+  } catch (const AppError& e) {
+    error = e.description();
+  }
+  sys::setWriteStepHook({});
+  EXPECT_EQ(korrin::test::readFile(victim), "precious");
+  EXPECT_EQ(error, out + ": cannot be written: cannot replace it: File exists");
+  EXPECT_FALSE(QFileInfo::exists(out));
 }
 
 // A planted link: in a folder others may write, sticky or not, a link owned by neither the user
@@ -521,6 +588,10 @@ TEST(PptxPackage, ALinkPlantedByAnotherUserInASharedFolderIsNotFollowed) {
     const QString shared = dir + "/shared";
     QDir().mkpath(shared);
     ::chmod(QFile::encodeName(shared).constData(), r.folder);
+    // A group others are in: root's own group, which no one else is in, would leave it root's.
+    if (root) {
+      ASSERT_EQ(::chown(QFile::encodeName(shared).constData(), 0, 65534), 0);
+    }
     QDir().mkpath(dir + "/victims");
     const QString victim = dir + "/victims/out.pptx";
     korrin::test::writeFile(victim, "precious");

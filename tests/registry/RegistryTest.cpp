@@ -290,6 +290,78 @@ TEST_F(RegistryTest, HivesAndTheirLockFilesArePrivate) {
   }
 }
 
+// Under umask 002 (each user a group of their own) the folders a write makes are private, the
+// hive too, and a folder its owner's own group may write is used.
+TEST_F(RegistryTest, UnderUmask002TheFoldersMadeArePrivateAndTheOwnersGroupCounts) {
+  const mode_t old = ::umask(002);
+  const QString home = folder_ + "/home";
+  ASSERT_TRUE(QDir().mkpath(home));  // 0775, the owner's group
+  const QString registry = home + "/.config/korrin/registry";
+  qputenv("KORRIN_REGISTRY_DIR", QFile::encodeName(registry));
+  QString error;
+  try {
+    writeValue(Root::CurrentUser, kKey, "A", Value::string("1"));
+  } catch (const AppError& e) {
+    error = e.description();
+  }
+  ::umask(old);
+  auto modeOf = [](const QString& path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 07777u;
+  };
+  EXPECT_EQ(modeOf(home), 0775u);
+  const bool ownGroup = ::getegid() == 0 || QFileInfo(home).groupId() == ::getegid();
+  if (::geteuid() != 0 && !ownGroup) GTEST_SKIP() << "the user's group has other members";
+  ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+  for (const QString& folder : {home + "/.config", home + "/.config/korrin", registry}) {
+    SCOPED_TRACE(folder.toStdString());
+    EXPECT_EQ(modeOf(folder), 0700u);
+  }
+  EXPECT_EQ(modeOf(hivePath(Root::CurrentUser)), 0600u);
+  EXPECT_EQ(readValue(Root::CurrentUser, kKey, "A")->text(), "1");
+}
+
+// Nothing is made before the folders are judged: a registry folder reached through another
+// user's link, or one others may write with a lock file planted as a link, is refused and
+// nothing appears where the links lead.
+TEST_F(RegistryTest, AWriteMakesNothingWhereALinkAnotherUserPlantedLeads) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to give a link to another user";
+  const uid_t third = 65533;
+  const QString shared = folder_ + "/shared";
+  const QString elsewhere = folder_ + "/elsewhere";
+  ASSERT_TRUE(QDir().mkpath(shared));
+  ASSERT_TRUE(QDir().mkpath(elsewhere));
+  ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+  const QString link = shared + "/config";
+  ASSERT_TRUE(QFile::link(elsewhere, link));
+  ASSERT_EQ(::lchown(QFile::encodeName(link).constData(), third, third), 0);
+  const QString open = folder_ + "/open-registry";
+  ASSERT_TRUE(QDir().mkpath(open));
+  ASSERT_EQ(::chmod(QFile::encodeName(open).constData(), 0777), 0);
+  ASSERT_TRUE(QFile::link(elsewhere + "/lock", open + "/HKCU.reg.lock"));
+  const struct {
+    const char* name;
+    QString registry;
+    const char* why;
+  } cases[] = {
+      {"through another user's link", link + "/korrin/registry",
+       "is a symbolic link of another user (uid 65533) in a shared folder"},
+      {"a folder others may write, with a planted lock", open, "can be written by other users (mode 0777)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    qputenv("KORRIN_REGISTRY_DIR", QFile::encodeName(c.registry));
+    QString error;
+    try {
+      writeValue(Root::CurrentUser, kKey, "A", Value::string("1"));
+    } catch (const AppError& e) {
+      error = e.description();
+    }
+    EXPECT_TRUE(error.contains(QLatin1String(c.why))) << error.toStdString();
+    EXPECT_TRUE(QDir(elsewhere).isEmpty()) << QDir(elsewhere).entryList().join(u' ').toStdString();
+  }
+}
+
 // A FIFO where a hive should be: every read and write gives an error naming it, at once. The
 // guard releases a blocked open by coming by as a writer, so a regression fails, not hangs.
 TEST_F(RegistryTest, AFifoInPlaceOfAHiveGivesAnErrorWithoutWaiting) {

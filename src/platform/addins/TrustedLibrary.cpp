@@ -8,11 +8,14 @@
 
 #include <cerrno>
 #include <cstring>
+#include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include <dlfcn.h>
 #include <elf.h>
+#include <link.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -82,15 +85,46 @@ QString neighbourRefusal(const QString& path) {
   return {};
 }
 
+// The name dlopen is given for descriptor `fd`. The linker takes a name it loaded before for that
+// library again, by its text: once a descriptor is closed its number names other files, so each
+// load through one number spells it anew ("/proc/self/fd//5").
+QByteArray descriptorName(int fd) {
+  static std::mutex mutex;
+  static std::map<int, int> loadsThrough;
+  std::lock_guard lock(mutex);
+  const int earlier = loadsThrough[fd]++;
+  return "/proc/self/fd/" + QByteArray(earlier, '/') + QByteArray::number(fd);
+}
+
+// The linker knows a library loaded through a descriptor by the descriptor's name, which leads
+// nowhere once it is closed (and to " (deleted)" once the file is replaced): it is told the path
+// that was judged instead, so that the library finds its own folder (dladdr) where it was loaded.
+void nameLoaded(void* handle, const QByteArray& path) {
+  struct link_map* map = nullptr;
+  if (::dlinfo(handle, RTLD_DI_LINKMAP, &map) != 0 || !map) return;
+  if (std::strncmp(map->l_name, "/proc/self/fd/", 14) != 0) return;  // loaded before, by its name
+  // The linker frees this name when it unloads the library; the old one is left, since another
+  // thread may be reading it.
+  if (char* name = ::strdup(path.constData())) map->l_name = name;
+}
+
 void* openChecked(const QString& path, int flags, QString* why, int depth) {
   const QByteArray name = sys::encodeFileName(path);
-  // Opened once; the check judges this open file and dlopen loads it, so that nothing put under
-  // the name after the check is run. Without waiting on a FIFO.
-  const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  // Walked once; the file opened is the one the walk ended on in the folder it holds, and
+  // dlopen loads that open file, so that nothing put under the name after the check is run.
+  // Without waiting on a FIFO.
+  sys::HeldPath held;
+  if (QString refused = sys::walkPath(name.toStdString(), sys::Trust::Code, held); !refused.isEmpty()) {
+    *why = refused;
+    return nullptr;
+  }
+  if (!held.exists()) {
+    *why = QStringLiteral("it does not exist");
+    return nullptr;
+  }
+  const int fd = held.open(O_RDONLY | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) {
-    const int error = errno;
-    const QString refused = libraryRefusal(path);
-    *why = refused.isEmpty() ? errorText(error) : refused;
+    *why = errorText(errno);
     return nullptr;
   }
   struct stat opened {};
@@ -99,7 +133,9 @@ void* openChecked(const QString& path, int flags, QString* why, int depth) {
     ::close(fd);
     return nullptr;
   }
-  QString refused = sys::untrustedFile(path, sys::Trust::Code, QStringLiteral("it"), &opened);
+  QString refused;
+  if (opened.st_dev != held.status().st_dev || opened.st_ino != held.status().st_ino)
+    refused = QStringLiteral("it was replaced while it was examined");
   if (refused.isEmpty()) refused = neighbourRefusal(path);
   if (!refused.isEmpty()) {
     *why = refused;
@@ -132,16 +168,15 @@ void* openChecked(const QString& path, int flags, QString* why, int depth) {
     }
   }
   ::dlerror();
-  const QByteArray byDescriptor = "/proc/self/fd/" + QByteArray::number(fd);
-  void* handle = ::dlopen(byDescriptor.constData(), flags);
+  void* handle = ::dlopen(descriptorName(fd).constData(), flags);
   if (!handle) {
     const char* text = ::dlerror();
     *why = text ? QString::fromLocal8Bit(text) : QStringLiteral("unknown error");
-    ::close(fd);
+  } else {
+    nameLoaded(handle, name);
   }
-  // A loaded library keeps its descriptor for the life of the process: the name the linker
-  // knows it by (dladdr, where it looks for its own files) is /proc/self/fd/N, which names the
-  // library only while N stays open.
+  // Mapped, the library needs its descriptor no more.
+  ::close(fd);
   return handle;
 }
 

@@ -18,8 +18,9 @@ QString libraryRefusal(const QString& path);
 // file the walk along the path ends on), and loads it through /proc/self/fd, so that no library
 // put in its place after the check is run; Korrin's libraries it needs from its folder are
 // loaded first the same way. Null when refused, with why saying what was refused ("the folder
-// /x can be written by other users (mode 0777)") or dlopen's own error. The linker knows a
-// library so loaded as /proc/self/fd/N; its descriptor stays open for the life of the process.
+// /x can be written by other users (mode 0777)") or dlopen's own error. The descriptor is closed
+// once the library is loaded, and the linker then knows the library by `path` (dladdr answers
+// it), also after the file there is replaced.
 void* openTrustedLibrary(const QString& path, int flags, QString* why);
 
 }  // namespace korrin::addins

@@ -72,8 +72,6 @@ std::unique_ptr<Package> Package::open(const QString& path) {
   std::unique_ptr<Package> p(new Package());
   p->fileName_ = path;
   p->loadFrom(openArchive(path));
-  struct stat st;
-  if (::stat(sys::encodeFileName(path).constData(), &st) == 0) p->sourceMode_ = st.st_mode & 0777;
   return p;
 }
 
@@ -280,66 +278,26 @@ QString errnoText(int code) { return QString::fromLocal8Bit(std::strerror(code))
   throwPackageError(path, {}, QStringLiteral("cannot be written: %1").arg(why));
 }
 
-std::string folderOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == 0 ? std::string("/") : path.substr(0, slash);
-}
-
-// The file a save replaces: `path`, or where its links lead, so that a link stays a link.
-// A link on the way, to a folder of the path as well as to the file, that the kernel's
-// protected-symlinks rule would not follow is refused (sys::plantedLink).
-std::string saveTarget(const QString& path) {
-  const QString absolute = QFileInfo(path).absoluteFilePath();
-  if (const QString planted = sys::plantedLink(absolute); !planted.isEmpty()) cannotWrite(path, planted);
-  std::string p = sys::encodeFileName(absolute).toStdString();
-  for (int hops = 0;; ++hops) {
-    struct stat link;
-    if (::lstat(p.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return p;
-    if (hops == 40) cannotWrite(path, errnoText(ELOOP));
-    const std::string dir = folderOf(p);
-    std::vector<char> buf(PATH_MAX + 1);
-    const ssize_t n = ::readlink(p.c_str(), buf.data(), buf.size() - 1);
-    if (n < 0) cannotWrite(path, errnoText(errno));
-    const std::string to(buf.data(), static_cast<std::size_t>(n));
-    p = !to.empty() && to.front() == '/' ? to : dir + "/" + to;
-  }
-}
-
-mode_t currentUmask() {
-  // Read without changing it: setting it even for a moment would touch other threads' files.
-  QFile status(QStringLiteral("/proc/self/status"));
-  if (status.open(QIODevice::ReadOnly)) {
-    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine())
-      if (line.startsWith("Umask:")) return static_cast<mode_t>(line.mid(6).trimmed().toUInt(nullptr, 8));
-  }
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return mask;
-}
-
 }  // namespace
 
 void Package::save(const QString& path, bool rebase) {
-  const std::string target = saveTarget(path);
-  const std::string dir = folderOf(target);
-  struct stat dirInfo;
-  if (::stat(dir.c_str(), &dirInfo) != 0 || !S_ISDIR(dirInfo.st_mode))
-    cannotWrite(path, QStringLiteral("the folder does not exist"));
-
-  // The presentation program does not write over a file marked read-only; neither does a save.
-  if (::access(target.c_str(), F_OK) == 0 && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
-    cannotWrite(path, QStringLiteral("the file is read-only (%1)").arg(errnoText(errno)));
   // A relationships part is written with each Id once, and one never read is read now.
   for (const auto& p : parts())
     if (std::optional<std::string> source = zip::relsSourceOf(p->name_)) rels(*source).all();
 
-  mode_t mode = 0;
+  std::string target;
   try {
-    // What a killed run left beside this target goes before another copy is written.
-    sys::AtomicFile file(target);
-    file.closeDescriptor();
+    // Walked once and held: the folder judged is the folder written, whatever is renamed on
+    // the way meanwhile; a link in the file's place is followed, so that it stays a link. What
+    // a killed run left beside this target goes before another copy is written.
+    sys::AtomicFile file(sys::encodeFileName(path).toStdString());
+    target = file.target();
+    const sys::HeldPath& held = file.held();
+    // The presentation program does not write over a file marked read-only; neither does a save.
+    if (held.exists() && ::faccessat(held.folder(), held.name().c_str(), W_OK, AT_EACCESS) != 0)
+      cannotWrite(path, QStringLiteral("the file is read-only (%1)").arg(errnoText(errno)));
     {
-      zip::ZipWriter w(sys::decodeFileName(file.tempPath()), &throwPackageError, path);
+      zip::ZipWriter w(file.descriptor(), &throwPackageError, path);
       const std::time_t now = std::time(nullptr);
       std::vector<std::shared_ptr<Part>> ordered = parts();
       // [Content_Types].xml first, as writers put it.
@@ -375,12 +333,9 @@ void Package::save(const QString& path, bool rebase) {
       w.close();
     }
 
-    // The copy is never more open than what it came from, the file it replaces, or the umask.
-    mode = 0666 & ~currentUmask();
-    if (sourceMode_) mode &= *sourceMode_;
-    struct stat old;
-    if (::stat(target.c_str(), &old) == 0) mode &= old.st_mode;
-    file.commit(mode & 0777, true);
+    // A replaced file keeps its mode and group, a new one takes the user's: a copy of a
+    // read-only deck can be saved again.
+    file.commitKeepingMode(true);
   } catch (const sys::AtomicWriteError& e) {
     cannotWrite(path, QString::fromLocal8Bit(e.what()));
   }
@@ -407,7 +362,6 @@ void Package::save(const QString& path, bool rebase) {
   order_ = std::move(kept);
   archive_ = fresh;
   fileName_ = path;
-  sourceMode_ = mode & 0777;
 }
 
 }  // namespace korrin::pptx

@@ -90,8 +90,6 @@ class Package {
   ContentTypes contentTypes_;
   std::uint64_t bytesInMemory_ = 0;
   std::uint64_t partListGeneration_ = 0;
-  // Permission bits of the file the package was read from; a save never writes wider ones.
-  std::optional<unsigned> sourceMode_;
 };
 
 }  // namespace korrin::pptx

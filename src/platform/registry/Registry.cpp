@@ -3,6 +3,7 @@
 
 #include "platform/AppError.h"
 #include "platform/system/AtomicFile.h"
+#include "platform/system/FileNames.h"
 #include "platform/system/RegularFile.h"
 #include "platform/system/TrustedPath.h"
 
@@ -113,17 +114,26 @@ CacheEntry& cacheFor(Root root) { return cache[root == Root::LocalMachine ? 0 : 
   throw AppError(kErrPermissionDenied, kSource, QStringLiteral("The registry hive %1 is not read: %2.").arg(path, why));
 }
 
+QByteArray nativeAbsolute(const QString& path) { return sys::encodeFileName(sys::absoluteFileName(path)); }
+
 std::shared_ptr<const Hive> readHive(Root root, const QString& path, bool useCache) {
-  sys::RegularFile file(path);
-  const QString absolute = QFileInfo(path).absoluteFilePath();
+  // A hive names the libraries the host runs: one that someone else could have written, or put
+  // in its place (a folder or a link on the way), is not read. Walked once; the file read is
+  // the one the walk ended on.
+  sys::HeldPath held;
+  bool missingFolder = false;
+  if (const QString why = sys::walkPath(nativeAbsolute(path).toStdString(), sys::Trust::Settings, held,
+                                        QStringLiteral("it"), &missingFolder);
+      !why.isEmpty()) {
+    if (missingFolder) return std::make_shared<const Hive>(root);
+    failUntrusted(path, why);
+  }
+  if (!held.exists()) return std::make_shared<const Hive>(root);
+  sys::RegularFile file(held.folder(), held.name());
   switch (file.problem()) {
     case sys::RegularFile::Problem::None: break;
     case sys::RegularFile::Problem::Missing: return std::make_shared<const Hive>(root);
-    case sys::RegularFile::Problem::CannotOpen:
-      // The kernel's own link protection may have refused it: say why it is not trusted.
-      if (const QString why = sys::untrustedFile(absolute, sys::Trust::Settings); !why.isEmpty())
-        failUntrusted(path, why);
-      fail(file.error(), "Cannot open the registry hive %1", path);
+    case sys::RegularFile::Problem::CannotOpen: fail(file.error(), "Cannot open the registry hive %1", path);
     case sys::RegularFile::Problem::CannotExamine: fail(file.error(), "Cannot examine the registry hive %1", path);
     case sys::RegularFile::Problem::Folder:
     case sys::RegularFile::Problem::NotRegular:
@@ -131,10 +141,9 @@ std::shared_ptr<const Hive> readHive(Root root, const QString& path, bool useCac
                      QStringLiteral("The registry hive %1 is not a regular file.").arg(path));
   }
   const struct stat& st = file.status();
-  // A hive names the libraries the host runs: one that someone else could have written, or put
-  // in its place (a folder or a link on the way), is not read. Judged on the file already open.
-  if (const QString why = sys::untrustedFile(absolute, sys::Trust::Settings, QStringLiteral("it"), &st); !why.isEmpty())
-    failUntrusted(path, why);
+  if (st.st_dev != held.status().st_dev || st.st_ino != held.status().st_ino)
+    failUntrusted(path, QStringLiteral("it was replaced while it was examined"));
+  if (const QString why = sys::untrustedOwnership(st, QStringLiteral("it")); !why.isEmpty()) failUntrusted(path, why);
   if (st.st_size > kMaxHiveBytes) failTooLarge(path);
   const Stamp stamp{st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
 
@@ -171,13 +180,18 @@ void forget(Root root) {
   cacheFor(root) = CacheEntry{};
 }
 
-// An exclusive flock on "<hive>.lock", held for one read-change-write.
+// An exclusive flock on "<hive>.lock" in the held registry folder, held for one
+// read-change-write. No link is followed to it, and only a file of this user's is locked.
 class HiveLock {
  public:
-  explicit HiveLock(const QString& lockPath) : fd_(-1) {
-    const QByteArray name = QFile::encodeName(lockPath);
-    FileDescriptor fd(::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+  HiveLock(int folder, const std::string& name, const QString& lockPath) : fd_(-1) {
+    FileDescriptor fd(::openat(folder, name.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600));
     if (fd.get() < 0) fail(errno, "Cannot open the registry lock file %1", lockPath);
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0) fail(errno, "Cannot examine the registry lock file %1", lockPath);
+    if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid())
+      throw AppError(kErrPermissionDenied, kSource,
+                     QStringLiteral("Cannot lock %1: it is not a file of this user.").arg(lockPath));
     for (int attempt = 0;; ++attempt) {
       if (::flock(fd.get(), LOCK_EX | LOCK_NB) == 0) break;
       if (errno == EINTR) continue;
@@ -204,14 +218,18 @@ class HiveLock {
 };
 
 // Write beside, fsync, rename: the hive is either the old file or the whole new one.
-void writeAtomically(const QString& path, const QByteArray& bytes, mode_t mode) {
+void writeAtomically(sys::HeldPath folder, const std::string& name, const QString& path, const QByteArray& bytes,
+                     mode_t mode) {
   using Action = sys::AtomicWriteError::Action;
   try {
-    sys::AtomicFile file(QFile::encodeName(path).toStdString());
+    sys::AtomicFile file(std::move(folder), name);
     file.write(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     file.commit(mode);
   } catch (const sys::AtomicWriteError& e) {
     switch (e.action()) {
+      case Action::Refused:
+        throw AppError(kErrPermissionDenied, kSource,
+                       QStringLiteral("The registry hive %1 is not written: %2.").arg(path, QString::fromUtf8(e.what())));
       case Action::Create: fail(e.error(), "Cannot create a temporary file beside the registry hive %1", path);
       case Action::Write: fail(e.error(), "Cannot write the registry hive %1", path);
       case Action::Permissions: fail(e.error(), "Cannot set the permissions of the registry hive %1", path);
@@ -226,11 +244,15 @@ template <class Change>
 bool modifyHive(Root root, Change&& change) {
   const QString folder = registryFolder();
   const QString path = hivePath(root);
-  if (!QDir().mkpath(folder)) {
-    throw AppError(kErrPathNotFound, kSource,
-                   QStringLiteral("Cannot create the registry folder %1.").arg(folder));
+  // Every folder is judged before anything is made in it; those missing are made private.
+  sys::HeldPath held;
+  if (const QString why = sys::walkFolder(nativeAbsolute(folder).toStdString(), sys::Trust::Settings, held, true);
+      !why.isEmpty()) {
+    throw AppError(kErrPermissionDenied, kSource,
+                   QStringLiteral("The registry folder %1 is not used: %2.").arg(folder, why));
   }
-  HiveLock lock(path + QStringLiteral(".lock"));
+  const std::string name = root == Root::LocalMachine ? "HKLM.reg" : "HKCU.reg";
+  HiveLock lock(held.folder(), name + ".lock", path + QStringLiteral(".lock"));
   Hive hive = *readHive(root, path, false);  // under the lock: the latest version, not a cached one
 
   if (!change(hive)) return false;
@@ -241,9 +263,9 @@ bool modifyHive(Root root, Change&& change) {
   // the user made an existing hive so.
   mode_t mode = 0600;
   struct stat st {};
-  if (::stat(QFile::encodeName(path).constData(), &st) == 0) mode = st.st_mode & 0600;
+  if (::fstatat(held.folder(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)) mode = st.st_mode & 0600;
   forget(root);
-  writeAtomically(path, bytes, mode);
+  writeAtomically(std::move(held), name, path, bytes, mode);
   return true;
 }
 

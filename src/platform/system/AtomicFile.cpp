@@ -1,7 +1,6 @@
 // Write beside, flush, rename; the names of the temporary files and the sweep of stale ones.
 #include "platform/system/AtomicFile.h"
 #include "platform/system/FileNames.h"
-#include "platform/system/TrustedPath.h"
 
 #include <cctype>
 #include <cerrno>
@@ -10,11 +9,13 @@
 #include <cstring>
 #include <ctime>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -40,6 +41,7 @@ void step(WriteStep s, const std::string& target, const std::string& temp) {
 
 const char* actionText(AtomicWriteError::Action action) {
   switch (action) {
+    case AtomicWriteError::Action::Refused: return "it is refused";
     case AtomicWriteError::Action::Create: return "cannot create a temporary file beside it";
     case AtomicWriteError::Action::Write: return "cannot write it";
     case AtomicWriteError::Action::Permissions: return "cannot set its permissions";
@@ -87,16 +89,37 @@ long parseRest(const std::string& rest, std::string& host) {
 
 bool processGone(long pid) { return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH; }
 
-std::string folderOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? std::string("/") : path.substr(0, slash);
+bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// Six letters and digits no one can guess, as mkstemp's.
+std::string randomSuffix() {
+  static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  unsigned char bytes[6];
+  if (::getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) {
+    const auto seed = static_cast<std::uint64_t>(std::time(nullptr)) ^ (static_cast<std::uint64_t>(::getpid()) << 20) ^
+                      reinterpret_cast<std::uintptr_t>(&bytes);
+    for (std::size_t i = 0; i < sizeof bytes; ++i) bytes[i] = static_cast<unsigned char>(seed >> (8 * i));
+  }
+  std::string out;
+  for (const unsigned char b : bytes) out.push_back(letters[b % (sizeof letters - 1)]);
+  return out;
+}
+
+QString kindOf(mode_t mode) {
+  if (S_ISDIR(mode)) return QStringLiteral("a folder");
+  if (S_ISCHR(mode)) return QStringLiteral("a character device");
+  if (S_ISBLK(mode)) return QStringLiteral("a block device");
+  if (S_ISFIFO(mode)) return QStringLiteral("a FIFO");
+  if (S_ISSOCK(mode)) return QStringLiteral("a socket");
+  return QStringLiteral("something else");
 }
 
 }  // namespace
 
 const char* writeStepName(WriteStep s) {
   switch (s) {
+    case WriteStep::FolderJudged: return "folder-judged";
+    case WriteStep::TempCreated: return "temp-created";
     case WriteStep::TempWritten: return "temp-written";
     case WriteStep::BeforeSync: return "before-sync";
     case WriteStep::BeforeRename: return "before-rename";
@@ -115,26 +138,71 @@ AtomicWriteError::AtomicWriteError(Action action, int error)
       action_(action),
       error_(error) {}
 
-AtomicFile::AtomicFile(std::string target) : target_(std::move(target)) {
-  const std::string dir = folderOf(target_);
-  const std::string fileName = target_.substr(target_.rfind('/') + 1);
-  // The rename replaces a link in the target's place rather than following it; a link another
-  // user planted on the way to the folder would still turn the write elsewhere. Refused as the
-  // kernel refuses a link it does not follow.
-  if (!plantedLink(decodeFileName(QByteArrayView(dir.data(), static_cast<qsizetype>(dir.size())))).isEmpty())
-    throw AtomicWriteError(AtomicWriteError::Action::Create, EACCES);
-  sweepStaleTemps(dir, fileName);
-  std::string pattern = atomicTempTemplate(dir, fileName);
-  std::vector<char> buf(pattern.begin(), pattern.end());
-  buf.push_back(0);
-  fd_ = ::mkostemp(buf.data(), O_CLOEXEC);
-  if (fd_ < 0) throw AtomicWriteError(AtomicWriteError::Action::Create, errno);
-  temp_ = buf.data();
+AtomicWriteError::AtomicWriteError(const QString& refusal)
+    : std::runtime_error(refusal.toStdString()), action_(Action::Refused), error_(EACCES) {}
+
+mode_t newFileMode() {
+  // Read without changing it: setting it even for a moment would touch other threads' files.
+  if (FILE* status = std::fopen("/proc/self/status", "re")) {
+    char line[256];
+    unsigned mask = 0;
+    bool found = false;
+    while (!found && std::fgets(line, sizeof line, status)) found = std::sscanf(line, "Umask: %o", &mask) == 1;
+    std::fclose(status);
+    if (found) return 0666 & ~static_cast<mode_t>(mask);
+  }
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+AtomicFile::AtomicFile(std::string target) {
+  HeldPath held;
+  if (const QString why = walkPath(target, Trust::Write, held); !why.isEmpty()) throw AtomicWriteError(why);
+  name_ = held.name();
+  held_ = std::move(held);
+  create();
+}
+
+AtomicFile::AtomicFile(HeldPath folder, std::string name) : held_(std::move(folder)), name_(std::move(name)) {
+  create();
+}
+
+void AtomicFile::create() {
+  if (!held_.name().empty() && held_.name() != name_) throw AtomicWriteError(AtomicWriteError::Action::Create, EINVAL);
+  target_ = held_.folderPath() == "/" ? "/" + name_ : held_.folderPath() + "/" + name_;
+  const int dir = held_.folder();
+  struct stat existing {};
+  if (::fstatat(dir, name_.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(existing.st_mode)) {
+    // The rename would put a file in place of a device, a FIFO or a folder a program relies on.
+    throw AtomicWriteError(QStringLiteral("it is %1, not a regular file; it is not replaced").arg(kindOf(existing.st_mode)));
+  }
+  step(WriteStep::FolderJudged, target_, {});
+  sweepStaleTemps(dir, name_);
+  const std::string stem = prefix(name_) + hostTag() + "-" + std::to_string(::getpid()) + ".";
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::string name = stem + randomSuffix();
+    fd_ = ::openat(dir, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd_ >= 0) {
+      tempName_ = name;
+      temp_ = held_.folderPath() == "/" ? "/" + name : held_.folderPath() + "/" + name;
+      break;
+    }
+    if (errno != EEXIST) throw AtomicWriteError(AtomicWriteError::Action::Create, errno);
+  }
+  if (fd_ < 0) throw AtomicWriteError(AtomicWriteError::Action::Create, EEXIST);
+  step(WriteStep::TempCreated, target_, temp_);
 }
 
 AtomicFile::~AtomicFile() {
-  if (fd_ >= 0) ::close(fd_);
-  if (!committed_ && !temp_.empty()) ::unlink(temp_.c_str());
+  if (fd_ >= 0) {
+    // Only the file this object created goes, not whatever was put under its name.
+    struct stat mine {}, there {};
+    if (!committed_ && ::fstat(fd_, &mine) == 0 &&
+        ::fstatat(held_.folder(), tempName_.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(mine, there))
+      ::unlinkat(held_.folder(), tempName_.c_str(), 0);
+    ::close(fd_);
+  }
 }
 
 int writeAll(int fd, std::string_view bytes) {
@@ -151,34 +219,39 @@ void AtomicFile::write(std::string_view bytes) {
   if (const int error = writeAll(fd_, bytes)) throw AtomicWriteError(AtomicWriteError::Action::Write, error);
 }
 
-void AtomicFile::closeDescriptor() {
-  if (fd_ < 0) return;
-  const int fd = fd_;
-  fd_ = -1;
-  if (::close(fd) != 0 && errno != EINTR) throw AtomicWriteError(AtomicWriteError::Action::Write, errno);
+void AtomicFile::commitKeepingMode(bool modeMayFail) {
+  struct stat old {};
+  if (::fstatat(held_.folder(), name_.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(old.st_mode)) {
+    // The group first: giving a file a group may clear its set-group bit.
+    if (old.st_gid != ::getegid()) (void)::fchown(fd_, static_cast<uid_t>(-1), old.st_gid);
+    commit(old.st_mode & 0777, modeMayFail);
+  } else {
+    commit(newFileMode(), modeMayFail);
+  }
 }
 
 void AtomicFile::commit(mode_t mode, bool modeMayFail) {
   step(WriteStep::TempWritten, target_, temp_);
-  // A writer that wrote by name may have put a file of its own in the temporary's place.
-  if (fd_ < 0) {
-    fd_ = ::open(temp_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd_ < 0) throw AtomicWriteError(AtomicWriteError::Action::Write, errno);
-  }
   if (::fchmod(fd_, mode & 07777) != 0 && !modeMayFail)
     throw AtomicWriteError(AtomicWriteError::Action::Permissions, errno);
   step(WriteStep::BeforeSync, target_, temp_);
   if (::fsync(fd_) != 0) throw AtomicWriteError(AtomicWriteError::Action::Flush, errno);
-  const int fd = fd_;
-  fd_ = -1;
-  // A failed close may report a write the file system deferred.
-  if (::close(fd) != 0 && errno != EINTR) throw AtomicWriteError(AtomicWriteError::Action::Write, errno);
   step(WriteStep::BeforeRename, target_, temp_);
-  if (::rename(temp_.c_str(), target_.c_str()) != 0) throw AtomicWriteError(AtomicWriteError::Action::Replace, errno);
+  // What the rename moves must be the file written: another one put under the temporary name
+  // (a folder others may write) would otherwise take the target's place.
+  struct stat mine {}, there {};
+  if (::fstat(fd_, &mine) != 0) throw AtomicWriteError(AtomicWriteError::Action::Write, errno);
+  if (::fstatat(held_.folder(), tempName_.c_str(), &there, AT_SYMLINK_NOFOLLOW) != 0 || !sameFile(mine, there))
+    throw AtomicWriteError(AtomicWriteError::Action::Replace, EEXIST);
+  if (::renameat(held_.folder(), tempName_.c_str(), held_.folder(), name_.c_str()) != 0)
+    throw AtomicWriteError(AtomicWriteError::Action::Replace, errno);
   committed_ = true;
+  const int fd = std::exchange(fd_, -1);
+  // A failed close may report a write the file system deferred; the new file is in place.
+  ::close(fd);
   step(WriteStep::AfterRename, target_, temp_);
   // Make the rename itself durable; the new file is complete whether or not this succeeds.
-  const int dir = ::open(folderOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int dir = ::openat(held_.folder(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {
     ::fsync(dir);
     ::close(dir);
@@ -190,9 +263,16 @@ std::string atomicTempTemplate(const std::string& dir, const std::string& fileNa
 }
 
 void sweepStaleTemps(const std::string& dir, const std::string& fileName) {
+  const int dfd = ::open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (dfd < 0) return;
+  sweepStaleTemps(dfd, fileName);
+  ::close(dfd);
+}
+
+void sweepStaleTemps(int folder, const std::string& fileName) {
   const std::string start = prefix(fileName);
   const std::string host = hostTag();
-  const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int dfd = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dfd < 0) return;
   DIR* d = ::fdopendir(dfd);
   if (!d) {

@@ -4,6 +4,9 @@
 // on the next write to it.
 #pragma once
 
+#include "platform/system/TrustedPath.h"
+
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <functional>
@@ -14,7 +17,9 @@
 namespace korrin::sys {
 
 // The steps of a write at which the test hook is called.
-enum class WriteStep { TempWritten, BeforeSync, BeforeRename, AfterRename };
+// FolderJudged comes after the walk held the target's folder and before anything is created in
+// it; TempCreated after the temporary file was created and before anything is written to it.
+enum class WriteStep { FolderJudged, TempCreated, TempWritten, BeforeSync, BeforeRename, AfterRename };
 const char* writeStepName(WriteStep step);
 
 // For tests: called at every step of every atomic write in this process, with the target and
@@ -23,11 +28,13 @@ const char* writeStepName(WriteStep step);
 using WriteStepHook = std::function<void(WriteStep step, const std::string& target, const std::string& temp)>;
 void setWriteStepHook(WriteStepHook hook);
 
-// A failed step, with the system's error number; the target is then as it was.
+// A failed step, with the system's error number; the target is then as it was. Refused: the
+// walk to the target refused it (what() says why, error() is EACCES).
 class AtomicWriteError : public std::runtime_error {
  public:
-  enum class Action { Create, Write, Permissions, Flush, Replace };
+  enum class Action { Refused, Create, Write, Permissions, Flush, Replace };
   AtomicWriteError(Action action, int error);
+  explicit AtomicWriteError(const QString& refusal);
   Action action() const { return action_; }
   int error() const { return error_; }
 
@@ -40,33 +47,49 @@ class AtomicWriteError : public std::runtime_error {
 // when the descriptor takes nothing more).
 int writeAll(int fd, std::string_view bytes);
 
+// The mode a new file of this user gets: 0666 without the umask's bits.
+mode_t newFileMode();
+
 class AtomicFile {
  public:
-  // Removes the stale temporary files of `target` (a path whose links are already resolved),
-  // then creates a fresh one beside it, exclusively, mode 0600. Throws AtomicWriteError, with
-  // EACCES when a link another user planted lies on the way to its folder (sys::plantedLink).
+  // Walks to `target` (sys::walkPath, Trust::Write: a link there is followed, so that it stays a
+  // link) and holds its folder; refuses what lies there when it is not a regular file; removes
+  // the stale temporary files of the target, then creates a fresh one beside it, exclusively,
+  // mode 0600, relative to the held folder. Throws AtomicWriteError.
   explicit AtomicFile(std::string target);
+  // The same in a folder the caller walked to and holds: the file `name` in it.
+  AtomicFile(HeldPath folder, std::string name);
   // Removes the temporary file unless the write was committed.
   ~AtomicFile();
   AtomicFile(const AtomicFile&) = delete;
   AtomicFile& operator=(const AtomicFile&) = delete;
 
+  // The file replaced, where the walk led: folder and name.
   const std::string& target() const { return target_; }
   const std::string& tempPath() const { return temp_; }
+  // What the target is now (exists() false for a new file), and the folder held.
+  const HeldPath& held() const { return held_; }
+  // The temporary file's descriptor, for a writer of its own (it must not close it).
+  int descriptor() const { return fd_; }
 
   // Appends to the temporary file. Throws AtomicWriteError.
   void write(std::string_view bytes);
-  // Closes this object's descriptor, for a writer that writes the temporary file by its name
-  // (and may replace it with a file of its own).
-  void closeDescriptor();
   // Gives the temporary file `mode`, flushes it to disk, renames it over the target and makes
-  // the rename durable. Throws AtomicWriteError; before the rename the target is untouched.
-  // With modeMayFail a folder whose file system keeps no modes (a FAT stick) is written anyway.
+  // the rename durable, all through the descriptors. Throws AtomicWriteError; before the rename
+  // the target is untouched. With modeMayFail a folder whose file system keeps no modes (a FAT
+  // stick) is written anyway.
   void commit(mode_t mode, bool modeMayFail = false);
+  // commit with the mode the file has: a replaced file keeps its own mode and, where the user
+  // may give it, its group; a new one takes newFileMode().
+  void commitKeepingMode(bool modeMayFail = false);
 
  private:
+  void create();
+  HeldPath held_;
+  std::string name_;
   std::string target_;
   std::string temp_;
+  std::string tempName_;
   int fd_ = -1;
   bool committed_ = false;
 };
@@ -79,5 +102,7 @@ std::string atomicTempTemplate(const std::string& dir, const std::string& fileNa
 // gone: written on this host by a process that no longer runs, or untouched for a day. A
 // live writer's file is never removed. Best effort: what cannot be removed stays.
 void sweepStaleTemps(const std::string& dir, const std::string& fileName);
+// The same in a folder held open.
+void sweepStaleTemps(int folder, const std::string& fileName);
 
 }  // namespace korrin::sys

@@ -77,7 +77,13 @@ QByteArray encodeFileName(const QString& name) {
 }
 
 QString absoluteFileName(const QString& name) {
-  return QDir::cleanPath(QDir::isAbsolutePath(name) ? name : currentFolder() + QLatin1Char('/') + name);
+  const QString path = QDir::isAbsolutePath(name) ? name : currentFolder() + QLatin1Char('/') + name;
+  // ".." stays for the system to take: after a link it leads to the parent of where the link
+  // went, not to the folder the text names before it.
+  QStringList kept;
+  for (const QString& part : path.split(QLatin1Char('/'), Qt::SkipEmptyParts))
+    if (part != QLatin1String(".")) kept << part;
+  return QLatin1Char('/') + kept.join(QLatin1Char('/'));
 }
 
 QString currentFolder() {

@@ -13,7 +13,8 @@ namespace korrin::sys {
 QString decodeFileName(QByteArrayView bytes);
 // The bytes decodeFileName read; other text as UTF-8.
 QByteArray encodeFileName(const QString& name);
-// The name made absolute against the current folder, cleaned; it keeps what decodeFileName kept
+// The name made absolute against the current folder, without "." and repeated slashes; ".." is
+// kept, for the system to resolve after the links before it. It keeps what decodeFileName kept
 // (QFileInfo's absoluteFilePath() does not for a relative name).
 QString absoluteFileName(const QString& name);
 // The current folder by its own bytes (QDir::currentPath() loses those that are not UTF-8).

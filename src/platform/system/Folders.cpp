@@ -2,15 +2,21 @@
 #include "platform/system/Folders.h"
 
 #include "platform/AppError.h"
+#include "platform/system/FileNames.h"
 #include "platform/system/TempFiles.h"
+#include "platform/system/TrustedPath.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <QTemporaryDir>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <cstring>
 
 #include <dlfcn.h>
+#include <sys/stat.h>
 
 #include <memory>
 #include <mutex>
@@ -31,12 +37,9 @@ QString addinFolder() {
   Dl_info info{};
   if (dladdr(reinterpret_cast<const void*>(&addinFolder), &info) != 0 && info.dli_fname &&
       info.dli_fname[0] == '/') {
-    const QFileInfo library(QString::fromLocal8Bit(info.dli_fname));
-    // Loaded through its descriptor (addins::openTrustedLibrary): the name leads to the file.
-    if (library.filePath().startsWith(QLatin1String("/proc/self/fd/"))) {
-      const QString file = library.canonicalFilePath();
-      if (!file.isEmpty()) return withoutTrailingSlash(QFileInfo(file).absolutePath());
-    }
+    // The path the library was judged and loaded by (addins::openTrustedLibrary names it so),
+    // not where its file is now: an upgrade may have replaced it.
+    const QFileInfo library(decodeFileName(info.dli_fname));
     return withoutTrailingSlash(library.absolutePath());
   }
   if (QCoreApplication::instance()) return withoutTrailingSlash(QCoreApplication::applicationDirPath());
@@ -50,21 +53,55 @@ QString documentsFolder() {
   return withoutTrailingSlash(path);
 }
 
+namespace {
+
+// The process's private folder, made in the temporary folder held open after it was walked to
+// (a link there is judged as every walk judges one), and removed with everything in it when the
+// process ends.
+class PrivateFolder {
+ public:
+  explicit PrivateFolder(const QString& parent) {
+    HeldPath held;
+    if (const QString why = walkFolder(encodeFileName(parent).toStdString(), Trust::Write, held); !why.isEmpty())
+      fail(parent, why);
+    removeStalePrivateFolders(decodeFileName(QByteArray::fromStdString(held.folderPath())));
+    const QByteArray pattern = encodeFileName(QFileInfo(privateFolderTemplate(parent)).fileName());
+    for (int attempt = 0; attempt < 100 && path_.isEmpty(); ++attempt) {
+      QByteArray name = pattern;
+      name.chop(6);
+      name += QByteArray::number(QRandomGenerator::system()->generate64(), 36).right(6).rightJustified(6, '0');
+      if (::mkdirat(held.folder(), name.constData(), 0700) == 0) {
+        path_ = decodeFileName(QByteArray::fromStdString(held.folderPath()) +
+                               (held.folderPath() == "/" ? "" : "/") + name);
+      } else if (errno != EEXIST) {
+        fail(parent, QString::fromLocal8Bit(std::strerror(errno)));
+      }
+    }
+    if (path_.isEmpty()) fail(parent, QStringLiteral("every name is taken"));
+  }
+  ~PrivateFolder() { QDir(path_).removeRecursively(); }
+  const QString& path() const { return path_; }
+
+ private:
+  [[noreturn]] static void fail(const QString& parent, const QString& why) {
+    throw AppError(kErrPathNotFound, QStringLiteral("Folders"),
+                   QStringLiteral("Cannot create a private temporary folder in %1: %2").arg(parent, why));
+  }
+  QString path_;
+};
+
+}  // namespace
+
 QString tempFolder() {
-  // mkdtemp underneath: an unpredictable name, created exclusively with mode 0700.
-  static std::unique_ptr<QTemporaryDir> dir;
+  static std::unique_ptr<PrivateFolder> dir;
   static std::mutex mutex;
   std::lock_guard lock(mutex);
-  if (!dir || !dir->isValid() || !QFileInfo(dir->path()).isDir()) {
-    removeStalePrivateFolders(QDir::tempPath());
-    dir = std::make_unique<QTemporaryDir>(privateFolderTemplate(QDir::tempPath()));
-    if (!dir->isValid()) {
-      const QString why = dir->errorString();
-      dir.reset();
-      throw AppError(kErrPathNotFound, QStringLiteral("Folders"),
-                     QStringLiteral("Cannot create a private temporary folder in %1: %2")
-                         .arg(QDir::tempPath(), why));
-    }
+  if (!dir || !QFileInfo(dir->path()).isDir()) {
+    dir.reset();
+    // TMPDIR as given: QDir::tempPath() answers where its links lead, unjudged.
+    QString parent = decodeFileName(qgetenv("TMPDIR"));
+    if (parent.isEmpty()) parent = QStringLiteral("/tmp");
+    dir = std::make_unique<PrivateFolder>(withoutTrailingSlash(parent));
   }
   return withoutTrailingSlash(dir->path());
 }

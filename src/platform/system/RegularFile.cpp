@@ -15,6 +15,15 @@ RegularFile::RegularFile(const QString& path) {
   // Without O_NONBLOCK the open of a FIFO waits for a writer that may never come; a regular
   // file reads the same with it.
   fd_ = ::open(encodeFileName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  examine();
+}
+
+RegularFile::RegularFile(int folder, const std::string& name) {
+  fd_ = ::openat(folder, name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW);
+  examine();
+}
+
+void RegularFile::examine() {
   if (fd_ < 0) {
     error_ = errno;
     problem_ = error_ == ENOENT || error_ == ENOTDIR ? Problem::Missing : Problem::CannotOpen;

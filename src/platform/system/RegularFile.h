@@ -7,6 +7,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <string>
+
 #include <sys/stat.h>
 
 namespace korrin::sys {
@@ -17,6 +19,8 @@ class RegularFile {
   enum class Read { Whole, TooLarge, Failed };
 
   explicit RegularFile(const QString& path);
+  // The file `name` in the folder `folder` holds open, no link followed.
+  RegularFile(int folder, const std::string& name);
   ~RegularFile();
   RegularFile(const RegularFile&) = delete;
   RegularFile& operator=(const RegularFile&) = delete;
@@ -32,6 +36,7 @@ class RegularFile {
   Read readAll(qint64 maxBytes, QByteArray& bytes);
 
  private:
+  void examine();
   int fd_ = -1;
   Problem problem_ = Problem::None;
   int error_ = 0;

@@ -176,8 +176,14 @@ ZipWriter::ZipWriter(const QString& path, FailFn fail, const QString& displayNam
   buffer_.reset(new char[kPiece]);
 }
 
+ZipWriter::ZipWriter(int fd, FailFn fail, const QString& displayName, std::uint64_t zip64From)
+    : path_(displayName), displayName_(displayName), fail_(fail), zip64From_(zip64From), fd_(fd), ownsFd_(false) {
+  if (fd_ < 0) cannotWrite(EBADF);
+  buffer_.reset(new char[kPiece]);
+}
+
 ZipWriter::~ZipWriter() {
-  if (fd_ >= 0) ::close(fd_);
+  if (fd_ >= 0 && ownsFd_) ::close(fd_);
 }
 
 void ZipWriter::failWith(const std::string& name, const QString& what) {
@@ -440,7 +446,7 @@ void ZipWriter::close() {
   records_.clear();
   names_.clear();
   const int fd = std::exchange(fd_, -1);
-  if (::close(fd) != 0 && errno != EINTR) cannotWrite(errno);
+  if (ownsFd_ && ::close(fd) != 0 && errno != EINTR) cannotWrite(errno);
 }
 
 }  // namespace korrin::zip

@@ -42,6 +42,9 @@ class ZipWriter {
   // becomes), or path when it is empty. zip64From is lowered by tests only.
   ZipWriter(const QString& path, FailFn fail, const QString& displayName = {},
             std::uint64_t zip64From = kZip64From);
+  // Writes the archive through `fd`, which the caller created and keeps: close() leaves it
+  // open, and nothing is opened by name. Errors name displayName.
+  ZipWriter(int fd, FailFn fail, const QString& displayName, std::uint64_t zip64From = kZip64From);
   ~ZipWriter();
   ZipWriter(const ZipWriter&) = delete;
   ZipWriter& operator=(const ZipWriter&) = delete;
@@ -82,6 +85,7 @@ class ZipWriter {
   FailFn fail_;
   std::uint64_t zip64From_;
   int fd_ = -1;
+  bool ownsFd_ = true;
   std::unique_ptr<char[]> buffer_;
   std::unique_ptr<char[]> scratch_;  // inflated bytes of a copy being checked
   std::size_t used_ = 0;
