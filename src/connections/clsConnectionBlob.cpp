@@ -14,8 +14,13 @@
 #include "platform/format/Conversions.h"
 #include "platform/system/AtomicFile.h"
 #include "platform/system/FileNames.h"
+#include "platform/system/TrustedPath.h"
 
 #include <string_view>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace korrin {
 
@@ -43,7 +48,19 @@ QString containerText(const QString& container) {
 // that no file or link planted under the target's name is ever written through.
 void writeReplacing(const QString& target, const QByteArray& bytes) {
   try {
-    sys::AtomicFile file(sys::encodeFileName(target).toStdString());
+    const std::string path = sys::encodeFileName(target).toStdString();
+    const std::size_t slash = path.rfind('/');
+    sys::HeldPath folder;
+    if (slash == std::string::npos ||
+        !sys::walkFolder(slash == 0 ? std::string("/") : path.substr(0, slash), sys::Trust::Write, folder).isEmpty())
+      throw sys::AtomicWriteError(sys::AtomicWriteError::Action::Create, EACCES);
+    const std::string name = path.substr(slash + 1);
+    // A link under the name goes, whoever's: the picture takes its place, nothing is written
+    // where it led.
+    struct stat there {};
+    if (::fstatat(folder.folder(), name.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(there.st_mode))
+      (void)::unlinkat(folder.folder(), name.c_str(), 0);
+    sys::AtomicFile file(std::move(folder), name);
     file.write(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     file.commit(0600);
   } catch (const sys::AtomicWriteError&) {

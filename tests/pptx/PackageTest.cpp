@@ -440,8 +440,8 @@ struct Umask {
 }  // namespace
 
 // A save does not change a file's mode: a file it replaces keeps its own mode and group (a team's
-// 0664 deck stays 0664), and a new one takes the mode a new file of the user gets, whatever the
-// deck it came from (a copy of a read-only deck can be saved again).
+// 0664 deck stays 0664), and a new one takes the mode a new file of the user gets (a copy of a
+// read-only deck can be saved again), letting no one read it whom its source kept out.
 TEST(PptxPackage, ASaveKeepsAReplacedFilesModeAndGivesANewFileTheUsersMode) {
   PresentationBuilder b;
   b.addSlide();
@@ -453,8 +453,9 @@ TEST(PptxPackage, ASaveKeepsAReplacedFilesModeAndGivesANewFileTheUsersMode) {
     mode_t replaced;  // 0: no file at the target yet
     mode_t expect;
   } rows[] = {
-      {"private source", 0600, 022, 0, 0644},
-      {"group-readable source", 0640, 022, 0, 0644},
+      {"private source", 0600, 022, 0, 0600},
+      {"private source, umask 002", 0600, 002, 0, 0600},
+      {"group-readable source", 0640, 022, 0, 0640},
       {"read-only source", 0444, 022, 0, 0644},
       {"read-only source, umask 002", 0444, 002, 0, 0664},
       {"open source under a strict umask", 0666, 077, 0, 0600},

@@ -88,7 +88,7 @@ TEST(RefreshWrite, AFileSizeLimitIsAWriteErrorThatLeavesNothingBehind) {
   const QString out = outDir + QStringLiteral("/out.pptx");
   const KorrinRun run = runWith({kRefresh, kSales, out}, {}, 8 * 1024);
   EXPECT_EQ(run.exitCode, 1) << run.standardError.toStdString();
-  EXPECT_TRUE(run.standardError.contains(QStringLiteral("cannot write ") + out)) << run.standardError.toStdString();
+  EXPECT_TRUE(run.standardError.contains(out + QStringLiteral(": cannot be written"))) << run.standardError.toStdString();
   EXPECT_TRUE(run.standardError.contains(QStringLiteral("File too large"))) << run.standardError.toStdString();
   EXPECT_EQ(entriesOf(outDir), QStringList());
 }

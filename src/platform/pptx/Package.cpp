@@ -72,6 +72,8 @@ std::unique_ptr<Package> Package::open(const QString& path) {
   std::unique_ptr<Package> p(new Package());
   p->fileName_ = path;
   p->loadFrom(openArchive(path));
+  struct stat st;
+  if (::stat(sys::encodeFileName(path).constData(), &st) == 0) p->sourceMode_ = st.st_mode & 0777;
   return p;
 }
 
@@ -278,6 +280,12 @@ QString errnoText(int code) { return QString::fromLocal8Bit(std::strerror(code))
   throwPackageError(path, {}, QStringLiteral("cannot be written: %1").arg(why));
 }
 
+// The most a new file may give, written from a file with `source`'s mode: its owner may read and
+// write it, the group and others only where the source let them read.
+mode_t readersCeiling(mode_t source) {
+  return S_IRUSR | S_IWUSR | ((source & S_IRGRP) ? S_IRGRP | S_IWGRP : 0) | ((source & S_IROTH) ? S_IROTH | S_IWOTH : 0);
+}
+
 }  // namespace
 
 void Package::save(const QString& path, bool rebase) {
@@ -334,8 +342,12 @@ void Package::save(const QString& path, bool rebase) {
     }
 
     // A replaced file keeps its mode and group, a new one takes the user's: a copy of a
-    // read-only deck can be saved again.
-    file.commitKeepingMode(true);
+    // read-only deck can be saved again, and a private deck's copy stays private.
+    struct stat mine {};
+    written_.reset();
+    if (::fstat(file.descriptor(), &mine) == 0)
+      written_ = std::make_pair(static_cast<quint64>(mine.st_dev), static_cast<quint64>(mine.st_ino));
+    file.commitKeepingMode(true, sourceMode_ ? readersCeiling(*sourceMode_) : 0777);
   } catch (const sys::AtomicWriteError& e) {
     cannotWrite(path, QString::fromLocal8Bit(e.what()));
   }
@@ -362,6 +374,8 @@ void Package::save(const QString& path, bool rebase) {
   order_ = std::move(kept);
   archive_ = fresh;
   fileName_ = path;
+  struct stat st;
+  if (::stat(target.c_str(), &st) == 0) sourceMode_ = st.st_mode & 0777;
 }
 
 }  // namespace korrin::pptx

@@ -69,11 +69,16 @@ class Package {
 
   // Writes beside `path`, syncs and renames over it; a failed save leaves `path` as it was.
   // With rebase the package then reads from the written file (Save); without it the
-  // package stays as it is (SaveCopyAs). The file gets no permission that the source file,
-  // the file it replaces or the umask withholds. A link to the file or to a folder on its way
-  // is followed, except one planted by another user in a shared sticky folder. Temporary files
-  // that killed runs left beside the target are removed first.
+  // package stays as it is (SaveCopyAs). A file it replaces keeps its mode and group; a new one
+  // gets the user's mode, letting no one read it whom the source file kept out. A link is
+  // followed only where its owner could already write what it leads to (sys::walkPath).
+  // Temporary files that killed runs left beside the target are removed first.
   void save(const QString& path, bool rebase);
+  // Whether the file with this device and inode is the one the last save wrote (also when the
+  // save failed after putting it in place).
+  bool lastSaveWrote(quint64 device, quint64 inode) const {
+    return written_ && written_->first == device && written_->second == inode;
+  }
 
   // A part name as looked up: names match without regard to case.
   static std::string key(const std::string& name);
@@ -90,6 +95,10 @@ class Package {
   ContentTypes contentTypes_;
   std::uint64_t bytesInMemory_ = 0;
   std::uint64_t partListGeneration_ = 0;
+  // Who may read the file it was read from: a new file written from it lets no one else read
+  // what its source kept from them.
+  std::optional<unsigned> sourceMode_;
+  std::optional<std::pair<quint64, quint64>> written_;
 };
 
 }  // namespace korrin::pptx

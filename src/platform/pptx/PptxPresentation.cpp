@@ -73,7 +73,15 @@ void PptxPresentation::Save() {
         QStringLiteral("%1 was saved by someone else after it was opened here; it was not replaced, so that "
                        "their changes are kept.")
             .arg(doc_->path));
-  doc_->package().save(doc_->path, true);
+  try {
+    doc_->package().save(doc_->path, true);
+  } catch (...) {
+    // A save that failed after putting its file in place wrote what is there now: the next
+    // save replaces it without asking.
+    const sys::FileStamp now = sys::fileStamp(doc_->path);
+    if (now.exists() && doc_->package().lastSaveWrote(now.device, now.inode)) setFileStamp(now);
+    throw;
+  }
   doc_->saved = office::msoTrue;
   setFileStamp(sys::fileStamp(doc_->path));
 }

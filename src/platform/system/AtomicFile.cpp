@@ -219,14 +219,14 @@ void AtomicFile::write(std::string_view bytes) {
   if (const int error = writeAll(fd_, bytes)) throw AtomicWriteError(AtomicWriteError::Action::Write, error);
 }
 
-void AtomicFile::commitKeepingMode(bool modeMayFail) {
+void AtomicFile::commitKeepingMode(bool modeMayFail, mode_t newFileCeiling) {
   struct stat old {};
   if (::fstatat(held_.folder(), name_.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(old.st_mode)) {
     // The group first: giving a file a group may clear its set-group bit.
     if (old.st_gid != ::getegid()) (void)::fchown(fd_, static_cast<uid_t>(-1), old.st_gid);
     commit(old.st_mode & 0777, modeMayFail);
   } else {
-    commit(newFileMode(), modeMayFail);
+    commit(newFileMode() & newFileCeiling, modeMayFail);
   }
 }
 

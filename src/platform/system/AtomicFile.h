@@ -80,8 +80,8 @@ class AtomicFile {
   // stick) is written anyway.
   void commit(mode_t mode, bool modeMayFail = false);
   // commit with the mode the file has: a replaced file keeps its own mode and, where the user
-  // may give it, its group; a new one takes newFileMode().
-  void commitKeepingMode(bool modeMayFail = false);
+  // may give it, its group; a new one takes newFileMode(), within `newFileCeiling`.
+  void commitKeepingMode(bool modeMayFail = false, mode_t newFileCeiling = 0777);
 
  private:
   void create();
