@@ -157,6 +157,9 @@ void clsConnection::reloadKeepingData() {
     throw;
   }
   if (kept) IgnoringErrors([&] { if (kept->State() != data::adStateClosed) kept->Close(); });
+  // Left open, the session would serve the next reload: a database file removed since would
+  // still be read through it, and its failure never seen.
+  IgnoringErrors([&] { CloseConnection(); });
 }
 
 void clsConnection::reopenStoredSource(bool asStatementTest) {

@@ -1,6 +1,7 @@
 // "Refresh data now" after a database that was away comes back, and after it goes away again:
 // the refresh loads what could not be loaded when the deck was opened, filtered connections
-// after the connections they read, and a failed refresh leaves every shape as it was.
+// after the connections they read, and a failed refresh reports every connection that failed
+// and leaves every shape as it was.
 #include "model_fill/FillFixture.h"
 
 #include "platform/office/Cell.h"
@@ -72,8 +73,12 @@ TEST_F(RefreshRecoveryTest, ARefreshLoadsADatabaseThatWasAwayAndAFailedOneKeepsT
   EXPECT_EQ(table(), (QStringList{"Month|Sales", "Jan|1", "Feb|2"}));
 
   ASSERT_TRUE(QFile::remove(db));
+  splash_->errors.clear();
   model.FillValues(true);
-  EXPECT_FALSE(splash_->errors.isEmpty()) << "the failed refresh was reported";
+  // The filtered connection was loaded last by a refresh; it fails as well and says so.
+  ASSERT_EQ(splash_->errors.size(), 2) << splash_->errors.join(u'|').toStdString();
+  EXPECT_TRUE(splash_->errors[0].contains(QStringLiteral("database Focus."))) << splash_->errors[0].toStdString();
+  EXPECT_TRUE(splash_->errors[1].contains(QStringLiteral("database A months."))) << splash_->errors[1].toStdString();
   EXPECT_EQ(slideText(1, 1), QStringLiteral("North"));
   EXPECT_EQ(table(), (QStringList{"Month|Sales", "Jan|1", "Feb|2"}));
 }
