@@ -555,7 +555,7 @@ TEST(PptxPackage, ALinkRenamedOverTheTemporaryFileDoesNotRedirectTheSave) {
 
 // A planted link: in a folder others may write, sticky or not, a link owned by neither the user
 // nor root is not followed, whether it stands for the file or for a folder on its way (an
-// off-line copy's DESTDIR); every other link is, and stays a link.
+// off-line copy's DESTDIR); every other link is, and stays a link. The refusal names the link once.
 TEST(PptxPackage, ALinkPlantedByAnotherUserInASharedFolderIsNotFollowed) {
   const bool root = ::geteuid() == 0;
   const uid_t other = 54321;
@@ -614,7 +614,12 @@ TEST(PptxPackage, ALinkPlantedByAnotherUserInASharedFolderIsNotFollowed) {
     }
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     if (r.refused) {
-      EXPECT_TRUE(error.contains(link + " is a symbolic link")) << error.toStdString();
+      if (r.toFolder) {
+        EXPECT_TRUE(error.contains(link + " is a symbolic link")) << error.toStdString();
+      } else {
+        EXPECT_TRUE(error.startsWith(link + ": cannot be written: it is a symbolic link")) << error.toStdString();
+        EXPECT_EQ(error.count(link), 1) << error.toStdString();
+      }
       EXPECT_EQ(korrin::test::readFile(victim), "precious");
       EXPECT_EQ(QDir(shared).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 1);
       EXPECT_EQ(QDir(dir + "/victims").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 1);

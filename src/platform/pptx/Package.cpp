@@ -276,7 +276,9 @@ namespace {
 
 QString errnoText(int code) { return QString::fromLocal8Bit(std::strerror(code)); }
 
-[[noreturn]] void cannotWrite(const QString& path, const QString& why) {
+[[noreturn]] void cannotWrite(const QString& path, QString why) {
+  // The reason may begin with the same path; the message names it once.
+  if (why.startsWith(path + u' ')) why = QStringLiteral("it") + why.mid(path.size());
   throwPackageError(path, {}, QStringLiteral("cannot be written: %1").arg(why));
 }
 
