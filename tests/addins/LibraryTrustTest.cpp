@@ -350,7 +350,10 @@ TEST_F(LibraryTrustTest, ASaveDoesNotWriteThroughALinkAnotherUserPlantedInAFolde
     QFile after(victim);
     ASSERT_TRUE(after.open(QIODevice::ReadOnly));
     if (c.refused) {
-      EXPECT_TRUE(verdict.contains(link + QStringLiteral(" is a symbolic link of another user (uid 65533) in a shared folder")))
+      // The file's own link is "it"; a folder's link on the way is named.
+      const QString refusal = c.toFolder ? link + QStringLiteral(" is a symbolic link")
+                                         : link + QStringLiteral(": cannot be written: it is a symbolic link");
+      EXPECT_TRUE(verdict.contains(refusal + QStringLiteral(" of another user (uid 65533) in a shared folder")))
           << verdict.toStdString();
       EXPECT_EQ(after.readAll(), QByteArray("precious"));
     } else {
