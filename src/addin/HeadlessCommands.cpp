@@ -251,12 +251,13 @@ int Refresh(const QString& in, const QString& out) {
   // The temporary files of BLOB values go when this process ends; their links must not stay.
   modGlobalFunctions::ForgetTemporaryLinks(presentation);
   int status = kExitOk;
+  const QString target = sys::absoluteFileName(out);
   try {
-    presentation->SaveCopyAs(sys::absoluteFileName(out));
+    presentation->SaveCopyAs(target);
   } catch (const std::exception& e) {
     // A failed save names the file itself.
     const QString why = Describe(e);
-    PrintError(why.startsWith(sys::absoluteFileName(out) + QLatin1Char(':'))
+    PrintError(why.startsWith(target + QLatin1Char(':'))
                    ? QStringLiteral("refresh: %1").arg(why)
                    : QStringLiteral("refresh: cannot write %1: %2").arg(out, why));
     status = kExitFailed;

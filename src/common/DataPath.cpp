@@ -169,9 +169,12 @@ QString ResolveDataPath(const QString& reference, const QString& given) {
   QString result = reference;
   try {
     if (reference.isEmpty()) return QString();
-    // Beside the file, not beside a link to it.
-    const QString real = realPresentationName(given);
-    const QString& base = real.isEmpty() ? given : real;
+    // Beside the file, not beside a link to it; looked up only where a reference is relative
+    // (this runs for every linked shape at every tick of a show).
+    const auto base = [&] {
+      const QString real = realPresentationName(given);
+      return real.isEmpty() ? given : real;
+    };
 
     const QString marker = txtKorrinFolder;
     if (!marker.isEmpty()) {
@@ -181,14 +184,14 @@ QString ResolveDataPath(const QString& reference, const QString& given) {
       if (!found.isEmpty()) {
         result.replace(found, sys::addinFolder());
         // The add-in folder is absolute; what follows it may still use "\".
-        if (IsConnectionString(result)) return resolveConnectionString(result, base);
+        if (IsConnectionString(result)) return resolveConnectionString(result, base());
         return withSlashes(result);
       }
     }
     if (isAddress(reference)) return reference;
-    if (IsConnectionString(reference)) return resolveConnectionString(reference, base);
+    if (IsConnectionString(reference)) return resolveConnectionString(reference, base());
     if (isAbsolute(reference)) return reference;
-    const QString joined = CalcFolder(reference, base);
+    const QString joined = CalcFolder(reference, base());
     return joined.isEmpty() ? reference : joined;
   } catch (...) {
     return result;

@@ -46,6 +46,10 @@ class ConnectionDialog : public QDialog {
   void ConnectionName(const QString& value);
   // The names of the presentation's other connections, of every kind: OK refuses them.
   void NamesInUse(const QStringList& names) { namesInUse_ = names; }
+  // The presentation's full name: relative paths resolve against its folder. Set it before the
+  // file or connection string.
+  QString ActivePresentationName() const { return activePresentationName_; }
+  void ActivePresentationName(const QString& value) { activePresentationName_ = value; }
 
  protected:
   explicit ConnectionDialog(QWidget* parent);
@@ -69,6 +73,7 @@ class ConnectionDialog : public QDialog {
 
   bool cancelled_ = true;
   QStringList namesInUse_;
+  QString activePresentationName_;
 
   QLabel* lblConnectionName = nullptr;
   QLineEdit* txtConnectionName = nullptr;
@@ -82,11 +87,6 @@ class FileConnectionDialog : public ConnectionDialog {
   Q_OBJECT
 
  public:
-  // The presentation's full name; a relative path resolves against its folder. Set it before
-  // the file.
-  QString ActivePresentationName() const { return activePresentationName_; }
-  void ActivePresentationName(const QString& value) { activePresentationName_ = value; }
-
   bool FirstRowFieldNames() const;
   void FirstRowFieldNames(bool value);
 
@@ -111,8 +111,6 @@ class FileConnectionDialog : public ConnectionDialog {
   QLineEdit* txtFilename = nullptr;
   QPushButton* cmdBrowseFileSystem = nullptr;
   QCheckBox* chkFirstRowFieldNames = nullptr;
-
-  QString activePresentationName_;
 };
 
 }  // namespace korrin

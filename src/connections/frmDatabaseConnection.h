@@ -29,10 +29,7 @@ class frmDatabaseConnection : public ConnectionDialog {
   explicit frmDatabaseConnection(QWidget* parent = nullptr);
   ~frmDatabaseConnection() override;
 
-  // The presentation's full name; relative paths in the string resolve against its folder.
-  // Set it before ConnectionString, and ConnectionString before SQL.
-  QString ActivePresentationName() const { return activePresentationName_; }
-  void ActivePresentationName(const QString& value) { activePresentationName_ = value; }
+  // Set ActivePresentationName before ConnectionString, and ConnectionString before SQL.
 
   // Set: reads the database's data objects and shows the string one attribute a line.
   // Get: the string as stored, on one line.
@@ -77,7 +74,6 @@ class frmDatabaseConnection : public ConnectionDialog {
   QString storedConnectionString() const;
   void showOpeningFailure(const QString& description);
 
-  QString activePresentationName_;
   QString rememberedSql_;
   // The string last put into the box, passwords in clear: the box shows them masked.
   QString shownString_;

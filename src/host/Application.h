@@ -142,6 +142,8 @@ class Application {
   using ShowMember = void (clsPresentation::*)();
   std::shared_ptr<clsPresentation> ActiveModel() const;
   std::vector<std::shared_ptr<clsPresentation>> ActiveModels() const;
+  // The models of `presentation` (usually one).
+  std::vector<std::shared_ptr<clsPresentation>> ModelsOf(const std::shared_ptr<office::Presentation>& presentation) const;
   void ShapePropertyCommand(const QString& entryLine, const QString& matchLine, Place place, ShowMember show);
   void SlideShowPropertiesCommand(const QString& entryLine, const QString& matchLine, Place place);
   void SlidePropertiesCommand(const QString& entryLine, const QString& matchLine);

@@ -72,18 +72,22 @@ office::CommandBarControl& Existing(const Application::Control& control, const c
 
 }  // namespace
 
-std::vector<std::shared_ptr<clsPresentation>> Application::ActiveModels() const {
+std::vector<std::shared_ptr<clsPresentation>> Application::ModelsOf(
+    const std::shared_ptr<office::Presentation>& presentation) const {
   std::vector<std::shared_ptr<clsPresentation>> models;
-  if (!PresentationList) return models;
-  std::shared_ptr<office::Presentation> active;
-  IgnoringErrors([&] { active = App().ActivePresentation(); });
-  if (!active) return models;
+  if (!PresentationList || !presentation) return models;
   for (const auto& model : *PresentationList) {
     bool same = false;
-    IgnoringErrors([&] { same = modGlobalFunctions::IsSamePresentation(model->ActivePresentation(), active); });
+    IgnoringErrors([&] { same = modGlobalFunctions::IsSamePresentation(model->ActivePresentation(), presentation); });
     if (same) models.push_back(model);
   }
   return models;
+}
+
+std::vector<std::shared_ptr<clsPresentation>> Application::ActiveModels() const {
+  std::shared_ptr<office::Presentation> active;
+  IgnoringErrors([&] { active = App().ActivePresentation(); });
+  return ModelsOf(active);
 }
 
 std::shared_ptr<clsPresentation> Application::ActiveModel() const {

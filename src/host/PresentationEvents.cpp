@@ -100,8 +100,8 @@ void Application::gppApp_PresentationSave(const Pres& Pres) {
   std::shared_ptr<clsPresentation> model;
   std::shared_ptr<clsRuntime> runtime;
   // What the shapes show before the road blanks them, put back after the write: the window then
-  // shows what it showed before, show or not. A refill would put back the data the model loaded
-  // at opening, which a show (or its end) never updates, and may ask before it fills.
+  // shows what it showed before, show or not. A refill would put back the data the model last
+  // read, older than what a running show read, and may ask before it fills.
   ShapeSnapshot shown;
   bool changed = false;
   std::int32_t savedBefore = office::msoFalse;

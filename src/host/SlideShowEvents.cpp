@@ -62,7 +62,7 @@ void Application::gppApp_SlideShowBegin(const std::shared_ptr<office::SlideShowW
     if (SettingOn("DisableRunTime")) return;
     gDisplayType = 1;
     // What an opening nobody watched logged is the kiosk's to see at the show's end.
-    gErrorsLogged = TakeUnwatchedOpeningErrors() > 0 ? -1 : 0;
+    gErrorsLogged = TakeUnwatchedOpeningErrors() ? -1 : 0;
     const auto pres = Wn->Presentation();
     // Kept with the show's runtime: another show begun meanwhile has its own.
     const double savedAtShowStart = pres->Saved();
@@ -158,12 +158,7 @@ void Application::gppApp_SlideShowEnd(const Pres& Pres) {
       // The slides keep what the show read, newer than what the window read at opening: the
       // window reads its connections again, so that its next refill (a page's OK, a display
       // type) does not go back to older data.
-      if (PresentationList)
-        for (const auto& model : *PresentationList) {
-          bool same = false;
-          IgnoringErrors([&] { same = modGlobalFunctions::IsSamePresentation(model->ActivePresentation(), Pres); });
-          if (same) IgnoringErrors([&] { model->ReadConnectionsAgain(); });
-        }
+      for (const auto& model : ModelsOf(Pres)) IgnoringErrors([&] { model->ReadConnectionsAgain(); });
     }
   }
   // Each runtime's end stops its engine; an engine whose tick is still running is kept until

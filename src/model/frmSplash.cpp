@@ -339,7 +339,7 @@ void frmSplash::Hide() { hide(); }
 
 namespace {
 
-int unwatchedErrors = 0;
+bool unwatchedErrors = false;
 
 // The host opens a kiosk's deck with alerts off: nobody is there to click OK.
 bool NobodyWatches() {
@@ -352,7 +352,7 @@ bool NobodyWatches() {
 
 }  // namespace
 
-int TakeUnwatchedOpeningErrors() { return std::exchange(unwatchedErrors, 0); }
+bool TakeUnwatchedOpeningErrors() { return std::exchange(unwatchedErrors, false); }
 
 void frmSplash::ShowModal() {
   IgnoringErrors([&] {
@@ -363,7 +363,7 @@ void frmSplash::ShowModal() {
         QString line = error;
         line.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(u'\r', u' ').replace(u'\n', u' ');
         modGlobalFunctions::LogError(line);
-        ++unwatchedErrors;
+        unwatchedErrors = true;
       }
       hide();
       return;

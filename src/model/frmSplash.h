@@ -101,9 +101,9 @@ class frmSplash : public QDialog, public SplashSink {
   QPushButton* cmdClose = nullptr;
 };
 
-// How many errors of openings that nobody watched (alerts off) went to the error log instead of
+// Whether errors of openings that nobody watched (alerts off) went to the error log instead of
 // the window since last asked; asking clears it. A show that follows offers them with its own.
-int TakeUnwatchedOpeningErrors();
+bool TakeUnwatchedOpeningErrors();
 
 // A new, hidden progress window.
 std::shared_ptr<SplashSink> CreateSplashWindow();

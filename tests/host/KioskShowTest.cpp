@@ -72,12 +72,14 @@ class KioskShowTest : public ShowHostFixture {
     }
     return 0;
   }
-  // The example in the window and its show started with F5, its events delivered.
-  std::shared_ptr<office::Presentation> startExample() {
+  // The example in the window and its show started with F5, its events delivered; held, every
+  // slide waits for the presenter (holdSlides).
+  std::shared_ptr<office::Presentation> startExample(bool held = false) {
     const auto p = openExample();
     EXPECT_TRUE(p);
     if (!p) return nullptr;
     atStart_ = transitions(p);
+    if (held) holdSlides(p);
     EXPECT_TRUE(pressF5());
     clock().runPosted();
     return p;
@@ -402,11 +404,8 @@ TEST_F(KioskShowTest, AnAutomaticSaveLeavesTheShowWhereItWasWithItsValuesLive) {
 // leaves the presentation of the show exactly as it was, and the show's error log says so.
 TEST_F(KioskShowTest, AFailedAutomaticSaveLeavesTheShowAsItWasAndReachesTheErrorLog) {
   setSetting(QStringLiteral("AutoSave"), "1");
-  const auto p = openExample();
+  const auto p = startExample(true);
   ASSERT_TRUE(p);
-  holdSlides(p);
-  ASSERT_TRUE(pressF5());
-  clock().runPosted();
   ASSERT_TRUE(runUntil([&] { return engineSlide() == kCover && period(p) == QStringLiteral("First half of 2024"); }, 5000));
   const auto before = place();
   const QStringList during = transitions(p);
@@ -438,11 +437,8 @@ TEST_F(KioskShowTest, AFailedAutomaticSaveLeavesTheShowAsItWasAndReachesTheError
 // in place and says so in the error log, which the show's end offers.
 TEST_F(KioskShowTest, AnAutomaticSaveLeavesAVersionAnotherUserSavedAndLogsIt) {
   setSetting(QStringLiteral("AutoSave"), "1");
-  const auto p = openExample();
+  const auto p = startExample(true);
   ASSERT_TRUE(p);
-  holdSlides(p);
-  ASSERT_TRUE(pressF5());
-  clock().runPosted();
   ASSERT_TRUE(runUntil([&] { return engineSlide() == kCover; }, 5000));
   {
     auto other = pptx::PptxApplication::create();

@@ -55,9 +55,8 @@ QString PresentationFilter() { return hostText(QStringLiteral("Presentations (*.
 
 // The file a path reaches, however it is reached: through a link to it, its folder's link, "..".
 QString RealPath(const QString& path) {
-  const QFileInfo info(path);
-  const QString real = info.canonicalFilePath();
-  return real.isEmpty() ? info.absoluteFilePath() : real;
+  const QString real = sys::realFileName(path);
+  return real.isEmpty() ? sys::absoluteFileName(path) : real;
 }
 
 // Whether the user may write the file itself (as the program runs: its effective user).

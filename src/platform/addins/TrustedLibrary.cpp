@@ -134,7 +134,7 @@ void* openChecked(const QString& path, int flags, QString* why, int depth) {
     return nullptr;
   }
   QString refused;
-  if (opened.st_dev != held.status().st_dev || opened.st_ino != held.status().st_ino)
+  if (!held.isFound(opened))
     refused = QStringLiteral("it was replaced while it was examined");
   if (refused.isEmpty()) refused = neighbourRefusal(path);
   if (!refused.isEmpty()) {

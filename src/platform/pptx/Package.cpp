@@ -42,10 +42,12 @@ zip::ReadPolicy readPolicy() {
 // calls of their own, and a file changed or removed afterwards cannot change what they hold.
 constexpr qint64 kReadWholeBytes = qint64(64) << 20;
 
-std::shared_ptr<zip::ZipReader> openArchive(const QString& path) {
+// The archive at `path`; `mode` gets the file's permission bits when it is a regular file.
+std::shared_ptr<zip::ZipReader> openArchive(const QString& path, std::optional<unsigned>& mode) {
   {
     // Never waits on a FIFO; anything but a regular file is left to the reader of files to name.
     sys::RegularFile file(path);
+    if (file.problem() == sys::RegularFile::Problem::None) mode = file.status().st_mode & 0777;
     const off_t size = file.status().st_size;
     QByteArray bytes;
     // A file that changed size meanwhile is left to the reader of files to judge.
@@ -71,9 +73,7 @@ std::string Package::key(const std::string& name) {
 std::unique_ptr<Package> Package::open(const QString& path) {
   std::unique_ptr<Package> p(new Package());
   p->fileName_ = path;
-  p->loadFrom(openArchive(path));
-  struct stat st;
-  if (::stat(sys::encodeFileName(path).constData(), &st) == 0) p->sourceMode_ = st.st_mode & 0777;
+  p->loadFrom(openArchive(path, p->sourceMode_));
   return p;
 }
 
@@ -356,7 +356,7 @@ void Package::save(const QString& path, bool rebase) {
 
   if (!rebase) return;
   // Later saves copy from the new file; trees already parsed stay the content.
-  auto fresh = openArchive(sys::decodeFileName(target));
+  auto fresh = openArchive(sys::decodeFileName(target), sourceMode_);
   std::map<std::string, const zip::Entry*> entries;
   for (const auto& e : fresh->entries()) entries[key(e.name)] = &e;
   ++partListGeneration_;
@@ -376,8 +376,6 @@ void Package::save(const QString& path, bool rebase) {
   order_ = std::move(kept);
   archive_ = fresh;
   fileName_ = path;
-  struct stat st;
-  if (::stat(target.c_str(), &st) == 0) sourceMode_ = st.st_mode & 0777;
 }
 
 }  // namespace korrin::pptx

@@ -141,7 +141,7 @@ std::shared_ptr<const Hive> readHive(Root root, const QString& path, bool useCac
                      QStringLiteral("The registry hive %1 is not a regular file.").arg(path));
   }
   const struct stat& st = file.status();
-  if (st.st_dev != held.status().st_dev || st.st_ino != held.status().st_ino)
+  if (!held.isFound(st))
     failUntrusted(path, QStringLiteral("it was replaced while it was examined"));
   if (const QString why = sys::untrustedOwnership(st, QStringLiteral("it")); !why.isEmpty()) failUntrusted(path, why);
   if (st.st_size > kMaxHiveBytes) failTooLarge(path);
@@ -240,6 +240,10 @@ void writeAtomically(sys::HeldPath folder, const std::string& name, const QStrin
   }
 }
 
+QString hiveFileName(Root root) {
+  return root == Root::LocalMachine ? QStringLiteral("HKLM.reg") : QStringLiteral("HKCU.reg");
+}
+
 template <class Change>
 bool modifyHive(Root root, Change&& change) {
   const QString folder = registryFolder();
@@ -251,7 +255,7 @@ bool modifyHive(Root root, Change&& change) {
     throw AppError(kErrPermissionDenied, kSource,
                    QStringLiteral("The registry folder %1 is not used: %2.").arg(folder, why));
   }
-  const std::string name = root == Root::LocalMachine ? "HKLM.reg" : "HKCU.reg";
+  const std::string name = hiveFileName(root).toStdString();
   HiveLock lock(held.folder(), name + ".lock", path + QStringLiteral(".lock"));
   Hive hive = *readHive(root, path, false);  // under the lock: the latest version, not a cached one
 
@@ -279,10 +283,7 @@ QString registryFolder() {
   return QDir::cleanPath(config + QStringLiteral("/korrin/registry"));
 }
 
-QString hivePath(Root root) {
-  return registryFolder() +
-         (root == Root::LocalMachine ? QStringLiteral("/HKLM.reg") : QStringLiteral("/HKCU.reg"));
-}
+QString hivePath(Root root) { return registryFolder() + QLatin1Char('/') + hiveFileName(root); }
 
 std::shared_ptr<const Hive> loadHive(Root root) { return readHive(root, hivePath(root), true); }
 

@@ -2,6 +2,8 @@
 #include "platform/system/AtomicFile.h"
 #include "platform/system/FileNames.h"
 
+#include <QRandomGenerator>
+
 #include <cctype>
 #include <cerrno>
 #include <cstdint>
@@ -15,7 +17,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -65,6 +66,11 @@ std::string hostTag() {
 
 std::string prefix(const std::string& fileName) { return "." + fileName.substr(0, kMaxStem) + ".korrin-"; }
 
+// A writer's temporary names for `fileName`: this stem and six random characters.
+std::string tempStem(const std::string& fileName) {
+  return prefix(fileName) + hostTag() + "-" + std::to_string(::getpid()) + ".";
+}
+
 bool allAlnum(const std::string& s, std::size_t from, std::size_t count) {
   if (from + count > s.size()) return false;
   for (std::size_t i = from; i < from + count; ++i)
@@ -91,20 +97,6 @@ bool processGone(long pid) { return ::kill(static_cast<pid_t>(pid), 0) != 0 && e
 
 bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
-// Six letters and digits no one can guess, as mkstemp's.
-std::string randomSuffix() {
-  static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-  unsigned char bytes[6];
-  if (::getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) {
-    const auto seed = static_cast<std::uint64_t>(std::time(nullptr)) ^ (static_cast<std::uint64_t>(::getpid()) << 20) ^
-                      reinterpret_cast<std::uintptr_t>(&bytes);
-    for (std::size_t i = 0; i < sizeof bytes; ++i) bytes[i] = static_cast<unsigned char>(seed >> (8 * i));
-  }
-  std::string out;
-  for (const unsigned char b : bytes) out.push_back(letters[b % (sizeof letters - 1)]);
-  return out;
-}
-
 QString kindOf(mode_t mode) {
   if (S_ISDIR(mode)) return QStringLiteral("a folder");
   if (S_ISCHR(mode)) return QStringLiteral("a character device");
@@ -115,6 +107,13 @@ QString kindOf(mode_t mode) {
 }
 
 }  // namespace
+
+std::string randomSuffix() {
+  static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  std::string out;
+  for (int i = 0; i < 6; ++i) out.push_back(letters[QRandomGenerator::system()->bounded(int(sizeof letters - 1))]);
+  return out;
+}
 
 const char* writeStepName(WriteStep s) {
   switch (s) {
@@ -170,7 +169,7 @@ AtomicFile::AtomicFile(HeldPath folder, std::string name) : held_(std::move(fold
 
 void AtomicFile::create() {
   if (!held_.name().empty() && held_.name() != name_) throw AtomicWriteError(AtomicWriteError::Action::Create, EINVAL);
-  target_ = held_.folderPath() == "/" ? "/" + name_ : held_.folderPath() + "/" + name_;
+  target_ = held_.pathOf(name_);
   const int dir = held_.folder();
   struct stat existing {};
   if (::fstatat(dir, name_.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(existing.st_mode)) {
@@ -179,13 +178,13 @@ void AtomicFile::create() {
   }
   step(WriteStep::FolderJudged, target_, {});
   sweepStaleTemps(dir, name_);
-  const std::string stem = prefix(name_) + hostTag() + "-" + std::to_string(::getpid()) + ".";
+  const std::string stem = tempStem(name_);
   for (int attempt = 0; attempt < 100; ++attempt) {
     const std::string name = stem + randomSuffix();
     fd_ = ::openat(dir, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd_ >= 0) {
       tempName_ = name;
-      temp_ = held_.folderPath() == "/" ? "/" + name : held_.folderPath() + "/" + name;
+      temp_ = held_.pathOf(name);
       break;
     }
     if (errno != EEXIST) throw AtomicWriteError(AtomicWriteError::Action::Create, errno);
@@ -197,12 +196,15 @@ void AtomicFile::create() {
 AtomicFile::~AtomicFile() {
   if (fd_ >= 0) {
     // Only the file this object created goes, not whatever was put under its name.
-    struct stat mine {}, there {};
-    if (!committed_ && ::fstat(fd_, &mine) == 0 &&
-        ::fstatat(held_.folder(), tempName_.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(mine, there))
-      ::unlinkat(held_.folder(), tempName_.c_str(), 0);
+    if (!committed_ && tempIsMine()) ::unlinkat(held_.folder(), tempName_.c_str(), 0);
     ::close(fd_);
   }
+}
+
+bool AtomicFile::tempIsMine() const {
+  struct stat mine {}, there {};
+  return ::fstat(fd_, &mine) == 0 && ::fstatat(held_.folder(), tempName_.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0 &&
+         sameFile(mine, there);
 }
 
 int writeAll(int fd, std::string_view bytes) {
@@ -239,10 +241,7 @@ void AtomicFile::commit(mode_t mode, bool modeMayFail) {
   step(WriteStep::BeforeRename, target_, temp_);
   // What the rename moves must be the file written: another one put under the temporary name
   // (a folder others may write) would otherwise take the target's place.
-  struct stat mine {}, there {};
-  if (::fstat(fd_, &mine) != 0) throw AtomicWriteError(AtomicWriteError::Action::Write, errno);
-  if (::fstatat(held_.folder(), tempName_.c_str(), &there, AT_SYMLINK_NOFOLLOW) != 0 || !sameFile(mine, there))
-    throw AtomicWriteError(AtomicWriteError::Action::Replace, EEXIST);
+  if (!tempIsMine()) throw AtomicWriteError(AtomicWriteError::Action::Replace, EEXIST);
   if (::renameat(held_.folder(), tempName_.c_str(), held_.folder(), name_.c_str()) != 0)
     throw AtomicWriteError(AtomicWriteError::Action::Replace, errno);
   committed_ = true;
@@ -259,7 +258,7 @@ void AtomicFile::commit(mode_t mode, bool modeMayFail) {
 }
 
 std::string atomicTempTemplate(const std::string& dir, const std::string& fileName) {
-  return dir + "/" + prefix(fileName) + hostTag() + "-" + std::to_string(::getpid()) + ".XXXXXX";
+  return dir + "/" + tempStem(fileName) + "XXXXXX";
 }
 
 void sweepStaleTemps(const std::string& dir, const std::string& fileName) {

@@ -47,6 +47,9 @@ class AtomicWriteError : public std::runtime_error {
 // when the descriptor takes nothing more).
 int writeAll(int fd, std::string_view bytes);
 
+// Six letters and digits no one can guess, as mkstemp's.
+std::string randomSuffix();
+
 // The mode a new file of this user gets: 0666 without the umask's bits.
 mode_t newFileMode();
 
@@ -66,7 +69,6 @@ class AtomicFile {
 
   // The file replaced, where the walk led: folder and name.
   const std::string& target() const { return target_; }
-  const std::string& tempPath() const { return temp_; }
   // What the target is now (exists() false for a new file), and the folder held.
   const HeldPath& held() const { return held_; }
   // The temporary file's descriptor, for a writer of its own (it must not close it).
@@ -85,6 +87,8 @@ class AtomicFile {
 
  private:
   void create();
+  // Whether the temporary name still leads to the file this object writes.
+  bool tempIsMine() const;
   HeldPath held_;
   std::string name_;
   std::string target_;

@@ -2,6 +2,7 @@
 #include "platform/system/Folders.h"
 
 #include "platform/AppError.h"
+#include "platform/system/AtomicFile.h"
 #include "platform/system/FileNames.h"
 #include "platform/system/TempFiles.h"
 #include "platform/system/TrustedPath.h"
@@ -10,7 +11,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstring>
@@ -65,14 +65,11 @@ class PrivateFolder {
     if (const QString why = walkFolder(encodeFileName(parent).toStdString(), Trust::Write, held); !why.isEmpty())
       fail(parent, why);
     removeStalePrivateFolders(decodeFileName(QByteArray::fromStdString(held.folderPath())));
-    const QByteArray pattern = encodeFileName(QFileInfo(privateFolderTemplate(parent)).fileName());
+    const std::string stem = encodeFileName(privateFolderStem()).toStdString();
     for (int attempt = 0; attempt < 100 && path_.isEmpty(); ++attempt) {
-      QByteArray name = pattern;
-      name.chop(6);
-      name += QByteArray::number(QRandomGenerator::system()->generate64(), 36).right(6).rightJustified(6, '0');
-      if (::mkdirat(held.folder(), name.constData(), 0700) == 0) {
-        path_ = decodeFileName(QByteArray::fromStdString(held.folderPath()) +
-                               (held.folderPath() == "/" ? "" : "/") + name);
+      const std::string name = stem + randomSuffix();
+      if (::mkdirat(held.folder(), name.c_str(), 0700) == 0) {
+        path_ = decodeFileName(QByteArray::fromStdString(held.pathOf(name)));
       } else if (errno != EEXIST) {
         fail(parent, QString::fromLocal8Bit(std::strerror(errno)));
       }

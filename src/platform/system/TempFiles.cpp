@@ -59,8 +59,10 @@ QString folderPrefix() { return QStringLiteral("korrin-") + hostTag() + QLatin1C
 
 }  // namespace
 
+QString privateFolderStem() { return folderPrefix() + QString::number(::getpid()) + QLatin1Char('-'); }
+
 QString privateFolderTemplate(const QString& parent) {
-  return parent + QLatin1Char('/') + folderPrefix() + QString::number(::getpid()) + QStringLiteral("-XXXXXX");
+  return parent + QLatin1Char('/') + privateFolderStem() + QStringLiteral("XXXXXX");
 }
 
 void removeStalePrivateFolders(const QString& parent) {

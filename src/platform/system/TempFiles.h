@@ -13,6 +13,8 @@ QString createTempFile(const QString& prefix, const QString& extension);
 // Template of a process's private temp folder in `parent`, for mkdtemp:
 // "<parent>/korrin-<host>-<pid>-XXXXXX", so that a later run can tell whose it was.
 QString privateFolderTemplate(const QString& parent);
+// Its name without the six random characters: "korrin-<host>-<pid>-".
+QString privateFolderStem();
 
 // Removes the private temp folders in `parent` that this user's killed runs left on this host
 // (their process is gone). A folder of a running process is never touched. Best effort.

@@ -165,7 +165,6 @@ HeldPath& HeldPath::operator=(HeldPath&& other) noexcept {
   if (folder_ >= 0) ::close(folder_);
   folder_ = std::exchange(other.folder_, -1);
   folderPath_ = std::move(other.folderPath_);
-  folderStatus_ = other.folderStatus_;
   name_ = std::move(other.name_);
   exists_ = other.exists_;
   status_ = other.status_;
@@ -174,12 +173,14 @@ HeldPath& HeldPath::operator=(HeldPath&& other) noexcept {
 
 std::string HeldPath::path() const { return name_.empty() ? folderPath_ : join(folderPath_, name_); }
 
-int HeldPath::open(int flags, mode_t mode) const {
-  return ::openat(folder_, name_.c_str(), flags | O_NOFOLLOW | O_CLOEXEC, mode);
+std::string HeldPath::pathOf(const std::string& name) const { return join(folderPath_, name); }
+
+bool HeldPath::isFound(const struct stat& st) const {
+  return exists_ && st.st_dev == status_.st_dev && st.st_ino == status_.st_ino;
 }
 
-void HeldPath::refresh() {
-  exists_ = !name_.empty() && ::fstatat(folder_, name_.c_str(), &status_, AT_SYMLINK_NOFOLLOW) == 0;
+int HeldPath::open(int flags, mode_t mode) const {
+  return ::openat(folder_, name_.c_str(), flags | O_NOFOLLOW | O_CLOEXEC, mode);
 }
 
 // One walk: the folder held so far and what is left of the path, links' texts pushed in front
@@ -334,7 +335,6 @@ class Walker {
     HeldPath held;
     held.folder_ = folder_.release();
     held.folderPath_ = current_;
-    held.folderStatus_ = currentStatus_;
     held.name_ = name;
     held.exists_ = st != nullptr;
     if (st) held.status_ = *st;
@@ -366,16 +366,6 @@ QString walkPath(const std::string& path, Trust use, HeldPath& out, const QStrin
 QString walkFolder(const std::string& path, Trust use, HeldPath& out, bool create) {
   if (path.empty()) return QStringLiteral("the folder has no name");
   return Walker(use, true, create, QStringLiteral("the folder %1").arg(nameOf(path))).run(path, out);
-}
-
-HeldPath HeldPath::child(const std::string& name) const {
-  HeldPath held;
-  held.folder_ = ::fcntl(folder_, F_DUPFD_CLOEXEC, 0);
-  held.folderPath_ = folderPath_;
-  held.folderStatus_ = folderStatus_;
-  held.name_ = name;
-  held.refresh();
-  return held;
 }
 
 QString untrustedFile(const QString& path, Trust use, const QString& subject) {

@@ -47,25 +47,23 @@ class HeldPath {
   int folder() const { return folder_; }
   // The folder as reached, links resolved and ".." taken as the system takes it.
   const std::string& folderPath() const { return folderPath_; }
-  const struct stat& folderStatus() const { return folderStatus_; }
   const std::string& name() const { return name_; }
   // The path the walk ended on: the folder and the name.
   std::string path() const;
+  // The path of `name` in the held folder.
+  std::string pathOf(const std::string& name) const;
+  // Whether `st` is the file the walk found under the name (not one put there since).
+  bool isFound(const struct stat& st) const;
   bool exists() const { return exists_; }
   const struct stat& status() const { return status_; }
 
   // Opens the name in the held folder without following a link; -1 with errno set.
   int open(int flags, mode_t mode = 0) const;
-  // Re-reads what lies under the name now.
-  void refresh();
-  // The name `name` in the same folder, held anew.
-  HeldPath child(const std::string& name) const;
 
  private:
   friend class Walker;
   int folder_ = -1;
   std::string folderPath_;
-  struct stat folderStatus_ {};
   std::string name_;
   bool exists_ = false;
   struct stat status_ {};

@@ -169,15 +169,15 @@ bool asciiName(const std::string& name) {
 }  // namespace
 
 ZipWriter::ZipWriter(const QString& path, FailFn fail, const QString& displayName, std::uint64_t zip64From)
-    : path_(path), displayName_(displayName.isEmpty() ? path : displayName), fail_(fail), zip64From_(zip64From) {
-  fd_ = ::open(sys::encodeFileName(path_).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    : displayName_(displayName.isEmpty() ? path : displayName), fail_(fail), zip64From_(zip64From) {
+  fd_ = ::open(sys::encodeFileName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd_ < 0) cannotWrite(errno);
   // Left uninitialised: a small archive touches only the pages it fills.
   buffer_.reset(new char[kPiece]);
 }
 
 ZipWriter::ZipWriter(int fd, FailFn fail, const QString& displayName, std::uint64_t zip64From)
-    : path_(displayName), displayName_(displayName), fail_(fail), zip64From_(zip64From), fd_(fd), ownsFd_(false) {
+    : displayName_(displayName), fail_(fail), zip64From_(zip64From), fd_(fd), ownsFd_(false) {
   if (fd_ < 0) cannotWrite(EBADF);
   buffer_.reset(new char[kPiece]);
 }

@@ -80,7 +80,6 @@ class ZipWriter {
   void put(std::string_view bytes);
   void flush();
 
-  QString path_;
   QString displayName_;
   FailFn fail_;
   std::uint64_t zip64From_;
