@@ -227,6 +227,10 @@ INSTANTIATE_TEST_SUITE_P(
                 QStringLiteral("out.pptx: cannot be written: the folder"), {}},
         BadCall{"output_is_a_folder", {kRefresh, QStringLiteral("@IN"), QStringLiteral("@DIR/folder.pptx")}, 1,
                 QStringLiteral("folder.pptx: cannot be written"), {}},
+        // Named once, as given: ".." is the system's to take, not the message's to tidy.
+        BadCall{"output_is_a_folder_reached_through_dotdot",
+                {kRefresh, QStringLiteral("@IN"), QStringLiteral("@DIR/folder.pptx/../folder.pptx")}, 1,
+                QStringLiteral("refresh: @DIR/folder.pptx/../folder.pptx: cannot be written: it is a folder"), {}},
         BadCall{"output_is_the_input", {kRefresh, QStringLiteral("@IN"), QStringLiteral("@IN")}, 2,
                 QStringLiteral("IN is never written"), {}},
         BadCall{"one_argument", {kRefresh, QStringLiteral("@IN")}, 2, QStringLiteral("usage: korrin refresh"), {}},

@@ -81,6 +81,18 @@ TEST(RefreshWrite, OutIsNeverMoreOpenThanIn) {
   EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
+// OUT's ".." after a link leads where the system takes it, beside the link's target, as a shell
+// command writing OUT would; tidying the path first would write beside the link instead.
+TEST(RefreshWrite, DotDotAfterALinkInOutIsTakenAsTheSystemTakesIt) {
+  const QString dir = freshDir(QStringLiteral("dotdot-out"));
+  ASSERT_TRUE(QDir().mkpath(dir + QStringLiteral("/far/sub")));
+  ASSERT_TRUE(QFile::link(dir + QStringLiteral("/far/sub"), dir + QStringLiteral("/near")));
+  const KorrinRun run = runKorrin({kRefresh, kSales, dir + QStringLiteral("/near/../out.pptx")});
+  ASSERT_EQ(run.exitCode, 0) << run.standardError.toStdString();
+  EXPECT_TRUE(QFileInfo::exists(dir + QStringLiteral("/far/out.pptx")));
+  EXPECT_FALSE(QFileInfo::exists(dir + QStringLiteral("/out.pptx")));
+}
+
 // Past RLIMIT_FSIZE a write fails (EFBIG) instead of SIGXFSZ killing the process: the error
 // is reported, exit 1, and no temporary file stays beside OUT.
 TEST(RefreshWrite, AFileSizeLimitIsAWriteErrorThatLeavesNothingBehind) {

@@ -53,12 +53,6 @@ QString Describe(const std::exception& e) { return QString::fromUtf8(e.what()); 
 
 QString PresentationFilter() { return hostText(QStringLiteral("Presentations (*.pptx);;All files (*)")); }
 
-// The file a path reaches, however it is reached: through a link to it, its folder's link, "..".
-QString RealPath(const QString& path) {
-  const QString real = sys::realFileName(path);
-  return real.isEmpty() ? sys::absoluteFileName(path) : real;
-}
-
 // Whether the user may write the file itself (as the program runs: its effective user).
 bool MayWrite(const QString& path) {
   return ::faccessat(AT_FDCWD, sys::encodeFileName(path).constData(), W_OK, AT_EACCESS) == 0;
@@ -278,9 +272,9 @@ void HostWindow::openAsked() {
 DocumentView* HostWindow::openFile(const QString& path) {
   const QString full = QFileInfo(path).absoluteFilePath();
   // One file is one document, by whatever path it was reached: two would each save over the other.
-  const QString real = RealPath(full);
+  const QString real = sys::reachedFileName(full);
   for (DocumentView* d : documents()) {
-    if (!d->presentation()->Path().isEmpty() && RealPath(d->presentation()->FullName()) == real) {
+    if (!d->presentation()->Path().isEmpty() && sys::reachedFileName(d->presentation()->FullName()) == real) {
       activateDocument(d);
       return d;
     }

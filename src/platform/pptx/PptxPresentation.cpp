@@ -13,6 +13,7 @@
 #include "platform/pptx/PptxTags.h"
 #include "platform/pptx/PptxWindow.h"
 #include "platform/system/Clock.h"
+#include "platform/system/FileNames.h"
 
 #include <QFileInfo>
 
@@ -103,16 +104,12 @@ void PptxPresentation::SaveCopyAs(const QString& FileName, std::int32_t, std::in
   check("SaveCopyAs");
   if (FileName.isEmpty())
     office::throwInvalidRequest(QStringLiteral("Presentation.SaveCopyAs"), QStringLiteral("No file name."));
-  const QFileInfo target(FileName);
-  if (!doc_->path.isEmpty()) {
-    const QFileInfo own(doc_->path);
-    const QString a = target.exists() ? target.canonicalFilePath() : target.absoluteFilePath();
-    const QString b = own.exists() ? own.canonicalFilePath() : own.absoluteFilePath();
-    if (a == b)
-      office::throwInvalidRequest(QStringLiteral("Presentation.SaveCopyAs"),
-                                  QStringLiteral("A copy cannot replace the presentation itself (%1).").arg(doc_->path));
-  }
-  doc_->package().save(target.absoluteFilePath(), false);
+  // Made absolute, not cleaned: ".." after a link is for the system to take.
+  const QString target = sys::absoluteFileName(FileName);
+  if (!doc_->path.isEmpty() && sys::reachedFileName(target) == sys::reachedFileName(doc_->path))
+    office::throwInvalidRequest(QStringLiteral("Presentation.SaveCopyAs"),
+                                QStringLiteral("A copy cannot replace the presentation itself (%1).").arg(doc_->path));
+  doc_->package().save(target, false);
 }
 
 void PptxPresentation::ReleaseRemovedPartNames() {

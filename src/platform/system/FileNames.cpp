@@ -98,4 +98,9 @@ QString realFileName(const QString& name) {
   return real ? decodeFileName(real.get()) : QString();
 }
 
+QString reachedFileName(const QString& name) {
+  const QString real = realFileName(name);
+  return real.isEmpty() ? absoluteFileName(name) : real;
+}
+
 }  // namespace korrin::sys

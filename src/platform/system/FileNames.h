@@ -22,5 +22,8 @@ QString currentFolder();
 // The name with every link and "." and ".." resolved as the system resolves them (the file
 // must exist); "" when it cannot be resolved.
 QString realFileName(const QString& name);
+// The file a name reaches, however it is reached (a link to it, its folder's link, ".."): its
+// real name, or its absolute name while it does not exist. Two names of one file compare equal.
+QString reachedFileName(const QString& name);
 
 }  // namespace korrin::sys
