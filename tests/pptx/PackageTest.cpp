@@ -1,6 +1,7 @@
 // Packages every reader must survive: a clear error naming the file, never a crash or a
 // hang; and what a save keeps (unknown parts byte for byte, compressed bytes copied).
 #include "PptxTestSupport.h"
+#include "../zip/ZipTestSupport.h"
 
 #include "platform/AppError.h"
 #include "platform/pptx/Package.h"
@@ -852,4 +853,42 @@ TEST(PptxPackage, BytesAfterTheEndRecordAreNotCarriedIntoASave) {
   ASSERT_GE(saved.size(), 22u);
   EXPECT_EQ(saved.substr(saved.size() - 22, 4), "PK\x05\x06");
   EXPECT_EQ(korrin::test::readZip(copy), korrin::test::readZip(path));
+}
+
+// A part nothing refers to is only copied by a save, and the copy's check inflates no more
+// than a read of the part would accept: one that unpacks to 2 GiB of zeros from 2 MB fails
+// every save, naming it, without being inflated, and the file a save would replace stays.
+TEST(PptxPackage, ASaveRefusesACopiedPartThatAReadWouldRefuseAsABomb) {
+  PresentationBuilder b;
+  b.addSlide().add(ShapeSpec::textBox("Box", "text"));
+  const QString dir = korrin::test::freshDir("bomb-copy");
+  const QString path = dir + "/deck.pptx";
+  {
+    zip::ZipWriter w(path, &korrin::test::throwZipFailure);
+    for (const auto& [name, data] : b.parts()) w.addData(name, data, 0);
+    w.addDeflated("ppt/media/unused.bin", korrin::test::deflatedZeros(2ull << 30), 0);
+    w.close();
+  }
+  const std::string bytes = korrin::test::readFile(path);
+  ASSERT_LT(bytes.size(), std::size_t(4) << 20);
+  const QString out = dir + "/out.pptx";
+  auto app = pptx::PptxApplication::create();
+  auto pres = app->Presentations()->Open(path);
+  pres->Tags()->Add("A", "1");
+  for (const QString& target : {out, path}) {
+    SCOPED_TRACE(target.toStdString());
+    try {
+      if (target == path)
+        pres->Save();
+      else
+        pres->SaveCopyAs(target);
+      ADD_FAILURE() << "the part was copied";
+    } catch (const AppError& e) {
+      EXPECT_TRUE(e.description().startsWith(target + ": ppt/media/unused.bin: cannot copy from " + path + ": "))
+          << e.description().toStdString();
+      EXPECT_TRUE(e.description().contains("suspicious compression ratio")) << e.description().toStdString();
+    }
+  }
+  EXPECT_FALSE(QFile::exists(out));
+  EXPECT_EQ(korrin::test::readFile(path), bytes);
 }

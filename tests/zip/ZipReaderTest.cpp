@@ -267,3 +267,55 @@ TEST(ZipReader, BytesAfterTheEndRecordAreNoPartOfTheArchive) {
     }
   }
 }
+
+namespace {
+
+// `first` and then `second` as an archive of its own after it (its offsets count the bytes
+// before it), as a tool that appends a changed copy of a package writes it.
+std::string followedBy(const std::string& first, std::string second) {
+  const std::size_t end = second.rfind("PK\x05\x06");
+  std::size_t at = getLe(second, end + 16, 4);
+  for (std::uint64_t i = getLe(second, end + 10, 2); i > 0; --i) {
+    setLe(second, at + 42, 4, getLe(second, at + 42, 4) + first.size());
+    at += 46 + getLe(second, at + 28, 2) + getLe(second, at + 30, 2) + getLe(second, at + 32, 2);
+  }
+  setLe(second, end + 16, 4, getLe(second, end + 16, 4) + first.size());
+  return first + second;
+}
+
+}  // namespace
+
+// A file that holds a second archive after the deck's own is read as every other zip reader
+// reads it, by the last end record, or refused: never as the earlier archive, which a scanner
+// that reads the later one did not see.
+TEST(ZipReader, OnlyTheLastEndRecordIsFallenBackTo) {
+  const std::string first = zipBytes({{"a.xml", "<a/>"}, {"b.xml", "<b>first</b>"}});
+  const std::string second = zipBytes({{"a.xml", "<a/>"}, {"b.xml", "<b>second</b>"}});
+  std::string missingComment = followedBy(first, second);
+  setLe(missingComment, missingComment.size() - 2, 2, 10);  // the last end record's comment length
+  std::string damaged = second;
+  damaged[damaged.find("b.xml")] = 'c';  // its local header names another entry than its directory
+  const struct {
+    const char* fault;
+    std::string bytes;
+    const char* said;  // "" when it opens
+  } cases[] = {
+      {"a second archive at the end", followedBy(first, second), ""},
+      {"a second archive before bytes after it", followedBy(first, second) + '\n', ""},
+      {"a second archive whose end record claims a comment that is not there", missingComment, "inconsistent"},
+      {"a damaged second archive before bytes after it", followedBy(first, damaged) + '\n', "inconsistent"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fault);
+    std::shared_ptr<zip::ZipReader> r;
+    const std::string why = refusal([&] { r = open(c.bytes); });
+    if (*c.said) {
+      EXPECT_EQ(why.substr(0, 1), "|") << why;  // the archive as a whole
+      EXPECT_NE(why.find(c.said), std::string::npos) << why;
+      continue;
+    }
+    ASSERT_EQ(why, "");
+    EXPECT_EQ(readAll(*r, "a.xml"), "<a/>");
+    EXPECT_EQ(readAll(*r, "b.xml"), "<b>second</b>");
+  }
+}

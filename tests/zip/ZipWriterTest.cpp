@@ -206,44 +206,6 @@ TEST(ZipWriter, Zip64FieldsReadBack) {
   EXPECT_EQ(info.at("media.bin").compressedSize, media.size());
 }
 
-namespace {
-
-// The two headers of the entry `name` in an archive's bytes: its local header and its
-// central record, each with the offsets of its fields.
-struct EntryHeaders {
-  std::size_t local = std::string::npos;
-  std::size_t central = std::string::npos;
-};
-
-std::uint64_t getLe(const std::string& s, std::size_t at, int bytes) {
-  std::uint64_t v = 0;
-  for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(s[at + i]);
-  return v;
-}
-
-void setLe(std::string& s, std::size_t at, int bytes, std::uint64_t v) {
-  for (int i = 0; i < bytes; ++i) s[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
-}
-
-EntryHeaders headersOf(const std::string& zip, const std::string& name) {
-  EntryHeaders h;
-  for (std::size_t p = zip.find("PK\x03\x04"); p != std::string::npos; p = zip.find("PK\x03\x04", p + 1))
-    if (zip.compare(p + 30, getLe(zip, p + 26, 2), name) == 0) h.local = p;
-  for (std::size_t p = zip.find("PK\x01\x02"); p != std::string::npos; p = zip.find("PK\x01\x02", p + 1))
-    if (zip.compare(p + 46, getLe(zip, p + 28, 2), name) == 0) h.central = p;
-  return h;
-}
-
-// Sets a field in both headers alike, so that they agree on the lie: at `local` of the local
-// header and 2 bytes further in the central record (method, CRC and sizes all sit so).
-void setBoth(std::string& zip, const EntryHeaders& h, std::size_t local, int bytes, std::uint64_t v) {
-  setLe(zip, h.local + local, bytes, v);
-  setLe(zip, h.central + local + 2, bytes, v);
-}
-
-constexpr std::size_t kMethod = 8, kCrc = 14, kPacked = 18, kSize = 22;
-
-}  // namespace
 
 // Parts a save does not change are copied as they are packed, and no reader looks at them on
 // the way: a damaged one is refused there, naming the part and the file it came from, instead
@@ -318,6 +280,107 @@ TEST(ZipWriter, ACopyWhoseBytesDoNotHoldWhatTheDirectorySaysIsRefusedNamingThePa
       if (std::string_view(c.said).starts_with("corrupt data")) {
         EXPECT_TRUE(f.what.contains(source)) << f.what.toStdString();
       }
+    }
+  }
+}
+
+// Checking a copy inflates no more than a read of the part would accept: a part whose
+// directory claims more than the inflate ratio allows (2 GiB of zeros in 2 MB) or that adds
+// more than the entry cap to its packed bytes is refused, naming it, before a byte of it is
+// inflated. Data about as large as its packed bytes (stored, or a deflated video) copies at
+// any size.
+TEST(ZipWriter, ACopyInflatesNoMoreThanAReadOfThePartWouldAccept) {
+  const QString dir = freshDir(QStringLiteral("zip-copy-caps"));
+  std::string text;
+  for (int i = 0; text.size() < (3u << 20); ++i) text += std::to_string(i * 7919) + ",";
+  const std::string noise = incompressible(3u << 20);
+  zip::ReadPolicy small;  // an entry cap below the data, the ratio as it is
+  small.maxEntryBytes = 1u << 20;
+  const struct {
+    const char* fault;
+    zip::ReadPolicy policy;
+    std::function<void(zip::ZipWriter&)> write;  // the entry "part.bin" under test
+    const char* said;                            // "" when it copies
+  } cases[] = {
+      {"2 GiB of zeros in 2 MB", {},
+       [](zip::ZipWriter& w) { w.addDeflated("part.bin", deflatedZeros(2ull << 30), 0); },
+       "suspicious compression ratio: the part unpacks more than 100 times its packed size"},
+      {"text past the entry cap", small, [&](zip::ZipWriter& w) { w.addData("part.bin", text, 0); },
+       "the part unpacks to more than 1048576 bytes"},
+      {"noise past the entry cap, deflated", small, [&](zip::ZipWriter& w) { w.addData("part.bin", noise, 0); }, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fault);
+    const QString source = dir + QStringLiteral("/source.zip");
+    {
+      zip::ZipWriter w(source, &throwZipFailure);
+      c.write(w);
+      w.addData("ppt/slides/slide1.xml", "<p:sld/>", 0);
+      w.close();
+    }
+    const auto reader = zip::ZipReader::openFile(source, c.policy, &throwZipFailure);
+    const zip::Entry& part = *reader->find("part.bin");
+    ASSERT_EQ(part.method, 8);
+    const QString target = dir + QStringLiteral("/target.zip");
+    try {
+      zip::ZipWriter w(target, &throwZipFailure);
+      for (const zip::Entry& e : reader->entries()) w.addCopy(e.name, reader, e);
+      w.close();
+      EXPECT_STREQ(c.said, "");
+      const auto written = zip::ZipReader::openFile(target, {}, &throwZipFailure);
+      EXPECT_EQ(written->find("part.bin")->compressedSize, part.compressedSize);
+      EXPECT_TRUE(written->read(*written->find("part.bin")).view() == noise);
+    } catch (const ZipFailure& f) {
+      EXPECT_NE(*c.said, '\0') << f.what.toStdString();
+      EXPECT_EQ(f.part, "part.bin");
+      EXPECT_TRUE(f.what.startsWith(QStringLiteral("cannot copy from ") + source + QStringLiteral(": ")))
+          << f.what.toStdString();
+      EXPECT_TRUE(f.what.contains(QString::fromUtf8(c.said))) << f.what.toStdString();
+      EXPECT_EQ(reader->bytesChecked(), 0u);  // refused before inflating
+    }
+  }
+}
+
+// An entry a copy found sound is not inflated again by the next copy from the same opened
+// source (a kiosk's saves of its deck); a source opened anew checks it anew, and a refused
+// entry stays refused.
+TEST(ZipWriter, AnEntryACopyFoundSoundIsNotInflatedAgainFromTheSameSource) {
+  const QString dir = freshDir(QStringLiteral("zip-copy-once"));
+  std::string text;
+  for (int i = 0; text.size() < 200000; ++i) text += std::to_string(i * 7919) + ",";
+  const QString source = dir + QStringLiteral("/source.zip");
+  writeZip(source, {{"text.xml", text}, {"small.xml", std::string(1000, 's')}});
+  const QString target = dir + QStringLiteral("/target.zip");
+  const auto copyAll = [&](const std::shared_ptr<zip::ZipReader>& reader) {
+    zip::ZipWriter w(target, &throwZipFailure);
+    for (const zip::Entry& e : reader->entries()) w.addCopy(e.name, reader, e);
+    w.close();
+  };
+  const auto reader = zip::ZipReader::openFile(source, {}, &throwZipFailure);
+  copyAll(reader);
+  const std::uint64_t once = text.size() + 1000;
+  EXPECT_EQ(reader->bytesChecked(), once);
+  copyAll(reader);
+  copyAll(reader);
+  EXPECT_EQ(reader->bytesChecked(), once);
+  EXPECT_EQ(readZip(target), readZip(source));
+  const auto again = zip::ZipReader::openFile(source, {}, &throwZipFailure);
+  copyAll(again);
+  EXPECT_EQ(again->bytesChecked(), once);
+
+  std::string damaged = readFile(source);
+  const EntryHeaders h = headersOf(damaged, "text.xml");
+  setBoth(damaged, h, kCrc, 4, getLe(damaged, h.local + kCrc, 4) ^ 1);
+  writeFile(source, damaged);
+  const auto bad = zip::ZipReader::openFile(source, {}, &throwZipFailure);
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    try {
+      copyAll(bad);
+      ADD_FAILURE() << "the damaged part was copied";
+    } catch (const ZipFailure& f) {
+      EXPECT_EQ(f.part, "text.xml");
+      EXPECT_TRUE(f.what.contains(QStringLiteral("CRC mismatch"))) << f.what.toStdString();
     }
   }
 }

@@ -15,6 +15,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <unordered_set>
 
 namespace korrin::zip {
@@ -110,22 +111,20 @@ class InflateState {
 // An end record is 22 bytes and its comment at most 65535: it starts this near the end.
 constexpr std::size_t kEndRecord = 22;
 constexpr std::size_t kEndSearch = kEndRecord + 0xFFFF;
-// How many earlier end records are tried when the archive does not end at the file's end.
-constexpr std::size_t kEndTries = 8;
 
-// The lengths of the archives that end records among the last bytes (`tail`) of a file of
-// `fileSize` bytes describe, where bytes follow them; last first.
-std::vector<std::uint64_t> archiveEnds(std::string_view tail, std::uint64_t fileSize) {
-  std::vector<std::uint64_t> ends;
-  const std::uint64_t tailAt = fileSize - tail.size();
-  for (std::size_t p = tail.size() >= kEndRecord ? tail.size() - kEndRecord + 1 : 0; p-- > 0 && ends.size() < kEndTries;) {
-    if (tail.compare(p, 4, "PK\x05\x06") != 0) continue;
-    const auto comment = static_cast<std::uint64_t>(static_cast<unsigned char>(tail[p + 20]) |
-                                                    (static_cast<unsigned char>(tail[p + 21]) << 8));
-    const std::uint64_t end = tailAt + p + kEndRecord + comment;
-    if (end < fileSize) ends.push_back(end);
-  }
-  return ends;
+// The length of the archive that the last end record among the last bytes (`tail`) of a file
+// of `fileSize` bytes describes, with its comment; nullopt when there is none or it reaches to
+// the end of the file or past it. The last is the one other zip readers take: an earlier one
+// would show another archive than they show.
+std::optional<std::uint64_t> lastArchiveEnd(std::string_view tail, std::uint64_t fileSize) {
+  if (tail.size() < kEndRecord) return std::nullopt;
+  const std::size_t p = tail.rfind("PK\x05\x06", tail.size() - kEndRecord);
+  if (p == std::string_view::npos) return std::nullopt;
+  const auto comment = static_cast<std::uint64_t>(static_cast<unsigned char>(tail[p + 20]) |
+                                                  (static_cast<unsigned char>(tail[p + 21]) << 8));
+  const std::uint64_t end = fileSize - tail.size() + p + kEndRecord + comment;
+  if (end >= fileSize) return std::nullopt;
+  return end;
 }
 
 std::uint64_t saturatingMul(std::uint64_t a, std::uint64_t b) {
@@ -247,15 +246,14 @@ void ZipReader::openWith(std::string_view tail, const SourceFn& source) {
   zip_ = openSourceOf(source, length, flags, code);
   if (!zip_ && code == ZIP_ER_INCONS) {
     // Bytes after the end record (and its comment) are no part of the archive it describes,
-    // which is read as it is, with every check; the last such record first.
-    for (const std::uint64_t end : archiveEnds(tail, sourceSize_)) {
+    // which is read as it is, with every check. Only the last record is taken: where it does
+    // not open, neither does the file.
+    if (const std::optional<std::uint64_t> end = lastArchiveEnd(tail, sourceSize_)) {
       int again = 0;
-      ::zip* z = openSourceOf(source, end, flags, again);
-      if (z || again == ZIP_ER_EXISTS) {
+      if (::zip* z = openSourceOf(source, *end, flags, again); z || again == ZIP_ER_EXISTS) {
         zip_ = z;
         code = again;
-        length = end;
-        break;
+        length = *end;
       }
     }
   }
@@ -348,6 +346,28 @@ void ZipReader::load() {
   }
 }
 
+std::uint64_t ZipReader::ratioCap(const Entry& entry) const {
+  return std::max(policy_.ratioGrace, saturatingMul(entry.compressedSize, policy_.maxInflateRatio));
+}
+
+QString ZipReader::ratioRefusal() const {
+  return QStringLiteral("suspicious compression ratio: the part unpacks more than %1 times its packed "
+                        "size (a zip bomb?)")
+      .arg(policy_.maxInflateRatio);
+}
+
+QString ZipReader::sizeRefusal(std::uint64_t cap) {
+  return QStringLiteral("the part unpacks to more than %1 bytes").arg(cap);
+}
+
+bool ZipReader::checked(const Entry& entry) const {
+  const auto it = checked_.find(entry.index);
+  return it != checked_.end() && it->second.method == entry.method && it->second.crc == entry.crc &&
+         it->second.size == entry.size && it->second.compressedSize == entry.compressedSize;
+}
+
+void ZipReader::markChecked(const Entry& entry) const { checked_.insert_or_assign(entry.index, entry); }
+
 const Entry* ZipReader::find(const std::string& name) const {
   if (auto it = exact_.find(name); it != exact_.end()) return &entries_[it->second];
   if (auto it = folded_.find(foldedName(name)); it != folded_.end()) return &entries_[it->second];
@@ -389,18 +409,14 @@ Bytes ZipReader::read(const Entry& entry, std::uint64_t maxBytes, const WatchFn&
   const std::uint64_t entryCap = std::min(maxBytes, policy_.maxEntryBytes);
   const std::uint64_t totalLeft =
       policy_.maxTotalBytes > bytesRead_ ? policy_.maxTotalBytes - bytesRead_ : 0;
-  const std::uint64_t byRatio =
-      std::max(policy_.ratioGrace, saturatingMul(entry.compressedSize, policy_.maxInflateRatio));
+  const std::uint64_t byRatio = ratioCap(entry);
   const std::uint64_t allowed = std::min({entryCap, totalLeft, byRatio});
   auto overLimit = [&](std::uint64_t size) {
-    if (size > entryCap)
-      failWith(part, QStringLiteral("the part unpacks to more than %1 bytes").arg(entryCap));
+    if (size > entryCap) failWith(part, sizeRefusal(entryCap));
     if (size > totalLeft)
       failWith(part, QStringLiteral("the package unpacks to more than %1 bytes")
                          .arg(policy_.maxTotalBytes));
-    failWith(part, QStringLiteral("suspicious compression ratio: the part unpacks more than %1 "
-                                  "times its packed size (a zip bomb?)")
-                       .arg(policy_.maxInflateRatio));
+    failWith(part, ratioRefusal());
   };
   auto outOfMemory = [&] { failWith(part, QStringLiteral("not enough memory to unpack the part")); };
   // Deflated data is never much larger than the data itself: packed bytes well past the

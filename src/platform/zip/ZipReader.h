@@ -75,6 +75,9 @@ class ZipReader {
   std::uint64_t bytesRead() const { return bytesRead_; }
   void setBytesRead(std::uint64_t bytes) const { bytesRead_ = bytes; }
 
+  // Bytes inflated so far to check copies of its entries (ZipWriter::addCopy).
+  std::uint64_t bytesChecked() const { return bytesChecked_; }
+
  private:
   friend class ZipWriter;
   ZipReader(const QString& displayName, const ReadPolicy& policy, FailFn fail);
@@ -82,14 +85,23 @@ class ZipReader {
   // Makes a source of the first `length` bytes of the file; nullptr (and error set) if it cannot.
   using SourceFn = std::function<::zip_source*(std::uint64_t length, ::zip_error* error)>;
   void openMemorySource(void* data);
-  // Opens the archive of the source's sourceSize_ bytes, or the one an end record among the
-  // last of them (`tail`) describes when bytes follow it; fails when neither opens.
+  // Opens the archive of the source's sourceSize_ bytes, or the one the last end record among
+  // the last of them (`tail`) describes when bytes follow it; fails when neither opens.
   void openWith(std::string_view tail, const SourceFn& source);
   ::zip* openSourceOf(const SourceFn& source, std::uint64_t length, int flags, int& code);
   [[noreturn]] void failOnRepeatedName();
   void load();
   void checkName(const std::string& name) const;
   Bytes readPacked(const Entry& entry) const;
+  // The most the policy lets the entry unpack to by its inflate ratio, and what is said of an
+  // entry that unpacks to more than that or than `cap` bytes.
+  std::uint64_t ratioCap(const Entry& entry) const;
+  QString ratioRefusal() const;
+  static QString sizeRefusal(std::uint64_t cap);
+  // Whether a copy found the entry's packed bytes to hold what the directory says of them: a
+  // later copy from this opened archive need not inflate them again.
+  bool checked(const Entry& entry) const;
+  void markChecked(const Entry& entry) const;
 
   QString displayName_;
   ReadPolicy policy_;
@@ -102,6 +114,9 @@ class ZipReader {
   std::unordered_map<std::string, std::size_t> exact_;
   std::unordered_map<std::string, std::size_t> folded_;
   mutable std::uint64_t bytesRead_ = 0;
+  mutable std::uint64_t bytesChecked_ = 0;
+  // By index, as the entry was when its copy was checked.
+  mutable std::unordered_map<std::uint64_t, Entry> checked_;
 };
 
 }  // namespace korrin::zip

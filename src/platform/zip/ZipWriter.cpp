@@ -296,6 +296,20 @@ void ZipWriter::addCopy(const std::string& name, const std::shared_ptr<ZipReader
                 .arg(static_cast<qulonglong>(entry.size)));
   if (entry.compressedSize > source->sourceSize_)
     failWith(name, QStringLiteral("cannot copy: the zip entry is larger than the file"));
+  // Checked once per opened source; and the check inflates no more than a read of the part
+  // would: what the directory claims beyond that is refused before a byte is inflated (zip64
+  // lets it claim any size). The size cap counts what inflating adds to the copy, so a
+  // deflated video, about as large as its packed bytes, still copies at any size.
+  const bool check = !source->checked(entry);
+  if (check && entry.method == kDeflate) {
+    const auto refuse = [&](const QString& what) {
+      failWith(name, QStringLiteral("cannot copy from %1: %2").arg(source->displayName(), what));
+    };
+    if (entry.size > source->ratioCap(entry)) refuse(source->ratioRefusal());
+    const std::uint64_t cap = source->policy_.maxEntryBytes;
+    if (entry.size > entry.compressedSize && entry.size - entry.compressedSize > cap)
+      refuse(ZipReader::sizeRefusal(cap));
+  }
   zip_file_t* f = nullptr;
   if (entry.compressedSize > 0) {
     f = zip_fopen_index(source->zip_, entry.index, ZIP_FL_COMPRESSED);
@@ -316,7 +330,7 @@ void ZipWriter::addCopy(const std::string& name, const std::shared_ptr<ZipReader
   // Deflated bytes are inflated through a scratch buffer of fixed size, for their CRC and size;
   // no packed bytes at all hold nothing, whatever the method.
   z_stream* zs = nullptr;
-  if (entry.method == kDeflate && entry.compressedSize > 0) {
+  if (check && entry.method == kDeflate && entry.compressedSize > 0) {
     zs = inflater();
     if (!zs) throw std::bad_alloc();
     if (!scratch_) scratch_.reset(new char[kScratch]);
@@ -325,6 +339,7 @@ void ZipWriter::addCopy(const std::string& name, const std::shared_ptr<ZipReader
   std::uint64_t unpacked = 0;
   bool ended = false;
   const auto unpack = [&](const char* data, std::size_t size) {
+    if (!check) return;
     if (!zs) {
       crc = crc32_z(crc, reinterpret_cast<const Bytef*>(data), size);
       unpacked += size;
@@ -367,12 +382,15 @@ void ZipWriter::addCopy(const std::string& name, const std::shared_ptr<ZipReader
     written_ += static_cast<std::uint64_t>(got);
     left -= static_cast<std::uint64_t>(got);
   }
+  if (!check) return;
+  if (zs) source->bytesChecked_ += unpacked;
   if (zs && !ended) damaged(QStringLiteral("the compressed data is truncated"));
   if (unpacked != entry.size)
     damaged(QStringLiteral("it unpacks to %1 bytes, and the directory says %2")
                 .arg(static_cast<qulonglong>(unpacked))
                 .arg(static_cast<qulonglong>(entry.size)));
   if (crc != entry.crc) damaged(QStringLiteral("CRC mismatch"));
+  source->markChecked(entry);
 }
 
 void ZipWriter::close() {

@@ -4,6 +4,7 @@ and the bundled example with its chart, embedded workbook, picture and tags) and
 thing."""
 import os
 import re
+import struct
 
 import books
 from ziplib import Entry, build, compound_file
@@ -200,6 +201,21 @@ def zip_items():
     # Bytes after the end record (as some downloads have) are no part of the archive.
     yield "pass", "one-byte-after-end-record.pptx", pack(minimal()) + b"\n"
     yield "pass", "bytes-after-end-record-comment.pptx", pack(minimal(), comment=b"a note") + b"\0\0\0"
+
+    # A second archive after the deck's own, its slide changed (offsets counting the deck before
+    # it): other zip readers read the file by its last end record, and so does this one; where
+    # that record does not open (its comment is not there), the file is refused, never read as
+    # the deck before it.
+    changed = sub(minimal(), "ppt/slides/slide1.xml", b"<a:t>x</a:t>", b"<a:t>changed</a:t>")
+    yield "pass", "second-archive-after-the-deck.pptx", pack(changed, prefix=good)
+    claims_comment = bytearray(pack(changed, prefix=good))
+    claims_comment[-2:] = struct.pack("<H", 10)
+    yield "fail", "second-archive-after-the-deck-claiming-a-missing-comment.pptx", bytes(claims_comment)
+
+    # A part nothing reads, which a save only copies, inflating far past its packed size:
+    # 64 MiB of zeros in about 64 KiB.
+    yield "fail", "unread-part-inflate-ratio-over-100-to-1.pptx", build(
+        unread_first(Entry(b"ppt/media/zeros.bin", bytes(64 << 20))))
 
     # Inflating far beyond its packed size: 8 MiB of blanks in the slide.
     parts = minimal()
