@@ -803,6 +803,31 @@ TEST(PptxPackage, SmallPartsShareDeflatedBytesOnlyWhenTheirBytesAreTheSame) {
   EXPECT_EQ(saved.at("d.xml"), twin);
 }
 
+namespace {
+
+// What a copy of the deck at `path` to `out` and then a Save of it say once the deck has
+// changed, by the file each writes; "" for a save that worked.
+std::vector<std::pair<QString, QString>> savesAfterAChange(const QString& path, const QString& out) {
+  auto app = pptx::PptxApplication::create();
+  auto pres = app->Presentations()->Open(path);
+  pres->Tags()->Add("A", "1");
+  std::vector<std::pair<QString, QString>> said;
+  for (const QString& target : {out, path}) {
+    said.emplace_back(target, QString());
+    try {
+      if (target == path)
+        pres->Save();
+      else
+        pres->SaveCopyAs(target);
+    } catch (const AppError& e) {
+      said.back().second = e.description();
+    }
+  }
+  return said;
+}
+
+}  // namespace
+
 // A part a save does not change is copied as it is packed; damaged (here a stored part whose
 // bytes no longer match their CRC) it fails the save, naming the part and the file it came
 // from, and the file the save would have replaced keeps its bytes.
@@ -817,21 +842,10 @@ TEST(PptxPackage, ADamagedPartThatASaveCopiesFailsItAndLeavesTheOldFile) {
   const QString out = dir + "/out.pptx";
   korrin::test::writeFile(path, bytes);
   korrin::test::writeFile(out, "the old output");
-  auto app = pptx::PptxApplication::create();
-  auto pres = app->Presentations()->Open(path);
-  pres->Tags()->Add("A", "1");
-  for (const QString& target : {out, path}) {
+  for (const auto& [target, said] : savesAfterAChange(path, out)) {
     SCOPED_TRACE(target.toStdString());
-    try {
-      if (target == path)
-        pres->Save();
-      else
-        pres->SaveCopyAs(target);
-      ADD_FAILURE() << "the damaged part was saved";
-    } catch (const AppError& e) {
-      EXPECT_TRUE(e.description().startsWith(target + ": ppt/media/clip.bin: ")) << e.description().toStdString();
-      EXPECT_TRUE(e.description().contains(path + ": corrupt data: CRC mismatch")) << e.description().toStdString();
-    }
+    EXPECT_TRUE(said.startsWith(target + ": ppt/media/clip.bin: ")) << said.toStdString();
+    EXPECT_TRUE(said.contains(path + ": corrupt data: CRC mismatch")) << said.toStdString();
   }
   EXPECT_EQ(korrin::test::readFile(out), "the old output");
   EXPECT_EQ(korrin::test::readFile(path), bytes);
@@ -872,23 +886,11 @@ TEST(PptxPackage, ASaveRefusesACopiedPartThatAReadWouldRefuseAsABomb) {
   const std::string bytes = korrin::test::readFile(path);
   ASSERT_LT(bytes.size(), std::size_t(4) << 20);
   const QString out = dir + "/out.pptx";
-  auto app = pptx::PptxApplication::create();
-  auto pres = app->Presentations()->Open(path);
-  pres->Tags()->Add("A", "1");
-  for (const QString& target : {out, path}) {
+  for (const auto& [target, said] : savesAfterAChange(path, out)) {
     SCOPED_TRACE(target.toStdString());
-    try {
-      if (target == path)
-        pres->Save();
-      else
-        pres->SaveCopyAs(target);
-      ADD_FAILURE() << "the part was copied";
-    } catch (const AppError& e) {
-      EXPECT_TRUE(e.description().startsWith(target + ": ppt/media/unused.bin: cannot copy from " + path + ": "))
-          << e.description().toStdString();
-      EXPECT_TRUE(e.description().contains("suspicious compression ratio")) << e.description().toStdString();
-    }
+    EXPECT_TRUE(said.startsWith(target + ": ppt/media/unused.bin: cannot copy from " + path + ": ")) << said.toStdString();
+    EXPECT_TRUE(said.contains("suspicious compression ratio")) << said.toStdString();
   }
   EXPECT_FALSE(QFile::exists(out));
-  EXPECT_EQ(korrin::test::readFile(path), bytes);
+  EXPECT_TRUE(korrin::test::readFile(path) == bytes) << "the deck was replaced";
 }
