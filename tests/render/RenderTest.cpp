@@ -1958,5 +1958,250 @@ TEST(SlideRendererTest, ShadedPartsOfAGeometryAreDrawnLighterOrDarker) {
   expectColour(450, 305, kWhite);
 }
 
+// Where the ink differing from the paper lies in r (an empty rectangle: none).
+QRect inkBox(const QImage& img, QRect r, QColor paper = Qt::white, int tolerance = 100) {
+  r &= img.rect();
+  QRect box;
+  for (int y = r.top(); y <= r.bottom(); ++y)
+    for (int x = r.left(); x <= r.right(); ++x)
+      if (!near(img.pixelColor(x, y), paper, tolerance)) box |= QRect(x, y, 1, 1);
+  return box;
+}
+
+// A text body of plain paragraphs: each run's rPr attributes and inside as given.
+std::string paragraphs(const std::vector<std::string>& texts, const std::string& rPr = {}, const std::string& bodyPr = "<a:bodyPr/>",
+                       const std::string& pPr = {}) {
+  std::string x = "<p:txBody>" + bodyPr + "<a:lstStyle/>";
+  for (const auto& t : texts) x += "<a:p>" + pPr + "<a:r><a:rPr lang=\"en-US\"" + rPr + "</a:rPr><a:t>" + t + "</a:t></a:r></a:p>";
+  return x + "</p:txBody>";
+}
+
+// A text box takes its paragraphs' and runs' defaults from the presentation's default text
+// style, before the master's style for other text: here centred 40 pt against the master's
+// left aligned 12 pt. A title placeholder keeps the master's title style (left, 28 pt).
+TEST(SlideRendererTest, TextBoxesTakeThePresentationsDefaultsBeforeTheMasters) {
+  Deck deck;
+  deck.edits.push_back({"ppt/presentation.xml", "<a:lvl1pPr", "<a:lvl1pPr algn=\"ctr\"><a:defRPr sz=\"4000\"/></a:lvl1pPr>"});
+  deck.edits.push_back({"ppt/slideMasters/slideMaster1.xml", "<p:otherStyle>",
+                        "<p:otherStyle><a:lvl1pPr algn=\"l\"><a:defRPr sz=\"1200\"/></a:lvl1pPr></p:otherStyle>"});
+  deck.shapes = sp(2, xfrm(100, 100, 500, 100) + geom("rect") + "<a:noFill/>", paragraphs({"HHHH"}, ">"));
+  ShapeSpec title = ShapeSpec::placeholder(QStringLiteral("title"), -1, QStringLiteral("HHHH"));
+  title.at(100, 300, 500, 100);
+  deck.builder.slide(0).add(title);
+  const QImage img = draw(deck.open());
+  const QRect box = inkBox(img, QRect(100, 100, 500, 100));
+  ASSERT_FALSE(box.isEmpty());
+  EXPECT_NEAR(box.center().x(), 350, 6);
+  EXPECT_NEAR(box.height(), 0.716 * 40, 3);  // the cap height of a 40 pt sans face
+  const QRect titleBox = inkBox(img, QRect(100, 300, 500, 100));
+  ASSERT_FALSE(titleBox.isEmpty());
+  EXPECT_LT(titleBox.left(), 120);
+  EXPECT_NEAR(titleBox.height(), 0.716 * 28, 3);
+}
+
+// A placeholder's own style fills it, though the master's placeholder it inherits from says no
+// fill: its white title shows on the style's blue.
+TEST(SlideRendererTest, APlaceholdersOwnStyleFillComesBeforeWhatItInherits) {
+  Deck deck;
+  deck.edits.push_back({"ppt/slideMasters/slideMaster1.xml", "</p:spPr>", "<a:noFill/>"});
+  deck.shapes = "<p:sp><p:nvSpPr><p:cNvPr id=\"5\" name=\"Title 1\"/><p:cNvSpPr/><p:nvPr><p:ph type=\"title\"/></p:nvPr></p:nvSpPr>"
+                "<p:spPr>" + xfrm(100, 100, 400, 100) + "</p:spPr><p:style><a:lnRef idx=\"0\"><a:srgbClr val=\"0000FF\"/></a:lnRef>"
+                "<a:fillRef idx=\"1\"><a:srgbClr val=\"0000FF\"/></a:fillRef><a:effectRef idx=\"0\"><a:srgbClr val=\"0000FF\"/>"
+                "</a:effectRef><a:fontRef idx=\"minor\"><a:srgbClr val=\"FFFFFF\"/></a:fontRef></p:style>" +
+                paragraphs({"Title"}, ">") + "</p:sp>";
+  const QImage img = draw(deck.open());
+  EXPECT_TRUE(near(img.pixelColor(105, 105), kBlue));
+  EXPECT_TRUE(near(img.pixelColor(495, 195), kBlue));
+  // The white title on it.
+  int white = 0;
+  for (int y = 100; y < 200; ++y)
+    for (int x = 100; x < 500; ++x) white += near(img.pixelColor(x, y), kWhite, 30);
+  EXPECT_GT(white, 20);
+}
+
+// A table at 100, 100 of one row 200 points high and two columns of 100 whose cells hold `cells`
+// (a:tc elements).
+std::string tableFrame(const std::string& cells) {
+  return "<p:graphicFrame><p:nvGraphicFramePr><p:cNvPr id=\"7\" name=\"Table\"/><p:cNvGraphicFramePr/><p:nvPr/>"
+         "</p:nvGraphicFramePr><p:xfrm><a:off x=\"1270000\" y=\"1270000\"/><a:ext cx=\"2540000\" cy=\"2540000\"/></p:xfrm>"
+         "<a:graphic><a:graphicData uri=\"http://schemas.openxmlformats.org/drawingml/2006/table\"><a:tbl><a:tblPr/><a:tblGrid>"
+         "<a:gridCol w=\"1270000\"/><a:gridCol w=\"1270000\"/></a:tblGrid><a:tr h=\"2540000\">" + cells +
+         "</a:tr></a:tbl></a:graphicData></a:graphic></p:graphicFrame>";
+}
+
+// A cell's text turns as its vert says, wrapping along the cell's height: vert270 reads upward
+// from the bottom at the cell's left, vert downward from the top at its right; neither is a
+// column of single letters.
+TEST(SlideRendererTest, ATableCellsTextTurnsAsItsVertSays) {
+  auto cell = [](const std::string& vert) {
+    return "<a:tc><a:txBody><a:bodyPr/><a:lstStyle/><a:p><a:r><a:rPr lang=\"en-US\" sz=\"2000\"><a:solidFill><a:srgbClr val=\"000000\"/>"
+           "</a:solidFill></a:rPr><a:t>Header text</a:t></a:r></a:p></a:txBody><a:tcPr vert=\"" + vert + "\"/></a:tc>";
+  };
+  Deck deck;
+  deck.shapes = tableFrame(cell("vert270") + cell("vert"));
+  const QImage img = draw(deck.open());
+  const QRect up = inkBox(img, QRect(101, 101, 98, 198)), down = inkBox(img, QRect(201, 101, 98, 198));
+  ASSERT_FALSE(up.isEmpty());
+  ASSERT_FALSE(down.isEmpty());
+  for (const QRect& r : {up, down}) {
+    EXPECT_GT(r.height(), 80);
+    EXPECT_LT(r.width(), 30);
+  }
+  EXPECT_LT(up.center().x(), 150);
+  EXPECT_GT(up.center().y(), 200);
+  EXPECT_GT(down.center().x(), 250);
+  EXPECT_LT(down.center().y(), 200);
+}
+
+// Lines of single spacing are 1.2 times their size apart, in a face and its stand-in alike;
+// a percentage scales that.
+TEST(SlideRendererTest, LinesOfPercentageSpacingStand1Point2TimesTheirSizeApart) {
+  struct Row {
+    const char* face;
+    const char* spacing;  // a:pPr content
+    double apart;         // points from one line's top to the next
+  } rows[] = {
+      {"Times New Roman", "", 48},
+      {"Arial", "", 48},
+      {"Liberation Serif", "<a:lnSpc><a:spcPct val=\"150000\"/></a:lnSpc>", 72},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.face) + row.spacing);
+    Deck deck;
+    deck.shapes = sp(2, xfrm(100, 50, 300, 400) + geom("rect") + "<a:noFill/>",
+                     paragraphs({"H", "H", "H"}, " sz=\"4000\"><a:solidFill><a:srgbClr val=\"000000\"/></a:solidFill><a:latin typeface=\"" +
+                                                 std::string(row.face) + "\"/>",
+                                "<a:bodyPr lIns=\"0\" tIns=\"0\" wrap=\"none\"/>", std::string("<a:pPr>") + row.spacing + "</a:pPr>"));
+    const QImage img = draw(deck.open());
+    // The tops of the three letters' ink.
+    std::vector<int> tops;
+    bool inside = false;
+    for (int y = 50; y < 450; ++y) {
+      const bool ink = inkIn(img, QRect(100, y, 100, 1));
+      if (ink && !inside) tops.push_back(y);
+      inside = ink;
+    }
+    ASSERT_EQ(tops.size(), 3u);
+    EXPECT_NEAR(tops[1] - tops[0], row.apart, 1.5);
+    EXPECT_NEAR(tops[2] - tops[1], row.apart, 1.5);
+  }
+}
+
+// A run's character spacing (hundredths of a point) widens or narrows it by that much per
+// character, and so decides where a line wraps.
+TEST(SlideRendererTest, CharacterSpacingWidensOrNarrowsARun) {
+  auto widthWith = [](const std::string& spc, double boxWidth, int* lines) {
+    Deck deck;
+    deck.shapes = sp(2, xfrm(50, 100, boxWidth, 200) + geom("rect") + "<a:noFill/>",
+                     paragraphs({"HHHHHHHHHHHHHHHHHHHHH"}, " sz=\"2000\"" + spc + "><a:solidFill><a:srgbClr val=\"000000\"/></a:solidFill>",
+                                "<a:bodyPr lIns=\"0\" rIns=\"0\" tIns=\"0\"/>"));
+    render::SlideRenderer r(deck.open());
+    const QImage img = r.image(QSize(720, 540));
+    if (lines) *lines = r.textLines(1);
+    return inkBox(img, QRect(0, 100, 720, 200)).width();
+  };
+  const int plain = widthWith("", 600, nullptr);
+  EXPECT_NEAR(widthWith(" spc=\"-150\"", 600, nullptr), plain - 20 * 1.5, 3);
+  EXPECT_NEAR(widthWith(" spc=\"300\"", 600, nullptr), plain + 20 * 3, 3);
+  // A box a little narrower than the plain run holds the tightened one on one line.
+  int lines = 0;
+  widthWith("", plain - 10, &lines);
+  EXPECT_EQ(lines, 2);
+  widthWith(" spc=\"-150\"", plain - 10, &lines);
+  EXPECT_EQ(lines, 1);
+}
+
+// A tiled picture fill's blip may make it see-through (alphaModFix) and lay a colour over it
+// (fillOverlay): a white texture at half opacity over red shows pink, one multiplied by blue
+// shows blue.
+TEST(SlideRendererTest, ATiledPictureFillTakesItsOpacityAndOverlay) {
+  struct Row {
+    const char* name;
+    std::string effects;
+    QColor expected;
+  } rows[] = {
+      {"half opacity", "<a:alphaModFix amt=\"50000\"/>", QColor(255, 128, 128)},
+      {"multiplied by blue", "<a:fillOverlay blend=\"mult\">" + solid("0000FF") + "</a:fillOverlay>", kBlue},
+      {"plain", "", kWhite},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Deck deck;
+    deck.media = {{"rIdTex", pngOf(Qt::white)}};
+    deck.shapes = sp(2, xfrm(100, 100, 200, 100) + geom("rect") + solid("FF0000")) +
+                  sp(3, xfrm(100, 100, 200, 100) + geom("rect") + "<a:blipFill><a:blip r:embed=\"rIdTex\">" + row.effects +
+                            "</a:blip><a:tile tx=\"0\" ty=\"0\" sx=\"100000\" sy=\"100000\" flip=\"none\" algn=\"tl\"/></a:blipFill>");
+    const QImage img = draw(deck.open());
+    for (const QPoint& at : {QPoint(120, 120), QPoint(250, 170)}) {
+      const QColor got = img.pixelColor(at);
+      EXPECT_TRUE(near(got, row.expected, 6)) << got.name().toStdString();
+    }
+  }
+}
+
+// A metafile whose window is w x h millimetres (0.01 mm units) with a red rectangle at l, t, r,
+// b in it, and nothing else.
+std::string emfWithRectangle(int w, int h, int l, int t, int r, int b) {
+  std::string out;
+  auto put = [&out](std::initializer_list<std::int32_t> values) {
+    for (std::int32_t v : values)
+      for (int i = 0; i < 4; ++i) out += static_cast<char>((static_cast<std::uint32_t>(v) >> (8 * i)) & 0xFF);
+  };
+  const std::int32_t records = 24 + 12 + 24 + 20;
+  put({1, 108, 0, 0, w - 1, h - 1, 0, 0, w - 1, h - 1, 0x464D4520, 0x10000, 108 + records, 5});
+  out += std::string("\x02\x00\x00\x00", 4);  // two handles, reserved
+  put({0, 0, 0, w, h, w / 100, h / 100, 0, 0, 0, w * 10, h * 10});
+  put({39, 24, 1, 0, 0x000000FF, 0});  // a red brush
+  put({37, 12, 1});                    // selected
+  put({43, 24, l, t, r, b});           // the rectangle
+  put({14, 20, 0, 0, 20});             // the end
+  return out;
+}
+
+// A metafile's picture maps its whole window onto its frame, blank parts and all: a window whose
+// right half holds a red rectangle draws red in the frame's right half only, not stretched over
+// all of it.
+TEST(SlideRendererTest, AMetafileMapsItsWholeWindowOntoItsFrame) {
+  if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty()) GTEST_SKIP() << "no metafile converter";
+  Deck deck;
+  deck.media = {{"rIdHalfemf", emfWithRectangle(5000, 2500, 2500, 0, 5000, 2500)}};
+  deck.shapes = "<p:pic><p:nvPicPr><p:cNvPr id=\"2\" name=\"Logo\"/><p:cNvPicPr/><p:nvPr/></p:nvPicPr><p:blipFill>"
+                "<a:blip r:embed=\"rIdHalfemf\"/><a:stretch><a:fillRect/></a:stretch></p:blipFill><p:spPr>" +
+                xfrm(100, 100, 200, 100) + geom("rect") + "</p:spPr></p:pic>";
+  auto slide = deck.open();
+  draw(slide);
+  render::metafile::waitUntilConverted();
+  const QImage img = draw(slide);
+  for (const QPoint& at : {QPoint(110, 110), QPoint(190, 190)}) EXPECT_TRUE(near(img.pixelColor(at), kWhite)) << at.x();
+  for (const QPoint& at : {QPoint(210, 110), QPoint(290, 190), QPoint(250, 150)}) EXPECT_TRUE(near(img.pixelColor(at), kRed, 40)) << at.x();
+}
+
+// A bulleted paragraph's first line starts where the bullet's advance ends: it draws as the
+// same line with the bullet's character typed in front of its text, whether the bullet stands
+// at the margin or a number does not fit its hanging indent.
+TEST(SlideRendererTest, ABulletsTextFollowsItsAdvance) {
+  struct Row {
+    const char* name;
+    std::string pPr, typed;
+  } rows[] = {
+      {"character at the margin", "<a:pPr marL=\"0\" indent=\"0\"><a:buFont typeface=\"Arial\"/><a:buChar char=\"&#8226;\"/></a:pPr>",
+       "&#8226;"},
+      {"number past its indent", "<a:pPr marL=\"114300\" indent=\"-114300\"><a:buAutoNum type=\"arabicPeriod\"/></a:pPr>", "1."},
+  };
+  const std::string rPr = " sz=\"2400\"><a:solidFill><a:srgbClr val=\"000000\"/></a:solidFill><a:latin typeface=\"Arial\"/>";
+  const std::string bodyPr = "<a:bodyPr lIns=\"0\" tIns=\"0\" wrap=\"none\"/>";
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Deck deck;
+    deck.shapes = sp(2, xfrm(100, 100, 500, 50) + geom("rect") + "<a:noFill/>", paragraphs({"Words"}, rPr, bodyPr, row.pPr)) +
+                  sp(3, xfrm(100, 200, 500, 50) + geom("rect") + "<a:noFill/>", paragraphs({row.typed + "Words"}, rPr, bodyPr));
+    const QImage img = draw(deck.open());
+    const QRect bulleted = inkBox(img, QRect(100, 100, 500, 50)), typed = inkBox(img, QRect(100, 200, 500, 50));
+    ASSERT_FALSE(typed.isEmpty());
+    EXPECT_NEAR(bulleted.left(), typed.left(), 1);
+    EXPECT_NEAR(bulleted.right(), typed.right(), 1);
+  }
+}
+
 }  // namespace
 }  // namespace korrin::test

@@ -24,6 +24,10 @@ std::vector<pugi::xml_node> listStyles(Document& doc, const Part& container, off
   if (ph)
     for (const auto& inh : placeholders::inherited(doc, container, kind, shape))
       if (pugi::xml_node l = xml::child(text::body(inh.shape), ns::kA, "lstStyle")) out.push_back(l);
+  // Text that is no placeholder (a text box, a shape, a table cell) takes the presentation's
+  // defaults before anything the master holds.
+  if (!ph && kind != office::ContainerKind::NotesPage)
+    if (pugi::xml_node def = xml::child(doc.presentationRoot(), ns::kP, "defaultTextStyle")) out.push_back(def);
   if (auto master = placeholders::masterOf(doc, container, kind)) {
     pugi::xml_node root = doc.root(*master);
     if (kind == office::ContainerKind::NotesPage) {
@@ -41,7 +45,7 @@ std::vector<pugi::xml_node> listStyles(Document& doc, const Part& container, off
       if (pugi::xml_node s = xml::child(styles, ns::kP, which)) out.push_back(s);
     }
   }
-  if (!ph)
+  if (!ph && kind == office::ContainerKind::NotesPage)
     if (pugi::xml_node def = xml::child(doc.presentationRoot(), ns::kP, "defaultTextStyle")) out.push_back(def);
   return out;
 }

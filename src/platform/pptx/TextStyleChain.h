@@ -1,7 +1,8 @@
 // Where a text body's paragraph and character properties come from, nearest first, in the
 // order both the bullet resolver and the renderer walk: the body's list style, the layout's
-// and master's placeholder, the master's text style for the placeholder's kind, the
-// presentation's default text style (shapes that are no placeholder).
+// and master's placeholder, then for a placeholder the master's text style for its kind; text
+// that is no placeholder takes the presentation's default text style before the master's
+// other style.
 #pragma once
 
 #include "platform/office/ShapeContainer.h"

@@ -1,9 +1,10 @@
 // Metafiles through LibreOffice, on a thread of its own: the queued files are written into a
 // folder inside the process's private temporary folder (which the next run sweeps when this one
 // is killed), converted to PNG in one headless run per batch with a profile of the process's
-// own and a time limit, read back and cropped to their ink (the converter centres a metafile on
-// a page of its own). The converter runs in a session of its own with a watcher that ends it
-// when this process goes, however it goes.
+// own and a time limit, read back and cut to the metafile's own window (the converter centres a
+// metafile on a page of its own, at its size, shrunk into the page's margins when larger). The
+// converter runs in a session of its own with a watcher that ends it when this process goes,
+// however it goes.
 #include "platform/render/Metafile.h"
 
 #include "platform/system/Folders.h"
@@ -19,8 +20,10 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cmath>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -64,6 +67,33 @@ std::uint32_t le32(std::string_view b, std::size_t at) {
 
 bool isEmf(std::string_view b) { return le32(b, 0) == 1 && le32(b, 40) == 0x464D4520; }
 
+std::int32_t sle32(std::string_view b, std::size_t at) { return static_cast<std::int32_t>(le32(b, at)); }
+
+std::int16_t sle16(std::string_view b, std::size_t at) {
+  if (b.size() < at + 2) return 0;
+  return static_cast<std::int16_t>(static_cast<unsigned char>(b[at]) | static_cast<unsigned char>(b[at + 1]) << 8);
+}
+
+// The metafile's size in millimetres from its header: an EMF's frame, a placeable WMF's bounds
+// over its units per inch; empty when the header gives none (a plain WMF).
+QSizeF sizeOf(std::string_view b) {
+  if (isEmf(b)) {
+    const double w = (static_cast<double>(sle32(b, 32)) - sle32(b, 24)) / 100.0, h = (static_cast<double>(sle32(b, 36)) - sle32(b, 28)) / 100.0;
+    return w > 0 && h > 0 ? QSizeF(w, h) : QSizeF();
+  }
+  if (le32(b, 0) == 0x9AC6CDD7u) {
+    const int inch = static_cast<std::uint16_t>(sle16(b, 14));
+    const double w = std::abs(sle16(b, 10) - sle16(b, 6)), h = std::abs(sle16(b, 12) - sle16(b, 8));
+    if (inch > 0 && w > 0 && h > 0) return QSizeF(w / inch * 25.4, h / inch * 25.4);
+  }
+  return {};
+}
+
+QImage capped(QImage img) {
+  if (img.width() > kMaxSide || img.height() > kMaxSide) img = img.scaled(kMaxSide, kMaxSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+  return img.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
 // The part of the page that holds ink: what is neither white nor transparent.
 QImage cropToInk(const QImage& page) {
   const QImage img = page.convertToFormat(QImage::Format_ARGB32);
@@ -77,9 +107,23 @@ QImage cropToInk(const QImage& page) {
     }
   }
   if (right < left) return {};
-  QImage out = img.copy(left, top, right - left + 1, bottom - top + 1);
-  if (out.width() > kMaxSide || out.height() > kMaxSide) out = out.scaled(kMaxSide, kMaxSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-  return out.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  return capped(img.copy(left, top, right - left + 1, bottom - top + 1));
+}
+
+// The metafile's whole window on the converter's page, its blank parts kept, so that it maps
+// onto its frame as the file means; cut to its ink only when its header gives no size.
+QImage windowOf(const QImage& page, std::string_view bytes) {
+  const QSizeF mm = sizeOf(bytes);
+  if (mm.isEmpty()) return cropToInk(page);
+  // The converter's pages are drawn at 96 dpi, with margins of 10 mm.
+  const double perMm = 96 / 25.4, margin = 10 * perMm;
+  QSizeF px = mm * perMm;
+  const QSizeF room(page.width() - 2 * margin, page.height() - 2 * margin);
+  if (px.width() > room.width() || px.height() > room.height())
+    px *= std::min(room.width() / px.width(), room.height() / px.height());
+  const QRect r = QRectF(QPointF((page.width() - px.width()) / 2, (page.height() - px.height()) / 2), px).toRect() & page.rect();
+  if (r.isEmpty()) return cropToInk(page);
+  return capped(page.copy(r));
 }
 
 struct Job {
@@ -234,7 +278,7 @@ class Converter {
     QStringList args = {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profile).toString(),
                         QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--nolockcheck"),
                         QStringLiteral("--convert-to"), QStringLiteral("png"), QStringLiteral("--outdir"), out};
-    std::vector<QByteArray> order;
+    std::vector<const Job*> order;
     for (const Job& job : jobs) {
       const QString file = QStringLiteral("%1/m%2.%3").arg(in).arg(order.size()).arg(isEmf(job.bytes) ? QStringLiteral("emf") : QStringLiteral("wmf"));
       QFile f(file);
@@ -242,7 +286,7 @@ class Converter {
         continue;
       f.close();
       args << file;
-      order.push_back(job.key);
+      order.push_back(&job);
     }
 
     int lifeline[2];
@@ -288,7 +332,7 @@ class Converter {
     if (lifeline_.exchange(-1) == writeEnd) ::close(writeEnd);
     for (std::size_t i = 0; i < order.size(); ++i) {
       QImage page(QStringLiteral("%1/m%2.png").arg(out).arg(i));
-      if (!page.isNull()) done[order[i]] = cropToInk(page);
+      if (!page.isNull()) done[order[i]->key] = windowOf(page, order[i]->bytes);
     }
     return done;
   }

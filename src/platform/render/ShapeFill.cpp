@@ -85,6 +85,30 @@ void fillTiled(QPainter& p, const QPainterPath& path, const Paint& paint, double
   p.fillPath(path, brush);
 }
 
+// The picture with the blip's fill laid over it in its blend, the picture's own opacity kept.
+Picture overlaid(const Theme& theme, Picture pic, Node overlay, const QColor& phClr) {
+  const QColor c = theme.colorIn(xml::child(overlay, ns::kA, "solidFill"), phClr);
+  if (!c.isValid() || pic.image.isNull()) return pic;
+  const std::string_view blend = overlay.attribute("blend").value();
+  const QPainter::CompositionMode mode = blend == "mult"     ? QPainter::CompositionMode_Multiply
+                                         : blend == "screen" ? QPainter::CompositionMode_Screen
+                                         : blend == "darken" ? QPainter::CompositionMode_Darken
+                                         : blend == "lighten" ? QPainter::CompositionMode_Lighten
+                                                              : QPainter::CompositionMode_SourceOver;
+  const QImage original = pic.image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  QImage img = original;
+  QPainter p(&img);
+  p.setCompositionMode(mode);
+  p.fillRect(img.rect(), c);
+  p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+  p.drawImage(0, 0, original);
+  p.end();
+  img.setDotsPerMeterX(pic.image.dotsPerMeterX());
+  img.setDotsPerMeterY(pic.image.dotsPerMeterY());
+  pic.image = img;
+  return pic;
+}
+
 bool isFill(Node n) {
   const std::string_view l = xml::localName(n);
   return l == "noFill" || l == "solidFill" || l == "gradFill" || l == "blipFill" || l == "pattFill" || l == "grpFill";
@@ -142,7 +166,11 @@ Paint paintOf(const Theme& theme, Node fill, const QRectF& r, const QColor& phCl
       out.brush = QBrush(g);
     }
   } else if (l == "blipFill") {
-    out.picture = picture(xml::child(fill, ns::kA, "blip"));
+    Node blip = xml::child(fill, ns::kA, "blip");
+    out.picture = picture(blip);
+    if (Node a = xml::child(blip, ns::kA, "alphaModFix"))
+      out.opacity = std::clamp(static_cast<double>(xml::toInt64(a.attribute("amt").value(), 100000)) / 100000.0, 0.0, 1.0);
+    if (Node o = xml::child(blip, ns::kA, "fillOverlay")) out.picture = overlaid(theme, out.picture, o, phClr);
     out.crop = pictureCrop(fill);
     if (Node tile = xml::child(fill, ns::kA, "tile")) {
       out.tile = tileOf(tile);
@@ -156,6 +184,15 @@ Paint paintOf(const Theme& theme, Node fill, const QRectF& r, const QColor& phCl
 }
 
 void fillPath(QPainter& p, const QPainterPath& path, const Paint& paint, double unitsPerPoint) {
+  if (paint.opacity < 1) {
+    p.save();
+    p.setOpacity(p.opacity() * paint.opacity);
+    Paint opaque = paint;
+    opaque.opacity = 1;
+    fillPath(p, path, opaque, unitsPerPoint);
+    p.restore();
+    return;
+  }
   if (paint.kind == Paint::Kind::Brush) {
     p.fillPath(path, paint.brush);
   } else if (paint.kind == Paint::Kind::Pattern) {

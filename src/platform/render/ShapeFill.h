@@ -42,6 +42,7 @@ struct Paint {
   Picture picture;
   QRectF crop{0, 0, 1, 1};  // fractions of the picture
   std::optional<PictureTile> tile;
+  double opacity = 1;  // a picture's, from its blip
 };
 
 // The first fill element among the children of a property element (spPr, tcPr, bgPr...).

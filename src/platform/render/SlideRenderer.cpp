@@ -163,14 +163,14 @@ struct SlideRenderer::State final : TableHost, FrameHost {
 
   const TextBlock& cellText(Node body, const QSizeF& box, TextContext ctx) override {
     CachedText& ct = texts[body.internal_object()];
-    if (ct.box.width() != box.width() || ct.block.empty()) {
+    if (ct.box != box || ct.block.empty()) {
       try {
         ctx.listStyles = pptx::textStyles::listStyles(*src->doc, *part, kind, Node(), body);
       } catch (...) {
       }
       ct.box = box;
       ct.topIndex = owner();
-      ct.block.layout(body, ctx, QRectF(QPointF(0, 0), QSizeF(box.width(), 0)));
+      ct.block.layout(body, ctx, QRectF(QPointF(0, 0), box));
     }
     return ct.block;
   }
@@ -394,15 +394,19 @@ struct SlideRenderer::State final : TableHost, FrameHost {
         drawMissing(p, local, shape);
       }
     } else if (o.filled) {
+      QColor phClr;
+      auto styled = [&](Node st) {
+        Node ref = xml::child(st, ns::kA, "fillRef");
+        Node f = theme_.fillStyle(xml::toInt64(ref.attribute("idx").value(), 0));
+        if (f) phClr = theme_.colorIn(ref);
+        return f;
+      };
+      // The shape's own fill, then its own style's, before anything its placeholders give.
       Node fill = fillIn(spPr);
+      if (!fill) fill = styled(xml::child(shape, ns::kP, "style"));
       for (const auto& i : inh)
         if (!fill) fill = fillIn(xml::child(i.shape, ns::kP, "spPr"));
-      QColor phClr;
-      if (!fill) {
-        Node ref = xml::child(style, ns::kA, "fillRef");
-        phClr = theme_.colorIn(ref);
-        if (ref) fill = theme_.fillStyle(xml::toInt64(ref.attribute("idx").value(), 0));
-      }
+      if (!fill) fill = styled(style);
       if (fill) fillOutline(p, o, paintOf(fill, local, phClr, from, groupFill));
     }
     Line line = lineOf(theme_, lnOf(shape, inh), style);

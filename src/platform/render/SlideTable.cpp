@@ -109,6 +109,7 @@ const TextBlock* layOutCell(const Cell& cell, double width, double height, Table
   ctx.cellInsets[2] = units(xml::toInt64(tcPr.attribute("marR").value(), 91440));
   ctx.cellInsets[3] = units(xml::toInt64(tcPr.attribute("marB").value(), 45720));
   ctx.cellAnchor = QString::fromLatin1(tcPr.attribute("anchor").value());
+  ctx.cellVert = QString::fromLatin1(tcPr.attribute("vert").value());
   ctx.styleBold = cell.cs.bold;
   ctx.styleColor = cell.cs.textColor;
   return &host.cellText(body, QSizeF(width, height), std::move(ctx));
@@ -179,7 +180,10 @@ QRectF drawTable(QPainter& p, Node tbl, TableHost& host) {
     for (std::size_t c = 0; c < grid[r].size(); ++c) {
       Cell& cell = grid[r][c];
       if (!cell.tc || cell.merged) continue;
-      cell.text = layOutCell(cell, x[std::min(nc, c + cell.span)] - x[c], heights[r], host);
+      // Turned text wraps at the height the file gives its rows.
+      double height = 0;
+      for (std::size_t k = r; k < std::min(nr, r + cell.rowSpan); ++k) height += heights[k];
+      cell.text = layOutCell(cell, x[std::min(nc, c + cell.span)] - x[c], height, host);
       if (cell.text && cell.rowSpan == 1) heights[r] = std::max(heights[r], cell.text->contentHeight());
     }
   }

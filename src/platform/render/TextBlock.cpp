@@ -107,6 +107,10 @@ RunStyle runStyle(pugi::xml_node rPr, const Chain& levels, const TextContext& ct
   else if (cap && std::string_view(cap) == "small") s.font.setCapitalization(QFont::SmallCaps);
   s.font.setHintingPreference(QFont::PreferNoHinting);
   s.font.setKerning(true);
+  // Character spacing, in hundredths of a point, scaled with the text.
+  if (const char* spc = attr(all, "spc"))
+    if (const double pt = std::clamp(static_cast<double>(xml::toInt64(spc, 0)) / 100.0, -1000.0, 1000.0); pt != 0)
+      s.font.setLetterSpacing(QFont::AbsoluteSpacing, pt * kUnitsPerPoint * fontScale);
 
   auto fillColor = [&](pugi::xml_node props, QColor& out) {
     if (xml::child(props, ns::kA, "noFill")) {
@@ -181,6 +185,15 @@ double spacing(pugi::xml_node spc, double sizePt) {
   return 0;
 }
 
+// The largest size of the runs on a line, in units; the paragraph's own when it has none.
+double largestSize(const QList<QTextLayout::FormatRange>& formats, const QTextLine& line, const QFont& paragraph) {
+  const int from = line.textStart(), to = from + line.textLength();
+  int px = 0;
+  for (const auto& f : formats)
+    if (f.start < std::max(to, from + 1) && f.start + f.length > from) px = std::max(px, f.format.font().pixelSize());
+  return px > 0 ? px : paragraph.pixelSize();
+}
+
 }  // namespace
 
 void TextBlock::layout(pugi::xml_node txBody, const TextContext& ctx, const QRectF& box) {
@@ -203,7 +216,7 @@ void TextBlock::layout(pugi::xml_node txBody, const TextContext& ctx, const QRec
     b = insetOf("bIns", 45720);
     anchor = QString::fromLatin1(attr(bodyPr, "anchor") ? attr(bodyPr, "anchor") : "t");
   }
-  const std::string vert = attr(bodyPr, "vert") ? attr(bodyPr, "vert") : "horz";
+  const std::string vert = ctx.cell ? ctx.cellVert.toStdString() : attr(bodyPr, "vert") ? attr(bodyPr, "vert") : "horz";
   rotation_ = vert == "vert" || vert == "eaVert" ? 90 : vert == "vert270" ? 270 : 0;
   double boxW = box.width(), boxH = box.height();
   if (rotation_) std::swap(boxW, boxH);
@@ -218,7 +231,7 @@ void TextBlock::layout(pugi::xml_node txBody, const TextContext& ctx, const QRec
     }
 
   const double innerW = std::max(1.0, boxW - l - r);
-  double y = 0;
+  double y = 0, longest = 0;
   int counters[9] = {0};
   int characters = 0;
   const auto paras = xml::children(txBody, ns::kA, "p");
@@ -346,7 +359,8 @@ void TextBlock::layout(pugi::xml_node txBody, const TextContext& ctx, const QRec
 
     double firstX = marL + indent;
     if (para.bullet) {
-      const double bw = QFontMetricsF(para.bullet->font).horizontalAdvance(para.bullet->text + QLatin1Char(' '));
+      // The text follows the bullet's own advance, which holds its gap.
+      const double bw = QFontMetricsF(para.bullet->font).horizontalAdvance(para.bullet->text);
       para.bullet->pos = QPointF(l + marL + indent, 0);
       firstX = indent < 0 ? std::max(marL, marL + indent + bw) : marL + indent + bw;
     }
@@ -360,12 +374,15 @@ void TextBlock::layout(pugi::xml_node txBody, const TextContext& ctx, const QRec
       const double avail = std::max(1.0, innerW - x);
       line.setLineWidth(wrap ? avail : 1e7);
       const double natural = line.ascent() + line.descent();
-      const double height = lineFixed > 0 ? lineFixed : natural * linePct;
+      // A line of single spacing is 1.2 times its largest size, whatever the face's own ascent
+      // and descent: a stand-in face then takes the room the file's face would.
+      const double height = lineFixed > 0 ? lineFixed : 1.2 * largestSize(formats, line, paraStyle.font) * linePct;
       double dx = 0;
       const double used = line.naturalTextWidth();
       if (algn == "ctr") dx = (avail - used) / 2;
       else if (algn == "r") dx = avail - used;
       line.setPosition(QPointF(l + x + dx, y + (height - natural)));
+      longest = std::max(longest, l + x + used + r);
       if (firstLine) firstBaseline = y + (height - natural) + line.ascent();
       y += height;
       firstLine = false;
@@ -378,6 +395,7 @@ void TextBlock::layout(pugi::xml_node txBody, const TextContext& ctx, const QRec
   insetTop_ = t;
   insetBottom_ = b;
   textHeight_ = y;
+  longest_ = longest;
   anchor_ = anchor;
   (void)boxH;
 }
@@ -394,7 +412,7 @@ void TextBlock::paintIn(QPainter& painter, double height) const {
     painter.translate(box_.width(), 0);
     painter.rotate(90);
   } else if (rotation_ == 270) {
-    painter.translate(0, box_.height());
+    painter.translate(0, height);
     painter.rotate(-90);
   }
   painter.translate(offset_);

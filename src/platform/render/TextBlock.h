@@ -31,6 +31,7 @@ struct TextContext {
   bool cell = false;
   double cellInsets[4] = {0, 0, 0, 0};  // left, top, right, bottom (units)
   QString cellAnchor;
+  QString cellVert;  // the cell's turn of its text ("vert", "vert270"...), as a bodyPr's vert
 };
 
 // Caps on what one body may make us lay out.
@@ -44,8 +45,8 @@ class TextBlock {
   void paint(QPainter& painter) const { paintIn(painter, box_.height()); }
   // With the box's height settled later (a table row that grew).
   void paintIn(QPainter& painter, double height) const;
-  // Insets and lines: the height the text needs.
-  double contentHeight() const { return insetTop_ + textHeight_ + insetBottom_; }
+  // Insets and lines: the height the text needs (turned text: its longest line's length).
+  double contentHeight() const { return rotation_ ? longest_ : insetTop_ + textHeight_ + insetBottom_; }
   // Lines over all paragraphs (for tests and fitting).
   int lineCount() const;
   bool empty() const { return paragraphs_.empty(); }
@@ -65,7 +66,7 @@ class TextBlock {
   };
   std::vector<Paragraph> paragraphs_;
   mutable QPointF offset_;  // set by the last paint, with the height it had
-  double insetTop_ = 0, insetBottom_ = 0, textHeight_ = 0;
+  double insetTop_ = 0, insetBottom_ = 0, textHeight_ = 0, longest_ = 0;
   QString anchor_;
   int rotation_ = 0;  // 90 or 270 for vertical text
   QRectF box_;
