@@ -9,6 +9,8 @@
 
 #include <QStringList>
 
+#include <vector>
+
 namespace korrin::modGlobalFunctions {
 namespace {
 
@@ -45,18 +47,18 @@ QStringList splitPath(const QString& path) {
   return unified.split(u'/');
 }
 
-// A file value of a connection string made absolute: relative against the base's folder,
-// "\\" taken as a separator. The pair's value keeps the quotes it was written with; "" when it
-// needs no change.
-QString resolvedFileValue(const QString& text, const data::ConnectionString::Pair& pair,
-                          const QString& base) {
+// A file value of a connection string given by path (the value as read, a file's name): the
+// text to write in its place, keeping the quotes it was written with; "" when it needs no
+// change.
+template <class Path>
+QString rewrittenFileValue(const QString& text, const data::ConnectionString::Pair& pair, Path path) {
   const QString& value = pair.value;
   if (value.trimmed().isEmpty()) return QString();
   // SQLite's own names for an in-memory or URI database are not files.
   if (value.compare(QLatin1String(":memory:"), Qt::CaseInsensitive) == 0 ||
       startsWithCi(value, QLatin1String("file:")))
     return QString();
-  QString resolved = isAbsolute(value) ? withSlashes(value) : CalcFolder(value, base);
+  QString resolved = path(value);
   const QString written = text.mid(pair.valueStart, pair.valueEnd - pair.valueStart);
   if (resolved.isEmpty() || resolved == written) return QString();
   const QChar open = written.front();
@@ -75,6 +77,15 @@ QString resolvedFileValue(const QString& text, const data::ConnectionString::Pai
     return QLatin1Char('"') + resolved + QLatin1Char('"');
   }
   return resolved;
+}
+
+// A file value of a connection string made absolute: relative against the base's folder,
+// "\\" taken as a separator.
+QString resolvedFileValue(const QString& text, const data::ConnectionString::Pair& pair,
+                          const QString& base) {
+  return rewrittenFileValue(text, pair, [&](const QString& value) {
+    return isAbsolute(value) ? withSlashes(value) : CalcFolder(value, base);
+  });
 }
 
 // The presentation file a link leads to, with every folder link on the way resolved; "" for a
@@ -114,6 +125,75 @@ QString resolveKeyInPlace(const QString& text, const QStringList& keys, const QS
     return resolved.isEmpty() ? text : withValue(text, pair, resolved);
   }
   return text;
+}
+
+// The pairs of a connection string whose values name the files ResolveDataPath resolves: every
+// Jet "Data Source", or the first SQLite "Data Source" (the ODBC driver's "Database").
+std::vector<data::ConnectionString::Pair> filePairs(const QString& text) {
+  const data::ConnectionString cs(text);
+  std::vector<data::ConnectionString::Pair> out;
+  if (startsWithCi(text.trimmed(), QLatin1String("PROVIDER=MICROSOFT.JET.OLEDB"))) {
+    for (const auto& pair : cs.pairs())
+      if (QStringView(text).mid(pair.start).startsWith(QLatin1String("DATA SOURCE="), Qt::CaseInsensitive))
+        out.push_back(pair);
+    return out;
+  }
+  QStringList keys;
+  if (cs.value(QStringLiteral("Provider")).trimmed().compare(QLatin1String("SQLite"), Qt::CaseInsensitive) == 0)
+    keys = {QStringLiteral("Data Source"), QStringLiteral("DataSource")};
+  else if (cs.value(QStringLiteral("Provider")).trimmed().isEmpty() &&
+           cs.value(QStringLiteral("Driver")).contains(QLatin1String("SQLite"), Qt::CaseInsensitive))
+    keys = {QStringLiteral("Database")};
+  for (const auto& pair : cs.pairs()) {
+    if (!pair.assigned || !keys.contains(pair.key, Qt::CaseInsensitive)) continue;
+    out.push_back(pair);
+    break;
+  }
+  return out;
+}
+
+// The path without "." parts and with each ".." taking the part before it away, as the
+// resolving join reads it.
+QStringList tidyParts(const QString& path) {
+  QStringList out;
+  for (const QString& part : splitPath(path)) {
+    if (part == QLatin1String(".") || (part.isEmpty() && !out.isEmpty())) continue;
+    if (part == QLatin1String("..") && out.size() > 1) {
+      out.removeLast();
+      continue;
+    }
+    if (part == QLatin1String("..")) continue;
+    out << part;
+  }
+  return out;
+}
+
+// The folder of a full name as the system reaches it; as written where it cannot be reached.
+QString realFolderOf(const QString& base) {
+  const qsizetype slash = base.lastIndexOf(u'/');
+  const QString folder = slash <= 0 ? QStringLiteral("/") : base.left(slash);
+  const QString real = sys::realFileName(folder);
+  return real.isEmpty() ? folder : real;
+}
+
+// The relative path from the real folder of newBase to the file the relative path led to from
+// oldBase; the absolute one when the two share no folder but the root. "" when unchanged.
+QString rebasedRelativePath(const QString& path, const QString& oldBase, const QString& newBase) {
+  const QString oldReal = realPresentationName(oldBase);
+  const QString target = CalcFolder(path, oldReal.isEmpty() ? oldBase : oldReal);
+  if (!target.startsWith(u'/')) return QString();
+  const QString folder = realFolderOf(newBase);
+  const QStringList to = tidyParts(target);
+  const QStringList from = tidyParts(folder);
+  qsizetype common = 0;
+  while (common < from.size() && common + 1 < to.size() && from.at(common) == to.at(common)) ++common;
+  // Both begin with the root's empty part; sharing only that, the path is better absolute.
+  if (common <= 1) return to.join(u'/');
+  QStringList out;
+  for (qsizetype i = common; i < from.size(); ++i) out << QStringLiteral("..");
+  out << to.mid(common);
+  const QString rebased = out.join(u'/');
+  return rebased == withSlashes(path) ? QString() : rebased;
 }
 
 QString resolveConnectionString(const QString& text, const QString& base) {
@@ -195,6 +275,35 @@ QString ResolveDataPath(const QString& reference, const QString& given) {
     return joined.isEmpty() ? reference : joined;
   } catch (...) {
     return result;
+  }
+}
+
+QString RebasedDataPath(const QString& reference, const QString& oldBase, const QString& newBase) {
+  try {
+    // Only a presentation stored here before and after has folders to lead from.
+    if (reference.isEmpty() || !oldBase.startsWith(u'/') || !newBase.startsWith(u'/')) return reference;
+    const QString marker = txtKorrinFolder;
+    if ((!marker.isEmpty() && reference.contains(marker, Qt::CaseInsensitive)) || isAddress(reference))
+      return reference;
+    const QString oldFolder = PresentationFolder(oldBase);
+    if ((oldFolder.isEmpty() ? realFolderOf(oldBase) : oldFolder) == realFolderOf(newBase)) return reference;
+    if (IsConnectionString(reference)) {
+      QString out = reference;
+      const auto pairs = filePairs(reference);
+      for (auto it = pairs.rbegin(); it != pairs.rend(); ++it) {
+        const QString written = rewrittenFileValue(reference, *it, [&](const QString& value) {
+          if (isAbsolute(value)) return QString();
+          return rebasedRelativePath(value, oldBase, newBase);
+        });
+        if (!written.isEmpty()) out = withValue(out, *it, written);
+      }
+      return out;
+    }
+    if (isAbsolute(reference)) return reference;
+    const QString rebased = rebasedRelativePath(reference, oldBase, newBase);
+    return rebased.isEmpty() ? reference : rebased;
+  } catch (...) {
+    return reference;
   }
 }
 

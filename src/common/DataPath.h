@@ -27,6 +27,14 @@ QString PresentationFolder(const QString& base);
 // (so that a copied folder keeps working), otherwise as it is. Never raises.
 QString StoredDataPath(const QString& path, const QString& base);
 
+// A stored reference of a presentation that moves from oldBase to newBase (full names),
+// rewritten so that it leads to the file it led to: a relative path, alone or as the file
+// value of a connection string that ResolveDataPath resolves, becomes relative to the new
+// folder, or absolute where the two folders share nothing but the root. Anything else, and
+// every reference of a presentation that stays in its folder or had none, comes back as it
+// is. Never raises.
+QString RebasedDataPath(const QString& reference, const QString& oldBase, const QString& newBase);
+
 // True for a text that ResolveDataPath takes as a connection string.
 bool IsConnectionString(const QString& text);
 

@@ -17,7 +17,7 @@ void LoadTextsDE() {
   txtNewDataConnection = QStringLiteral("Neue Datenverbindung");
   txtNewExcelConnection = QStringLiteral("Neue Excel-Verbindung");
   txtOpenFile = QStringLiteral("Datei öffnen");
-  txtTextTxtAllFiles = QStringLiteral("Text (*.txt)|*.txt|Alle Dateien|*.*");
+  txtTextTxtAllFiles = QStringLiteral("Text (*.txt;*.csv;*.tab;*.prn)|*.txt;*.csv;*.tab;*.prn|Alle Dateien|*.*");
   txtOpenMicrosoftExcelFile = QStringLiteral("Microsoft Excel-Datei öffnen");
   txtExcelXlsAllFiles = QStringLiteral("Excel (*.xls*)|*.xls*|Alle Dateien|*.*");
   txtSlideShowProperties = QStringLiteral("&Verknüpfungen erstellen / bearbeiten");

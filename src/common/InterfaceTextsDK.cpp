@@ -17,7 +17,7 @@ void LoadTextsDK() {
   txtNewDataConnection = QStringLiteral("Ny dataforbindelse");
   txtNewExcelConnection = QStringLiteral("Ny Excel-forbindelse");
   txtOpenFile = QStringLiteral("Åbn fil");
-  txtTextTxtAllFiles = QStringLiteral("Text (*.txt)|*.txt|Alle filer|*.*");
+  txtTextTxtAllFiles = QStringLiteral("Text (*.txt;*.csv;*.tab;*.prn)|*.txt;*.csv;*.tab;*.prn|Alle filer|*.*");
   txtOpenMicrosoftExcelFile = QStringLiteral("Åbn Microsoft Excel-fil");
   txtExcelXlsAllFiles = QStringLiteral("Excel (*.xls*)|*.xls*|All filer|*.*");
   txtSlideShowProperties = QStringLiteral("&Diasshow egenskaber");

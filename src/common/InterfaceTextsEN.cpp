@@ -32,7 +32,7 @@ void LoadTextsEN() {
   txtNewExcelConnection = QStringLiteral("New Excel connection");
   txtOpenFile = QStringLiteral("Open file");
   txtTxt = QStringLiteral("txt");
-  txtTextTxtAllFiles = QStringLiteral("Text (*.txt)|*.txt|All files|*.*");
+  txtTextTxtAllFiles = QStringLiteral("Text (*.txt;*.csv;*.tab;*.prn)|*.txt;*.csv;*.tab;*.prn|All files|*.*");
   txtOpenMicrosoftExcelFile = QStringLiteral("Open Microsoft Excel file");
   txtXls = QStringLiteral("xls");
   txtExcelXlsAllFiles = QStringLiteral("Excel (*.xls*)|*.xls*|All files|*.*");

@@ -16,7 +16,7 @@ void LoadTextsES() {
   txtNewDataConnection = QStringLiteral("Nueva conexión de datos");
   txtNewExcelConnection = QStringLiteral("Nueva conexión Excel");
   txtOpenFile = QStringLiteral("Abrir archivo");
-  txtTextTxtAllFiles = QStringLiteral("Texto (*.txt)|*.txt|Todos los archivos|*.*");
+  txtTextTxtAllFiles = QStringLiteral("Texto (*.txt;*.csv;*.tab;*.prn)|*.txt;*.csv;*.tab;*.prn|Todos los archivos|*.*");
   txtOpenMicrosoftExcelFile = QStringLiteral("Abrir archivo de Microsoft Excel");
   txtExcelXlsAllFiles = QStringLiteral("Excel (*.xls*)|*.xls*|Todos los archivos|*.*");
   txtSlideShowProperties = QStringLiteral("&Propiedades de la presentación");

@@ -18,7 +18,7 @@ void LoadTextsFR() {
   txtNewDataConnection = QStringLiteral("Nouvelle connexion de données");
   txtNewExcelConnection = QStringLiteral("Nouvelle connexion Excel");
   txtOpenFile = QStringLiteral("Ouvrir un fichier");
-  txtTextTxtAllFiles = QStringLiteral("Text (*.txt)|*.txt|Tous les fichiers|*.*");
+  txtTextTxtAllFiles = QStringLiteral("Text (*.txt;*.csv;*.tab;*.prn)|*.txt;*.csv;*.tab;*.prn|Tous les fichiers|*.*");
   txtOpenMicrosoftExcelFile = QStringLiteral("Ouvrir un fichier Microsoft Excel");
   txtExcelXlsAllFiles = QStringLiteral("Excel (*.xls*)|*.xls*|Tous les fichiers|*.*");
   txtSlideShowProperties = QStringLiteral("&Propriétés du Diaporama");

@@ -3,6 +3,9 @@
 
 #include "common/ErrorHandling.h"
 #include "common/Globals.h"
+#include "common/InterfaceLanguage.h"
+#include "common/Message.h"
+#include "common/modOEM.h"
 #include "common/Settings.h"
 #include "platform/AppError.h"
 #include "platform/system/Clock.h"
@@ -94,10 +97,34 @@ QString CompleteURL(const QString& address) {
   return QStringLiteral("http://") + address;
 }
 
+namespace {
+
+// Said when no program here opens web addresses, so that the user knows where to look.
+QString NoBrowserText(const QString& address) {
+  const QString language = gLanguage.toUpper();
+  QString text;
+  if (language == QLatin1String("DE"))
+    text = QStringLiteral("Kein Programm öffnet hier Webadressen. Öffnen Sie diese Adresse selbst in einem Browser:\n\n%1");
+  else if (language == QLatin1String("DK"))
+    text = QStringLiteral("Intet program åbner webadresser her. Åbn selv denne adresse i en browser:\n\n%1");
+  else if (language == QLatin1String("ES"))
+    text = QStringLiteral("Ningún programa abre direcciones web aquí. Abra usted mismo esta dirección en un navegador:\n\n%1");
+  else if (language == QLatin1String("FR"))
+    text = QStringLiteral("Aucun programme n'ouvre les adresses web ici. Ouvrez vous-même cette adresse dans un navigateur :\n\n%1");
+  else if (language == QLatin1String("NL"))
+    text = QStringLiteral("Geen programma opent hier webadressen. Open dit adres zelf in een browser:\n\n%1");
+  else
+    text = QStringLiteral("No program opens web addresses here. Open this address in a browser yourself:\n\n%1");
+  return text.arg(address);
+}
+
+}  // namespace
+
 void OpenURL(const QString& address) {
-  IgnoringErrors([&] {
-    sys::openUrl(QUrl(CompleteURL(address), QUrl::TolerantMode));
-  });
+  bool opened = false;
+  const QString complete = CompleteURL(address);
+  IgnoringErrors([&] { opened = sys::openUrl(QUrl(complete, QUrl::TolerantMode)); });
+  if (!opened) ShowMessage(NoBrowserText(complete), 64, gProductLongName);
 }
 
 void YieldForWindow() {

@@ -134,13 +134,16 @@ void ConnectionDialog::placeOnScreen(double widthTwips, double heightTwips) {
 void ConnectionDialog::txtConnectionName_Change() { UpdateOkButton(); }
 
 void ConnectionDialog::cmdClose_Click() {
-  const QString name = txtConnectionName->text();
+  // Blanks around a name are dropped: a placeholder names the connection without them, and
+  // " Focus " beside "Focus" would be two names for one.
+  const QString name = txtConnectionName->text().trimmed();
+  if (name != txtConnectionName->text()) txtConnectionName->setText(name);
   QString refusal;
-  if (name.trimmed().isEmpty()) {
+  if (name.isEmpty()) {
     refusal = QString::fromUtf8(nameRefusals().missing);
   } else {
     for (const QString& other : namesInUse_)
-      if (modGlobalFunctions::SameConnectionName(name, other))
+      if (modGlobalFunctions::SameConnectionName(name, other.trimmed()))
         refusal = QString::fromUtf8(nameRefusals().inUse).arg(name);
   }
   if (!refusal.isEmpty()) {

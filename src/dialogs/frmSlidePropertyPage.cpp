@@ -1,10 +1,12 @@
 // The slide settings dialog.
 #include "dialogs/frmSlidePropertyPage.h"
+#include "dialogs/DialogTexts.h"
 #include "dialogs/TabbedFrame.h"
 
 #include "common/DebugLog.h"
 #include "common/ErrorHandling.h"
 #include "common/InterfaceTexts.h"
+#include "common/modOEM.h"
 #include "connections/ConnectionCollection.h"
 #include "connections/clsConnection.h"
 #include "filling/GraphFill.h"
@@ -14,11 +16,14 @@
 #include "platform/format/Conversions.h"
 #include "platform/office/Master.h"
 #include "platform/office/Presentation.h"
+#include "platform/office/Rows.h"
 #include "platform/office/Shape.h"
 #include "platform/office/Shapes.h"
 #include "platform/office/Slide.h"
 #include "platform/office/Slides.h"
+#include "platform/office/Table.h"
 #include "platform/office/Tags.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/DialogKeys.h"
 #include "platform/ui/ListFill.h"
 #include "platform/ui/Twips.h"
@@ -258,7 +263,8 @@ void frmSlidePropertyPage::Load() {
       }
       for (std::int32_t i = 1; i <= count; ++i) {
         IgnoringErrors([&] {
-          ShapeItem.ShapeItem(shapes->Item(i));
+          const auto shape = shapes->Item(i);
+          ShapeItem.ShapeItem(shape);
           if (!ShapeItem.KorrinEnabled()) return;
           bool uses = false;
           switch (ShapeItem.SourceType()) {
@@ -276,7 +282,9 @@ void frmSlidePropertyPage::Load() {
           }
           if (!uses) return;
           const std::int32_t n = fmt::CLng(fmt::Value(ShapeItem.ConnectionTagNumber()));
-          if (n >= 0 && n < kNumbers) used[static_cast<std::size_t>(n)] = true;
+          if (n < 0 || n >= kNumbers) return;
+          used[static_cast<std::size_t>(n)] = true;
+          noteRowsShown(ShapeItem, shape, n);
         });
       }
     });
@@ -309,6 +317,7 @@ void frmSlidePropertyPage::Load() {
     UpDown3->setMax(isMaster() ? slides + 1 : slides - static_cast<std::int32_t>(std::lround(slideIndex_)) + 1);
   });
 
+  loadedProperties_ = slideProperties_;
   continuationPage_ = computeContinuationPage();
   ApplyTabState();
 }
@@ -333,6 +342,68 @@ QString frmSlidePropertyPage::selectedNumber() const {
   return listedConnections_[static_cast<std::size_t>(row)]->ConnectionTagNumber();
 }
 
+void frmSlidePropertyPage::noteRowsShown(const clsshape& settings, const std::shared_ptr<office::Shape>& shape,
+                                         std::int32_t number) {
+  std::int32_t shown = 0;
+  switch (settings.SourceType()) {
+    case clsshape::kTextField:
+    case clsshape::kLinkedObject:
+      // Fields of rows 1 to the largest show a page of that many rows.
+      shown = static_cast<std::int32_t>(std::lround(settings.Row()));
+      break;
+    case clsshape::kTable: {
+      // The rows from the start row down take a page each; a table keeps its rows while it scrolls.
+      const std::int32_t rows = shape->Table()->Rows()->Count();
+      std::int32_t first = static_cast<std::int32_t>(std::lround(settings.StartFillingRowAt()));
+      if (first < 1) first = 1;
+      shown = std::max(rows - first + 1, 1);
+      break;
+    }
+    default:
+      // A graph shows as many rows as the step.
+      return;
+  }
+  auto& limit = rowsShown_[number];
+  if (settings.SourceType() == clsshape::kTable) {
+    limit.table = limit.table > 0 ? std::min(limit.table, shown) : shown;
+  } else {
+    limit.fields = std::max(limit.fields, shown);
+  }
+}
+
+std::int32_t frmSlidePropertyPage::largestStep(const QString& number) const {
+  const auto found = rowsShown_.find(fmt::CLng(fmt::Value(number)));
+  if (found == rowsShown_.end()) return 0;
+  const RowsShown& limit = found->second;
+  if (limit.table > 0 && limit.fields > 0) return std::min(limit.table, limit.fields);
+  return limit.table > 0 ? limit.table : limit.fields;
+}
+
+bool frmSlidePropertyPage::StepsShowEveryRow() {
+  for (std::size_t row = 0; row < listedConnections_.size(); ++row) {
+    const auto& connection = listedConnections_[row];
+    const QString n = connection->ConnectionTagNumber();
+    bool scrolling = false;
+    IgnoringErrors([&] { scrolling = slideProperties_.ScrollEnabled(n); });
+    if (!scrolling) continue;
+    const std::int32_t step = slideProperties_.ScrollStep(n);
+    // A step stored before and left as it was is the user's earlier choice.
+    bool unchanged = false;
+    IgnoringErrors([&] { unchanged = loadedProperties_.ScrollEnabled(n) && loadedProperties_.ScrollStep(n) == step; });
+    if (unchanged) continue;
+    const std::int32_t largest = largestStep(n);
+    if (step >= 1 && (largest == 0 || step <= largest)) continue;
+    ui::MsgBox(dialog_texts::ScrollStepLeavesRowsOut(connection->ConnectionDescription(), step, largest),
+               ui::vbExclamation, gProductLongName);
+    TabStrip1->setCurrentIndex(1);
+    ConnectionList->setCurrentRow(static_cast<int>(row));
+    txtScrollStep->setFocus();
+    txtScrollStep->selectAll();
+    return false;
+  }
+  return true;
+}
+
 void frmSlidePropertyPage::ShowConnectionSettings() {
   isLoading_ = true;
   IgnoringErrors([&] {
@@ -350,7 +421,9 @@ void frmSlidePropertyPage::ShowConnectionSettings() {
       txtScrollPages->setText(QString::number(pages > UpDown3->Max() ? UpDown3->Max() : pages));
     } else {
       chkScrollingEnabled->setChecked(false);
-      txtScrollStep->setText(fmt::CStr(fmt::Value(largestRow_)));
+      // A page of the rows the slide shows of this connection, so that none is left out.
+      const std::int32_t largest = n.isEmpty() ? 0 : largestStep(n);
+      txtScrollStep->setText(largest > 0 ? QString::number(largest) : fmt::CStr(fmt::Value(largestRow_)));
       txtScrollTime->setText(QStringLiteral("3000"));
       txtScrollPages->setText(QStringLiteral("1"));
     }
@@ -534,6 +607,7 @@ void frmSlidePropertyPage::RefillGraphs() {
 }
 
 void frmSlidePropertyPage::cmdClose_Click() {
+  if (!StepsShowEveryRow()) return;
   IgnoringErrors([&] { SaveSlideTags(); });
   RefillGraphs();
   accept();
@@ -551,6 +625,8 @@ void frmSlidePropertyPage::Terminate() {
   connections_.reset();
   presentation_ = nullptr;
   slideProperties_ = clsSlide();
+  loadedProperties_ = clsSlide();
+  rowsShown_.clear();
 }
 
 bool frmSlidePropertyPage::SetMember(const QString& name, const std::any& value) {

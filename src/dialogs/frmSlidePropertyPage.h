@@ -10,6 +10,8 @@
 #include <QDialog>
 #include <QString>
 
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -28,6 +30,11 @@ namespace korrin {
 class ConnectionCollection;
 class clsConnection;
 class clsPresentation;
+class clsshape;
+
+namespace office {
+class Shape;
+}
 
 namespace ui {
 class UpDownBuddy;
@@ -89,12 +96,20 @@ class frmSlidePropertyPage : public QDialog, public ui::DialogMembers {
   bool IsContinuationPage() const;
   void SaveSlideTags();
   void RefillGraphs();
+  // False, having said why and shown the step, when a step the user set for a scrolling
+  // connection would leave rows out: below 1, or above the rows the slide shows of it at a time.
+  bool StepsShowEveryRow();
 
   bool isMaster() const;
   // The selected row's connection number; "" when no row is selected.
   QString selectedNumber() const;
   // Computed once at loading: the stored tags it reads do not change while the dialog is open.
   bool computeContinuationPage() const;
+
+  // Notes how many rows of connection number the shape shows at a time.
+  void noteRowsShown(const clsshape& settings, const std::shared_ptr<office::Shape>& shape, std::int32_t number);
+  // The largest step that leaves no row of the connection out; 0 when its shapes set none.
+  std::int32_t largestStep(const QString& number) const;
 
   void buildControls();
   void assignCaptions();
@@ -107,6 +122,14 @@ class frmSlidePropertyPage : public QDialog, public ui::DialogMembers {
   std::vector<std::shared_ptr<clsConnection>> allConnections_;
   std::vector<std::shared_ptr<clsConnection>> listedConnections_;
   double largestRow_ = 1;
+  // Per connection number: the largest row of its fields, the fewest rows of its tables.
+  struct RowsShown {
+    std::int32_t fields = 0;
+    std::int32_t table = 0;
+  };
+  std::map<std::int32_t, RowsShown> rowsShown_;
+  // The settings as they were stored when the dialog opened.
+  clsSlide loadedProperties_;
   bool isLoading_ = false;
   bool loaded_ = false;
   bool activated_ = false;

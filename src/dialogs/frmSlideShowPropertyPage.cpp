@@ -13,6 +13,20 @@
 #include "connections/frmTextFileConnection.h"
 #include "dialogs/DialogTexts.h"
 #include "dialogs/TabbedFrame.h"
+#include "common/TagNumber.h"
+#include "connections/QueryPlaceholders.h"
+#include "model/clsshape.h"
+#include "platform/office/CustomLayout.h"
+#include "platform/office/CustomLayouts.h"
+#include "platform/office/Design.h"
+#include "platform/office/Designs.h"
+#include "platform/office/GroupItems.h"
+#include "platform/office/Master.h"
+#include "platform/office/OfficeConstants.h"
+#include "platform/office/Shape.h"
+#include "platform/office/Shapes.h"
+#include "platform/office/Slide.h"
+#include "platform/office/Slides.h"
 #include "model/clsPresentation.h"
 #include "platform/format/Conversions.h"
 #include "platform/office/OfficeApplication.h"
@@ -113,6 +127,8 @@ void frmSlideShowPropertyPage::buildControls() {
     connect(cmdNew[i], &QPushButton::clicked, this, [this, i] { cmdNew_Click(i); });
     connect(cmdEdit[i], &QPushButton::clicked, this, [this, i] { cmdEdit_Click(i); });
     connect(cmdDelete[i], &QPushButton::clicked, this, [this, i] { cmdDelete_Click(i); });
+    // Edit and Delete act on the selected connection: they follow the selection.
+    connect(list, &QListWidget::itemSelectionChanged, this, [this, i] { UpdateTabButtons(i); });
   }
 
   dialogs::layOutTabbedFrame(*this, TabStrip1, pages_, cmdClose, cmdCancel);
@@ -503,9 +519,79 @@ QStringList frmSlideShowPropertyPage::namesInUse(const clsConnection* except) co
   return names;
 }
 
+dialog_texts::ConnectionUses frmSlideShowPropertyPage::UsesOf(const clsConnection& connection) const {
+  dialog_texts::ConnectionUses uses;
+  const QString number = modGlobalFunctions::FormatTagNumber(connection.ConnectionTagNumber());
+  const auto countIn = [&](const std::shared_ptr<office::ShapeContainer>& container) {
+    int found = 0;
+    const auto count = [&](const std::shared_ptr<office::Shape>& shape) {
+      clsshape settings;
+      IgnoringErrors([&] { settings.ShapeItem(shape); });
+      const std::int32_t type = settings.SourceType();
+      if (settings.KorrinEnabled() && type >= clsshape::kTextField && type <= clsshape::kTable &&
+          settings.ConnectionTagNumber() == number)
+        ++found;
+    };
+    IgnoringErrors([&] {
+      const auto shapes = container->Shapes();
+      for (std::int32_t i = 1; i <= shapes->Count(); ++i)
+        IgnoringErrors([&] {
+          const auto shape = shapes->Item(i);
+          if (shape->Type() != office::msoGroup) return count(shape);
+          const auto items = shape->GroupItems();
+          for (std::int32_t j = 1; j <= items->Count(); ++j) count(items->Item(j));
+        });
+    });
+    uses.shapes += found;
+    return found > 0;
+  };
+  IgnoringErrors([&] {
+    const auto presentation = presentation_->ActivePresentation();
+    const auto slides = presentation->Slides();
+    for (std::int32_t s = 1; s <= slides->Count(); ++s)
+      IgnoringErrors([&] {
+        if (countIn(slides->Item(s))) uses.slides << s;
+      });
+    const auto designs = presentation->Designs();
+    for (std::int32_t d = 1; d <= designs->Count(); ++d)
+      IgnoringErrors([&] {
+        const auto master = designs->Item(d)->SlideMaster();
+        if (countIn(master)) uses.masters << master->Name();
+        const auto layouts = master->CustomLayouts();
+        for (std::int32_t l = 1; l <= layouts->Count(); ++l)
+          IgnoringErrors([&] {
+            const auto layout = layouts->Item(l);
+            if (countIn(layout)) uses.layouts << layout->Name();
+          });
+      });
+  });
+  for (const auto& other : working_) {
+    if (other.get() == &connection) continue;
+    IgnoringErrors([&] {
+      for (const QString& named : modGlobalFunctions::FilterConnectionNames(other->RecordsetSQL()))
+        if (modGlobalFunctions::SameConnectionName(named, connection.ConnectionDescription())) {
+          uses.filters << other->ConnectionDescription();
+          break;
+        }
+    });
+  }
+  return uses;
+}
+
 void frmSlideShowPropertyPage::cmdDelete_Click(int Index) {
   QListWidget* list = ConnectionList[Index];
   const int r = list->currentItem() && list->currentItem()->isSelected() ? list->currentRow() : -1;
+  // Shapes and placeholders that still read the connection would show nothing without it.
+  if (r >= 0) {
+    if (const auto connection = findConnection(listText(TagList[Index], r))) {
+      dialog_texts::ConnectionUses uses;
+      IgnoringErrors([&] { uses = UsesOf(*connection); });
+      if (uses.any() &&
+          ui::MsgBox(dialog_texts::DeleteConnectionInUse(connection->ConnectionDescription(), uses),
+                     ui::vbYesNo | ui::vbExclamation | ui::vbDefaultButton2, gProductLongName) != ui::vbYes)
+        return;
+    }
+  }
   IgnoringErrors([&] {
     if (r < 0) return;
     const QString number = listText(TagList[Index], r);

@@ -6,6 +6,7 @@
 // "TagList_2", "cmdNew_3", "Frame1_1"...
 #pragma once
 
+#include "dialogs/DialogTexts.h"
 #include "platform/ui/DialogRegistry.h"
 
 #include <QDialog>
@@ -82,6 +83,9 @@ class frmSlideShowPropertyPage : public QDialog, public ui::DialogMembers {
 
   void SortConnectionList(int Index);
   void UpdateTabButtons(int Index);
+  // The shapes of every slide, master and layout, and the other connections' ##FILTER=
+  // placeholders, that read the connection.
+  dialog_texts::ConnectionUses UsesOf(const clsConnection& connection) const;
   QString DefaultConnectionName(int Index) const;
   void SaveConnections();
 

@@ -66,6 +66,8 @@ class PresentationFilling {
   void WalkShapes(const std::shared_ptr<office::Shapes>& shapes, ReportMemory& memory, Fill fill);
 
   void FillShape(const Site& site, const std::shared_ptr<office::Shape>& shape);
+  // The failure of a shape whose connection the presentation no longer has, naming where it is.
+  static QString ConnectionGone(const Site& site, office::Shape& shape, const QString& key);
   void FillClock(const clsshape& settings, const std::shared_ptr<office::Shape>& shape,
                  QString& old, QString& value);
   void FillTextField(const Site& site, const clsshape& settings, clsConnection& connection,

@@ -104,8 +104,14 @@ class clsPresentation {
   // own connections, and the window's refills after it must not go back to older data. A
   // connection that cannot be read keeps its data; the failure goes to the debug log only.
   void ReadConnectionsAgain();
-  // Blanks the values the file must not keep.
+  // Blanks the values the file must not keep. Saved under another folder than its
+  // connections last read from, it first keeps the data they read (KeepDataPaths).
   void PrepareSave();
+  // Rewrites the relative data paths of every connection (tag and object) that the
+  // presentation's move to another folder would lead elsewhere, so that they reach the same
+  // files from the new one, and says which it rewrote (no message box in an automation run).
+  // Returns the descriptions of those rewritten.
+  QStringList KeepDataPaths();
   void PrepareSaveSlide(std::int32_t SlideIndex);
 
   // Defined with the model's windows (korrin_model_gui), as are CreateOfflinePPT,

@@ -343,11 +343,16 @@ void PresentationFilling::FillShape(const Site& site, const std::shared_ptr<offi
   }
   if (sourceType < clsshape::kTextField || sourceType > clsshape::kTable) return;
 
-  // A shape whose connection has gone or is not loaded keeps what it shows.
+  // A shape whose connection has gone or is not loaded keeps what it shows. One whose
+  // connection has gone is a failure of the fill (its connection's own failure reported it
+  // when it did not load).
   std::shared_ptr<clsConnection> connection;
   ShapeStep(old, value, [&] {
     const QString key = settings.ConnectionTagNumber();
-    if (!owner_.ConnectionExists(key)) return;
+    if (!owner_.ConnectionExists(key)) {
+      if (const std::shared_ptr<SplashSink> splash = gSplash) splash->AddError(ConnectionGone(site, *shape, key));
+      return;
+    }
     std::shared_ptr<clsConnection> found = owner_.Connections()->Item(key);
     if (found && found->ConnectionReady()) connection = std::move(found);
   });
@@ -370,6 +375,25 @@ void PresentationFilling::FillShape(const Site& site, const std::shared_ptr<offi
     default:
       break;
   }
+}
+
+QString PresentationFilling::ConnectionGone(const Site& site, office::Shape& shape, const QString& key) {
+  QString name;
+  IgnoringErrors([&] { name = shape.Name(); });
+  QString place;
+  switch (site.kind) {
+    case Container::Slide:
+      place = site.slideIndex == 0 ? QStringLiteral("the slide master") : QStringLiteral("slide %1").arg(site.slideIndex);
+      break;
+    case Container::Master:
+      place = QStringLiteral("the master of design %1").arg(site.designIndex);
+      break;
+    case Container::Layout:
+      place = QStringLiteral("layout %1 of design %2").arg(site.layoutIndex).arg(site.designIndex);
+      break;
+  }
+  return QStringLiteral("Shape \"%1\" on %2 reads connection %3, which the presentation no longer has.")
+      .arg(name, place, key);
 }
 
 void PresentationFilling::FillClock(const clsshape& settings, const std::shared_ptr<office::Shape>& shape,

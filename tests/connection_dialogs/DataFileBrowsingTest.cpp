@@ -100,4 +100,24 @@ TEST_F(DataFileBrowsing, ThePickerStartsBesideThePresentationAndAFileThereIsStor
   }
 }
 
+// The text-file picker's first filter shows delimited text files of the usual kinds: "*.txt"
+// alone hid regions.csv.
+TEST_F(DataFileBrowsing, TheTextFilePickerShowsCsvFilesAtFirst) {
+  struct Recorder : ui::PickerService {
+    QString pick(QWidget*, const ui::PickRequest& request) override {
+      filter = request.filter;
+      return {};
+    }
+    QString filter;
+  } recorder;
+  const std::unique_ptr<QDialog> d = opened<frmTextFileConnection>(presentation);
+  showActive(*d);
+  ui::PickerService* previous = ui::setPickerService(&recorder);
+  click(control<QPushButton>(*d, "cmdBrowseFileSystem"));
+  ui::setPickerService(previous);
+  const QString first = recorder.filter.section(QStringLiteral(";;"), 0, 0);
+  for (const char* pattern : {"*.txt", "*.csv", "*.tab", "*.prn"})
+    EXPECT_TRUE(first.contains(QLatin1String(pattern))) << first.toStdString();
+}
+
 }  // namespace

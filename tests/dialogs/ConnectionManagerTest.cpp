@@ -303,6 +303,9 @@ TEST_F(ConnectionManagerTest, EditorsRefuseANameInUseOrABlankOneAndSayWhy) {
   const Case cases[] = {
       {"a text file named as a text file", 1, "Focus", "already named \"Focus\""},
       {"in another case", 1, "FOCUS", "already named \"FOCUS\""},
+      // A placeholder names a connection without blanks around it.
+      {"with blanks around it", 1, " Focus ", "already named \"Focus\""},
+      {"with blanks around it, database", 2, "  focus", "already named \"focus\""},
       {"named as a workbook", 1, "figures", "already named"},
       {"a database named as a database", 2, "Region totals", "already named"},
       {"named as a text file", 2, "focus", "already named"},
@@ -442,6 +445,7 @@ TEST_F(ConnectionManagerTest, DeleteSelectsTheNextRowAndOkStripsTheLinksOfItsSha
   runConnectionManager([](frmSlideShowPropertyPage& d) {
     Manager m(d);
     m.chooseRow(1, 1);
+    script().expectMessage(ui::vbYes, QStringLiteral("\"B\" is still used: 1 shape on slide 1."));
     click(m.remove[1]);
     EXPECT_EQ(m.names(1), QStringList({"A", "C", "D"}));
     EXPECT_EQ(m.selected(1), 1) << "the row that followed";
@@ -456,6 +460,60 @@ TEST_F(ConnectionManagerTest, DeleteSelectsTheNextRowAndOkStripsTheLinksOfItsSha
   EXPECT_TRUE(shapeTags(1, QStringLiteral("UsesB")).empty());
   EXPECT_EQ(shape(1, QStringLiteral("UsesB"))->TextFrame()->TextRange()->Text(), QString());
   EXPECT_EQ(shapeTags(1, QStringLiteral("UsesA")).at(QStringLiteral("MUNDARIX COLUMN TAG")), QStringLiteral("001"));
+}
+
+// Deleting a connection that shapes or another connection's ##FILTER= placeholder still read
+// says what uses it and deletes only on Yes; an unused one goes without a question.
+TEST_F(ConnectionManagerTest, DeleteSaysWhatStillUsesTheConnectionFirst) {
+  PresentationBuilder builder = deckWith(
+      {{1, textRecord(QStringLiteral("Prices"))},
+       {2, databaseRecord(QStringLiteral("Filtered"),
+                          QStringLiteral("SELECT * FROM Sales WHERE Region = '##FILTER=prices.Item##'"))},
+       {3, textRecord(QStringLiteral("Unused"))}});
+  builder.master().layouts.at(2).shapes.push_back(linkedText(QStringLiteral("OnLayout"), 1));
+  builder.addSlide(QStringLiteral("Blank")).add(linkedText(QStringLiteral("First"), 1));
+  builder.addSlide(QStringLiteral("Blank"));
+  builder.addSlide(QStringLiteral("Blank"))
+      .add(ShapeSpec::group(QStringLiteral("Group"), {linkedText(QStringLiteral("InGroup"), 1)}));
+  openDeck(builder);
+  runConnectionManager([](frmSlideShowPropertyPage& d) {
+    Manager m(d);
+    ASSERT_EQ(m.names(1), QStringList({"Prices", "Unused"}));
+    m.chooseRow(1, 0);
+    script().expectMessage(ui::vbNo, QStringLiteral("\"Prices\" is still used: 3 shapes on slides 1, 3, layout \"Blank\"; "
+                                                    "the ##FILTER= placeholders of \"Filtered\"."));
+    click(m.remove[1]);
+    EXPECT_EQ(script().pending(), 0) << "nothing was said";
+    EXPECT_EQ(m.names(1), QStringList({"Prices", "Unused"})) << "No keeps it";
+
+    m.chooseRow(1, 1);
+    click(m.remove[1]);
+    EXPECT_EQ(m.names(1), QStringList({"Prices"})) << "an unused one goes without a question";
+
+    m.chooseRow(1, 0);
+    script().expectMessage(ui::vbYes, QStringLiteral("Delete it anyway?"));
+    click(m.remove[1]);
+    EXPECT_TRUE(m.names(1).isEmpty());
+    click(m.cancel);
+  });
+}
+
+// The buttons that act on the selected row are offered only while a row is selected.
+TEST_F(ConnectionManagerTest, EditAndDeleteFollowTheSelection) {
+  openDeckUnloaded(deckWith({{1, textRecord(QStringLiteral("A"))}, {2, textRecord(QStringLiteral("B"))}}));
+  runConnectionManager([](frmSlideShowPropertyPage& d) {
+    Manager m(d);
+    ASSERT_EQ(m.selected(1), 0);
+    QTest::mouseClick(m.list[1]->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      m.list[1]->visualItemRect(m.list[1]->item(0)).center());
+    ASSERT_EQ(m.selected(1), -1) << "a control-click takes the selection away";
+    EXPECT_FALSE(m.edit[1]->isEnabled());
+    EXPECT_FALSE(m.remove[1]->isEnabled());
+    m.chooseRow(1, 1);
+    EXPECT_TRUE(m.edit[1]->isEnabled());
+    EXPECT_TRUE(m.remove[1]->isEnabled());
+    click(m.cancel);
+  });
 }
 
 TEST_F(ConnectionManagerTest, DeletingTheOnlyRowLeavesNoSelection) {
@@ -516,6 +574,7 @@ TEST_F(ConnectionManagerTest, CancelEscAndTheCloseBoxWriteNothingAndReportCancel
     ASSERT_EQ(deck_->Saved(), office::msoTrue);
     const bool ok = runConnectionManager([&](frmSlideShowPropertyPage& d) {
       Manager m(d);
+      script().expectMessage(ui::vbYes, QStringLiteral("\"Prices\" is still used"));
       click(m.remove[1]);
       expectTextEditor(QStringLiteral("New text file connection"), QStringLiteral("Other"), QStringLiteral("other.txt"));
       click(m.add[1]);
@@ -614,6 +673,7 @@ TEST_F(ConnectionManagerTest, ANumberFreedByDeleteIsNotGivenToANewConnection) {
   runConnectionManager([](frmSlideShowPropertyPage& d) {
     Manager m(d);
     m.chooseTab(2);
+    script().expectMessage(ui::vbYes, QStringLiteral("\"Old sales\" is still used: 1 shape on slide 1."));
     click(m.remove[2]);
     script().expectDialog<frmDatabaseConnection>([](frmDatabaseConnection& e) {
       e.ConnectionString(QStringLiteral("Provider=SQLite;Data Source=sales.db"));

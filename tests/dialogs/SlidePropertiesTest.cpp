@@ -6,6 +6,8 @@
 #include "dialogs/frmSlidePropertyPage.h"
 #include "platform/office/Chart.h"
 #include "platform/office/ChartData.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/ScriptedUi.h"
 #include "platform/ui/UpDownBuddy.h"
 
 #include <QCheckBox>
@@ -234,6 +236,40 @@ TEST_F(SlidePropertiesTest, TheHideTickIsKeptWhenTheUserPressesEnter) {
     EXPECT_FALSE(d.isVisible());
   });
   EXPECT_EQ(slideTags(1, kSlideRecord).at(kSlideRecord), QStringLiteral("1\n0\n"));
+}
+
+// A table of two rows scrolled by 3 never shows its third row, and a step of 0 never moves
+// on: OK refuses both, saying why, and keeps the dialog open on the step.
+TEST_F(SlidePropertiesTest, OkRefusesAStepThatLeavesRowsOut) {
+  runSlideProperties(1, [](frmSlidePropertyPage& d) {
+    SlidePage p(d);
+    p.chooseTab(2);
+    p.chooseConnection(QStringLiteral("Figures"));
+    EXPECT_EQ(p.step->text(), QStringLiteral("2")) << "a page of the table's two rows";
+    click(p.scrolling);
+    const struct {
+      const char* step;
+      const char* reason;
+    } refused[] = {{"3", "the slide shows 2 rows of it at a time"}, {"0", "at least 1"}};
+    for (const auto& c : refused) {
+      SCOPED_TRACE(c.step);
+      typeInto(p.step, QString::fromLatin1(c.step));
+      // Elsewhere when OK is pressed.
+      p.chooseConnection(QStringLiteral("Prices"));
+      p.chooseTab(1);
+      script().expectMessage(ui::vbOK, QString::fromUtf8(c.reason));
+      click(p.ok);
+      EXPECT_EQ(script().pending(), 0) << "no reason was given";
+      ASSERT_TRUE(d.isVisible());
+      EXPECT_EQ(p.tabs->currentIndex(), 1);
+      EXPECT_EQ(p.list->currentItem()->text(), QStringLiteral("Figures")) << "the step refused is shown";
+    }
+    typeInto(p.step, QStringLiteral("2"));
+    click(p.ok);
+    EXPECT_FALSE(d.isVisible());
+  });
+  EXPECT_EQ(slideTags(1, QStringLiteral("MUNDARIX SCROLLSTEP3")).at(QStringLiteral("MUNDARIX SCROLLSTEP3")),
+            QStringLiteral("-1\n2\n3000\nFalse\n1"));
 }
 
 // A record with a step time of 0 is not written at all, which used to drop the connection's

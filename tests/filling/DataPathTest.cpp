@@ -210,5 +210,65 @@ TEST_F(LinkedPresentation, AChosenFileInsideThePresentationsFolderIsStoredRelati
   }
 }
 
+// A presentation saved into another folder: each relative reference is rewritten to lead to
+// the file it led to; absolute ones, addresses, the add-in's folder and other databases stay.
+TEST_F(LinkedPresentation, AMoveToAnotherFolderKeepsEveryRelativeReferenceOnItsFile) {
+  const struct {
+    const char* from;
+    const char* to;
+    const char* reference;
+    const char* rebased;
+  } cases[] = {
+      {"@/a/real/deck.pptx", "@/b/c/new.pptx", "data.csv", "../../a/real/data.csv"},
+      {"@/a/real/deck.pptx", "@/b/c/new.pptx", "sub\\data.csv", "../../a/real/sub/data.csv"},
+      {"@/a/real/deck.pptx", "@/b/c/new.pptx", "./../shared.xlsx", "../../a/shared.xlsx"},
+      {"@/a/real/deck.pptx", "@/a/real/sub/new.pptx", "data.csv", "../data.csv"},
+      {"@/a/real/deck.pptx", "@/a/new.pptx", "sub/../data.csv", "real/data.csv"},
+      // The file a link names: its folder is the one the data was read from.
+      {"@/b/c/link.pptx", "@/b/new.pptx", "data.csv", "../a/real/data.csv"},
+      {"@/a/real/deck.pptx", "@/b/c/new.pptx", "Provider=SQLite;Data Source=shop.db",
+       "Provider=SQLite;Data Source=../../a/real/shop.db"},
+      {"@/a/real/deck.pptx", "@/b/c/new.pptx", "Provider=SQLite;Data Source='my shop.db';Mode=ReadOnly",
+       "Provider=SQLite;Data Source='../../a/real/my shop.db';Mode=ReadOnly"},
+      {"@/a/real/deck.pptx", "@/b/c/new.pptx", "Driver={SQLite3 ODBC Driver};Database=shop.db",
+       "Driver={SQLite3 ODBC Driver};Database=../../a/real/shop.db"},
+      {"@/a/real/deck.pptx", "@/b/c/new.pptx", "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=old.mdb",
+       "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=../../a/real/old.mdb"},
+      // Sharing nothing but the root with the new folder: absolute.
+      {"@/a/real/deck.pptx", "/new.pptx", "data.csv", "@/a/real/data.csv"},
+      // Kept as they are.
+      {"@/a/real/deck.pptx", "@/a/real/other.pptx", "data.csv", "data.csv"},
+      {"@/a/real/deck.pptx", "@/via/other.pptx", "data.csv", "data.csv"},
+      {"@/a/real/deck.pptx", "@/b/c/new.pptx", "/srv/data.csv", "/srv/data.csv"},
+      {"@/a/real/deck.pptx", "@/b/c/new.pptx", "Provider=SQLite;Data Source=/srv/shop.db",
+       "Provider=SQLite;Data Source=/srv/shop.db"},
+      {"@/a/real/deck.pptx", "@/b/c/new.pptx", "Provider=SQLite;Data Source=:memory:",
+       "Provider=SQLite;Data Source=:memory:"},
+      {"@/a/real/deck.pptx", "@/b/c/new.pptx", "Provider=PostgreSQL;Host=db;Database=shop",
+       "Provider=PostgreSQL;Host=db;Database=shop"},
+      {"@/a/real/deck.pptx", "@/b/c/new.pptx", "https://example.org/data.csv", "https://example.org/data.csv"},
+      {"@/a/real/deck.pptx", "@/b/c/new.pptx", "[KORRINFOLDER]/data.csv", "[KORRINFOLDER]/data.csv"},
+      {"Presentation1", "@/b/c/new.pptx", "data.csv", "data.csv"},
+      {"@/a/real/deck.pptx", "@/b/c/new.pptx", "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.from) + " > " + c.to + " | " + c.reference);
+    const QString reference = expand(c.reference);
+    const QString rebased = modGlobalFunctions::RebasedDataPath(reference, expand(c.from), expand(c.to));
+    EXPECT_EQ(rebased, expand(c.rebased));
+    // It leads to the file the reference led to.
+    const auto reached = [](const QString& resolved) {
+      const QString clean = QDir::cleanPath(resolved);
+      if (!clean.startsWith(u'/')) return clean;
+      const qsizetype slash = clean.lastIndexOf(u'/');
+      const QString folder = sys::realFileName(clean.left(slash));
+      return (folder.isEmpty() ? clean.left(slash) : folder) + clean.mid(slash);
+    };
+    if (!reference.isEmpty() && c.from[0] == '@') {
+      EXPECT_EQ(reached(ResolveDataPath(rebased, expand(c.to))), reached(ResolveDataPath(reference, expand(c.from))));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace korrin::test

@@ -278,6 +278,16 @@ TEST_F(HostSave, ADeckTheUserMayNotWriteOpensReadOnlyAndSaveAsksForANewName) {
   }
   ASSERT_TRUE(opened);
   EXPECT_EQ(opened->presentation()->ReadOnly(), office::msoTrue);
+  // Its title says so, and two decks of one name are told apart by their folders.
+  EXPECT_EQ(host->windowTitle(), QStringLiteral("locked.pptx [Read-Only] - Korrin"));
+  const QString twinFolder = freshDir(QStringLiteral("twin"));
+  ASSERT_TRUE(QFile::copy(path, twinFolder + QStringLiteral("/locked.pptx")));
+  gui::DocumentView* twin = host->openFile(twinFolder + QStringLiteral("/locked.pptx"));
+  ASSERT_TRUE(twin);
+  EXPECT_EQ(host->windowTitle(), QStringLiteral("locked.pptx (%1) - Korrin").arg(twinFolder));
+  ASSERT_TRUE(host->closeDocument(twin));
+  host->activateDocument(opened);
+  EXPECT_EQ(host->windowTitle(), QStringLiteral("locked.pptx [Read-Only] - Korrin"));
 
   const QString target = freshDir(QStringLiteral("read-only-save")) + QStringLiteral("/mine.pptx");
   ui::ScriptedUi::current()->expectPick(ui::PickKind::SaveFile, target);
@@ -285,6 +295,7 @@ TEST_F(HostSave, ADeckTheUserMayNotWriteOpensReadOnlyAndSaveAsksForANewName) {
   EXPECT_TRUE(QFileInfo::exists(target));
   EXPECT_EQ(opened->presentation()->FullName(), target);
   EXPECT_EQ(opened->presentation()->ReadOnly(), office::msoFalse);
+  EXPECT_EQ(host->windowTitle(), QStringLiteral("mine.pptx - Korrin"));
   // The deck the user could write stays as it was opened.
   EXPECT_EQ(presentation()->ReadOnly(), office::msoFalse);
 }

@@ -9,6 +9,7 @@
 #include "model/clsPresentation.h"
 #include "platform/office/OfficeApplication.h"
 #include "platform/ui/DialogRegistry.h"
+#include "platform/system/DesktopOpener.h"
 #include "platform/ui/ScriptedUi.h"
 
 #include <QDialog>
@@ -200,6 +201,26 @@ TEST_F(CommandsTest, HelpOpensTheMakersPagesAndTheUpdateCheckCarriesAnEncodedLan
   // The addresses have a scheme and are opened as they stand.
   EXPECT_EQ(opened_, (std::vector<QString>{gHelpURL, gWebsiteURL}));
   EXPECT_TRUE(gHelpURL.startsWith(QLatin1String("https://")));
+}
+
+// Without a program that opens web addresses, Help, the web site and the update check say
+// where to look instead of doing nothing visible.
+TEST_F(CommandsTest, WithoutABrowserHelpTheWebSiteAndTheUpdateCheckNameTheirAddress) {
+  sys::setUrlOpener([](const QUrl&) { return false; });
+  connect();
+  const struct {
+    const char* caption;
+    QString address;
+  } cases[] = {{"Korrin &Help", gHelpURL}, {"&Visit Korrin website", gWebsiteURL}, {nullptr, gCheckForUpdatesURL}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.address.toStdString());
+    ui::ScriptedUi::current()->expectMessage(1, QStringLiteral("Open this address in a browser yourself:\n\n") + c.address);
+    if (c.caption)
+      menuItem(QString::fromUtf8(c.caption))->Execute();
+    else
+      menuPopup()->Controls()->Item(13)->Execute();  // the update check, last in the menu
+    EXPECT_EQ(ui::ScriptedUi::current()->pending(), 0) << "nothing was said";
+  }
 }
 
 TEST_F(CommandsTest, TheInformationCaptionNamesConnectionColumnAndRowOfTheSelectedShape) {

@@ -23,6 +23,7 @@
 #include "platform/pptx/PptxWindow.h"
 #include "platform/system/VirtualClock.h"
 #include "platform/ui/DialogRegistry.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/ScriptedUi.h"
 #include "platform/ui/Twips.h"
 
@@ -337,6 +338,7 @@ TEST_F(OpenersTest, ACancelledConnectionManagerKeepsTheTagsTheValuesAndTheSavedS
       showActive(d);
       // Deleting the only connection is undone by cancelling.
       chooseTab(d, 2);
+      ui::ScriptedUi::current()->expectMessage(ui::vbYes, QStringLiteral("\"Sales\" is still used"));
       click(control<QPushButton>(d, "cmdDelete_2"));
       EXPECT_EQ(control<QListWidget>(d, "ConnectionList_2")->count(), 0);
       r.close(d);

@@ -5,12 +5,17 @@
 
 #include "common/Globals.h"
 #include "common/NoticeSlide.h"
+#include "connections/clsConnection.h"
 #include "model/clsPresentation.h"
 #include "platform/AppError.h"
 #include "platform/office/OfficeApplication.h"
+#include "platform/pptx/PptxPresentation.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/ScriptedUi.h"
 
 #include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
 
 namespace korrin::test {
 namespace {
@@ -85,6 +90,78 @@ TEST_F(SaveRoadTest, AFailedWriteKeepsTheOldFileRaisesToTheHostAndLeavesNoSaving
   const auto next = openDeck(revenueDeck(), QStringLiteral("next.pptx"));
   EXPECT_EQ(addin().PresentationList->size(), models + 1);
   EXPECT_EQ(textOf(shapeOf(next, 1)), QStringLiteral("North"));
+}
+
+// Saved into another folder, a deck keeps reading the files its relative data paths named:
+// each is rewritten for the new folder and the user is told which; absolute ones stay; the
+// window reads on as before and the copy opened from its new place reads the same data.
+TEST_F(SaveRoadTest, SaveAsIntoAnotherFolderKeepsTheRelativeDataPathsOnTheSameFiles) {
+  connect();
+  const QString absolute = database();
+  {
+    QFile regions(dir_ + QStringLiteral("/regions.csv"));
+    ASSERT_TRUE(regions.open(QIODevice::WriteOnly));
+    regions.write("Region\tAmount\nEast\t1\nWest\t2\n");
+  }
+  PresentationBuilder b;
+  b.presentationTags.emplace_back(QStringLiteral("MUNDARIX VERSION"), QStringLiteral("12"));
+  const auto record = [&](int number, std::int32_t type, const QString& description, const QString& source) {
+    clsConnection c;
+    c.ConnectionType(type);
+    c.ConnectionDescription(description);
+    c.ConnectionFirstRowFieldNames(true);
+    if (type == clsConnection::kTextFile) c.ConnectionFileString(source);
+    else c.ConnectionString(source);
+    c.RecordsetSQL(QStringLiteral("SELECT Revenue, Region FROM t"));
+    c.RecordsetColumns(QStringLiteral("*"));
+    b.presentationTags.emplace_back(QStringLiteral("MUNDARIX CONNECTION%1").arg(number, 3, 10, QLatin1Char('0')),
+                                    c.TagString());
+  };
+  record(1, clsConnection::kDatabase, QStringLiteral("Sales"), QStringLiteral("Provider=SQLite;Data Source=sales.db"));
+  record(2, clsConnection::kTextFile, QStringLiteral("Regions"), QStringLiteral("regions.csv"));
+  record(3, clsConnection::kDatabase, QStringLiteral("Fixed"), QStringLiteral("Provider=SQLite;Data Source=") + absolute);
+  SlideSpec& slide = b.addSlide(QStringLiteral("Blank"));
+  slide.add(textField(QStringLiteral("Sales"), QStringLiteral("001"), QStringLiteral("Region"), 1));
+  slide.add(textField(QStringLiteral("Regions"), QStringLiteral("002"), QStringLiteral("Region"), 2));
+  slide.add(textField(QStringLiteral("Fixed"), QStringLiteral("003"), QStringLiteral("Region"), 2));
+  const QString path = dir_ + QStringLiteral("/deck.pptx");
+  b.save(path);
+  const auto p = openFile(path);
+  const QStringList shown{QStringLiteral("North"), QStringLiteral("West"), QStringLiteral("South")};
+  const auto texts = [](const std::shared_ptr<office::Presentation>& deck) {
+    QStringList out;
+    for (int i = 1; i <= 3; ++i) out << textOf(shapeOf(deck, i));
+    return out;
+  };
+  ASSERT_EQ(texts(p), shown);
+
+  const QString elsewhere = freshDir(QStringLiteral("elsewhere"));
+  const QString up = QDir(elsewhere).relativeFilePath(dir_);
+  ASSERT_TRUE(up.startsWith(QLatin1String("../")));
+  const QString newPath = elsewhere + QStringLiteral("/copy.pptx");
+  ui::ScriptedUi::current()->expectMessage(
+      ui::vbOK,
+      QStringLiteral("these data paths were rewritten:\n\nRegions: regions.csv \u2192 %1/regions.csv\n"
+                     "Sales: Provider=SQLite;Data Source=sales.db \u2192 Provider=SQLite;Data Source=%1/sales.db")
+          .arg(up));
+  std::dynamic_pointer_cast<pptx::PptxPresentation>(p)->setFileName(newPath, false);
+  save(p);
+  EXPECT_EQ(ui::ScriptedUi::current()->pending(), 0) << "the user was not told";
+
+  const auto tags = tagsOf(onDisk(newPath)->Tags());
+  EXPECT_TRUE(tags.at(QStringLiteral("MUNDARIX CONNECTION001")).contains(QStringLiteral("Data Source=") + up + QStringLiteral("/sales.db\n")));
+  EXPECT_TRUE(tags.at(QStringLiteral("MUNDARIX CONNECTION002")).contains(QStringLiteral("\n") + up + QStringLiteral("/regions.csv\n")));
+  EXPECT_TRUE(tags.at(QStringLiteral("MUNDARIX CONNECTION003")).contains(QStringLiteral("Data Source=") + absolute + QStringLiteral("\n")));
+  EXPECT_EQ(texts(p), shown);
+  // Read again, the window's connections reach the same files.
+  addin().PresentationList->front()->FillValues(true);
+  EXPECT_EQ(texts(p), shown);
+  // Saved again where it now is: nothing more to rewrite, nothing said.
+  p->SetSaved(office::msoFalse);
+  save(p);
+
+  close(p);
+  EXPECT_EQ(texts(openFile(newPath)), shown);
 }
 
 TEST_F(SaveRoadTest, APresentationWithoutTheVersionTagIsSavedUnchanged) {

@@ -130,8 +130,13 @@ TEST_F(FillValuesTest, AValueThatIsNoLongerAHyperlinkDropsTheLink) {
   EXPECT_EQ(rels.find("example.org"), std::string::npos) << rels;
 }
 
-TEST_F(FillValuesTest, ShapeWhoseConnectionIsGoneOrNotLoadedKeepsItsText) {
+// With a progress window open (the open road, a refresh), a shape that reads a connection the
+// presentation no longer has is a failure of its own, named with its place; one whose
+// connection did not load is not reported again.
+TEST_F(FillValuesTest, ShapeWhoseConnectionIsGoneOrNotLoadedKeepsItsTextAndAGoneOneIsAFailure) {
   PresentationBuilder b = dataDeck();
+  b.master().layouts.at(2).shapes.push_back(
+      textField(QStringLiteral("OnLayout"), QStringLiteral("005"), QStringLiteral("Sales"), 1, QStringLiteral("layout")));
   SlideSpec& s = b.addSlide(QStringLiteral("Blank"));
   s.add(textField(QStringLiteral("Gone"), QStringLiteral("004"), QStringLiteral("Sales"), 1, QStringLiteral("kept")));
   s.add(textField(QStringLiteral("NotLoaded"), QStringLiteral("002"), QStringLiteral("Sales"), 1, QStringLiteral("kept too")));
@@ -150,6 +155,17 @@ TEST_F(FillValuesTest, ShapeWhoseConnectionIsGoneOrNotLoadedKeepsItsText) {
   EXPECT_EQ(slideText(1, 1), QStringLiteral("kept"));
   EXPECT_EQ(slideText(1, 2), QStringLiteral("kept too"));
   EXPECT_EQ(slideText(1, 3), QStringLiteral("10"));
+
+  auto splash = std::make_shared<FakeSplash>();
+  splash->ProgressMaxValue(3);
+  gSplash = splash;
+  model.FillValues(false);
+  EXPECT_EQ(splash->errors,
+            (QStringList{QStringLiteral("Shape \"OnLayout\" on layout 3 of design 1 reads connection 005, which the "
+                                        "presentation no longer has."),
+                         QStringLiteral("Shape \"Gone\" on slide 1 reads connection 004, which the presentation no "
+                                        "longer has.")}));
+  EXPECT_EQ(slideText(1, 1), QStringLiteral("kept"));
 }
 
 TEST_F(FillValuesTest, ClockFollowsTheDisplayType) {

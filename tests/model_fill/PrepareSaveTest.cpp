@@ -152,7 +152,9 @@ TEST_F(PrepareSaveTest, TablesAreClearedFromTheirStartCell) {
   }
 }
 
-TEST_F(PrepareSaveTest, MasterIsBlankedButLayoutsGroupsAndOtherDesignsKeepValues) {
+// The fill writes every design's master and layouts: the saved file keeps none of their
+// values (a layout's linked value used to be saved). Grouped shapes keep theirs.
+TEST_F(PrepareSaveTest, MastersAndLayoutsOfEveryDesignAreBlankedButGroupsKeepValues) {
   PresentationBuilder b = dataDeck();
   b.master().shapes.push_back(dataText(QStringLiteral("OnMaster"), QStringLiteral("1")));
   b.master().layouts[2].shapes.push_back(dataText(QStringLiteral("OnLayout"), QStringLiteral("2")));
@@ -164,9 +166,9 @@ TEST_F(PrepareSaveTest, MasterIsBlankedButLayoutsGroupsAndOtherDesignsKeepValues
   model.PrepareSave();
   const auto master = presentation_->SlideMaster();
   EXPECT_EQ(textOf(master->Shapes()->Item(QStringLiteral("OnMaster"))), QStringLiteral(" "));
-  EXPECT_EQ(textOf(master->CustomLayouts()->Item(3)->Shapes()->Item(QStringLiteral("OnLayout"))), QStringLiteral("2"));
+  EXPECT_EQ(textOf(master->CustomLayouts()->Item(3)->Shapes()->Item(QStringLiteral("OnLayout"))), QStringLiteral(" "));
   EXPECT_EQ(textOf(presentation_->Designs()->Item(2)->SlideMaster()->Shapes()->Item(QStringLiteral("OnSecond"))),
-            QStringLiteral("3"));
+            QStringLiteral(" "));
   EXPECT_EQ(textOf(shapeOf(presentation_, 1)->GroupItems()->Item(1)), QStringLiteral("4"));
 }
 

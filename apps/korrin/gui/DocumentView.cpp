@@ -1,4 +1,5 @@
 #include "DocumentView.h"
+#include "HostTexts.h"
 
 #include "MasterCanvas.h"
 #include "SlideCanvas.h"
@@ -186,6 +187,9 @@ std::shared_ptr<pptx::PptxDocumentWindow> DocumentView::window() const {
 
 QString DocumentView::title() const {
   try {
+    // A deck the user may not write says so: its Save asks for another name.
+    if (presentation_->ReadOnly() != office::msoFalse)
+      return hostText(QStringLiteral("%1 [Read-Only]")).arg(presentation_->Name());
     return presentation_->Name();
   } catch (const std::exception&) {
     return {};

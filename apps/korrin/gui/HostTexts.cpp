@@ -50,6 +50,7 @@ const QHash<QString, QString>& German() {
       {QStringLiteral("Do you want to save the changes you made to %1?"),
        QStringLiteral("Möchten Sie die Änderungen an %1 speichern?")},
       {QStringLiteral("%1 is no longer there."), QStringLiteral("%1 ist nicht mehr vorhanden.")},
+      {QStringLiteral("%1 [Read-Only]"), QStringLiteral("%1 [Schreibgeschützt]")},
       {QStringLiteral("No add-ins are registered."), QStringLiteral("Es sind keine Add-Ins registriert.")},
       {QStringLiteral("Add-ins"), QStringLiteral("Add-Ins")},
       {QStringLiteral("Add-ins available:"), QStringLiteral("Verfügbare Add-Ins:")},

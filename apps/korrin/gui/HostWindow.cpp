@@ -31,6 +31,7 @@
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QMdiArea>
+#include <QHash>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -499,10 +500,20 @@ void HostWindow::updateWindowMenu() {
   QAction* before = commandBars_->addInStart(menu);
   int n = 0;
   DocumentView* active = activeDocument();
+  // Two open decks of one name are told apart by their folders.
+  QHash<QString, int> named;
+  for (DocumentView* d : documents())
+    if (!d->presentation()->document()->closed) ++named[d->presentation()->Name()];
+  const auto titleOf = [&](DocumentView* d) {
+    const auto presentation = d->presentation();
+    if (named.value(presentation->Name()) < 2 || presentation->Path().isEmpty()) return d->title();
+    return QStringLiteral("%1 (%2)").arg(d->title(), presentation->Path());
+  };
   for (DocumentView* d : documents()) {
     if (d->presentation()->document()->closed) continue;
     ++n;
-    auto* a = new QAction(n <= 9 ? QStringLiteral("&%1 %2").arg(n).arg(d->title()) : d->title(), menu);
+    if (QMdiSubWindow* sub = subWindowOf(d)) sub->setWindowTitle(titleOf(d));
+    auto* a = new QAction(n <= 9 ? QStringLiteral("&%1 %2").arg(n).arg(titleOf(d)) : titleOf(d), menu);
     a->setCheckable(true);
     a->setChecked(d == active);
     connect(a, &QAction::triggered, this, [this, doc = QPointer<DocumentView>(d)] {
@@ -511,8 +522,7 @@ void HostWindow::updateWindowMenu() {
     menu->insertAction(before, a);
     windowMenuActions_ << a;
   }
-  if (QMdiSubWindow* sub = active ? subWindowOf(active) : nullptr) sub->setWindowTitle(active->title());
-  setWindowTitle(active ? QStringLiteral("%1 - %2").arg(active->title(), kTitle) : kTitle);
+  setWindowTitle(active ? QStringLiteral("%1 - %2").arg(titleOf(active), kTitle) : kTitle);
   commandBars_->scheduleSync();
 }
 
