@@ -242,10 +242,10 @@ DocumentView* HostWindow::introduce(DocumentView* document, bool opened) {
     raiseEvent(*app_, [&](office::ApplicationEvents& e) { e.PresentationOpen(presentation); });
   else
     raiseEvent(*app_, [&](office::ApplicationEvents& e) { e.NewPresentation(presentation); });
-  --introducing_;
-  // Closed by an add-in meanwhile: its window went with it.
+  // Closed by an add-in meanwhile: its window went with it. Its activation lets the loop run too.
   const bool there = kept && subWindowOf(kept);
   if (there) activated(kept);
+  --introducing_;
   if (introducing_ == 0 && (!closesWaiting_.isEmpty() || quitWaiting_)) {
     // From the loop: the caller gets the document it asked for, whole, before it goes.
     sys::post([self = QPointer<HostWindow>(this)] {
@@ -653,6 +653,8 @@ HostSession::~HostSession() {
 int RunHost(QApplication& qapp, const QStringList& files) {
   installQtTranslations(QLocale());
   HostSession session(files);
+  // Quit before the loop ran (while the files opened): the loop would wait for nothing.
+  if (!session.window().isVisible()) return 0;
   return qapp.exec();
 }
 
