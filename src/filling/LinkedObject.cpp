@@ -200,7 +200,7 @@ struct Target {
 };
 
 bool fill(const Target& target, std::shared_ptr<office::Shape> shape, double shapeNumber,
-          const QString& fullName, const QString& value, bool hideOnError, bool runTime) {
+          const QString& fullName, const QString& value, bool hideOnError, bool runTime, const QString& record) {
   bool result = false;
   bool found = false;
   try {
@@ -228,9 +228,11 @@ bool fill(const Target& target, std::shared_ptr<office::Shape> shape, double sha
     trace(QStringLiteral("FillLinkedObject 1"));
     const std::int32_t type = shape->Type();
 
-    QString unfilled;  // why the shape keeps what it showed
+    QString unfilled;  // why the shape shows nothing
     if (isLinkKind(type)) {
       const QString path = ResolveDataPath(value, fullName);
+      // A BLOB's temporary file means nothing to the user; the record it came from does.
+      const QString named = record.isEmpty() ? QStringLiteral("the file \"%1\"").arg(path) : record;
       bool present = true;
       if (path.isEmpty()) {
         hideIfVisible(shape);
@@ -245,7 +247,7 @@ bool fill(const Target& target, std::shared_ptr<office::Shape> shape, double sha
         if (length < 0) {
           IgnoringErrors([&] { hideIfVisible(shape); });
           present = false;
-          unfilled = QStringLiteral("the file \"%1\" does not exist or cannot be read.").arg(path);
+          unfilled = named + QStringLiteral(" does not exist or cannot be read.");
         } else {
           IgnoringErrors([&] { showIfHidden(shape); });
         }
@@ -270,11 +272,9 @@ bool fill(const Target& target, std::shared_ptr<office::Shape> shape, double sha
             try {
               shape->LinkFormat()->Update();
             } catch (...) {
-              // A local file that is there but shows nothing leaves the old picture.
               if (type == office::msoLinkedPicture && isCheckedPath(path))
-                unfilled = fileLength(path) == 0
-                               ? QStringLiteral("the file \"%1\" is empty.").arg(path)
-                               : QStringLiteral("the file \"%1\" is no picture that can be shown.").arg(path);
+                unfilled = named + (fileLength(path) == 0 ? QStringLiteral(" is empty.")
+                                                          : QStringLiteral(" is no picture that can be shown."));
             }
             if (GetSettingValue(QStringLiteral("ImagesOriginalSize"), {}) == QLatin1String("1")) {
               IgnoringErrors([&] { shape->ScaleHeight(1, office::msoTrue, office::msoScaleFromTopLeft); });
@@ -303,6 +303,10 @@ bool fill(const Target& target, std::shared_ptr<office::Shape> shape, double sha
         controlObject(shape)->Set(QStringLiteral("url"), value);
     }
 
+    // A value that gives no picture shows none, as an empty one does: not the previous record's
+    // (a show only hides the shape, and puts its link back at its end).
+    if (!unfilled.isEmpty() && type == office::msoLinkedPicture && !gSlideShowRunning)
+      IgnoringErrors([&] { shape->LinkFormat()->ClearSource(); });
     if (!gSlideShowRunning && !gOfflineGenerationRunning) showIfHidden(shape);
     if (!unfilled.isEmpty()) {
       reportUnfilled(fullName, shape, value, unfilled);
@@ -331,18 +335,18 @@ bool fill(const Target& target, std::shared_ptr<office::Shape> shape, double sha
 
 bool FillLinkedObject(const std::shared_ptr<office::Presentation>& presentation,
                       const QString& PresentationFullName, double SlideNumber, double ShapeNumber,
-                      const QString& Value, bool HideOnError, bool RunTime) {
+                      const QString& Value, bool HideOnError, bool RunTime, const QString& Record) {
   Target target;
   target.presentation = presentation;
   target.slideNumber = SlideNumber;
   target.addressed = true;
-  return fill(target, nullptr, ShapeNumber, PresentationFullName, Value, HideOnError, RunTime);
+  return fill(target, nullptr, ShapeNumber, PresentationFullName, Value, HideOnError, RunTime, Record);
 }
 
 bool FillLinkedObjectShape(const QString& PresentationFullName,
                            const std::shared_ptr<office::Shape>& Shape, const QString& Value,
-                           bool HideOnError, bool RunTime) {
-  return fill(Target{}, Shape, 0, PresentationFullName, Value, HideOnError, RunTime);
+                           bool HideOnError, bool RunTime, const QString& Record) {
+  return fill(Target{}, Shape, 0, PresentationFullName, Value, HideOnError, RunTime, Record);
 }
 
 }  // namespace korrin::modGlobalFunctions

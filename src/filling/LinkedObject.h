@@ -17,14 +17,16 @@ namespace korrin::modGlobalFunctions {
 // lookup); when nullptr, the open presentation named PresentationFullName, else the active one.
 // PresentationFullName serves relative paths. SlideNumber 0 addresses the slide master.
 // True only when a linked picture, OLE object or media clip took its new source in run-time
-// mode. Never raises: failures go to the debug log.
+// mode. Never raises: failures go to the debug log. Outside a show a linked picture whose value
+// gives no picture (no value, no readable file, no image) shows none; the report of why names
+// Record (where a BLOB value came from), when given, instead of the file.
 bool FillLinkedObject(const std::shared_ptr<office::Presentation>& presentation,
                       const QString& PresentationFullName, double SlideNumber, double ShapeNumber,
-                      const QString& Value, bool HideOnError, bool RunTime);
+                      const QString& Value, bool HideOnError, bool RunTime, const QString& Record = {});
 
 // The same for a shape of any container; during a show a web browser is not navigated.
 bool FillLinkedObjectShape(const QString& PresentationFullName,
                            const std::shared_ptr<office::Shape>& Shape, const QString& Value,
-                           bool HideOnError, bool RunTime);
+                           bool HideOnError, bool RunTime, const QString& Record = {});
 
 }  // namespace korrin::modGlobalFunctions

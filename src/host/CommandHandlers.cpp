@@ -339,6 +339,8 @@ void Application::cbrVersionCheck_Click(const Control&, bool&) {
 void Application::ShowSelectedShapeInfo(const std::shared_ptr<office::Selection>& Sel) {
   QString caption;
   IgnoringErrors([&] {
+    // No selection (its window closed meanwhile): nothing is named.
+    if (!Sel) return;
     const std::int32_t type = Sel->Type();
     if (type != office::ppSelectionShapes && type != office::ppSelectionText) return;
     const auto range = Sel->ShapeRange();

@@ -3,6 +3,7 @@
 
 #include "common/AppErrors.h"
 #include "common/DebugLog.h"
+#include "common/ErrorHandling.h"
 #include "common/Globals.h"
 #include "common/InterfaceTexts.h"
 #include "common/SplashSink.h"
@@ -58,19 +59,25 @@ std::shared_ptr<office::Presentation> GenerateOfflineCopy(const std::shared_ptr<
   const std::shared_ptr<office::Presentation> copy =
       presentation->Application()->Presentations()->Open(base + extension, office::msoFalse, office::msoTrue,
                                                          office::msoTrue);
-  sys::yield();
-  progress.ProgressValue(progress.ProgressValue() + 1);
+  try {
+    sys::yield();
+    progress.ProgressValue(progress.ProgressValue() + 1);
 
-  const std::unique_ptr<OfflineRuntime> runtime = NewRuntime();
-  runtime->ActivePresentation(copy);
-  const int done = progress.ProgressValue();
-  progress.ProgressMaxValue(static_cast<int>(runtime->SlideCount(true)) + 2);
-  progress.ProgressValue(done);
-  sys::yield();
-  progress.ProgressValue(progress.ProgressValue() + 1);
-  progress.Message(txtProcessingSlides);
-  runtime->CreateOfflinePPT(&progress);
-  sys::yield();
+    const std::unique_ptr<OfflineRuntime> runtime = NewRuntime();
+    runtime->ActivePresentation(copy);
+    const int done = progress.ProgressValue();
+    progress.ProgressMaxValue(static_cast<int>(runtime->SlideCount(true)) + 2);
+    progress.ProgressValue(done);
+    sys::yield();
+    progress.ProgressValue(progress.ProgressValue() + 1);
+    progress.Message(txtProcessingSlides);
+    runtime->CreateOfflinePPT(&progress);
+    sys::yield();
+  } catch (...) {
+    // A copy half made, with stale values and its data settings, is no copy to keep or save.
+    IgnoringErrors([&] { copy->Close(); });
+    throw;
+  }
   return copy;
 }
 

@@ -15,8 +15,8 @@ class Presentation;
 
 // The window's road: a copy of `presentation` saved under a temporary name, opened untitled and
 // turned into the off-line presentation, which is returned. It yields between its steps, so that
-// the window repaints, and reports to `progress`. A failing step raises; the copy stays open as
-// far as it got.
+// the window repaints, and reports to `progress`. A failing step raises; a copy it opened is
+// closed again.
 std::shared_ptr<office::Presentation> GenerateOfflineCopy(const std::shared_ptr<office::Presentation>& presentation,
                                                           SplashSink& progress);
 

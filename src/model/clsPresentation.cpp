@@ -242,8 +242,8 @@ void clsPresentation::ActivePresentation(const std::shared_ptr<office::Presentat
 }
 
 bool clsPresentation::RefreshConfirmed() {
-  if (modGlobalFunctions::GetSettingValue(QStringLiteral("AskRefreshConfirmation"), QString()) !=
-      QLatin1String("1"))
+  if (fillingForCopy_ ||
+      modGlobalFunctions::GetSettingValue(QStringLiteral("AskRefreshConfirmation"), QString()) != QLatin1String("1"))
     return true;
   std::int32_t answer = 0;
   if (openRoadRunning_ && refreshAnswer_) {

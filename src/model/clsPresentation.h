@@ -154,6 +154,7 @@ class clsPresentation {
   void RequeryConnections(const std::function<void(const std::function<void()>&)>& attempt, bool yieldBetween);
   // Asks the refresh question when the setting wants it (once per open road); true to go on.
   bool RefreshConfirmed();
+  class ShowingValues;
   void LoadConnectionTag(const QString& Name, const QString& Value, bool FilteredPass);
 
   // The presentation and the connections, raising "Object required" when there is none, so a
@@ -181,6 +182,8 @@ class clsPresentation {
 
   bool openRoadRunning_ = false;
   std::optional<std::int32_t> refreshAnswer_;
+  // The fills around an off-line copy: no refresh the user asked for, and none asked about.
+  bool fillingForCopy_ = false;
 };
 
 }  // namespace korrin

@@ -499,16 +499,21 @@ void PresentationFilling::FillObject(const Site& site, const clsshape& settings,
   });
 
   ShapeStep(old, value, [&] {
-    if (!connection.IsBlob(settings.columnname()) && value == old) return;
+    if (!blob && value == old) return;
+    const QString record = blob ? QStringLiteral("the value of \"%1\" in row %2 of the connection \"%3\"")
+                                      .arg(settings.columnname())
+                                      .arg(settings.Row())
+                                      .arg(connection.ConnectionDescription())
+                                : QString();
     // A group item cannot be found again by its number, which is its group's: it is handed
     // on itself.
     if (site.kind == Container::Slide && site.groupItem == 0) {
       modGlobalFunctions::FillLinkedObject(presentation(), presentationFullName(), site.slideIndex,
                                            site.shapeNumber, value, gSlideShowRunning,
-                                           gSlideShowRunning);
+                                           gSlideShowRunning, record);
     } else {
       modGlobalFunctions::FillLinkedObjectShape(presentationFullName(), shape, value,
-                                                gSlideShowRunning, gSlideShowRunning);
+                                                gSlideShowRunning, gSlideShowRunning, record);
     }
   });
 }

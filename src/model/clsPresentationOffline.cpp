@@ -20,6 +20,7 @@
 #include "platform/ui/ModalRunner.h"
 
 #include <QDir>
+#include <QScopedValueRollback>
 
 #include <memory>
 
@@ -28,6 +29,35 @@ namespace korrin {
 namespace {
 const QString kObject = QStringLiteral("clsPresentation");
 }  // namespace
+
+// While it lives the presentation shows values, whatever the display type; then what it showed
+// before, its saved state too.
+class clsPresentation::ShowingValues {
+ public:
+  explicit ShowingValues(clsPresentation& model) : model_(model), shown_(gDisplayType) {
+    if (shown_ == 1) return;
+    IgnoringErrors([&] { saved_ = model_.Bound().Saved(); });
+    gDisplayType = 1;
+    Refill();
+  }
+  ~ShowingValues() {
+    if (shown_ == 1) return;
+    gDisplayType = shown_;
+    Refill();
+    IgnoringErrors([&] { model_.Bound().SetSaved(saved_); });
+  }
+  ShowingValues(const ShowingValues&) = delete;
+  ShowingValues& operator=(const ShowingValues&) = delete;
+
+ private:
+  void Refill() {
+    const QScopedValueRollback<bool> unasked(model_.fillingForCopy_, true);
+    IgnoringErrors([&] { model_.FillValues(false); });
+  }
+  clsPresentation& model_;
+  const std::int32_t shown_;
+  std::int32_t saved_ = office::msoTrue;
+};
 
 void clsPresentation::CreateOfflinePPT() {
   std::unique_ptr<frmSplash> window;
@@ -54,6 +84,9 @@ void clsPresentation::CreateOfflinePPT() {
     }
     sys::yield();
     modDebug::WriteLog(0, kObject, QStringLiteral("creatoffppt2"));
+    // The copy is made from what the window shows, and a copy holds values: a window that shows
+    // labels shows values while it is made, and its labels again afterwards.
+    const ShowingValues values(*this);
     window = std::make_unique<frmSplash>();
     window->ActivePresentation(myActivePresentation);
     offlineCopy_ = window->OfflineCopy();

@@ -151,8 +151,13 @@ void clsRuntime::Build() {
 
   connections_ = std::make_shared<ConnectionCollection>();
   bool hasFileConnections = false;
-  LoadConnections(false, hasFileConnections);
-  LoadConnections(true, hasFileConnections);
+  // An off-line copy fails when a connection cannot be read, and names every one that cannot.
+  QStringList unread;
+  LoadConnections(false, hasFileConnections, unread);
+  LoadConnections(true, hasFileConnections, unread);
+  if (!unread.isEmpty())
+    throw AppError(apperr::OpeningPresentation.number(), AddInErrorSource(kObjectName),
+                   unread.join(QStringLiteral("\r\n")));
 
   LoadSlideScrollSettings(0);
   for (const auto& record : slideInfoShapes_[0]) CopyScrollSettings(*record);
@@ -223,7 +228,7 @@ void clsRuntime::RunTagUpgrades() {
   if (ran) modGlobalFunctions::StampPresentationVersion(presentation_);
 }
 
-void clsRuntime::LoadConnections(bool IncludeFiltered, bool& HasFileConnections) {
+void clsRuntime::LoadConnections(bool IncludeFiltered, bool& HasFileConnections, QStringList& Unread) {
   try {
     const auto tags = presentation_->Tags();
     const std::int32_t count = tags->Count();
@@ -247,9 +252,17 @@ void clsRuntime::LoadConnections(bool IncludeFiltered, bool& HasFileConnections)
       if (!loaded) {
         if (gSplash)
           gSplash->Message(QString(txtOpeningConnection).replace(QLatin1String("%s"), connection->ConnectionDescription()));
-        connection->OpenConnection();
-        connection->OpenRecordset();
-        connection->CloseConnection();
+        try {
+          connection->OpenConnection();
+          connection->OpenRecordset();
+          connection->CloseConnection();
+        } catch (...) {
+          if (!ForOfflineGeneration) throw;
+          CatchError();
+          IgnoringErrors([&] { connection->CloseConnection(); });
+          Unread << gErrDescription;
+          continue;
+        }
       }
       connections_->Add(connection, connection->ConnectionTagNumber());
       const std::int32_t type = connection->ConnectionType();

@@ -154,7 +154,9 @@ class clsRuntime : public OfflineRuntime {
   // Model building.
   void Build();
   void RunTagUpgrades();
-  void LoadConnections(bool IncludeFiltered, bool& HasFileConnections);
+  // During an off-line generation a connection that cannot be read adds its error to Unread
+  // instead of raising.
+  void LoadConnections(bool IncludeFiltered, bool& HasFileConnections, QStringList& Unread);
   void LoadSlideScrollSettings(std::int32_t SlideIndex);
   void CopyScrollSettings(clsRTShapeInfo& record);
   void ConvertTableFormats(clsRTShapeInfo& record);

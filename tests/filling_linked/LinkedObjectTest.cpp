@@ -141,6 +141,8 @@ TEST_F(LinkedObjectTest, LinkSourceVisibilityAndResult) {
     bool cleared = false;   // the link names nothing any more
   };
   const QString missing = dir + QStringLiteral("/missing.png");
+  const QString noPicture = dir + QStringLiteral("/text.png");
+  writeFile(noPicture, "just text, not a picture");
   const QString web = QStringLiteral("https://example.org/chart.png");
   const Case cases[] = {
       {"empty at design time", "Pic", {}, Mode::Design, false, false, false, {}, true, false, false, true},
@@ -149,8 +151,9 @@ TEST_F(LinkedObjectTest, LinkSourceVisibilityAndResult) {
       {"missing network file", "Pic", QStringLiteral("\\\\server\\share\\x.png"), Mode::Show, true, true, false, {}, false, false, true},
       {"missing drive file", "Pic", QStringLiteral("C:\\Shows\\x.png"), Mode::Show, true, true, false, {}, false, false, true},
       {"a folder is no file", "Pic", dir, Mode::Show, true, true, false, {}, false, false, true},
-      {"missing file at design time", "Pic", missing, Mode::Design, false, false, true, {}, true, false, true},
-      {"missing file off-line", "Pic", missing, Mode::Offline, true, true, false, {}, false, false, true},
+      {"missing file at design time", "Pic", missing, Mode::Design, false, false, true, {}, true, false, true, true},
+      {"missing file off-line", "Pic", missing, Mode::Offline, true, true, false, {}, false, false, true, true},
+      {"no picture at design time", "Pic", noPicture, Mode::Design, false, false, false, {}, true, false, true, true},
       {"existing file shows a hidden shape", "Pic", bigPng, Mode::Show, true, true, true, bigPng, true, true},
       {"empty file counts as present", "Pic", emptyFile, Mode::Show, true, true, true, emptyFile, true, true},
       {"address keeps hidden", "Pic", web, Mode::Show, true, true, true, web, false, true},
@@ -191,11 +194,14 @@ TEST_F(LinkedObjectTest, UnfilledShapesAreReportedWithNameSlideAndReason) {
     QString value;
     bool show;
     const char* reason;  // nullptr: filled, nothing reported
+    QString record = {};  // where the value came from, named instead of the file
   } cases[] = {
       {"missing file", dir + QStringLiteral("/missing.png"), false, "does not exist"},
       {"missing file during a show", dir + QStringLiteral("/missing.png"), true, "does not exist"},
       {"a file that is no picture", dir + QStringLiteral("/text.png"), false, "is no picture"},
       {"an empty file", emptyFile, false, "is empty"},
+      {"a BLOB that is no picture", dir + QStringLiteral("/text.png"), false, "is no picture",
+       QStringLiteral("the value of \"Photo\" in row 3")},
       {"a picture", bigPng, false, nullptr},
       {"no value", {}, false, nullptr},
       {"an address", QStringLiteral("https://example.org/chart.png"), false, nullptr},
@@ -207,14 +213,16 @@ TEST_F(LinkedObjectTest, UnfilledShapesAreReportedWithNameSlideAndReason) {
     auto splash = std::make_shared<FakeSplash>();
     gSplash = splash;
     auto p = open();
-    EXPECT_FALSE(fillByNumber(p, "Pic", c.value, c.show, false));
+    EXPECT_FALSE(FillLinkedObject(p, p->FullName(), 1, shape(p, "Pic")->ZOrderPosition(), c.value, c.show, false,
+                                  c.record));
     if (!c.reason) {
       EXPECT_TRUE(splash->errors.isEmpty()) << splash->errors.join(u'|').toStdString();
     } else {
       ASSERT_EQ(splash->errors.size(), 1);
       const QString& report = splash->errors.front();
       EXPECT_TRUE(report.contains(QStringLiteral("\"Pic\" on slide 1"))) << report.toStdString();
-      EXPECT_TRUE(report.contains(c.value)) << report.toStdString();
+      EXPECT_EQ(report.contains(c.value), c.record.isEmpty()) << report.toStdString();
+      EXPECT_TRUE(report.contains(c.record)) << report.toStdString();
       EXPECT_TRUE(report.contains(QString::fromUtf8(c.reason))) << report.toStdString();
     }
     p->Close();
@@ -368,34 +376,51 @@ TEST_F(LinkedObjectTest, APictureInAFolderNamedInAnyBytesIsLinkedAndCached) {
 
 // A record without a picture after one with a picture: the window keeps the shape to select,
 // but neither the previous picture nor its link, in the file saved and reopened as well.
-TEST_F(LinkedObjectTest, EmptyValueAtDesignTimeLeavesNoPreviousPicture) {
+// Whatever the reason a value gives no picture, the shape shows none, in the window and in the
+// saved file, as for an empty value; the next record with a picture shows it again.
+TEST_F(LinkedObjectTest, AValueWithoutAPictureAtDesignTimeLeavesNoPreviousPicture) {
+  const QString noPicture = dir + QStringLiteral("/random.jpg");
+  std::string noise(3000, '\0');
+  for (std::size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>((i * 7919 + 13) % 251);
+  writeFile(noPicture, noise);
   const std::string pngBytes = readFile(bigPng);
   const auto holdsPicture = [&] {
     for (const auto& [name, bytes] : readZip(deck))
       if (name.starts_with("ppt/media/") && bytes == pngBytes) return true;
     return false;
   };
-  auto p = open();
-  ASSERT_FALSE(fillByNumber(p, "Pic", bigPng, false, false));
-  p->Save();
-  ASSERT_TRUE(holdsPicture());
+  const struct {
+    const char* what;
+    QString value;
+  } cases[] = {{"an empty value", {}},
+               {"a missing file", dir + QStringLiteral("/missing.png")},
+               {"bytes that are no picture", noPicture}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    gSplash = std::make_shared<FakeSplash>();  // takes the report of a file that gives no picture
+    auto p = open();
+    ASSERT_FALSE(fillByNumber(p, "Pic", bigPng, false, false));
+    p->Save();
+    ASSERT_TRUE(holdsPicture());
 
-  EXPECT_FALSE(fillByNumber(p, "Pic", QString(), false, false));
-  p->Save();
-  p->Close();
-  EXPECT_FALSE(holdsPicture());
+    EXPECT_FALSE(fillByNumber(p, "Pic", c.value, false, false));
+    EXPECT_EQ(shape(p, "Pic")->LinkFormat()->SourceFullName(), QString());
+    p->Save();
+    p->Close();
+    EXPECT_FALSE(holdsPicture());
 
-  auto reopened = open();
-  auto s = shape(reopened, "Pic");
-  EXPECT_EQ(s->Type(), office::msoLinkedPicture);
-  EXPECT_EQ(s->Visible(), office::msoTrue);
-  EXPECT_EQ(s->LinkFormat()->SourceFullName(), QString());
-  // The next record with a picture shows it again.
-  EXPECT_FALSE(fillByNumber(reopened, "Pic", bigPng, false, false));
-  EXPECT_EQ(s->LinkFormat()->SourceFullName(), bigPng);
-  reopened->Save();
-  reopened->Close();
-  EXPECT_TRUE(holdsPicture());
+    auto reopened = open();
+    auto s = shape(reopened, "Pic");
+    EXPECT_EQ(s->Type(), office::msoLinkedPicture);
+    EXPECT_EQ(s->Visible(), office::msoTrue);
+    EXPECT_EQ(s->LinkFormat()->SourceFullName(), QString());
+    EXPECT_FALSE(fillByNumber(reopened, "Pic", bigPng, false, false));
+    EXPECT_EQ(s->LinkFormat()->SourceFullName(), bigPng);
+    reopened->Save();
+    reopened->Close();
+    EXPECT_TRUE(holdsPicture());
+    gSplash.reset();
+  }
 }
 
 TEST_F(LinkedObjectTest, ControlsAtDesignTime) {

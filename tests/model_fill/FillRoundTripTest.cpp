@@ -13,8 +13,22 @@
 #include "platform/office/Table.h"
 #include "support/builder/ZipTools.h"
 
+#include <QBuffer>
+#include <QImage>
+
 namespace korrin::test {
 namespace {
+
+// A picture of one colour as the hex digits of a PNG file, for a BLOB literal.
+QString PngHex(const QColor& colour) {
+  QImage image(6, 4, QImage::Format_RGB32);
+  image.fill(colour);
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  return QString::fromLatin1(bytes.toHex());
+}
 
 class FillRoundTripTest : public FillFixture {
  protected:
@@ -119,8 +133,8 @@ TEST_F(FillRoundTripTest, EveryKindOfDataShapeSurvivesSaveAndIsBlankedForSaving)
 TEST_F(FillRoundTripTest, BlobPicturesInOneGroupGetFilesOfTheirOwn) {
   const QString db = makeDatabase(QStringLiteral("pics.db"),
                                   {QStringLiteral("CREATE TABLE P (Id INTEGER, Picture BLOB)"),
-                                   QStringLiteral("INSERT INTO P VALUES (1, X'0102')"),
-                                   QStringLiteral("INSERT INTO P VALUES (2, X'0304')")});
+                                   QStringLiteral("INSERT INTO P VALUES (1, X'%1')").arg(PngHex(Qt::red)),
+                                   QStringLiteral("INSERT INTO P VALUES (2, X'%1')").arg(PngHex(Qt::blue))});
   auto blobPicture = [&](const QString& name, int row) {
     ShapeSpec p = ShapeSpec::of(ShapeSpec::Kind::LinkedPicture, name);
     p.target = dataDir_ + QStringLiteral("/none.png");
@@ -135,7 +149,6 @@ TEST_F(FillRoundTripTest, BlobPicturesInOneGroupGetFilesOfTheirOwn) {
   addConnection(QStringLiteral("001"), db, QStringLiteral("SELECT * FROM P"));
   ASSERT_TRUE(model.Connections()->Item(1)->IsBlob(QStringLiteral("Picture")));
 
-  // The bytes are no picture: each shape is reported as left unfilled.
   auto splash = std::make_shared<FakeSplash>();
   gSplash = splash;
   model.FillValues(false);
@@ -144,7 +157,7 @@ TEST_F(FillRoundTripTest, BlobPicturesInOneGroupGetFilesOfTheirOwn) {
   const QString second = items->Item(2)->LinkFormat()->SourceFullName();
   EXPECT_TRUE(first.endsWith(QStringLiteral("/1-1-1.jpg"))) << first.toStdString();
   EXPECT_TRUE(second.endsWith(QStringLiteral("/1-1-2.jpg"))) << second.toStdString();
-  EXPECT_EQ(splash->errors.size(), 2) << splash->errors.join(u'|').toStdString();
+  EXPECT_EQ(splash->errors, QStringList());
 }
 
 TEST_F(FillRoundTripTest, PicturesLeftUnfilledAreReportedByNameSlideAndReason) {
@@ -171,7 +184,8 @@ TEST_F(FillRoundTripTest, PicturesLeftUnfilledAreReportedByNameSlideAndReason) {
   struct Case {
     const char* extension;  // the BLOBExtension setting
     const char* photo;      // what the report on "Photo" holds
-  } cases[] = {{nullptr, "is no picture"}, {"a/b", "\"BLOBExtension\" (\"a/b\")"}};
+  } cases[] = {{nullptr, "the value of \"Picture\" in row 1 of the connection \"Figures\" is no picture"},
+               {"a/b", "\"BLOBExtension\" (\"a/b\")"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.photo);
     setSetting(QStringLiteral("BLOBExtension"), c.extension);
@@ -184,9 +198,16 @@ TEST_F(FillRoundTripTest, PicturesLeftUnfilledAreReportedByNameSlideAndReason) {
                           splash->errors.filter(QStringLiteral("\"Photo\"")).value(0);
     EXPECT_TRUE(photo.contains(QStringLiteral("slide 2"))) << photo.toStdString();
     EXPECT_TRUE(photo.contains(QString::fromUtf8(c.photo))) << photo.toStdString();
+    // The temporary file the bytes went to means nothing to the user.
+    EXPECT_FALSE(photo.contains(QStringLiteral(".jpg"))) << photo.toStdString();
     const QString logo = splash->errors.filter(QStringLiteral("\"Logo\" on slide 2")).value(0);
     EXPECT_TRUE(logo.contains(dataDir_ + QStringLiteral("/gone.png")) && logo.contains(QStringLiteral("does not exist")))
         << logo.toStdString();
+    // Neither shows the picture it showed before: the shapes show none.
+    for (const char* name : {"Photo", "Logo"})
+      EXPECT_EQ(presentation_->Slides()->Item(2)->Shapes()->Item(QString::fromLatin1(name))->LinkFormat()->SourceFullName(),
+                QString())
+          << name;
   }
   setSetting(QStringLiteral("BLOBExtension"), nullptr);
 }

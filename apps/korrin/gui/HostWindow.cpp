@@ -39,6 +39,7 @@
 #include <QTabBar>
 
 #include <exception>
+#include <utility>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -231,12 +232,41 @@ void HostWindow::windowOpened(const std::shared_ptr<pptx::PptxPresentation>& pre
   // A presentation the add-in opened with a window (an off-line copy) is the user's like one
   // opened from the File menu: its window, its event, and it is the active one.
   DocumentView* document = addDocument(presentation);
-  const bool untitled = presentation->document()->path.isEmpty();
-  if (untitled)
-    raiseEvent(*app_, [&](office::ApplicationEvents& e) { e.NewPresentation(presentation); });
-  else
+  introduce(document, !presentation->document()->path.isEmpty());
+}
+
+DocumentView* HostWindow::introduce(DocumentView* document, bool opened) {
+  const QPointer<DocumentView> kept(document);
+  const auto presentation = document->presentation();
+  ++introducing_;
+  if (opened)
     raiseEvent(*app_, [&](office::ApplicationEvents& e) { e.PresentationOpen(presentation); });
-  activated(document);
+  else
+    raiseEvent(*app_, [&](office::ApplicationEvents& e) { e.NewPresentation(presentation); });
+  // Closed by an add-in meanwhile: its window went with it. Its activation lets the loop run too.
+  const bool there = kept && subWindowOf(kept);
+  if (there) activated(kept);
+  --introducing_;
+  if (introducing_ == 0 && (!closesWaiting_.isEmpty() || quitWaiting_)) {
+    // From the loop: the caller gets the document it asked for, whole, before it goes.
+    sys::post([self = QPointer<HostWindow>(this)] {
+      if (self) self->closeWaiting();
+    });
+  }
+  return there ? kept.data() : nullptr;
+}
+
+void HostWindow::closeWaiting() {
+  // Another document is being introduced: its end runs them.
+  if (introducing_ > 0) return;
+  const QList<QPointer<DocumentView>> documents = std::exchange(closesWaiting_, {});
+  // Quitting closes them all, as it does.
+  if (std::exchange(quitWaiting_, false)) {
+    close();
+    return;
+  }
+  for (const QPointer<DocumentView>& document : documents)
+    if (document && subWindowOf(document) && !closeDocument(document)) return;
 }
 
 void HostWindow::windowClosed(const std::shared_ptr<pptx::PptxPresentation>& presentation) {
@@ -257,10 +287,7 @@ DocumentView* HostWindow::newPresentation() {
                ui::vbExclamation, kTitle);
     return nullptr;
   }
-  DocumentView* document = addDocument(presentation);
-  raiseEvent(*app_, [&](office::ApplicationEvents& e) { e.NewPresentation(presentation); });
-  activated(document);
-  return document;
+  return introduce(addDocument(presentation), false);
 }
 
 void HostWindow::openAsked() {
@@ -291,10 +318,7 @@ DocumentView* HostWindow::openFile(const QString& path) {
     return nullptr;
   }
   updateRecentMenu(rememberRecentFile(full));
-  DocumentView* document = addDocument(presentation);
-  raiseEvent(*app_, [&](office::ApplicationEvents& e) { e.PresentationOpen(presentation); });
-  activated(document);
-  return document;
+  return introduce(addDocument(presentation), true);
 }
 
 bool HostWindow::save(DocumentView* document) {
@@ -358,6 +382,12 @@ bool HostWindow::writeThroughSaveEvent(DocumentView* document, const QString& ne
 
 bool HostWindow::closeDocument(DocumentView* document) {
   if (!document) return true;
+  // A document half filled would ask about changes nobody made, and its fill would go on in a
+  // closed presentation: the close waits for the fill's end.
+  if (introducing_ > 0) {
+    if (!closesWaiting_.contains(document)) closesWaiting_ << document;
+    return false;
+  }
   const auto presentation = document->presentation();
   try {
     if (presentation->Saved() == office::msoFalse && app_->DisplayAlerts() != office::ppAlertsNone) {
@@ -573,6 +603,12 @@ void HostWindow::resizeEvent(QResizeEvent* event) {
 }
 
 void HostWindow::closeEvent(QCloseEvent* event) {
+  // Quitting while a document is being introduced waits for its end, as closing it does.
+  if (introducing_ > 0) {
+    quitWaiting_ = true;
+    event->ignore();
+    return;
+  }
   // What a show changes is no change of the user's: the shows end first, and their end, which
   // puts back what they changed, reaches the add-ins before anything asks to save.
   try {
@@ -627,6 +663,8 @@ HostSession::~HostSession() {
 int RunHost(QApplication& qapp, const QStringList& files) {
   installQtTranslations(QLocale());
   HostSession session(files);
+  // Quit before the loop ran (while the files opened): the loop would wait for nothing.
+  if (!session.window().isVisible()) return 0;
   return qapp.exec();
 }
 

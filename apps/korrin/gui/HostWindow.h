@@ -97,6 +97,12 @@ class HostWindow : public QMainWindow {
   DocumentView* addDocument(const std::shared_ptr<pptx::PptxPresentation>& presentation);
   void windowOpened(const std::shared_ptr<pptx::PptxPresentation>& presentation);
   void windowClosed(const std::shared_ptr<pptx::PptxPresentation>& presentation);
+  // Raises the event by which the add-ins take a document in (open or new) and activates it. Their
+  // fill lets the loop run; a close asked for meanwhile waits for the end of the event, when the
+  // document is whole and counts as unchanged. Null when the document went during the event.
+  DocumentView* introduce(DocumentView* document, bool opened);
+  // The closes that waited for the documents being introduced, the main window's among them.
+  void closeWaiting();
   // Takes a closed presentation's window out and activates the next.
   void dropDocument(DocumentView* document);
   void introduce(const std::vector<std::shared_ptr<office::ApplicationEvents>>& sinks);
@@ -124,6 +130,10 @@ class HostWindow : public QMainWindow {
   QPointer<QMenu> contextMenu_;
   bool adding_ = false;
   bool closing_ = false;
+  // Documents being introduced to the add-ins now, and the closes waiting for them.
+  int introducing_ = 0;
+  QList<QPointer<DocumentView>> closesWaiting_;
+  bool quitWaiting_ = false;
   // The host itself opens or closes a presentation with a window (it draws that window itself).
   bool ownWindowChange_ = false;
   std::int32_t windowListener_ = 0;
