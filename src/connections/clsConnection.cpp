@@ -4,6 +4,7 @@
 
 #include "common/AppErrors.h"
 #include "common/DebugLog.h"
+#include "common/ErrorLog.h"
 #include "common/ErrorHandling.h"
 #include "common/Globals.h"
 #include "common/Settings.h"
@@ -158,6 +159,15 @@ QString clsConnection::ConnectionTagNumber() const {
   return modGlobalFunctions::FormatTagNumber(connectionTagNumber_);
 }
 
+void clsConnection::ReportOutage() {
+  if (inOutage_) return;
+  inOutage_ = true;
+  // One line in the log, whatever line breaks the message holds.
+  const QString reason = gErrDescription.simplified();
+  modDebug::WriteLog(2, objectName(), QStringLiteral("Source failing: ") + reason);
+  modGlobalFunctions::LogError(ErrorLogLine(reason, gErrNumber, gErrSource));
+}
+
 // ---- sizes and readiness ----
 
 QString clsConnection::FirstColumn() const {
@@ -243,7 +253,8 @@ QString clsConnection::placeholderPresentationPath() const {
 QString clsConnection::expandQuery(const QString& query, const QString& presentationPath) const {
   QString refusal;
   const auto connections = Connections();
-  const data::SqlDialect dialect = AdoConn ? AdoConn->Dialect() : data::SqlDialect::Unknown;
+  // Without a session (a background read opens its own) the one the rows came from tells.
+  const data::SqlDialect dialect = AdoConn ? AdoConn->Dialect() : dialect_;
   QString expanded = modGlobalFunctions::ExpandPlaceholders(query, presentationPath, false, connections.get(),
                                                             dialect, &refusal);
   if (!refusal.isEmpty())
@@ -427,6 +438,7 @@ void clsConnection::OpenRecordset() {
       case kDatabase: {
         if (!AdoConn) OpenConnection();
         if (!AdoConn || AdoConn->State() != data::adStateOpen) return;
+        dialect_ = AdoConn->Dialect();
         CloseRecordset();
         ResultSet = newRecordset(data::adOpenForwardOnly, data::adLockReadOnly);
         ResultSet->setActiveConnection(AdoConn);

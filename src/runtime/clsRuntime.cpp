@@ -247,9 +247,18 @@ void clsRuntime::LoadConnections(bool IncludeFiltered, bool& HasFileConnections)
       if (!loaded) {
         if (gSplash)
           gSplash->Message(QString(txtOpeningConnection).replace(QLatin1String("%s"), connection->ConnectionDescription()));
-        connection->OpenConnection();
-        connection->OpenRecordset();
-        connection->CloseConnection();
+        try {
+          connection->OpenConnection();
+          connection->OpenRecordset();
+          connection->CloseConnection();
+        } catch (...) {
+          // An off-line copy must not hold empty data; a show starts whatever its sources do,
+          // shows what it could read and takes this source up when it answers again.
+          if (ForOfflineGeneration) throw;
+          CatchError();
+          connection->ReportOutage();
+          IgnoringErrors([&] { connection->CloseConnection(); });
+        }
       }
       connections_->Add(connection, connection->ConnectionTagNumber());
       const std::int32_t type = connection->ConnectionType();

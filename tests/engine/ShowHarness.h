@@ -7,6 +7,7 @@
 
 #include "common/DebugLog.h"
 #include "common/Settings.h"
+#include "connections/BackgroundRead.h"
 #include "connections/ConnectionCollection.h"
 #include "engine/FrmRuntimeTimer.h"
 #include "engine/ShowEngineAdapter.h"
@@ -111,6 +112,9 @@ class ShowFixture : public RuntimeFixture {
  protected:
   void SetUp() override {
     RuntimeFixture::SetUp();
+    // A show reads its databases beside the window; here each read is done when it starts, so
+    // that a tick sees its rows as a tick of a show against a quick server does.
+    BackgroundRead::SetInline(true);
     showApp_ = std::make_shared<ShowApplication>(app_);
     gPowerPoint = showApp_;
   }
@@ -118,6 +122,8 @@ class ShowFixture : public RuntimeFixture {
     if (engine_) engine_->Unload();
     engine_.reset();
     gDebug = false;
+    BackgroundRead::WaitForAll();
+    BackgroundRead::SetInline(false);
     RuntimeFixture::TearDown();
   }
 
