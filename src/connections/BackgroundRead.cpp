@@ -5,6 +5,8 @@
 #include "platform/data/Connection.h"
 #include "platform/data/DataConstants.h"
 #include "platform/data/Recordset.h"
+#include "platform/system/Clock.h"
+#include "platform/system/VirtualClock.h"
 
 #include <condition_variable>
 #include <thread>
@@ -12,7 +14,16 @@
 namespace korrin {
 namespace {
 
-std::atomic<bool> runInline{false};
+std::atomic<BackgroundRead::Mode> mode{BackgroundRead::Mode::FollowClock};
+
+bool runsInline() {
+  switch (mode.load()) {
+    case BackgroundRead::Mode::Inline: return true;
+    case BackgroundRead::Mode::Threads: return false;
+    case BackgroundRead::Mode::FollowClock: break;
+  }
+  return dynamic_cast<sys::VirtualClock*>(&sys::clockBackend()) != nullptr;
+}
 
 // The reads still running, for tests that wait for them.
 std::mutex runningMutex;
@@ -23,7 +34,7 @@ int running = 0;
 
 std::shared_ptr<BackgroundRead> BackgroundRead::Start(Request request) {
   std::shared_ptr<BackgroundRead> read(new BackgroundRead);
-  if (runInline.load()) {
+  if (runsInline()) {
     read->run(request);
     return read;
   }
@@ -103,7 +114,7 @@ data::SqlDialect BackgroundRead::Dialect() const {
   return dialect_;
 }
 
-void BackgroundRead::SetInline(bool inlineReads) { runInline = inlineReads; }
+void BackgroundRead::SetMode(Mode value) { mode = value; }
 
 void BackgroundRead::WaitForAll() {
   std::unique_lock lock(runningMutex);

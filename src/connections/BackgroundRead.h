@@ -38,8 +38,11 @@ class BackgroundRead {
   QString Failure() const;
   data::SqlDialect Dialect() const;
 
-  // Tests: reads run inside Start, as a read that is done at once.
-  static void SetInline(bool inlineReads);
+  // Where reads run: beside the caller; or inside Start, as a read done at once, which is
+  // what a virtual clock gets unless told otherwise (its test moves time without waiting for
+  // threads, as a blocking pause jumps it).
+  enum class Mode { FollowClock, Inline, Threads };
+  static void SetMode(Mode mode);
   // Tests: blocks until no read started is running any more.
   static void WaitForAll();
 

@@ -112,9 +112,6 @@ class ShowFixture : public RuntimeFixture {
  protected:
   void SetUp() override {
     RuntimeFixture::SetUp();
-    // A show reads its databases beside the window; here each read is done when it starts, so
-    // that a tick sees its rows as a tick of a show against a quick server does.
-    BackgroundRead::SetInline(true);
     showApp_ = std::make_shared<ShowApplication>(app_);
     gPowerPoint = showApp_;
   }
@@ -123,7 +120,7 @@ class ShowFixture : public RuntimeFixture {
     engine_.reset();
     gDebug = false;
     BackgroundRead::WaitForAll();
-    BackgroundRead::SetInline(false);
+    BackgroundRead::SetMode(BackgroundRead::Mode::FollowClock);
     RuntimeFixture::TearDown();
   }
 

@@ -433,7 +433,7 @@ TEST_P(HangingServer, TheShowRunsOnAndReadsAgainOnceItAnswers) {
   ASSERT_EQ(before, QStringLiteral("north#V|W|north|10|south|20#north|south|10|20#south"));
 
   // Reads now run beside the window, as in a real show.
-  BackgroundRead::SetInline(false);
+  BackgroundRead::SetMode(BackgroundRead::Mode::Threads);
   if (inQuery)
     data.hangInQueries();
   else
