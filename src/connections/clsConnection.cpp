@@ -25,6 +25,8 @@
 
 #include <QFile>
 
+#include <chrono>
+
 namespace korrin {
 
 using namespace connection_support;
@@ -323,6 +325,9 @@ void clsConnection::openDatabase() {
     trace(QStringLiteral("Open database connection 2 ") + connectionDescription_);
     AdoConn = std::make_shared<data::Connection>();
     AdoConn->setConnectionString(resolved);
+    AdoConn->setConnectionTimeout(kConnectTimeoutSeconds);
+    // A server that let a try run into the time limit hangs: it is not asked again.
+    const auto started = std::chrono::steady_clock::now();
     for (int attempt = 1;; ++attempt) {
       trace(QStringLiteral("Open database connection 3 ") + connectionDescription_);
       try {
@@ -331,7 +336,8 @@ void clsConnection::openDatabase() {
       } catch (...) {
         CatchError();
         trace(QStringLiteral("Open database connection 4 ") + connectionDescription_);
-        if (attempt == 5) RaiseKeptError();
+        if (attempt == 5 || std::chrono::steady_clock::now() - started >= std::chrono::seconds(kConnectTimeoutSeconds))
+          RaiseKeptError();
         BlockingPause(100);
       }
     }
@@ -350,6 +356,7 @@ void clsConnection::openDatabase() {
   CloseConnection();
   AdoConn = std::make_shared<data::Connection>();
   AdoConn->setConnectionString(resolved);
+  AdoConn->setConnectionTimeout(kConnectTimeoutSeconds);
   AdoConn->Open();
   while (AdoConn->State() == data::adStateExecuting) sys::yield();
   trace(QStringLiteral("Open database connection 7 ") + connectionDescription_);

@@ -161,10 +161,9 @@ class clsConnection {
   // only after a pause that grows with each failure in a row (up to kLongestRetryPauseMs).
   // Off by default: a call then reads before it returns, as design time needs.
   void ReadInBackground(bool value) { readInBackground_ = value; }
-  bool ReadInBackground() const { return readInBackground_; }
-  // A background read has started and its result is not taken up yet.
-  bool ReadPending() const { return static_cast<bool>(pendingRead_); }
   static constexpr int kReadDeadlineMs = 10000;
+  // The time limit of opening a database session, in seconds.
+  static constexpr int kConnectTimeoutSeconds = 5;
   static constexpr int kLongestRetryPauseMs = 10000;
 
   // A show has nobody to ask: the first failure of an outage of this source goes to the error
@@ -172,7 +171,6 @@ class clsConnection {
   // read that succeeds ends the outage.
   void ReportOutage();
   void EndOutage() { inOutage_ = false; }
-  bool InOutage() const { return inOutage_; }
 
   bool ConnectionReady() const;
   bool ConnectionTimedOut() const;

@@ -255,6 +255,7 @@ void clsConnection::requeryInBackground() {
 
   // Placeholders take their current values here, on the window's thread, as a load places them.
   BackgroundRead::Request request;
+  request.connectTimeout = kConnectTimeoutSeconds;
   request.connectionString = modGlobalFunctions::ResolveDataPath(connectionString_, filePresentationPath());
   if (isStatement(recordsetSQL_)) {
     request.source = expandQuery(recordsetSQL_, placeholderPresentationPath());

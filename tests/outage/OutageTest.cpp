@@ -345,6 +345,22 @@ class OutageShow : public ShowFixture {
     return path;
   }
 
+  // Runs body once per kind of source holding kRows, each as a show of its own with the error
+  // log started afresh.
+  void forEachKind(const std::function<void(Source&)>& body) {
+    for (const Kind kind : kKinds) {
+      SCOPED_TRACE(name(kind));
+      gErrorsLogged = 0;
+      QFile::remove(modGlobalFunctions::ErrorLogPath());
+      const std::unique_ptr<Source> data = source(kind);
+      data->write(kRows);
+      body(*data);
+      if (engine_) engine_->Unload();
+      engine_.reset();
+      if (!suiteServer().running()) suiteServer().start();
+    }
+  }
+
   int pauses_ = 0;
 };
 
@@ -366,56 +382,40 @@ TEST_F(OutageShow, ASqliteFileThatVanishes) { outlive(Kind::Sqlite); }
 // A show started while its source is away runs its timers, shows what it has and takes the
 // source up once it is back; the absence is logged once.
 TEST_F(OutageShow, AShowStartedWithoutItsSourceReadsItOnceItIsBack) {
-  for (const Kind kind : kKinds) {
-    SCOPED_TRACE(name(kind));
-    gErrorsLogged = 0;
-    QFile::remove(modGlobalFunctions::ErrorLogPath());
-    const std::unique_ptr<Source> data = source(kind);
-    data->write(kRows);
-    data->goAway();
-    startShow(deck(data->record()));
+  forEachKind([&](Source& data) {
+    data.goAway();
+    startShow(deck(data.record()));
     expectRunning("started without its source");
     for (int i = 0; i < 20; ++i) tick();
     expectRunning("while the source is away");
     EXPECT_EQ(errorLogLines().size(), 1) << errorLogLines().join(u'\n').toStdString();
 
-    data->comeBack();
-    data->write(kChanged);
+    data.comeBack();
+    data.write(kChanged);
     tickThroughRetryPause();
     EXPECT_EQ(onScreen(), QStringLiteral("changed#V|W|changed|99|south|20#changed|south|99|20#south"));
     EXPECT_EQ(errorLogLines().size(), 1);
-    engine_->Unload();
-    engine_.reset();
-    if (!suiteServer().running()) suiteServer().start();
-  }
+  });
 }
 
 // Each source is read on its own: an alert added to one database reaches the slide while
 // another source fails, and each failing source is logged once.
 TEST_F(OutageShow, OneFailingSourceHoldsBackNoOther) {
-  for (const Kind kind : kKinds) {
-    SCOPED_TRACE(name(kind));
-    gErrorsLogged = 0;
-    QFile::remove(modGlobalFunctions::ErrorLogPath());
-    const std::unique_ptr<Source> data = source(kind);
-    data->write(kRows);
-    startShow(twoSourceDeck(data->record(), alertsDatabase({QStringLiteral("calm")})));
+  forEachKind([&](Source& data) {
+    startShow(twoSourceDeck(data.record(), alertsDatabase({QStringLiteral("calm")})));
     ASSERT_TRUE(engine_->tmrConnections().Enabled());
     for (int i = 0; i < 3; ++i) tick();
     ASSERT_EQ(shown(1, QStringLiteral("A")), QStringLiteral("calm"));
 
-    data->goAway();
+    data.goAway();
     for (int i = 0; i < 3; ++i) tick();
     alertsDatabase({QStringLiteral("calm"), QStringLiteral("fire")});
     for (int i = 0; i < 3; ++i) tick();
     EXPECT_EQ(shown(1, QStringLiteral("A")), QStringLiteral("fire"));
     EXPECT_EQ(shown(1, QStringLiteral("F")), QStringLiteral("north")) << "what was read of the failing source stays";
     EXPECT_EQ(errorLogLines().size(), 1) << errorLogLines().join(u'\n').toStdString();
-    data->comeBack();
-    engine_->Unload();
-    engine_.reset();
-    if (!suiteServer().running()) suiteServer().start();
-  }
+    data.comeBack();
+  });
 }
 
 // A server that takes connections or queries and never answers: the window's ticks run on
