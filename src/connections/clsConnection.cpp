@@ -4,6 +4,7 @@
 
 #include "common/AppErrors.h"
 #include "common/DebugLog.h"
+#include "common/ErrorLog.h"
 #include "common/ErrorHandling.h"
 #include "common/Globals.h"
 #include "common/Settings.h"
@@ -23,6 +24,8 @@
 #include "platform/system/Clock.h"
 
 #include <QFile>
+
+#include <chrono>
 
 namespace korrin {
 
@@ -158,6 +161,15 @@ QString clsConnection::ConnectionTagNumber() const {
   return modGlobalFunctions::FormatTagNumber(connectionTagNumber_);
 }
 
+void clsConnection::ReportOutage() {
+  if (inOutage_) return;
+  inOutage_ = true;
+  // One line in the log, whatever line breaks the message holds.
+  const QString reason = gErrDescription.simplified();
+  modDebug::WriteLog(2, objectName(), QStringLiteral("Source failing: ") + reason);
+  modGlobalFunctions::LogError(ErrorLogLine(reason, gErrNumber, gErrSource));
+}
+
 // ---- sizes and readiness ----
 
 QString clsConnection::FirstColumn() const {
@@ -243,7 +255,8 @@ QString clsConnection::placeholderPresentationPath() const {
 QString clsConnection::expandQuery(const QString& query, const QString& presentationPath) const {
   QString refusal;
   const auto connections = Connections();
-  const data::SqlDialect dialect = AdoConn ? AdoConn->Dialect() : data::SqlDialect::Unknown;
+  // Without a session (a background read opens its own) the one the rows came from tells.
+  const data::SqlDialect dialect = AdoConn ? AdoConn->Dialect() : dialect_;
   QString expanded = modGlobalFunctions::ExpandPlaceholders(query, presentationPath, false, connections.get(),
                                                             dialect, &refusal);
   if (!refusal.isEmpty())
@@ -312,6 +325,9 @@ void clsConnection::openDatabase() {
     trace(QStringLiteral("Open database connection 2 ") + connectionDescription_);
     AdoConn = std::make_shared<data::Connection>();
     AdoConn->setConnectionString(resolved);
+    AdoConn->setConnectionTimeout(kConnectTimeoutSeconds);
+    // A server that let a try run into the time limit hangs: it is not asked again.
+    const auto started = std::chrono::steady_clock::now();
     for (int attempt = 1;; ++attempt) {
       trace(QStringLiteral("Open database connection 3 ") + connectionDescription_);
       try {
@@ -320,7 +336,8 @@ void clsConnection::openDatabase() {
       } catch (...) {
         CatchError();
         trace(QStringLiteral("Open database connection 4 ") + connectionDescription_);
-        if (attempt == 5) RaiseKeptError();
+        if (attempt == 5 || std::chrono::steady_clock::now() - started >= std::chrono::seconds(kConnectTimeoutSeconds))
+          RaiseKeptError();
         BlockingPause(100);
       }
     }
@@ -339,6 +356,7 @@ void clsConnection::openDatabase() {
   CloseConnection();
   AdoConn = std::make_shared<data::Connection>();
   AdoConn->setConnectionString(resolved);
+  AdoConn->setConnectionTimeout(kConnectTimeoutSeconds);
   AdoConn->Open();
   while (AdoConn->State() == data::adStateExecuting) sys::yield();
   trace(QStringLiteral("Open database connection 7 ") + connectionDescription_);
@@ -427,6 +445,7 @@ void clsConnection::OpenRecordset() {
       case kDatabase: {
         if (!AdoConn) OpenConnection();
         if (!AdoConn || AdoConn->State() != data::adStateOpen) return;
+        dialect_ = AdoConn->Dialect();
         CloseRecordset();
         ResultSet = newRecordset(data::adOpenForwardOnly, data::adLockReadOnly);
         ResultSet->setActiveConnection(AdoConn);

@@ -3,6 +3,7 @@
 // loads, requeries and answers the values of its data.
 #pragma once
 
+#include "platform/data/Engine.h"
 #include "platform/system/Clock.h"
 
 #include <QDateTime>
@@ -21,6 +22,7 @@ class Recordset;
 
 namespace korrin {
 
+class BackgroundRead;
 class ConnectionCollection;
 
 // Where the shape of a BLOB file sits; the file is named "<container>-<shape>.<ext>", or
@@ -153,6 +155,23 @@ class clsConnection {
   QString FillBlob(const QString& ActivePresentationName, const BlobPlace& place, double Row,
                    const QString& columnname);
 
+  // A running show reads a database off the window's thread: Requery starts the read and a
+  // later Requery takes up its rows, or raises its failure. A read that gives no answer within
+  // ReadDeadlineMs counts as failed while it goes on alone; a source that failed is read again
+  // only after a pause that grows with each failure in a row (up to kLongestRetryPauseMs).
+  // Off by default: a call then reads before it returns, as design time needs.
+  void ReadInBackground(bool value) { readInBackground_ = value; }
+  static constexpr int kReadDeadlineMs = 10000;
+  // The time limit of opening a database session, in seconds.
+  static constexpr int kConnectTimeoutSeconds = 5;
+  static constexpr int kLongestRetryPauseMs = 10000;
+
+  // A show has nobody to ask: the first failure of an outage of this source goes to the error
+  // log with its reason (from the caught error), the others of the same outage do not, and a
+  // read that succeeds ends the outage.
+  void ReportOutage();
+  void EndOutage() { inOutage_ = false; }
+
   bool ConnectionReady() const;
   bool ConnectionTimedOut() const;
   bool RecordsetReady() const;
@@ -168,6 +187,10 @@ class clsConnection {
   void requeryDatabase(bool Forced);
   void reopenStoredSource(bool asStatementTest);
   void reloadKeepingData();
+  // The background road of a due database reload; see ReadInBackground.
+  void requeryInBackground();
+  void takeBackgroundRead();
+  void retryLater();
   bool hasData() const { return static_cast<bool>(ResultSet); }
   void waitWhileExecuting() const;
   QString blobFile(const QString& name, double Row, const QString& columnname);
@@ -202,6 +225,17 @@ class clsConnection {
   bool AutoClose = true;
   float LastQueryTimer = 0;
   bool requerying_ = false;
+  bool readInBackground_ = false;
+  bool inOutage_ = false;
+  std::shared_ptr<BackgroundRead> pendingRead_;
+  qint64 readStartedMs_ = 0;
+  // The read given up on at its deadline: no other starts before it ended.
+  std::shared_ptr<BackgroundRead> lateRead_;
+  int failuresInRow_ = 0;
+  qint64 retryAfterMs_ = 0;
+  bool retryPause_ = false;
+  // Of the session the rows came from, for placing filter values into the next statement.
+  data::SqlDialect dialect_ = data::SqlDialect::Unknown;
 };
 
 }  // namespace korrin

@@ -7,16 +7,20 @@
 #include "common/ErrorHandling.h"
 #include "common/Globals.h"
 #include "common/Settings.h"
+#include "common/SystemUtilities.h"
+#include "connections/BackgroundRead.h"
 #include "connections/BlockingPause.h"
 #include "connections/ConnectionSupport_p.h"
 #include "common/DataPath.h"
 #include "platform/AppError.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DataConstants.h"
+#include "platform/data/DataErrors.h"
 #include "platform/data/Recordset.h"
 #include "platform/format/Format.h"
 #include "platform/system/Clock.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -194,6 +198,10 @@ void clsConnection::requeryDatabase(bool Forced) {
   }
 
   if (designMode_ || recordsetRefreshRate_ <= 0) return;
+  if (readInBackground_) {
+    requeryInBackground();
+    return;
+  }
   const float now = static_cast<float>(sys::secondsSinceMidnight());
   const float elapsed = std::fabs(now - LastQueryTimer) * 1000.0f;
   if (!(elapsed > static_cast<float>(recordsetRefreshRate_))) return;
@@ -221,6 +229,82 @@ void clsConnection::requeryDatabase(bool Forced) {
   CloseConnection();
   if (recordsetRefreshRate_ >= 1000)
     NextRefreshTime = sys::Now().addSecs(wholeSeconds(recordsetRefreshRate_));
+}
+
+void clsConnection::requeryInBackground() {
+  if (pendingRead_) {
+    takeBackgroundRead();
+    return;
+  }
+  // One read of a source at a time: a server that hangs is not asked again until it answered.
+  if (lateRead_) {
+    if (!lateRead_->Done()) return;
+    lateRead_.reset();
+  }
+  if (retryPause_ && sys::monotonicMs() < retryAfterMs_) return;
+
+  const QString upperSql = recordsetSQL_.toUpper();
+  const bool execKind = upperSql.startsWith(QLatin1String("EXEC ")) ||
+                        upperSql.startsWith(QLatin1String("EXECUTE "));
+  const float now = static_cast<float>(sys::secondsSinceMidnight());
+  const float elapsed = std::fabs(now - LastQueryTimer) * 1000.0f;
+  if (!(elapsed > static_cast<float>(recordsetRefreshRate_))) return;
+  const bool anew = execKind || IsSubQuery() || !ResultSet;
+  if (!anew && recordsetRefreshRate_ >= 1000 && sys::Now() < NextRefreshTime) return;
+  LastQueryTimer = now;
+
+  // Placeholders take their current values here, on the window's thread, as a load places them.
+  BackgroundRead::Request request;
+  request.connectTimeout = kConnectTimeoutSeconds;
+  request.connectionString = modGlobalFunctions::ResolveDataPath(connectionString_, filePresentationPath());
+  if (isStatement(recordsetSQL_)) {
+    request.source = expandQuery(recordsetSQL_, placeholderPresentationPath());
+    request.options = data::adCmdUnspecified;
+  } else {
+    request.source = expandQuery(recordsetSQL_, activePresentationName_);
+    request.options = modGlobalFunctions::IsNotProjectProvider(connectionString_) ? data::adCmdTableDirect
+                                                                                  : data::adCmdUnspecified;
+  }
+  trace(QStringLiteral("Background read ") + connectionDescription_);
+  readStartedMs_ = sys::monotonicMs();
+  pendingRead_ = BackgroundRead::Start(std::move(request));
+  if (pendingRead_->Done()) takeBackgroundRead();
+}
+
+void clsConnection::takeBackgroundRead() {
+  if (!pendingRead_->Done()) {
+    if (sys::monotonicMs() - readStartedMs_ < kReadDeadlineMs) return;
+    // It goes on alone; its rows, should they still come, are too old to show.
+    lateRead_ = std::move(pendingRead_);
+    retryLater();
+    throw AppError(data::kErrCommand, sourceName(),
+                   QStringLiteral("The database gave no answer within %1 seconds.").arg(kReadDeadlineMs / 1000));
+  }
+  const std::shared_ptr<BackgroundRead> read = std::move(pendingRead_);
+  std::unique_ptr<data::Recordset> rows = read->TakeResult();
+  if (!rows) {
+    retryLater();
+    throw AppError(static_cast<std::int32_t>(read->FailureNumber()), sourceName(), read->Failure());
+  }
+  failuresInRow_ = 0;
+  retryPause_ = false;
+  dialect_ = read->Dialect();
+  IgnoringErrors([&] { CloseRecordset(); });
+  ResultSet = std::move(rows);
+  ConnectionOpened = true;
+  FileTimestamp = sys::Now();
+  if (recordsetRefreshRate_ >= 1000)
+    NextRefreshTime = sys::Now().addSecs(wholeSeconds(recordsetRefreshRate_));
+  trace(QStringLiteral("Recordcount=") + QString::number(ResultSet->RecordCount()) + QStringLiteral(" Columns=") +
+        QString::number(ResultSet->Fields().Count()));
+}
+
+// The pause doubles with each failure in a row, from a second up to the longest.
+void clsConnection::retryLater() {
+  ++failuresInRow_;
+  const qint64 pause = std::min<qint64>(qint64{1000} << std::min(failuresInRow_ - 1, 16), kLongestRetryPauseMs);
+  retryAfterMs_ = sys::monotonicMs() + pause;
+  retryPause_ = true;
 }
 
 }  // namespace korrin

@@ -269,6 +269,9 @@ void FrmRuntimeTimer::FillShapes(const ShapeTarget& target, bool SlideWithSubQue
         // its first page for as long as its slide stays on screen.
         const bool pageMoved = R->IsScrolling && graphPages_.value(R.get(), -1) != R->ScrollRow;
         if (graphsFilled && !pageMoved) continue;
+        // A source not read yet (away since the show began) has nothing to draw: the graph
+        // keeps what it shows and the slide's other shapes are still filled.
+        if (C->Columns().empty()) continue;
         modGlobalFunctions::ResolveDataPath(
             C->GetValueObject(R->Row, C->FirstColumn(), R->Folder, R->Extension, 1, false, &st.EndOfData), fullName);
         if (st.AllDataExhausted && !st.EndOfData) st.AllDataExhausted = false;

@@ -99,7 +99,7 @@ void FrmRuntimeTimer::tmrData_Timer() {
           std::shared_ptr<clsConnection> connection;
           IgnoringErrors([&] { connection = ConnectionOf(engine::ConnectionKey(n)); });
           IgnoringErrors([&] { before = connection->FileTimestamp; });
-          if (!tmrConnections_.Enabled()) IgnoringErrors([&] { connection->Requery(); });
+          if (!tmrConnections_.Enabled() && connection) RequeryOne(*connection);
           bool changed = true;
           IgnoringErrors([&] { changed = connection->FileTimestamp != before; });
           if (changed) {
@@ -218,6 +218,7 @@ void FrmRuntimeTimer::tmrConnections_Timer() {
       RequeryConnections();
       RefillConnectionNotUsed();
     }
+    // Whatever the sources did, the slides' schedules and their lack of data still apply.
     for (std::int32_t i = 1; i <= static_cast<std::int32_t>(ShowSlideCount_) && Alive(); ++i) HideUnhideSlides(i);
     Log(1, QStringLiteral("Refresh connections done"));
   } catch (...) {
@@ -261,19 +262,28 @@ bool FrmRuntimeTimer::UsesConnection(std::int32_t slide, int number) const {
 void FrmRuntimeTimer::RequeryConnections() {
   for (int n = 1; n < kConnectionSlots; ++n) {
     if (!(n < static_cast<int>(SlideInfoConnections_.size()) && SlideInfoConnections_[n])) continue;
-    try {
-      const auto connection = ConnectionOf(engine::ConnectionKey(n));
-      if (!connection) throw AppError(91, QString(), QStringLiteral("Object variable not set."));
-      connection->Requery();
-    } catch (...) {
-      CatchError();
-      const double number = gErrNumber;
-      if (number == 91 || engine::IsOutageError(number) || number == AppError::appNumber(16)) continue;
-      if (AppError::inAppRange(number)) RaiseKeptError();
-      throw AppError(AppError::appNumber(15), QString(),
-                     QStringLiteral("Error while requerying data. \r\n") + gErrDescription);
-    }
+    std::shared_ptr<clsConnection> connection;
+    IgnoringErrors([&] { connection = ConnectionOf(engine::ConnectionKey(n)); });
+    if (connection) RequeryOne(*connection);
   }
+}
+
+// Each source is read on its own: its failure holds back no other source, and the show has
+// nobody to tell but its error log, where each outage goes once with its reason. The rows read
+// before stay on the slides.
+void FrmRuntimeTimer::RequeryOne(clsConnection& connection) {
+  const QDateTime before = connection.FileTimestamp;
+  try {
+    connection.Requery();
+  } catch (...) {
+    CatchError();
+    Log(2, QStringLiteral("Requery failed: ") + gErrDescription);
+    IgnoringErrors([&] { connection.ReportOutage(); });
+    return;
+  }
+  // A database tells that it answered only by new rows; a file that is there answers.
+  if (connection.ConnectionType() != clsConnection::kDatabase || connection.FileTimestamp != before)
+    connection.EndOutage();
 }
 
 }  // namespace korrin

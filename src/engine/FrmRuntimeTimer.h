@@ -153,6 +153,7 @@ class FrmRuntimeTimer : public std::enable_shared_from_this<FrmRuntimeTimer> {
   };
 
   void RequeryConnections();
+  void RequeryOne(clsConnection& connection);
   void CalculateIndexes();
   void CalculateMasterIndexes();
   void ResetIndexes(std::int16_t SlideNumber);

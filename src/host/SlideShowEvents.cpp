@@ -130,8 +130,11 @@ void Application::gppApp_SlideShowNextSlide(const std::shared_ptr<office::SlideS
 
 void Application::gppApp_SlideShowEnd(const Pres& Pres) {
   Log(0, QStringLiteral("gppApp_SlideShowEnd 1"));
-  // Another presentation's show may still run.
-  gSlideShowRunning = AnyShow(gppApp, [&](const std::shared_ptr<office::Presentation>& p) { return p != Pres; });
+  // Another presentation's show may still run. Until the runtimes have ended it counts as
+  // running: the last refill of the show reports into the show's log, which the end offers,
+  // not in boxes of their own.
+  const bool otherShowRuns =
+      AnyShow(gppApp, [&](const std::shared_ptr<office::Presentation>& p) { return p != Pres; });
   // The show's end acts on the runtimes of its own presentation; those of another show that
   // still runs stay and keep it current.
   auto runtimes = RuntimesOf(RuntimeList, Pres);
@@ -151,6 +154,7 @@ void Application::gppApp_SlideShowEnd(const Pres& Pres) {
         IgnoringErrors([&] { runtime->UnSetLinkedObjects(); });
         IgnoringErrors([&] { runtime->ReVisibleLinkedObjects(); });
       }
+      gSlideShowRunning = otherShowRuns;
       // The earliest runtime saw the presentation as the author left it.
       const double saved = runtimes.back()->SavedAtShowStart;
       IgnoringErrors([&] { Pres->SetSaved(static_cast<std::int32_t>(std::lround(saved))); });
@@ -161,6 +165,7 @@ void Application::gppApp_SlideShowEnd(const Pres& Pres) {
       for (const auto& model : ModelsOf(Pres)) IgnoringErrors([&] { model->ReadConnectionsAgain(); });
     }
   }
+  gSlideShowRunning = otherShowRuns;
   // Each runtime's end stops its engine; an engine whose tick is still running is kept until
   // the tick returns.
   if (RuntimeList) {

@@ -257,11 +257,16 @@ void clsRuntime::LoadConnections(bool IncludeFiltered, bool& HasFileConnections,
           connection->OpenRecordset();
           connection->CloseConnection();
         } catch (...) {
-          if (!ForOfflineGeneration) throw;
           CatchError();
           IgnoringErrors([&] { connection->CloseConnection(); });
-          Unread << gErrDescription;
-          continue;
+          // An off-line copy must not hold empty data: it names every source it could not read.
+          // A show starts whatever its sources do, shows what it could read and takes this source
+          // up when it answers again.
+          if (ForOfflineGeneration) {
+            Unread << gErrDescription;
+            continue;
+          }
+          connection->ReportOutage();
         }
       }
       connections_->Add(connection, connection->ConnectionTagNumber());

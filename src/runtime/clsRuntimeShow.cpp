@@ -8,6 +8,8 @@
 #include "common/ErrorHandling.h"
 #include "common/Globals.h"
 #include "common/NoticeSlide.h"
+#include "connections/ConnectionCollection.h"
+#include "connections/clsConnection.h"
 #include "platform/AppError.h"
 #include "platform/office/OfficeApplication.h"
 #include "platform/office/OfficeConstants.h"
@@ -111,6 +113,10 @@ void clsRuntime::WriteTransitions(const SlideTransitions& transitions) const {
 }
 
 void clsRuntime::HandOver(ShowEngine& engine, const std::shared_ptr<office::SlideShowWindow>& window) const {
+  // A show's window never waits for a database: its reloads run beside it.
+  if (connections_)
+    for (const auto& entry : *connections_)
+      if (entry.item) entry.item->ReadInBackground(true);
   engine.SetConnections(connections_);
   engine.SetSlideInfo(slideInfo_);
   engine.SetSlideInfoConnections(slideInfoConnections_);

@@ -7,6 +7,7 @@
 
 #include "common/DebugLog.h"
 #include "common/Settings.h"
+#include "connections/BackgroundRead.h"
 #include "connections/ConnectionCollection.h"
 #include "engine/FrmRuntimeTimer.h"
 #include "engine/ShowEngineAdapter.h"
@@ -118,6 +119,8 @@ class ShowFixture : public RuntimeFixture {
     if (engine_) engine_->Unload();
     engine_.reset();
     gDebug = false;
+    BackgroundRead::WaitForAll();
+    BackgroundRead::SetMode(BackgroundRead::Mode::FollowClock);
     RuntimeFixture::TearDown();
   }
 

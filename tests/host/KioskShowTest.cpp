@@ -44,6 +44,40 @@ class KioskShowTest : public ShowHostFixture {
     QFile f(modGlobalFunctions::ErrorLogPath());
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
   }
+  // The database db names one picture file, path.
+  static void writePicturePath(const QString& db, const QString& path) {
+    const QString name = QUuid::createUuid().toString();
+    {
+      QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+      d.setDatabaseName(db);
+      EXPECT_TRUE(d.open());
+      for (const QString& sql : {QStringLiteral("CREATE TABLE IF NOT EXISTS p (Path TEXT)"), QStringLiteral("DELETE FROM p"),
+                                 QStringLiteral("INSERT INTO p VALUES ('%1')").arg(path)}) {
+        QSqlQuery q(d);
+        EXPECT_TRUE(q.exec(sql));
+      }
+      d.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+  }
+  // Opens, as the user does, a deck whose linked picture "Pic" on slide 1 shows the file db
+  // names, read again every second; saved as deck, linked to first.
+  void openPictureDeck(const QString& db, const QString& first, const QString& deck) {
+    PresentationBuilder b;
+    b.presentationTags.emplace_back(QStringLiteral("MUNDARIX VERSION"), QStringLiteral("12"));
+    b.presentationTags.emplace_back(QStringLiteral("MUNDARIX CONNECTION001"),
+                                    QStringLiteral("1\nPictures\nProvider=SQLite;Data Source=%1\nSELECT Path FROM p\n*\n1000\n").arg(db));
+    auto pic = ShapeSpec::of(ShapeSpec::Kind::LinkedPicture, QStringLiteral("Pic"));
+    pic.target = first;
+    pic.tag(QStringLiteral("MUNDARIX COLUMN TYPE"), QStringLiteral("3"))
+        .tag(QStringLiteral("MUNDARIX COLUMN TAG"), QStringLiteral("001"))
+        .tag(QStringLiteral("MUNDARIX COLUMN COLUMNNAME"), QStringLiteral("Path"))
+        .tag(QStringLiteral("MUNDARIX COLUMN ROW"), QStringLiteral("1"));
+    b.addSlide(QStringLiteral("Blank")).add(pic);
+    b.save(deck);
+    document_ = host_->openFile(deck);
+    ASSERT_TRUE(document_);
+  }
   static QByteArray hash(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256) : QByteArray();
@@ -467,37 +501,10 @@ TEST_F(KioskShowTest, AfterAnAutomaticSaveADataPictureShowsWhatTheShowShowed) {
   const QString first = dir_ + QStringLiteral("/first.png"), second = dir_ + QStringLiteral("/second.png");
   for (const QString& f : {first, second}) writeFile(f, PresentationBuilder::pngBytes());
   const QString db = dir_ + QStringLiteral("/pictures.db");
-  auto setPicture = [&](const QString& path) {
-    const QString name = QUuid::createUuid().toString();
-    {
-      QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-      d.setDatabaseName(db);
-      EXPECT_TRUE(d.open());
-      for (const QString& sql : {QStringLiteral("CREATE TABLE IF NOT EXISTS p (Path TEXT)"), QStringLiteral("DELETE FROM p"),
-                                 QStringLiteral("INSERT INTO p VALUES ('%1')").arg(path)}) {
-        QSqlQuery q(d);
-        EXPECT_TRUE(q.exec(sql));
-      }
-      d.close();
-    }
-    QSqlDatabase::removeDatabase(name);
-  };
+  auto setPicture = [&](const QString& path) { writePicturePath(db, path); };
   setPicture(first);
-  PresentationBuilder b;
-  b.presentationTags.emplace_back(QStringLiteral("MUNDARIX VERSION"), QStringLiteral("12"));
-  b.presentationTags.emplace_back(QStringLiteral("MUNDARIX CONNECTION001"),
-                                  QStringLiteral("1\nPictures\nProvider=SQLite;Data Source=%1\nSELECT Path FROM p\n*\n1000\n").arg(db));
-  auto pic = ShapeSpec::of(ShapeSpec::Kind::LinkedPicture, QStringLiteral("Pic"));
-  pic.target = first;
-  pic.tag(QStringLiteral("MUNDARIX COLUMN TYPE"), QStringLiteral("3"))
-      .tag(QStringLiteral("MUNDARIX COLUMN TAG"), QStringLiteral("001"))
-      .tag(QStringLiteral("MUNDARIX COLUMN COLUMNNAME"), QStringLiteral("Path"))
-      .tag(QStringLiteral("MUNDARIX COLUMN ROW"), QStringLiteral("1"));
-  b.addSlide(QStringLiteral("Blank")).add(pic);
   const QString path = dir_ + QStringLiteral("/pictures.pptx");
-  b.save(path);
-  document_ = host_->openFile(path);
-  ASSERT_TRUE(document_);
+  openPictureDeck(db, first, path);
   const std::shared_ptr<office::Presentation> p(document_->presentation());
   holdSlides(p);
   const auto source = [&] { return shape(p, 1, QStringLiteral("Pic"))->LinkFormat()->SourceFullName(); };
@@ -687,6 +694,30 @@ TEST_F(KioskShowTest, AConnectionOnlyAPlaceholderNamesIsLoadedForTheShow) {
   ASSERT_EQ(show()->CurrentShowPosition(), kFocus);
   EXPECT_EQ(text(manager), managerName);
   EXPECT_EQ(shape(p, kFocus, QStringLiteral("Manager Photo"))->Visible(), office::msoTrue);
+}
+
+// A picture that cannot be shown during the show is logged once; Esc offers the log and raises
+// no box of its own for the same failure when the end fills the slides a last time.
+TEST_F(KioskShowTest, AFailureTheShowLoggedIsOfferedAtItsEndAndRaisesNoBox) {
+  const QString first = dir_ + QStringLiteral("/first.png");
+  writeFile(first, PresentationBuilder::pngBytes());
+  const QString db = dir_ + QStringLiteral("/pictures.db");
+  writePicturePath(db, first);
+  openPictureDeck(db, first, dir_ + QStringLiteral("/pictures.pptx"));
+  const std::shared_ptr<office::Presentation> p(document_->presentation());
+  holdSlides(p);
+  ASSERT_TRUE(pressF5());
+  clock().runPosted();
+
+  writePicturePath(db, dir_ + QStringLiteral("/gone.png"));
+  ASSERT_TRUE(runUntil([&] { return errorLog().contains(QStringLiteral("is not filled")); }, 10000));
+  clock().advance(5000);
+
+  ui::ScriptedUi::current()->expectMessage(ui::vbNo, QStringLiteral("errors encountered during the presentation"));
+  press(Qt::Key_Escape);
+  clock().runPosted();
+  EXPECT_EQ(ui::ScriptedUi::current()->pending(), 0);
+  EXPECT_EQ(errorLog().count(QStringLiteral("is not filled")), 1) << errorLog().toStdString();
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 
 #include <pwd.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -152,6 +153,23 @@ void PostgresServer::stop() {
   run({binDir_ + QStringLiteral("/pg_ctl"), QStringLiteral("-D"), root_ + QStringLiteral("/data"),
        QStringLiteral("-m"), QStringLiteral("fast"), QStringLiteral("-w"), QStringLiteral("stop")},
       true);
+}
+
+// The main process's number is the first line of its pid file.
+namespace {
+pid_t postmasterPid(const QString& root) {
+  QFile file(root + QStringLiteral("/data/postmaster.pid"));
+  if (!file.open(QIODevice::ReadOnly)) return 0;
+  return static_cast<pid_t>(file.readLine().trimmed().toLongLong());
+}
+}  // namespace
+
+void PostgresServer::pause() {
+  if (const pid_t pid = postmasterPid(root_); pid > 0) ::kill(pid, SIGSTOP);
+}
+
+void PostgresServer::resume() {
+  if (const pid_t pid = postmasterPid(root_); pid > 0) ::kill(pid, SIGCONT);
 }
 
 void PostgresServer::stopAtOnce() {

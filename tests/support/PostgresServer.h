@@ -25,6 +25,10 @@ class PostgresServer {
   // down cleanly. start() brings it back.
   void stopAtOnce();
   bool running() const { return running_; }
+  // Stops the server's main process where it stands (SIGSTOP), as a hung machine does: the
+  // system still takes connections, nobody answers them. resume() lets it go on (SIGCONT).
+  void pause();
+  void resume();
 
   QString host() const { return QStringLiteral("127.0.0.1"); }
   int port() const { return port_; }

@@ -5,6 +5,7 @@
 #include "platform/data/DataConstants.h"
 #include "platform/data/DataErrors.h"
 #include "platform/data/FieldTypes.h"
+#include "platform/data/PostgresDeadline.h"
 #include "platform/data/SqliteDeadline.h"
 #include "platform/system/FileNames.h"
 #include "platform/system/RegularFile.h"
@@ -53,6 +54,12 @@ namespace korrin::data {
 namespace {
 
 QAtomicInt connectionCounter;
+
+// How long data sent to a PostgreSQL server may stay unacknowledged before the session counts
+// as lost.
+constexpr int kUnansweredSendMs = 15000;
+// What the server is given beyond the command timeout to stop a statement itself.
+constexpr int kServerGraceSeconds = 5;
 
 // A database file named as the driver passes it to SQLite: as an address whose escapes stand for
 // the name's own bytes, since the driver's own conversion to UTF-8 would lose those that are not.
@@ -354,10 +361,17 @@ void SqlEngine::open(const EngineOptions& options) {
       if (config_.kind == SqlEngineConfig::Kind::PostgreSql) {
         if (options.connectionTimeout > 0)
           connectOptions << QStringLiteral("connect_timeout=%1").arg(options.connectionTimeout);
+        // A server that went away without a word (a pulled cable, a machine that hangs) ends
+        // the session within seconds instead of after the system's two hours. The user's own
+        // options come later and win.
+        connectOptions << QStringLiteral("keepalives=1") << QStringLiteral("keepalives_idle=10")
+                       << QStringLiteral("keepalives_interval=5") << QStringLiteral("keepalives_count=3")
+                       << QStringLiteral("tcp_user_timeout=%1").arg(kUnansweredSendMs);
         if (!config_.extraOptions.isEmpty()) connectOptions << config_.extraOptions;
       } else if (config_.kind == SqlEngineConfig::Kind::Odbc) {
         if (options.connectionTimeout > 0)
-          connectOptions << QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(options.connectionTimeout);
+          connectOptions << QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(options.connectionTimeout)
+                         << QStringLiteral("SQL_ATTR_CONNECTION_TIMEOUT=%1").arg(options.connectionTimeout);
       } else {
         // A data file is only read: never created, never written.
         connectOptions << QStringLiteral("QSQLITE_OPEN_READONLY") << QStringLiteral("QSQLITE_OPEN_URI")
@@ -486,12 +500,24 @@ ResultData SqlEngine::execute(const QString& source, bool tableDirect, const Res
   // process and is stopped by it, fetching included.
   std::optional<SqliteDeadline> deadline;
   if (config_.kind == SqlEngineConfig::Kind::SQLite) deadline.emplace(sqliteHandle(db), commandTimeout_);
+  // The server stops a statement at the command timeout; one that hangs is cut by the client a
+  // little later.
+  std::optional<PostgresDeadline> unanswered;
+  if (config_.kind == SqlEngineConfig::Kind::PostgreSql && commandTimeout_ > 0)
+    if (PGconn* connection = postgresHandle(db))
+      unanswered.emplace(PQsocket(connection), commandTimeout_ + kServerGraceSeconds);
   const auto failed = [&](const QSqlError& error, bool lockedNow) {
     if (deadline && deadline->expired())
       raise(kErrCommand, engine,
             maskSecrets(QStringLiteral("The query on %1 ran longer than %2 seconds and was stopped.")
                             .arg(config_.description)
                             .arg(commandTimeout_),
+                        config_.secrets));
+    if (unanswered && unanswered->expired())
+      raise(kErrCommand, engine,
+            maskSecrets(QStringLiteral("%1 gave no answer within %2 seconds; the connection was closed.")
+                            .arg(config_.description)
+                            .arg(commandTimeout_ + kServerGraceSeconds),
                         config_.secrets));
     raise(kErrCommand, engine, maskSecrets(lockedNow ? lockedText() : providerText(error), config_.secrets));
   };
