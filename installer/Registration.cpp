@@ -1,7 +1,7 @@
 // The installation steps, each run even when one before failed.
 #include "Registration.h"
+#include "platform/system/FileNames.h"
 
-#include <QFileInfo>
 
 #include <dlfcn.h>
 
@@ -87,8 +87,8 @@ bool WriteValues(reg::Root root, QString* reason, bool* skipped = nullptr) {
 }  // namespace
 
 QString ProgramFolder() {
-  const QString program = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
-  return program.isEmpty() ? QString() : QFileInfo(program).absolutePath();
+  const QString program = sys::realFileName(QStringLiteral("/proc/self/exe"));
+  return program.isEmpty() ? QString() : sys::folderOf(program);
 }
 
 Outcome Install(const QString& folder) {

@@ -1,8 +1,6 @@
 // The headless commands, handed to the add-in library.
 #include "CommandLibrary.h"
 
-#include <QFile>
-#include <QFileInfo>
 
 #include <dlfcn.h>
 
@@ -30,7 +28,7 @@ void PrintError(const QString& text) {
 // Asked of the system: a command runs before any application object, which is what would
 // otherwise answer it.
 QString ProgramFolder() {
-  return QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).absolutePath();
+  return sys::folderOf(sys::realFileName(QStringLiteral("/proc/self/exe")));
 }
 
 QString CommandLibraryPath(QString* error) {
@@ -59,7 +57,7 @@ int RunCommand(const QStringList& args) {
     PrintError(QStringLiteral("cannot load the add-in library %1: %2").arg(addin, refused));
     return kExitFailed;
   }
-  const QString path = QFileInfo(addin).absolutePath() + QStringLiteral("/libKR11ENT_headless.so");
+  const QString path = sys::folderOf(addin) + QStringLiteral("/libKR11ENT_headless.so");
   // Kept loaded until the process ends: the command's objects may outlive this call.
   QString why;
   void* library = addins::openTrustedLibrary(path, RTLD_NOW | RTLD_LOCAL, &why);

@@ -3,8 +3,8 @@
 // named. The program links Qt Core and the platform library only: the commands run in the
 // add-in's headless library and the windows in libkorrin_window.so, each loaded when its road
 // is taken.
-#include <QDir>
-#include <QFileInfo>
+#include <QString>
+#include <QStringList>
 
 #include <dlfcn.h>
 
@@ -12,26 +12,28 @@
 #include <cstdio>
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include "CommandLibrary.h"
 #include "ShowArgument.h"
 #include "platform/addins/TrustedLibrary.h"
+#include "platform/AppError.h"
 #include "platform/system/FileNames.h"
+#include "platform/system/Folders.h"
 
 namespace {
 
 // On a server or in CI the session has no runtime folder and Qt warns about it on every run,
-// which reads like an error of the command. Provide the private folder Qt would fall back to;
-// one that is not ours alone (a link, another owner, open modes) is left for Qt to refuse.
-void EnsureRuntimeFolder() {
-  if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) return;
-  const QByteArray dir = QDir::tempPath().toLocal8Bit() + "/runtime-korrin-" + QByteArray::number(getuid());
-  ::mkdir(dir.constData(), 0700);
-  struct stat st {};
-  if (::lstat(dir.constData(), &st) != 0) return;
-  if (!S_ISDIR(st.st_mode) || st.st_uid != getuid() || (st.st_mode & 0777) != 0700) return;
-  qputenv("XDG_RUNTIME_DIR", dir);
+// which reads like an error of the command; its own fallback is made in TMPDIR by name, where
+// links lead it unjudged. Provide one in the private temporary folder instead, which is made only
+// where no one else may rename what lies on the way (else why not is the answer).
+QString EnsureRuntimeFolder() {
+  if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) return {};
+  try {
+    qputenv("XDG_RUNTIME_DIR", korrin::sys::encodeFileName(korrin::sys::runtimeFolder()));
+  } catch (const korrin::AppError& e) {
+    return e.description();
+  }
+  return {};
 }
 
 // The headless commands take the arguments: a subcommand, help, or anything that looks like an
@@ -42,7 +44,9 @@ bool ForCommands(const QStringList& args) {
   const QString& first = args.at(0);
   static const QStringList kCommands = {QStringLiteral("refresh"), QStringLiteral("offline"), QStringLiteral("help")};
   if (kCommands.contains(first) || first.startsWith(u'-')) return true;
-  return !QFileInfo::exists(first) && !first.contains(u'.') && !first.contains(u'/');
+  struct stat st {};
+  const bool exists = ::stat(korrin::sys::encodeFileName(first).constData(), &st) == 0;
+  return !exists && !first.contains(u'.') && !first.contains(u'/');
 }
 
 // Loads the window library beside the program and runs the window road in it.
@@ -70,7 +74,10 @@ int main(int argc, char** argv) {
   // A file name that is not UTF-8 keeps its bytes.
   QStringList args;
   for (int i = 1; i < argc; ++i) args << korrin::sys::decodeFileName(argv[i]);
-  EnsureRuntimeFolder();
+  if (const QString why = EnsureRuntimeFolder(); !why.isEmpty()) {
+    std::fprintf(stderr, "korrin: %s\n", why.toLocal8Bit().constData());
+    return korrin::app::kExitFailed;
+  }
   // No application object here: starting the GUI platform and the fonts costs a command about
   // as much as a small deck's whole refresh, and only a road that draws needs them.
   if (ForCommands(args)) return korrin::app::RunCommand(args);

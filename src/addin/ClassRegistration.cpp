@@ -1,8 +1,7 @@
 // Class records written by the library for itself.
 #include "addin/ClassRegistration.h"
+#include "platform/system/FileNames.h"
 
-#include <QFile>
-#include <QFileInfo>
 
 #include <exception>
 
@@ -36,9 +35,10 @@ void ForUserThenMachine(Write&& write) {
 QString LibraryPath(const void* code) {
   Dl_info info{};
   if (::dladdr(code, &info) == 0 || !info.dli_fname) return QString();
-  const QFileInfo file(QFile::decodeName(info.dli_fname));
-  const QString canonical = file.canonicalFilePath();
-  return canonical.isEmpty() ? file.absoluteFilePath() : canonical;
+  // By the name's own bytes, which need not be UTF-8.
+  const QString name = sys::decodeFileName(info.dli_fname);
+  const QString real = sys::realFileName(name);
+  return real.isEmpty() ? sys::absoluteFileName(name) : real;
 }
 
 void RegisterClasses(const QString& libraryPath) {

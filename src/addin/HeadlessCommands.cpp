@@ -181,6 +181,15 @@ int Refresh(const QString& in, const QString& out) {
   // The road reads and writes files: it draws nothing and measures no text.
   CommandApplication application;
   application.RequireCore();
+  // A relative name from a current folder that was removed leads nowhere.
+  for (const QString& name : {in, out}) {
+    try {
+      sys::absoluteFileName(name);
+    } catch (const AppError& e) {
+      PrintError(QStringLiteral("refresh: %1").arg(e.description()));
+      return kExitFailed;
+    }
+  }
   // By the names' own bytes, which need not be UTF-8.
   const QByteArray inName = sys::encodeFileName(in);
   struct stat inStatus {};
@@ -251,8 +260,9 @@ int Refresh(const QString& in, const QString& out) {
   // The temporary files of BLOB values go when this process ends; their links must not stay.
   modGlobalFunctions::ForgetTemporaryLinks(presentation);
   int status = kExitOk;
-  const QString target = sys::absoluteFileName(out);
+  QString target = out;
   try {
+    target = sys::absoluteFileName(out);
     presentation->SaveCopyAs(target);
   } catch (const std::exception& e) {
     // A failed save names the file itself.

@@ -1,7 +1,7 @@
 // Start-up without a user interface: the steps of the add-in's start-up that set shared state.
 #include "addin/HeadlessStartup.h"
+#include "platform/system/FileNames.h"
 
-#include <QFileInfo>
 
 #include "addin/ClassRegistration.h"
 #include "common/DebugLog.h"
@@ -25,7 +25,7 @@ void StartHeadless(const std::shared_ptr<office::Application>& app) {
     modDebug::WriteLog(0, object, QStringLiteral("OnConnection"));
     modDebug::WriteLog(2, object, gProductLongName);
     modDebug::WriteLog(2, object, QStringLiteral("KR11ENT"));
-    modDebug::WriteLog(2, object, QFileInfo(LibraryPath(reinterpret_cast<const void*>(&StartHeadless))).absolutePath());
+    modDebug::WriteLog(2, object, sys::folderOf(LibraryPath(reinterpret_cast<const void*>(&StartHeadless))));
     modDebug::WriteLog(2, object, QStringLiteral(KORRIN_VERSION));
   });
   // English first, so that a language without a text falls back to it.

@@ -12,12 +12,14 @@
 #include "platform/system/AtomicFile.h"
 #include "platform/system/Clock.h"
 #include "platform/system/DesktopOpener.h"
+#include "platform/system/FileNames.h"
 #include "platform/system/Folders.h"
+#include "platform/system/RegularFile.h"
 
-#include <QFile>
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <algorithm>
 #include <cerrno>
 
 #include <fcntl.h>
@@ -43,7 +45,7 @@ QString generalDate(const QDateTime& t) {
 void clearOnce(bool& cleared, const QString& path) {
   if (cleared) return;
   cleared = true;
-  QFile::remove(path);
+  ::unlink(sys::encodeFileName(path).constData());
 }
 
 QString logPath(const char* extension) {
@@ -83,7 +85,7 @@ void AppendLogLine(const QString& path, const QString& text) {
     const QByteArray line = (LogLine(sys::Now(), text) + QStringLiteral("\r\n")).toUtf8();
     // The logs stay the user's own (0600, narrowed where an older log was wider); a FIFO or a
     // device in the log's place is skipped, not waited on.
-    const int fd = ::open(QFile::encodeName(path).constData(),
+    const int fd = ::open(sys::encodeFileName(path).constData(),
                           O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0600);
     if (fd < 0) return;
     struct stat st {};
@@ -146,11 +148,13 @@ namespace {
 QString LastLines(const QString& path) {
   constexpr qint64 kTail = 4096;
   constexpr int kLines = 12;
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  const qint64 size = file.size();
-  if (size > kTail) file.seek(size - kTail);
-  QStringList lines = QString::fromUtf8(file.read(kTail)).split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
+  sys::RegularFile file(path);
+  if (file.problem() != sys::RegularFile::Problem::None) return {};
+  const qint64 size = file.status().st_size;
+  QByteArray tail(static_cast<qsizetype>(std::min(size, kTail)), '\0');
+  const ssize_t got = ::pread(file.descriptor(), tail.data(), static_cast<std::size_t>(tail.size()), std::max<qint64>(size - kTail, 0));
+  tail.resize(std::max<qsizetype>(got, 0));
+  QStringList lines = QString::fromUtf8(tail).split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
   // A line cut by the start of the tail is not shown.
   if (size > kTail && !lines.isEmpty()) lines.removeFirst();
   lines.removeAll(QString());

@@ -1,5 +1,6 @@
 // System utilities over the platform's system layer.
 #include "common/SystemUtilities.h"
+#include "platform/system/FileNames.h"
 
 #include "common/ErrorHandling.h"
 #include "common/Globals.h"
@@ -14,7 +15,6 @@
 #include "platform/system/Folders.h"
 #include "platform/system/TempFiles.h"
 
-#include <QFileInfo>
 #include <QRegularExpression>
 #include <QUrl>
 
@@ -84,9 +84,9 @@ bool IsNotProjectProvider(const QString& connectionString) {
 
 std::int16_t GetFileState(const QString& path) {
   if (path.isEmpty()) return -1;
-  const QFileInfo info(path);
-  if (!info.exists() || !info.isFile()) return -1;
-  return info.size() > 0 ? 1 : 0;
+  qint64 size = 0;
+  if (!sys::isRegularFile(path, &size)) return -1;
+  return size > 0 ? 1 : 0;
 }
 
 QString CompleteURL(const QString& address) {

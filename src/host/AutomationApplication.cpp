@@ -24,7 +24,6 @@
 #include "platform/ui/Pickers.h"
 
 #include <QDialog>
-#include <QFileInfo>
 #include <QStringList>
 
 #include <utility>
@@ -139,7 +138,7 @@ class AutomationUi : public ui::MessageService,
 };
 
 // Where the copy goes, checked before anything is opened.
-QString TargetPath(const QFileInfo& deck, const QString& destinationFolder) {
+QString TargetPath(const QString& deck, const QString& destinationFolder) {
   if (destinationFolder.isEmpty()) {
     QString prefix = QStringLiteral("krgen");
     const QString reserved = modGlobalFunctions::CreateTempFileName(prefix);
@@ -154,17 +153,17 @@ QString TargetPath(const QFileInfo& deck, const QString& destinationFolder) {
   if (!S_ISDIR(folderStatus.st_mode)) Fail(kErrPathNotFound, QStringLiteral("%1 is not a folder").arg(destinationFolder));
   if (::faccessat(AT_FDCWD, folderName.constData(), W_OK, AT_EACCESS) != 0)
     Fail(kErrPermissionDenied, QStringLiteral("the folder %1 cannot be written").arg(destinationFolder));
-  const QFileInfo target(sys::absoluteFileName(destinationFolder) + QLatin1Char('/') + deck.fileName());
+  const QString target = sys::absoluteFileName(destinationFolder) + QLatin1Char('/') + sys::lastNameOf(deck);
   // By the names' own bytes, which need not be UTF-8.
   struct stat targetStatus {}, deckStatus {};
-  const bool exists = ::stat(sys::encodeFileName(target.filePath()).constData(), &targetStatus) == 0;
-  if (exists && ::stat(sys::encodeFileName(deck.filePath()).constData(), &deckStatus) == 0 &&
+  const bool exists = ::stat(sys::encodeFileName(target).constData(), &targetStatus) == 0;
+  if (exists && ::stat(sys::encodeFileName(deck).constData(), &deckStatus) == 0 &&
       targetStatus.st_dev == deckStatus.st_dev && targetStatus.st_ino == deckStatus.st_ino)
     Fail(kErrInvalidArgument,
-         QStringLiteral("the copy would replace the presentation itself (%1); name another folder").arg(deck.filePath()));
+         QStringLiteral("the copy would replace the presentation itself (%1); name another folder").arg(deck));
   if (exists && !S_ISREG(targetStatus.st_mode))
-    Fail(kErrPermissionDenied, QStringLiteral("%1 exists and is not a file").arg(target.filePath()));
-  return target.absoluteFilePath();
+    Fail(kErrPermissionDenied, QStringLiteral("%1 exists and is not a file").arg(target));
+  return target;
 }
 
 // Puts the process back as the call found it, whatever happened.
@@ -225,7 +224,6 @@ QString AutomationApplication::CreateOfflinePresentation(const QString& Presenta
   if (gAutomationRunning || gOfflineGenerationRunning)
     Fail(kErrUnspecified, QStringLiteral("another off-line copy is being made in this process"));
   if (Presentation.isEmpty()) Fail(kErrInvalidArgument, QStringLiteral("no presentation named"));
-  const QFileInfo deck(Presentation);
   // By the name's own bytes, which need not be UTF-8.
   const QByteArray deckName = sys::encodeFileName(Presentation);
   struct stat deckStatus {};
@@ -233,7 +231,7 @@ QString AutomationApplication::CreateOfflinePresentation(const QString& Presenta
     Fail(kErrFileNotFound, QStringLiteral("cannot open %1: the file does not exist").arg(Presentation));
   if (!S_ISREG(deckStatus.st_mode) || ::access(deckName.constData(), R_OK) != 0)
     Fail(kErrPermissionDenied, QStringLiteral("cannot open %1: not a readable file").arg(Presentation));
-  const QString target = TargetPath(deck, DestinationFolder);
+  const QString target = TargetPath(Presentation, DestinationFolder);
   if (!newInstance_) Fail(kErrObjectRequired, QStringLiteral("no application instance can be made"));
 
   AutomationUi ui;

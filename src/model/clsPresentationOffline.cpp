@@ -1,5 +1,6 @@
 // Off-line copies started from the presentation model, and the distribution-list dialog.
 #include "model/clsPresentation.h"
+#include "platform/system/FileNames.h"
 
 #include "common/DebugLog.h"
 #include "common/ErrorHandling.h"
@@ -19,7 +20,6 @@
 #include "platform/system/Clock.h"
 #include "platform/ui/ModalRunner.h"
 
-#include <QDir>
 #include <QScopedValueRollback>
 
 #include <memory>
@@ -140,7 +140,7 @@ void clsPresentation::SendPresentation() {
       restore();
       return;
     }
-    IgnoringErrors([&] { QDir().mkpath(folder); });
+    IgnoringErrors([&] { sys::makeFolders(folder); });
     Bound().SaveCopyAs(folder + QLatin1Char('/') + Bound().Name(), 11, -2);
     restore();
     modGlobalFunctions::ShowMessage(txtPresentationSuccessfullySent, 64, gProductLongName);

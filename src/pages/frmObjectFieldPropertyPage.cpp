@@ -1,5 +1,6 @@
 // The linked object page.
 #include "pages/frmObjectFieldPropertyPage.h"
+#include "platform/system/FileNames.h"
 
 #include "common/DataPath.h"
 #include "common/ErrorHandling.h"
@@ -23,7 +24,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -261,22 +261,22 @@ void frmObjectFieldPropertyPage::ShowObject(const QString& reference) {
     return;
   }
   const QString path = url.isLocalFile() ? url.toLocalFile() : reference;
-  const QFileInfo info(path);
-  if (!info.isFile() || info.size() > kPreviewMaxBytes) {
-    olePreview->setText(info.fileName());
+  qint64 bytes = 0;
+  if (!sys::isRegularFile(path, &bytes) || bytes > kPreviewMaxBytes) {
+    olePreview->setText(sys::lastNameOf(path));
     return;
   }
   QImageReader reader(path);
   const QSize size = reader.size();
   if (!size.isValid() || size.width() > kPreviewMaxSide || size.height() > kPreviewMaxSide) {
-    olePreview->setText(info.fileName());
+    olePreview->setText(sys::lastNameOf(path));
     return;
   }
   const QSize box = olePreview->size().boundedTo(QSize(320, 240)).expandedTo(QSize(160, 100));
   reader.setScaledSize(size.scaled(box, Qt::KeepAspectRatio));
   const QImage image = reader.read();
   if (image.isNull())
-    olePreview->setText(info.fileName());
+    olePreview->setText(sys::lastNameOf(path));
   else
     olePreview->setPixmap(QPixmap::fromImage(image));
 }

@@ -394,5 +394,32 @@ INSTANTIATE_TEST_SUITE_P(
                       CloseCase{"alerts_off", office::ppAlertsNone, 0, true, false}),
     [](const ::testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.name); });
 
+// A script that lets someone else save while a question is open, before it is answered.
+class SavingWhileAsked : public ui::ScriptedUi {
+ public:
+  std::function<void()> during;
+  std::int32_t showMessage(const ui::MessageRequest& request) override {
+    if (auto d = std::exchange(during, nullptr)) d();
+    return ScriptedUi::showMessage(request);
+  }
+};
+
+// "Replace their version?" covers the version the user was asked about: a save that lands while
+// the question is open is not replaced by the Yes.
+TEST_F(HostSave, AYesCoversOnlyTheVersionTheUserWasAskedAbout) {
+  SaveAsAnotherUser(path);
+  SavingWhileAsked asked;
+  QByteArray later;
+  asked.during = [&] {
+    SaveAsAnotherUser(path);
+    later = Bytes(path);
+  };
+  asked.expectMessage(ui::vbYes, QStringLiteral("Replace their version with yours?"));
+  asked.expectMessage(ui::vbOK, QStringLiteral("could not be saved"));
+  EXPECT_FALSE(host->save(document));
+  EXPECT_EQ(asked.pending(), 0);
+  EXPECT_EQ(Bytes(path), later);
+}
+
 }  // namespace
 }  // namespace korrin::test

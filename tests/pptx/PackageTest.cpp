@@ -440,9 +440,10 @@ struct Umask {
 
 }  // namespace
 
-// A save does not change a file's mode: a file it replaces keeps its own mode and group (a team's
-// 0664 deck stays 0664), and a new one takes the mode a new file of the user gets (a copy of a
-// read-only deck can be saved again), letting no one read it whom its source kept out.
+// A save does not change a file's mode: a file of the user's it replaces keeps its own mode and
+// group (a team's 0664 deck stays 0664), and a new one takes the mode a new file of the user gets
+// (a copy of a read-only deck can be saved again); either lets no one read it whom its source
+// kept out.
 TEST(PptxPackage, ASaveKeepsAReplacedFilesModeAndGivesANewFileTheUsersMode) {
   PresentationBuilder b;
   b.addSlide();
@@ -461,7 +462,7 @@ TEST(PptxPackage, ASaveKeepsAReplacedFilesModeAndGivesANewFileTheUsersMode) {
       {"read-only source, umask 002", 0444, 002, 0, 0664},
       {"open source under a strict umask", 0666, 077, 0, 0600},
       {"replacing a private file", 0644, 022, 0600, 0600},
-      {"replacing an open file", 0600, 022, 0666, 0666},
+      {"replacing an open file of the user's, from a private source", 0600, 022, 0666, 0600},
       {"replacing a team's group-writable file", 0664, 022, 0664, 0664},
       {"new presentation", 0, 022, 0, 0644},
       {"new presentation, strict umask", 0, 027, 0, 0640},
@@ -502,6 +503,74 @@ TEST(PptxPackage, ASaveKeepsAReplacedFilesModeAndGivesANewFileTheUsersMode) {
       EXPECT_EQ(st.st_gid, team);
     }
   }
+}
+
+// Someone else's file at the name says nothing of who may read the save: it takes the user's mode,
+// within the source's. A group other than the source's (a setgid folder's) reads nothing the
+// source kept from others.
+TEST(PptxPackage, ASaveLetsNoOneReadItWhomItsSourceKeptOut) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to leave files and folders of other users and groups";
+  PresentationBuilder b;
+  b.addSlide();
+  constexpr uid_t kColleague = 65533;
+  constexpr gid_t kTeam = 65534;
+  const uid_t nobody = static_cast<uid_t>(-1);
+  const struct {
+    const char* what;
+    mode_t source;        // the deck's mode; its group is root's
+    uid_t replacedOwner;  // nobody: nothing at the name
+    mode_t replaced;
+    mode_t expect;
+  } rows[] = {
+      {"a colleague's open file in the team folder, a private deck", 0600, kColleague, 0666, 0600},
+      {"a colleague's private file, an open deck", 0644, kColleague, 0600, 0644},
+      {"a new file in the team folder, a group-readable deck", 0640, nobody, 0, 0600},
+      {"a new file in the team folder, a deck every user may read", 0644, nobody, 0, 0644},
+      {"the user's own team file, a deck every user may read", 0664, 0, 0664, 0664},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    const QString dir = korrin::test::freshDir("readers");
+    const QString team = dir + "/team";
+    ASSERT_EQ(::mkdir(QFile::encodeName(team).constData(), 0755), 0);
+    ASSERT_EQ(::chown(QFile::encodeName(team).constData(), kColleague, kTeam), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(team).constData(), 02775), 0);
+    const QString out = team + "/out.pptx";
+    if (r.replacedOwner != nobody) {
+      korrin::test::writeFile(out, "theirs");
+      ASSERT_EQ(::chown(QFile::encodeName(out).constData(), r.replacedOwner, kTeam), 0);
+      ASSERT_EQ(::chmod(QFile::encodeName(out).constData(), r.replaced), 0);
+    }
+    const QString in = dir + "/in.pptx";
+    b.save(in);
+    ASSERT_EQ(::chown(QFile::encodeName(in).constData(), 0, 0), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(in).constData(), r.source), 0);
+    auto app = pptx::PptxApplication::create();
+    auto p = app->Presentations()->Open(in, office::msoTrue);
+    Umask mask(022);
+    p->SaveCopyAs(out);
+    EXPECT_EQ(modeOf(out), r.expect) << std::oct << modeOf(out);
+  }
+}
+
+// An OUT that names a folder ("/") is refused before a temporary copy is written anywhere.
+TEST(PptxPackage, AnOutputThatNamesAFolderIsRefusedBeforeAnythingIsWritten) {
+  PresentationBuilder b;
+  b.addSlide();
+  auto o = korrin::test::openFixture(b, "out-root");
+  std::vector<std::string> written;
+  sys::setWriteStepHook([&](sys::WriteStep step, const std::string&, const std::string& temp) {
+    if (step == sys::WriteStep::TempCreated) written.push_back(temp);
+  });
+  QString error;
+  try {
+    o.pres->SaveCopyAs("/");
+  } catch (const AppError& e) {
+    error = e.description();
+  }
+  sys::setWriteStepHook({});
+  EXPECT_TRUE(error.contains("is a folder")) << error.toStdString();
+  EXPECT_TRUE(written.empty()) << written.front();
 }
 
 // An existing output that is not a regular file (a FIFO, a device) is left as it is, and the

@@ -3,7 +3,12 @@
 
 #include <QFile>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "platform/system/Clock.h"
+#include "platform/system/FileNames.h"
 #include "platform/system/VirtualClock.h"
 #include "support/TestEnvironment.h"
 
@@ -73,4 +78,22 @@ TEST(Clock, FileTimesComeFromTheClockWhenPinned) {
   EXPECT_EQ(fileModified(path), later);
   QFile::remove(path);
   EXPECT_FALSE(fileModified(path).isValid()) << "a deleted file loses its pinned time";
+}
+
+// A file whose folder's name is not UTF-8 has its times and stamp read by the name's own bytes;
+// another name (Qt's conversion of the escaped one) would find nothing.
+TEST(Clock, FileTimesOfANameInAnyBytesAreRead) {
+  const QByteArray folder = korrin::sys::encodeFileName(korrin::test::freshDir("clock-bytes")) + "/d\xE9p\xF4t";
+  ASSERT_EQ(::mkdir(folder.constData(), 0700), 0);
+  const QByteArray file = folder + "/data.csv";
+  const int fd = ::open(file.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  ASSERT_GE(fd, 0);
+  ::close(fd);
+  const QString path = korrin::sys::decodeFileName(file);
+  EXPECT_TRUE(fileModified(path).isValid());
+  EXPECT_TRUE(fileStamp(path).exists());
+  VirtualClock clock;
+  EXPECT_TRUE(fileModified(path).isValid());
+  clock.touch(path);
+  EXPECT_EQ(fileModified(path), Now());
 }

@@ -14,6 +14,7 @@
 #include <functional>
 #include <string>
 
+#include <climits>
 #include <fcntl.h>
 #include <grp.h>
 #include <sys/stat.h>
@@ -303,6 +304,42 @@ TEST_F(PathWalkTest, AGroupNoOneButTheOwnerBelongsToDoesNotMakeAFileWritableByOt
     st.st_gid = r.group;
     st.st_mode = S_IFDIR | r.mode;
     EXPECT_EQ(untrustedOwnership(st, QStringLiteral("it")).isEmpty(), r.trusted);
+  }
+}
+
+}  // namespace
+}  // namespace korrin::sys
+
+namespace korrin::sys {
+namespace {
+
+// What the system refuses at once is refused by the walk too, before anything is made: a path of
+// PATH_MAX bytes or more (however short it is once its "./" are taken), a file name with a
+// trailing "/", and a path that ends on a folder ("/").
+TEST(PathWalk, WhatTheSystemRefusesIsRefused) {
+  const QString dir = QDir::tempPath();
+  QTemporaryDir base(dir + QStringLiteral("/korrin-refuse-XXXXXX"));
+  ASSERT_TRUE(base.isValid());
+  const std::string folder = N(base.path());
+  ASSERT_EQ(::close(::open((folder + "/deck.pptx").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600)), 0);
+  std::string longPath = folder;
+  while (longPath.size() < PATH_MAX) longPath += "/.";
+  longPath += "/out.pptx";
+  const struct {
+    std::string path;
+    const char* refusal;
+  } rows[] = {
+      {longPath, "File name too long"},
+      {folder + "/deck.pptx/", "Not a directory"},
+      {folder + "/new.pptx/", "Not a directory"},
+      {"/", "it is a folder"},
+      {"//", "it is a folder"},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.path.substr(0, 80));
+    HeldPath held;
+    const QString why = walkPath(r.path, Trust::Write, held);
+    EXPECT_TRUE(why.contains(QLatin1String(r.refusal))) << why.toStdString();
   }
 }
 

@@ -29,7 +29,6 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFileInfo>
 #include <QMdiArea>
 #include <QHash>
 #include <QMdiSubWindow>
@@ -298,7 +297,13 @@ void HostWindow::openAsked() {
 }
 
 DocumentView* HostWindow::openFile(const QString& path) {
-  const QString full = QFileInfo(path).absoluteFilePath();
+  QString full;
+  try {
+    full = sys::absoluteFileName(path);
+  } catch (const std::exception& e) {
+    ui::MsgBox(hostText(QStringLiteral("%1 cannot be opened.\n\n%2")).arg(path, Describe(e)), ui::vbExclamation, kTitle);
+    return nullptr;
+  }
   // One file is one document, by whatever path it was reached: two would each save over the other.
   const QString real = sys::reachedFileName(full);
   for (DocumentView* d : documents()) {
@@ -336,9 +341,17 @@ bool HostWindow::saveAs(DocumentView* document, const QString& path) {
     const QString start = presentation->Path().isEmpty() ? presentation->Name() : presentation->FullName();
     target = ui::pickSaveFile(this, hostText(QStringLiteral("Save As")), start, PresentationFilter());
     if (target.isEmpty()) return false;
-    if (QFileInfo(target).suffix().isEmpty()) target += QStringLiteral(".pptx");
+    const QString name = target.section(QLatin1Char('/'), -1);
+    if (name.lastIndexOf(QLatin1Char('.')) < 0 || name.endsWith(QLatin1Char('.'))) target += QStringLiteral(".pptx");
   }
-  return writeThroughSaveEvent(document, QFileInfo(target).absoluteFilePath());
+  QString full;
+  try {
+    full = sys::absoluteFileName(target);
+  } catch (const std::exception& e) {
+    ui::MsgBox(hostText(QStringLiteral("%1 could not be saved.\n\n%2")).arg(target, Describe(e)), ui::vbExclamation, kTitle);
+    return false;
+  }
+  return writeThroughSaveEvent(document, full);
 }
 
 bool HostWindow::writeThroughSaveEvent(DocumentView* document, const QString& newPath) {
@@ -348,12 +361,14 @@ bool HostWindow::writeThroughSaveEvent(DocumentView* document, const QString& ne
   const bool oldReadOnly = doc->readOnly;
   const bool renaming = !newPath.isEmpty() && newPath != oldPath;
   if (!renaming && presentation->fileChangedSince()) {
+    // Their version as it is now: a save that lands while the question is open is not covered.
+    const sys::FileStamp theirs = sys::fileStamp(presentation->FullName());
     const QString question =
         hostText(QStringLiteral("%1 was saved by someone else after you opened it.\n\nReplace their version with yours?"));
     if (ui::MsgBox(question.arg(presentation->FullName()), ui::vbYesNo | ui::vbExclamation | ui::vbDefaultButton2,
                    kTitle) != ui::vbYes)
       return false;
-    presentation->setFileStamp(sys::fileStamp(presentation->FullName()));
+    presentation->setFileStamp(theirs);
   }
   const sys::FileStamp oldStamp = presentation->fileStamp();
   // The handler's Save must write the new file: the name comes first.
@@ -563,7 +578,7 @@ void HostWindow::updateRecentMenu(const QStringList& files) {
     QAction* a = recentMenu_->addAction(QStringLiteral("&%1 %2").arg(++n).arg(path));
     a->setData(path);
     connect(a, &QAction::triggered, this, [this, path] {
-      if (!QFileInfo::exists(path)) {
+      if (!sys::fileSystemStamp(path).exists()) {
         ui::MsgBox(hostText(QStringLiteral("%1 is no longer there.")).arg(path), ui::vbExclamation, kTitle);
         updateRecentMenu(forgetRecentFile(path));
         return;

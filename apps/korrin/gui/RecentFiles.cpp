@@ -1,8 +1,8 @@
 #include "RecentFiles.h"
+#include "platform/system/FileNames.h"
 
 #include "platform/registry/Registry.h"
 
-#include <QFileInfo>
 
 #include <exception>
 
@@ -46,7 +46,7 @@ QStringList readRecentFiles() {
 }
 
 QStringList rememberRecentFile(const QString& path) {
-  const QString full = QFileInfo(path).absoluteFilePath();
+  const QString full = sys::absoluteFileName(path);
   QStringList files = readRecentFiles();
   files.removeAll(full);
   files.prepend(full);

@@ -1,5 +1,6 @@
 // The show slide's live controls: players over Qt Multimedia, browsers as frames with their address.
 #include "ShowControls.h"
+#include "platform/system/FileNames.h"
 #include "LocalMediaOnly.h"
 #include "Try.h"
 
@@ -18,8 +19,6 @@
 #include "platform/system/Timer.h"
 
 #include <QAudioOutput>
-#include <QDir>
-#include <QFileInfo>
 #include <QFont>
 #include <QFrame>
 #include <QGraphicsScene>
@@ -196,12 +195,12 @@ void ShowControls::startPlayer(Live& c) {
   }
   QString path = c.address;
   if (const QUrl url(path); url.isLocalFile()) path = url.toLocalFile();
-  if (QFileInfo(path).isRelative()) {
+  if (!path.startsWith(QLatin1Char('/'))) {
     QString folder;
     Try([&] { folder = presentation_->Path(); });
-    if (!folder.isEmpty()) path = QDir(folder).absoluteFilePath(path);
+    if (!folder.isEmpty()) path = folder + QLatin1Char('/') + path;
   }
-  if (!QFileInfo(path).isFile()) {
+  if (!sys::isRegularFile(path)) {
     qCWarning(lcShowMedia).noquote() << where(c) << "cannot play" << path << ": the file does not exist";
     endUnplayable(c);
     return;

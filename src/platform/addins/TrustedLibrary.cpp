@@ -87,13 +87,18 @@ QString neighbourRefusal(const QString& path) {
 
 // The name dlopen is given for descriptor `fd`. The linker takes a name it loaded before for that
 // library again, by its text: once a descriptor is closed its number names other files, so each
-// load through one number spells it anew ("/proc/self/fd//5").
+// load through one number spells it anew, the count of earlier loads written in binary as "/."
+// and "//" ("/proc/self/fd/./5", "/proc/self/fd/.///5"): the name grows with the count's digits,
+// not with the count.
 QByteArray descriptorName(int fd) {
   static std::mutex mutex;
-  static std::map<int, int> loadsThrough;
+  static std::map<int, unsigned long long> loadsThrough;
   std::lock_guard lock(mutex);
-  const int earlier = loadsThrough[fd]++;
-  return "/proc/self/fd/" + QByteArray(earlier, '/') + QByteArray::number(fd);
+  const unsigned long long earlier = loadsThrough[fd]++;
+  QByteArray name = "/proc/self/fd";
+  if (earlier > 0)
+    for (int bit = 63 - __builtin_clzll(earlier); bit >= 0; --bit) name += (earlier >> bit) & 1 ? "/." : "//";
+  return name + '/' + QByteArray::number(fd);
 }
 
 // The linker knows a library loaded through a descriptor by the descriptor's name, which leads

@@ -1,5 +1,6 @@
 // Engine choice from the connection string.
 #include "platform/data/EngineChoice.h"
+#include "platform/system/FileNames.h"
 
 #include "platform/data/ConnectionString.h"
 #include "platform/data/DataErrors.h"
@@ -7,7 +8,6 @@
 #include "platform/data/SqlEngine.h"
 #include "platform/data/WorkbookEngine.h"
 
-#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace korrin::data {
@@ -103,7 +103,7 @@ std::unique_ptr<Engine> odbc(const ConnectionString& cs, const QString& text) {
 std::unique_ptr<Engine> jet(const QString& provider, const ConnectionString& cs) {
   const QString path = cs.value({QStringLiteral("Data Source"), QStringLiteral("DataSource")}).trimmed();
   const QString extended = cs.value(QStringLiteral("Extended Properties"));
-  const QString suffix = QFileInfo(path).suffix().toLower();
+  const QString suffix = sys::suffixOf(path).toLower();
   const bool workbook = extended.contains(QStringLiteral("Excel"), Qt::CaseInsensitive) ||
                         suffix == QLatin1String("xls") || suffix == QLatin1String("xlsx") ||
                         suffix == QLatin1String("xlsm") || suffix == QLatin1String("xlsb");
@@ -115,7 +115,7 @@ std::unique_ptr<Engine> jet(const QString& provider, const ConnectionString& cs)
     return std::make_unique<WorkbookEngine>(path, hdr.compare(QStringLiteral("No"), Qt::CaseInsensitive) != 0);
   }
   if (suffix == QLatin1String("mdb") || suffix == QLatin1String("accdb")) {
-    if (!QFileInfo::exists(path))
+    if (!sys::fileExists(path))
       raise(kErrProviderOpen, provider, QStringLiteral("The database file %1 does not exist.").arg(path));
     requireOdbcDriver(kMdbDriver, QStringLiteral(" (MDB Tools, Debian package odbc-mdbtools, reads .mdb and .accdb files)"));
     SqlEngineConfig config;

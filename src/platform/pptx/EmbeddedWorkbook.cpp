@@ -7,8 +7,6 @@
 #include "platform/pptx/XmlNames.h"
 #include "platform/workbook/CellRange.h"
 
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <map>
@@ -371,16 +369,6 @@ std::vector<QStringList> EmbeddedWorkbook::numberFormats(int rows, int columns) 
   return out;
 }
 
-std::string EmbeddedWorkbook::bytes() {
-  // Written in a private folder (mode 0700) that goes with this call.
-  QTemporaryDir dir;
-  if (!dir.isValid()) throwPackageError(pkg_->fileName(), {}, QStringLiteral("No temporary folder for the workbook."));
-  const QString path = dir.filePath(QStringLiteral("workbook.xlsx"));
-  pkg_->save(path, false);
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) throwPackageError(pkg_->fileName(), {}, QStringLiteral("The rewritten workbook cannot be read."));
-  const QByteArray b = f.readAll();
-  return std::string(b.constData(), static_cast<std::size_t>(b.size()));
-}
+std::string EmbeddedWorkbook::bytes() { return pkg_->saveToMemory(); }
 
 }  // namespace korrin::pptx

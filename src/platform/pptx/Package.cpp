@@ -5,19 +5,20 @@
 #include "platform/pptx/PackageLimits.h"
 #include "platform/pptx/SafeXml.h"
 #include "platform/system/AtomicFile.h"
+#include "platform/system/Clock.h"
+#include "platform/system/Descriptor.h"
 #include "platform/system/FileNames.h"
 #include "platform/system/RegularFile.h"
 #include "platform/system/TrustedPath.h"
 #include "platform/zip/PackageRelationships.h"
 #include "platform/zip/ZipWriter.h"
 
-#include <QFile>
-#include <QFileInfo>
 
 #include <cerrno>
 #include <climits>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -42,12 +43,17 @@ zip::ReadPolicy readPolicy() {
 // calls of their own, and a file changed or removed afterwards cannot change what they hold.
 constexpr qint64 kReadWholeBytes = qint64(64) << 20;
 
-// The archive at `path`; `mode` gets the file's permission bits when it is a regular file.
-std::shared_ptr<zip::ZipReader> openArchive(const QString& path, std::optional<unsigned>& mode) {
+// The archive at `path`; `mode` and `group` get the file's permission bits and group when it is
+// a regular file.
+std::shared_ptr<zip::ZipReader> openArchive(const QString& path, std::optional<unsigned>& mode,
+                                            std::optional<unsigned>& group) {
   {
     // Never waits on a FIFO; anything but a regular file is left to the reader of files to name.
     sys::RegularFile file(path);
-    if (file.problem() == sys::RegularFile::Problem::None) mode = file.status().st_mode & 0777;
+    if (file.problem() == sys::RegularFile::Problem::None) {
+      mode = file.status().st_mode & 0777;
+      group = file.status().st_gid;
+    }
     const off_t size = file.status().st_size;
     QByteArray bytes;
     // A file that changed size meanwhile is left to the reader of files to judge.
@@ -56,6 +62,28 @@ std::shared_ptr<zip::ZipReader> openArchive(const QString& path, std::optional<u
       return zip::ZipReader::openMemory(std::move(bytes), path, readPolicy(), &throwPackageError);
   }
   return zip::ZipReader::openFile(path, readPolicy(), &throwPackageError);
+}
+
+// The archive a save just wrote, read through its descriptor, not by its name.
+std::shared_ptr<zip::ZipReader> openWritten(int fd, const QString& path, std::optional<unsigned>& mode,
+                                            std::optional<unsigned>& group) {
+  struct stat st {};
+  if (fd < 0 || ::fstat(fd, &st) != 0) throwPackageError(path, {}, QStringLiteral("the file written cannot be read again"));
+  mode = st.st_mode & 0777;
+  group = st.st_gid;
+  if (st.st_size <= kReadWholeBytes) {
+    QByteArray bytes(static_cast<qsizetype>(st.st_size), Qt::Uninitialized);
+    qsizetype got = 0;
+    while (got < bytes.size()) {
+      const ssize_t n = ::pread(fd, bytes.data() + got, static_cast<std::size_t>(bytes.size() - got), got);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) throwPackageError(path, {}, QStringLiteral("the file written cannot be read again"));
+      got += n;
+    }
+    return zip::ZipReader::openMemory(std::move(bytes), path, readPolicy(), &throwPackageError);
+  }
+  // The reader opens by name: the descriptor's own, which is this very file.
+  return zip::ZipReader::openFile(QStringLiteral("/proc/self/fd/%1").arg(fd), readPolicy(), &throwPackageError);
 }
 
 }  // namespace
@@ -73,7 +101,7 @@ std::string Package::key(const std::string& name) {
 std::unique_ptr<Package> Package::open(const QString& path) {
   std::unique_ptr<Package> p(new Package());
   p->fileName_ = path;
-  p->loadFrom(openArchive(path, p->sourceMode_));
+  p->loadFrom(openArchive(path, p->sourceMode_, p->sourceGroup_));
   return p;
 }
 
@@ -290,73 +318,104 @@ mode_t readersCeiling(mode_t source) {
 
 }  // namespace
 
-void Package::save(const QString& path, bool rebase) {
+void Package::writeArchive(int fd, const QString& displayName) {
   // A relationships part is written with each Id once, and one never read is read now.
   for (const auto& p : parts())
     if (std::optional<std::string> source = zip::relsSourceOf(p->name_)) rels(*source).all();
+  zip::ZipWriter w(fd, &throwPackageError, displayName);
+  const std::time_t now = std::time(nullptr);
+  std::vector<std::shared_ptr<Part>> ordered = parts();
+  // [Content_Types].xml first, as writers put it.
+  std::stable_partition(ordered.begin(), ordered.end(),
+                        [](const auto& p) { return p->name_ == "[Content_Types].xml"; });
+  // Small parts alike (the tag lists an off-line copy empties) are deflated once. Found
+  // by CRC and size: keeping every small part's bytes for the look-up would hold them all
+  // until the archive is written. Larger parts go out as they are deflated.
+  constexpr std::size_t kSharedBytes = 16 * 1024;
+  std::unordered_map<std::uint64_t, std::vector<std::shared_ptr<const zip::Deflated>>> alike;
+  for (const auto& p : ordered) {
+    const bool changed = p->dirty_ || p->bytes_ || !p->archive_;
+    if (!changed) {
+      w.addCopy(p->name_, p->archive_, p->entry_);
+      continue;
+    }
+    std::string data = bytes(*p);
+    if (data.size() > kSharedBytes) {
+      w.addDeflated(p->name_, w.deflate(p->name_, data), now);
+      continue;
+    }
+    const std::uint32_t crc = zip::crcOf(data);
+    auto& same = alike[(std::uint64_t(crc) << 32) | data.size()];
+    std::shared_ptr<const zip::Deflated> deflated;
+    for (const auto& d : same)
+      if (zip::deflatedHolds(*d, data, crc)) deflated = d;
+    if (!deflated) {
+      deflated = std::make_shared<const zip::Deflated>(w.deflate(p->name_, data));
+      same.push_back(deflated);
+    }
+    w.addDeflated(p->name_, *deflated, now);
+  }
+  w.close();
+}
 
+std::string Package::saveToMemory() {
+  // A file of no name: nothing of it lies in any folder, nothing is left when the process is killed.
+  const sys::Descriptor fd(::memfd_create("package", MFD_CLOEXEC));
+  if (fd.get() < 0) throwPackageError(fileName_, {}, QStringLiteral("cannot be written to memory: %1").arg(errnoText(errno)));
+  writeArchive(fd.get(), fileName_);
+  std::string out;
+  char chunk[65536];
+  for (off_t at = 0;;) {
+    const ssize_t n = ::pread(fd.get(), chunk, sizeof chunk, at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) throwPackageError(fileName_, {}, QStringLiteral("cannot be read back: %1").arg(errnoText(errno)));
+    if (n == 0) break;
+    out.append(chunk, static_cast<std::size_t>(n));
+    at += n;
+  }
+  return out;
+}
+
+void Package::save(const QString& path, bool rebase) {
   std::string target;
+  sys::Descriptor mine;
+  std::optional<sys::AtomicFile> file;
+  written_.reset();
+  // A failure after the rename (the file is in place) still wrote it.
+  const auto noteWritten = [&] {
+    if (mine.get() >= 0 && file && file->committed()) written_ = std::make_shared<const sys::FileStamp>(sys::fileSystemStamp(mine.get()));
+  };
   try {
     // Walked once and held: the folder judged is the folder written, whatever is renamed on
     // the way meanwhile; a link in the file's place is followed, so that it stays a link. What
     // a killed run left beside this target goes before another copy is written.
-    sys::AtomicFile file(sys::encodeFileName(path).toStdString());
-    target = file.target();
-    const sys::HeldPath& held = file.held();
+    file.emplace(sys::encodeFileName(path).toStdString());
+    target = file->target();
+    const sys::HeldPath& held = file->held();
     // The presentation program does not write over a file marked read-only; neither does a save.
     if (held.exists() && ::faccessat(held.folder(), held.name().c_str(), W_OK, AT_EACCESS) != 0)
       cannotWrite(path, QStringLiteral("the file is read-only (%1)").arg(errnoText(errno)));
-    {
-      zip::ZipWriter w(file.descriptor(), &throwPackageError, path);
-      const std::time_t now = std::time(nullptr);
-      std::vector<std::shared_ptr<Part>> ordered = parts();
-      // [Content_Types].xml first, as writers put it.
-      std::stable_partition(ordered.begin(), ordered.end(),
-                            [](const auto& p) { return p->name_ == "[Content_Types].xml"; });
-      // Small parts alike (the tag lists an off-line copy empties) are deflated once. Found
-      // by CRC and size: keeping every small part's bytes for the look-up would hold them all
-      // until the archive is written. Larger parts go out as they are deflated.
-      constexpr std::size_t kSharedBytes = 16 * 1024;
-      std::unordered_map<std::uint64_t, std::vector<std::shared_ptr<const zip::Deflated>>> alike;
-      for (const auto& p : ordered) {
-        const bool changed = p->dirty_ || p->bytes_ || !p->archive_;
-        if (!changed) {
-          w.addCopy(p->name_, p->archive_, p->entry_);
-          continue;
-        }
-        std::string data = bytes(*p);
-        if (data.size() > kSharedBytes) {
-          w.addDeflated(p->name_, w.deflate(p->name_, data), now);
-          continue;
-        }
-        const std::uint32_t crc = zip::crcOf(data);
-        auto& same = alike[(std::uint64_t(crc) << 32) | data.size()];
-        std::shared_ptr<const zip::Deflated> deflated;
-        for (const auto& d : same)
-          if (zip::deflatedHolds(*d, data, crc)) deflated = d;
-        if (!deflated) {
-          deflated = std::make_shared<const zip::Deflated>(w.deflate(p->name_, data));
-          same.push_back(deflated);
-        }
-        w.addDeflated(p->name_, *deflated, now);
-      }
-      w.close();
-    }
+    writeArchive(file->descriptor(), path);
 
     // A replaced file keeps its mode and group, a new one takes the user's: a copy of a
-    // read-only deck can be saved again, and a private deck's copy stays private.
-    struct stat mine {};
-    written_.reset();
-    if (::fstat(file.descriptor(), &mine) == 0)
-      written_ = std::make_pair(static_cast<quint64>(mine.st_dev), static_cast<quint64>(mine.st_ino));
-    file.commitKeepingMode(true, sourceMode_ ? readersCeiling(*sourceMode_) : 0777);
+    // read-only deck can be saved again, and a private deck's copy stays private. The file is
+    // kept open past its rename: what the name leads to a moment later may be another's save.
+    mine.reset(::fcntl(file->descriptor(), F_DUPFD_CLOEXEC, 0));
+    file->commitKeepingMode(true, sourceMode_ ? readersCeiling(*sourceMode_) : 0777,
+                            sourceGroup_ ? static_cast<gid_t>(*sourceGroup_) : static_cast<gid_t>(-1));
+    written_ = std::make_shared<const sys::FileStamp>(sys::fileSystemStamp(mine.get()));
   } catch (const sys::AtomicWriteError& e) {
+    noteWritten();
     cannotWrite(path, QString::fromLocal8Bit(e.what()));
+  } catch (...) {
+    noteWritten();
+    throw;
   }
 
   if (!rebase) return;
-  // Later saves copy from the new file; trees already parsed stay the content.
-  auto fresh = openArchive(sys::decodeFileName(target), sourceMode_);
+  // Later saves copy from the file this save wrote, by its descriptor; trees already parsed
+  // stay the content.
+  auto fresh = openWritten(mine.get(), sys::decodeFileName(target), sourceMode_, sourceGroup_);
   std::map<std::string, const zip::Entry*> entries;
   for (const auto& e : fresh->entries()) entries[key(e.name)] = &e;
   ++partListGeneration_;

@@ -15,6 +15,10 @@
 #include <utility>
 #include <vector>
 
+namespace korrin::sys {
+struct FileStamp;
+}
+
 namespace korrin::pptx {
 
 class Package {
@@ -69,16 +73,17 @@ class Package {
 
   // Writes beside `path`, syncs and renames over it; a failed save leaves `path` as it was.
   // With rebase the package then reads from the written file (Save); without it the
-  // package stays as it is (SaveCopyAs). A file it replaces keeps its mode and group; a new one
-  // gets the user's mode, letting no one read it whom the source file kept out. A link is
+  // package stays as it is (SaveCopyAs). A file of the user's it replaces keeps its mode and
+  // group; anything else gets the user's mode; either lets no one read it whom the source file
+  // kept out (by its mode and its group). A link is
   // followed only where its owner could already write what it leads to (sys::walkPath).
   // Temporary files that killed runs left beside the target are removed first.
   void save(const QString& path, bool rebase);
-  // Whether the file with this device and inode is the one the last save wrote (also when the
-  // save failed after putting it in place).
-  bool lastSaveWrote(quint64 device, quint64 inode) const {
-    return written_ && written_->first == device && written_->second == inode;
-  }
+  // The package as a save would write it, in memory (no file anywhere).
+  std::string saveToMemory();
+  // The stamp of the file the last save put in place, taken from that file itself (also when
+  // the save failed after the rename); none when the last save put nothing in place.
+  const sys::FileStamp* lastWritten() const { return written_.get(); }
 
   // A part name as looked up: names match without regard to case.
   static std::string key(const std::string& name);
@@ -86,6 +91,8 @@ class Package {
  private:
   Package() : contentTypes_(*this) {}
   void loadFrom(std::shared_ptr<zip::ZipReader> archive);
+  // The whole archive into `fd`, `displayName` naming it in errors.
+  void writeArchive(int fd, const QString& displayName);
 
   QString fileName_;
   std::shared_ptr<zip::ZipReader> archive_;
@@ -98,7 +105,8 @@ class Package {
   // Who may read the file it was read from: a new file written from it lets no one else read
   // what its source kept from them.
   std::optional<unsigned> sourceMode_;
-  std::optional<std::pair<quint64, quint64>> written_;
+  std::optional<unsigned> sourceGroup_;
+  std::shared_ptr<const sys::FileStamp> written_;
 };
 
 }  // namespace korrin::pptx

@@ -9,8 +9,8 @@
 #include "platform/pptx/PptxWindow.h"
 #include "platform/office/SlideShowWindow.h"
 #include "platform/system/Clock.h"
+#include "platform/system/FileNames.h"
 
-#include <QFileInfo>
 
 #include <algorithm>
 
@@ -114,7 +114,8 @@ std::shared_ptr<PptxPresentation> PptxApplication::adopt(std::shared_ptr<Documen
 
 std::shared_ptr<PptxPresentation> PptxApplication::open(const QString& fileName, bool readOnly,
                                                         bool untitled, bool withWindow) {
-  const QString path = QFileInfo(fileName).absoluteFilePath();
+  // Absolute as the system takes it: ".." after a link leads where the link went.
+  const QString path = sys::absoluteFileName(fileName);
   // Taken before reading: a save over the file while it is read is a change since.
   const sys::FileStamp stamp = sys::fileStamp(path);
   auto doc = std::make_shared<Document>(Package::open(path));

@@ -15,7 +15,6 @@
 #include "platform/system/Clock.h"
 #include "platform/system/FileNames.h"
 
-#include <QFileInfo>
 
 namespace korrin::pptx {
 
@@ -37,12 +36,15 @@ QString PptxPresentation::FullName() {
 
 QString PptxPresentation::Name() {
   check("Name");
-  return doc_->path.isEmpty() ? doc_->windowName : QFileInfo(doc_->path).fileName();
+  return doc_->path.isEmpty() ? doc_->windowName : doc_->path.section(QLatin1Char('/'), -1);
 }
 
 QString PptxPresentation::Path() {
   check("Path");
-  return doc_->path.isEmpty() ? QString() : QFileInfo(doc_->path).absolutePath();
+  // The folder as the name gives it, not tidied: after a link, ".." is the system's to take.
+  if (doc_->path.isEmpty()) return QString();
+  const qsizetype slash = doc_->path.lastIndexOf(QLatin1Char('/'));
+  return slash <= 0 ? QStringLiteral("/") : doc_->path.left(slash);
 }
 
 std::int32_t PptxPresentation::ReadOnly() {
@@ -77,14 +79,16 @@ void PptxPresentation::Save() {
   try {
     doc_->package().save(doc_->path, true);
   } catch (...) {
-    // A save that failed after putting its file in place wrote what is there now: the next
-    // save replaces it without asking.
-    const sys::FileStamp now = sys::fileStamp(doc_->path);
-    if (now.exists() && doc_->package().lastSaveWrote(now.device, now.inode)) setFileStamp(now);
+    // A save that failed after putting its file in place wrote that file: the next save
+    // replaces it without asking, as long as the name still leads to it.
+    if (const sys::FileStamp* written = doc_->package().lastWritten()) setFileStamp(*written);
     throw;
   }
   doc_->saved = office::msoTrue;
-  setFileStamp(sys::fileStamp(doc_->path));
+  // The file this save wrote, as it wrote it: another's save that lands on the name right
+  // after is not taken for ours.
+  const sys::FileStamp* written = doc_->package().lastWritten();
+  setFileStamp(written ? *written : sys::FileStamp{});
 }
 
 bool PptxPresentation::fileChangedSince() {
@@ -188,7 +192,7 @@ void PptxPresentation::RemoveChangeListener(std::int32_t handle) { doc_->removeL
 
 void PptxPresentation::setFileName(const QString& path, bool readOnly) {
   check("FullName");
-  doc_->path = path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath();
+  doc_->path = path.isEmpty() ? QString() : sys::absoluteFileName(path);
   doc_->readOnly = readOnly;
   setFileStamp(sys::fileStamp(doc_->path));
 }

@@ -1,12 +1,12 @@
 // Slides, ranges and inserting slides from another file.
 #include "platform/pptx/PptxSlides.h"
+#include "platform/system/FileNames.h"
 
 #include "platform/office/OfficeErrors.h"
 #include "platform/pptx/PptxSlide.h"
 #include "platform/pptx/PptxSlideShowTransition.h"
 #include "platform/pptx/SlideCopier.h"
 
-#include <QFileInfo>
 
 namespace korrin::pptx {
 namespace {
@@ -60,7 +60,7 @@ std::int32_t PptxSlides::InsertFromFile(const QString& FileName, std::int32_t In
   const std::int32_t count = Count();
   if (Index < 0 || Index > count)
     office::throwOutOfRange(QStringLiteral("Slides.InsertFromFile"), Index, count, QStringLiteral("slides"));
-  Document source(Package::open(QFileInfo(FileName).absoluteFilePath()));
+  Document source(Package::open(sys::absoluteFileName(FileName)));
   const auto all = source.slides();
   const std::int32_t n = static_cast<std::int32_t>(all.size());
   const std::int32_t last = SlideEnd == -1 ? n : SlideEnd;

@@ -7,9 +7,6 @@
 #include "platform/system/RegularFile.h"
 #include "platform/system/TrustedPath.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 
 #include <algorithm>
 #include <cerrno>
@@ -277,10 +274,11 @@ bool modifyHive(Root root, Change&& change) {
 
 QString registryFolder() {
   const QString explicitFolder = qEnvironmentVariable("KORRIN_REGISTRY_DIR");
-  if (!explicitFolder.isEmpty()) return QDir::cleanPath(explicitFolder);
-  QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
-  if (config.isEmpty() || !QDir::isAbsolutePath(config)) config = QDir::homePath() + QStringLiteral("/.config");
-  return QDir::cleanPath(config + QStringLiteral("/korrin/registry"));
+  // Taken as the system takes it: ".." after a link is not tidied away as text.
+  if (!explicitFolder.isEmpty()) return sys::absoluteFileName(explicitFolder);
+  QString config = sys::decodeFileName(qgetenv("XDG_CONFIG_HOME"));
+  if (!config.startsWith(QLatin1Char('/'))) config = sys::decodeFileName(qgetenv("HOME")) + QStringLiteral("/.config");
+  return sys::absoluteFileName(config + QStringLiteral("/korrin/registry"));
 }
 
 QString hivePath(Root root) { return registryFolder() + QLatin1Char('/') + hiveFileName(root); }

@@ -221,15 +221,25 @@ void AtomicFile::write(std::string_view bytes) {
   if (const int error = writeAll(fd_, bytes)) throw AtomicWriteError(AtomicWriteError::Action::Write, error);
 }
 
-void AtomicFile::commitKeepingMode(bool modeMayFail, mode_t newFileCeiling) {
+void AtomicFile::commitKeepingMode(bool modeMayFail, mode_t ceiling, gid_t sourceGroup) {
   struct stat old {};
-  if (::fstatat(held_.folder(), name_.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(old.st_mode)) {
+  mode_t mode = newFileMode();
+  // Only the user's own file gives its mode and group: one someone else left at the name (a
+  // colleague's open file in a team folder) says nothing of who may read this one.
+  if (::fstatat(held_.folder(), name_.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(old.st_mode) &&
+      old.st_uid == ::geteuid()) {
     // The group first: giving a file a group may clear its set-group bit.
     if (old.st_gid != ::getegid()) (void)::fchown(fd_, static_cast<uid_t>(-1), old.st_gid);
-    commit(old.st_mode & 0777, modeMayFail);
-  } else {
-    commit(newFileMode() & newFileCeiling, modeMayFail);
+    mode = old.st_mode & 0777;
   }
+  mode &= ceiling;
+  // A group other than the source's (a setgid folder's, the replaced file's) reads nothing the
+  // source kept from others.
+  struct stat mine {};
+  if (sourceGroup != static_cast<gid_t>(-1) && !(ceiling & S_IROTH) && ::fstat(fd_, &mine) == 0 &&
+      mine.st_gid != sourceGroup)
+    mode &= ~static_cast<mode_t>(S_IRWXG);
+  commit(mode, modeMayFail);
 }
 
 void AtomicFile::commit(mode_t mode, bool modeMayFail) {

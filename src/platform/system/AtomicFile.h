@@ -73,6 +73,8 @@ class AtomicFile {
   const HeldPath& held() const { return held_; }
   // The temporary file's descriptor, for a writer of its own (it must not close it).
   int descriptor() const { return fd_; }
+  // Whether the rename put the file in place (also when a later step failed).
+  bool committed() const { return committed_; }
 
   // Appends to the temporary file. Throws AtomicWriteError.
   void write(std::string_view bytes);
@@ -81,9 +83,11 @@ class AtomicFile {
   // the target is untouched. With modeMayFail a folder whose file system keeps no modes (a FAT
   // stick) is written anyway.
   void commit(mode_t mode, bool modeMayFail = false);
-  // commit with the mode the file has: a replaced file keeps its own mode and, where the user
-  // may give it, its group; a new one takes newFileMode(), within `newFileCeiling`.
-  void commitKeepingMode(bool modeMayFail = false, mode_t newFileCeiling = 0777);
+  // commit with the mode the file has: a replaced file of the user's own keeps its mode and,
+  // where the user may give it, its group; anything else takes newFileMode(). Either is kept
+  // within `ceiling`, and where the file's group is not `sourceGroup` (the group of what it was
+  // written from; -1: none) and the ceiling lets others read nothing, its group reads nothing.
+  void commitKeepingMode(bool modeMayFail = false, mode_t ceiling = 0777, gid_t sourceGroup = static_cast<gid_t>(-1));
 
  private:
   void create();

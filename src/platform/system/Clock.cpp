@@ -4,7 +4,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QMetaObject>
 #include <QTimer>
 
@@ -50,9 +49,10 @@ class RealClock : public ClockBackend {
   }
 
   QDateTime fileModified(const QString& path) const override {
-    const QFileInfo info(path);
-    if (!info.exists()) return {};
-    return info.lastModified();
+    // By the name's own bytes: Qt's classes would look up another name where it is not UTF-8.
+    struct stat st {};
+    if (path.isEmpty() || ::stat(encodeFileName(path).constData(), &st) != 0) return {};
+    return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1'000'000);
   }
 
   std::unique_ptr<TimerEngine> createTimerEngine(std::function<void()> tick) override {
@@ -119,15 +119,28 @@ QDateTime fileModified(const QString& path) { return clockBackend().fileModified
 
 FileStamp fileStamp(const QString& path) { return clockBackend().fileStamp(path); }
 
-FileStamp fileSystemStamp(const QString& path) {
+namespace {
+FileStamp stampOf(const struct stat& st) {
   FileStamp stamp;
-  struct stat st {};
-  if (path.isEmpty() || ::stat(encodeFileName(path).constData(), &st) != 0) return stamp;
   stamp.device = static_cast<quint64>(st.st_dev);
   stamp.inode = static_cast<quint64>(st.st_ino);
   stamp.nanoseconds = static_cast<qint64>(st.st_mtim.tv_sec) * 1'000'000'000LL + st.st_mtim.tv_nsec;
   stamp.size = static_cast<qint64>(st.st_size);
+  stamp.changeNanoseconds = static_cast<qint64>(st.st_ctim.tv_sec) * 1'000'000'000LL + st.st_ctim.tv_nsec;
   return stamp;
+}
+}  // namespace
+
+FileStamp fileSystemStamp(const QString& path) {
+  struct stat st {};
+  if (path.isEmpty() || ::stat(encodeFileName(path).constData(), &st) != 0) return {};
+  return stampOf(st);
+}
+
+FileStamp fileSystemStamp(int descriptor) {
+  struct stat st {};
+  if (descriptor < 0 || ::fstat(descriptor, &st) != 0) return {};
+  return stampOf(st);
 }
 
 qint64 monotonicMs() { return clockBackend().monotonicMs(); }

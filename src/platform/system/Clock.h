@@ -12,21 +12,27 @@
 namespace korrin::sys {
 
 // What tells one version of a file from another: which file the path names (a save written
-// beside and renamed over it is another), its modification time in full and its size. A file
-// rewritten within the same second (or millisecond) as the last read still differs.
+// beside and renamed over it is another), its modification time in full, its size and its
+// change time. A file rewritten within the same second (or millisecond) as the last read still
+// differs, and so does one rewritten in place with its modification time put back (cp -p,
+// rsync --inplace -t): no one can set the change time.
 struct FileStamp {
   quint64 device = 0;
   quint64 inode = 0;
-  qint64 nanoseconds = 0;  // the modification time since the epoch, in nanoseconds
-  qint64 size = -1;        // -1 when there is no file
+  qint64 nanoseconds = 0;        // the modification time since the epoch, in nanoseconds
+  qint64 size = -1;              // -1 when there is no file
+  qint64 changeNanoseconds = 0;  // the change time (status or content), in nanoseconds
   bool exists() const { return size >= 0; }
   friend bool operator==(const FileStamp& a, const FileStamp& b) {
-    return a.device == b.device && a.inode == b.inode && a.nanoseconds == b.nanoseconds && a.size == b.size;
+    return a.device == b.device && a.inode == b.inode && a.nanoseconds == b.nanoseconds && a.size == b.size &&
+           a.changeNanoseconds == b.changeNanoseconds;
   }
 };
 
 // The stamp the file system gives a file, from its own status (no backend involved).
 FileStamp fileSystemStamp(const QString& path);
+// The stamp of a file held open: the very file, whatever its name leads to now.
+FileStamp fileSystemStamp(int descriptor);
 
 // Drives one timer: start (re)arms it with an interval, stop disarms it. Created by a backend.
 class TimerEngine {

@@ -1,11 +1,16 @@
 // The lossless round trip between file-name bytes and text.
 #include "platform/system/FileNames.h"
 
-#include <QDir>
+#include "platform/AppError.h"
 
+#include <QStringList>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace korrin::sys {
@@ -77,7 +82,7 @@ QByteArray encodeFileName(const QString& name) {
 }
 
 QString absoluteFileName(const QString& name) {
-  const QString path = QDir::isAbsolutePath(name) ? name : currentFolder() + QLatin1Char('/') + name;
+  const QString path = name.startsWith(QLatin1Char('/')) ? name : currentFolder(name) + QLatin1Char('/') + name;
   // ".." stays for the system to take: after a link it leads to the parent of where the link
   // went, not to the folder the text names before it.
   QStringList kept;
@@ -86,10 +91,19 @@ QString absoluteFileName(const QString& name) {
   return QLatin1Char('/') + kept.join(QLatin1Char('/'));
 }
 
-QString currentFolder() {
+QString currentFolder(const QString& forName) {
   const std::unique_ptr<char, decltype(&std::free)> folder(::getcwd(nullptr, 0), &std::free);
-  return folder ? decodeFileName(folder.get()) : QDir::currentPath();
+  if (folder) return decodeFileName(folder.get());
+  // Never "/" or "" in its place: a relative name would then lead to the root folder.
+  const int error = errno;
+  const QString subject = forName.isEmpty() ? QString() : forName + QStringLiteral(": ");
+  throw AppError(kErrPathNotFound, QStringLiteral("FileNames"),
+                 error == ENOENT ? subject + currentFolderGone()
+                                 : subject + QStringLiteral("the current folder cannot be named: %1")
+                                                 .arg(QString::fromLocal8Bit(std::strerror(error))));
 }
+
+QString currentFolderGone() { return QStringLiteral("the current folder no longer exists (it was removed)"); }
 
 QString realFileName(const QString& name) {
   if (name.isEmpty()) return QString();
@@ -101,6 +115,41 @@ QString realFileName(const QString& name) {
 QString reachedFileName(const QString& name) {
   const QString real = realFileName(name);
   return real.isEmpty() ? absoluteFileName(name) : real;
+}
+
+QString lastNameOf(const QString& name) { return name.section(QLatin1Char('/'), -1); }
+
+QString folderOf(const QString& name) {
+  const qsizetype slash = name.lastIndexOf(QLatin1Char('/'));
+  if (slash < 0) return QString();
+  return slash == 0 ? QStringLiteral("/") : name.left(slash);
+}
+
+QString suffixOf(const QString& name) {
+  const QString last = lastNameOf(name);
+  const qsizetype dot = last.lastIndexOf(QLatin1Char('.'));
+  return dot < 0 ? QString() : last.mid(dot + 1);
+}
+
+bool fileExists(const QString& name) {
+  struct stat st {};
+  return !name.isEmpty() && ::stat(encodeFileName(name).constData(), &st) == 0;
+}
+
+bool isRegularFile(const QString& name, qint64* size) {
+  struct stat st {};
+  if (name.isEmpty() || ::stat(encodeFileName(name).constData(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  if (size) *size = static_cast<qint64>(st.st_size);
+  return true;
+}
+
+bool makeFolders(const QString& name) {
+  const QByteArray bytes = encodeFileName(name);
+  for (qsizetype slash = bytes.indexOf('/', 1); slash > 0; slash = bytes.indexOf('/', slash + 1))
+    ::mkdir(bytes.left(slash).constData(), 0777);
+  ::mkdir(bytes.constData(), 0777);
+  struct stat st {};
+  return ::stat(bytes.constData(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 }  // namespace korrin::sys

@@ -1,7 +1,12 @@
-// Temporary files, created exclusively inside the process's private temp folder.
+// Temporary files, created exclusively inside the process's private temp folder, and the
+// removal of temporary folders through descriptors.
 #pragma once
 
 #include <QString>
+
+#include <string>
+
+#include <sys/stat.h>
 
 namespace korrin::sys {
 
@@ -16,8 +21,19 @@ QString privateFolderTemplate(const QString& parent);
 // Its name without the six random characters: "korrin-<host>-<pid>-".
 QString privateFolderStem();
 
-// Removes the private temp folders in `parent` that this user's killed runs left on this host
-// (their process is gone). A folder of a running process is never touched. Best effort.
+// Removes the private temp folders in the folder `parent` holds open that this user's killed
+// runs left on this host (their process is gone), and the folders of an earlier naming
+// ("korrin-XXXXXX") that hold nothing but a killed run's copy of an embedded workbook. A folder
+// of a running process is never touched. Best effort.
+void removeStalePrivateFolders(int parent);
+// The same in the folder `parent` names, walked to first.
 void removeStalePrivateFolders(const QString& parent);
+
+// Removes everything in the folder `folder` holds open (O_RDONLY), through descriptors: a link
+// inside is removed, never followed. Best effort.
+void emptyFolder(int folder);
+// Empties and removes the folder `name` in `parent`, if that name still leads to the folder
+// `expected` describes (device and inode): a folder put in its place is left alone.
+void removeFolderAt(int parent, const std::string& name, const struct stat& expected);
 
 }  // namespace korrin::sys

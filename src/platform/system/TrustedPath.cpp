@@ -1,5 +1,6 @@
 // The walk along a path on descriptors, and the ownership and mode checks it applies on the way.
 #include "platform/system/TrustedPath.h"
+#include "platform/system/Descriptor.h"
 #include "platform/system/FileNames.h"
 
 #include <cerrno>
@@ -122,22 +123,6 @@ QString untrustedFolder(const struct stat& st, const std::string& path) {
   return untrustedOwnership(st, subject);
 }
 
-class Descriptor {
- public:
-  explicit Descriptor(int fd = -1) : fd_(fd) {}
-  ~Descriptor() { reset(); }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return fd_; }
-  void reset(int fd = -1) {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = fd;
-  }
-  int release() { return std::exchange(fd_, -1); }
-
- private:
-  int fd_;
-};
 
 std::string absolute(const std::string& given) {
   if (given.empty() || given.front() == '/') return given;
@@ -195,18 +180,20 @@ class Walker {
 
   QString run(const std::string& given, HeldPath& out) {
     const std::string path = absolute(given);
-    if (path.empty()) return QStringLiteral("%1 cannot be found: %2").arg(subject_, errorText(errno));
+    if (path.empty())
+      return QStringLiteral("%1 cannot be found: %2").arg(subject_, errno == ENOENT ? currentFolderGone() : errorText(errno));
     if (QString why = enterRoot(); !why.isEmpty()) return why;
-    for (std::string& part : componentsReversed(path)) pending_.push_back({std::move(part), 0, {}});
+    pushComponents(path);
     while (!pending_.empty()) {
       Pending next = std::move(pending_.back());
       pending_.pop_back();
+      if (!next.linkOwner) --namesLeft_;
       if (next.linkOwner) {
         // Everything a link of another user leads through was that user's to write.
         if (const QString why = leadsToOwn(next, currentStatus_); !why.isEmpty()) return why;
         continue;
       }
-      const bool last = !toFolder_ && namesLeft() == 0;
+      const bool last = !toFolder_ && namesLeft_ == 0;
       if (next.name == "." || next.name == "..") {
         if (next.name == ".." && current_ != "/") {
           if (QString why = enter("..", parentOf(current_)); !why.isEmpty()) return why;
@@ -255,6 +242,8 @@ class Walker {
       current_ = there;
       currentStatus_ = st;
     }
+    // The path ended on a folder ("/", "x/.."): no file is named.
+    if (!toFolder_) return QStringLiteral("%1 is a folder").arg(subject_);
     return finish(out, {}, nullptr);
   }
 
@@ -266,10 +255,12 @@ class Walker {
     std::string link;
   };
 
-  std::size_t namesLeft() const {
-    std::size_t n = 0;
-    for (const Pending& p : pending_) n += p.linkOwner ? 0 : 1;
-    return n;
+  // The names of a path (or a link's text), last first, so that the walk pops them in order.
+  void pushComponents(const std::string& path) {
+    for (std::string& part : componentsReversed(path)) {
+      pending_.push_back({std::move(part), 0, {}});
+      ++namesLeft_;
+    }
   }
 
   QString enterRoot() {
@@ -312,7 +303,7 @@ class Walker {
     if (n <= 0) return QStringLiteral("the link %1 cannot be read").arg(nameOf(there));
     const std::string target(buffer.data(), static_cast<std::size_t>(n));
     if (markOwner) pending_.push_back({{}, markOwner, there});
-    for (std::string& part : componentsReversed(target)) pending_.push_back({std::move(part), 0, {}});
+    pushComponents(target);
     if (target.front() == '/') return enterRoot();
     return {};
   }
@@ -350,13 +341,27 @@ class Walker {
   std::string current_;
   struct stat currentStatus_ {};
   std::vector<Pending> pending_;
+  // How many names pending_ holds (marks aside), kept as they come and go: counting them at
+  // every step would cost as much as the path squared.
+  std::size_t namesLeft_ = 0;
   int links_ = 0;
   bool missing_ = false;
 };
 
+// What the system refuses of a path before it looks at anything: one as long as PATH_MAX or
+// longer, and a name or link text longer than NAME_MAX or PATH_MAX is refused on the way.
+QString tooLong(const std::string& path, const QString& subject) {
+  if (path.size() < PATH_MAX) return {};
+  return QStringLiteral("%1 cannot be used: %2").arg(subject, errorText(ENAMETOOLONG));
+}
+
 QString walkPath(const std::string& path, Trust use, HeldPath& out, const QString& subject, bool* missingFolder) {
   if (use != Trust::Write && (path.empty() || path.front() != '/')) return QStringLiteral("%1 is not an absolute path").arg(subject);
   if (path.empty()) return QStringLiteral("%1 has no name").arg(subject);
+  if (QString why = tooLong(path, subject); !why.isEmpty()) return why;
+  // As open() takes "file/": the name must be a folder's.
+  if (path.back() == '/' && path.find_first_not_of('/') != std::string::npos)
+    return QStringLiteral("%1 cannot be used as a file: %2").arg(subject, errorText(ENOTDIR));
   Walker walker(use, false, false, subject);
   QString why = walker.run(path, out);
   if (missingFolder) *missingFolder = walker.missing();
@@ -365,6 +370,7 @@ QString walkPath(const std::string& path, Trust use, HeldPath& out, const QStrin
 
 QString walkFolder(const std::string& path, Trust use, HeldPath& out, bool create) {
   if (path.empty()) return QStringLiteral("the folder has no name");
+  if (QString why = tooLong(path, QStringLiteral("the folder %1").arg(nameOf(path))); !why.isEmpty()) return why;
   return Walker(use, true, create, QStringLiteral("the folder %1").arg(nameOf(path))).run(path, out);
 }
 

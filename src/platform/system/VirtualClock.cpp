@@ -1,7 +1,7 @@
 // A test clock: time, timers, posted work and file times move only when the test says so.
 #include "platform/system/VirtualClock.h"
 
-#include <QFileInfo>
+#include "platform/system/FileNames.h"
 
 #include <algorithm>
 
@@ -80,7 +80,7 @@ int VirtualClock::runPosted() {
 int VirtualClock::armedTimers() const { return static_cast<int>(armed_.size()); }
 
 void VirtualClock::setFileTime(const QString& path, const QDateTime& t) {
-  fileTimes_.insert(QFileInfo(path).absoluteFilePath(), t);
+  fileTimes_.insert(absoluteFileName(path), t);
 }
 
 void VirtualClock::yield() { runPosted(); }
@@ -88,16 +88,16 @@ void VirtualClock::yield() { runPosted(); }
 void VirtualClock::post(std::function<void()> fn) { posted_.push_back(std::move(fn)); }
 
 QDateTime VirtualClock::fileModified(const QString& path) const {
-  const QFileInfo info(path);
-  if (!info.exists()) return {};
-  const auto it = fileTimes_.constFind(info.absoluteFilePath());
-  return it != fileTimes_.constEnd() ? *it : info.lastModified();
+  const FileStamp stamp = fileSystemStamp(path);
+  if (!stamp.exists()) return {};
+  const auto it = fileTimes_.constFind(absoluteFileName(path));
+  return it != fileTimes_.constEnd() ? *it : QDateTime::fromMSecsSinceEpoch(stamp.nanoseconds / 1'000'000);
 }
 
 FileStamp VirtualClock::fileStamp(const QString& path) const {
   FileStamp stamp = fileSystemStamp(path);
   if (!stamp.exists()) return stamp;
-  const auto it = fileTimes_.constFind(QFileInfo(path).absoluteFilePath());
+  const auto it = fileTimes_.constFind(absoluteFileName(path));
   if (it != fileTimes_.constEnd()) stamp.nanoseconds = it->toMSecsSinceEpoch() * 1'000'000LL;
   return stamp;
 }

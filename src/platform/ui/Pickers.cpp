@@ -1,7 +1,6 @@
 // Qt's file dialogs behind the picker service, and filters in their syntax.
 #include "platform/ui/Pickers.h"
 
-#include <QDir>
 #include <QFileDialog>
 #include <QRegularExpression>
 #include <QStringList>
@@ -71,9 +70,7 @@ QString pickSaveFile(QWidget* owner, const QString& title, const QString& startP
 }
 
 QString pickFolder(QWidget* owner, const QString& title, const QString& startPath) {
-  const QString path = run(owner, {PickKind::Folder, title, startPath, {}});
-  if (path.isEmpty()) return {};
-  return QDir::cleanPath(path);
+  return run(owner, {PickKind::Folder, title, startPath, {}});
 }
 
 PickerService* setPickerService(PickerService* service) {
