@@ -55,7 +55,9 @@ class ZipWriter {
   // Adds data deflated beforehand; several entries may share one.
   void addDeflated(const std::string& name, const Deflated& data, std::time_t mtime);
   // Copies `entry` of `source` as it is packed, refusing it (naming the part and the source)
-  // when its bytes do not hold what the directory says: method, sizes and CRC.
+  // when its bytes do not hold what the directory says: method, sizes and CRC, or when it would
+  // unpack past what the source's read policy accepts. An entry found sound once is not
+  // checked again by later copies from the same opened source.
   void addCopy(const std::string& name, const std::shared_ptr<ZipReader>& source, const Entry& entry);
   // Writes the central directory and closes the file.
   void close();
