@@ -103,7 +103,8 @@ bool PptxPresentation::fileChangedSince() {
   if (doc_->path.isEmpty() || !stamp_) return false;
   // A file that is gone has no one's work in it.
   const sys::FileStamp now = sys::fileStamp(doc_->path);
-  return now.exists() && !(now == *stamp_);
+  // A rewrite in place with its time put back is someone's save too.
+  return now.exists() && !now.sameChange(*stamp_);
 }
 
 sys::FileStamp PptxPresentation::fileStamp() const { return stamp_ ? *stamp_ : sys::FileStamp{}; }
