@@ -383,7 +383,8 @@ void Package::save(const QString& path, bool rebase) {
   written_.reset();
   // A failure after the rename (the file is in place) still wrote it.
   const auto noteWritten = [&] {
-    if (mine.get() >= 0 && file && file->committed()) written_ = std::make_shared<const sys::FileStamp>(sys::fileSystemStamp(mine.get()));
+    if (mine.get() >= 0 && file && file->committed())
+      written_ = std::make_shared<const sys::FileStamp>(sys::fileSystemStamp(mine.get()));
   };
   try {
     // Walked once and held: the folder judged is the folder written, whatever is renamed on

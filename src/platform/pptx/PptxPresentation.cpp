@@ -81,21 +81,30 @@ void PptxPresentation::Save() {
   } catch (...) {
     // A save that failed after putting its file in place wrote that file: the next save
     // replaces it without asking, as long as the name still leads to it.
-    if (const sys::FileStamp* written = doc_->package().lastWritten()) setFileStamp(*written);
+    if (const sys::FileStamp* written = doc_->package().lastWritten()) setFileStamp(stampOfWritten(*written));
     throw;
   }
   doc_->saved = office::msoTrue;
-  // The file this save wrote, as it wrote it: another's save that lands on the name right
-  // after is not taken for ours.
   const sys::FileStamp* written = doc_->package().lastWritten();
-  setFileStamp(written ? *written : sys::FileStamp{});
+  setFileStamp(written ? stampOfWritten(*written) : sys::FileStamp{});
+}
+
+sys::FileStamp PptxPresentation::stampOfWritten(const sys::FileStamp& written) const {
+  // The file this save wrote, as it wrote it (its descriptor's status): another's save that
+  // lands on the name right after is not taken for ours. While the name leads to that very file
+  // unchanged, as the clock sees it (a test's clock may set its time).
+  const sys::FileStamp seen = sys::fileStamp(doc_->path);
+  const bool same = seen.device == written.device && seen.inode == written.inode && seen.size == written.size &&
+                    seen.changeNanoseconds == written.changeNanoseconds;
+  return same ? seen : written;
 }
 
 bool PptxPresentation::fileChangedSince() {
   if (doc_->path.isEmpty() || !stamp_) return false;
   // A file that is gone has no one's work in it.
   const sys::FileStamp now = sys::fileStamp(doc_->path);
-  return now.exists() && !(now == *stamp_);
+  // A rewrite in place with its time put back is someone's save too.
+  return now.exists() && !now.sameChange(*stamp_);
 }
 
 sys::FileStamp PptxPresentation::fileStamp() const { return stamp_ ? *stamp_ : sys::FileStamp{}; }

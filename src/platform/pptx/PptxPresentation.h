@@ -63,6 +63,11 @@ class PptxPresentation : public office::Presentation,
   // chosen to replace the other version, and back when a Save As fails.
   sys::FileStamp fileStamp() const;
   void setFileStamp(const sys::FileStamp& stamp);
+
+ private:
+  sys::FileStamp stampOfWritten(const sys::FileStamp& written) const;
+
+ public:
   // Save As: the presentation takes the new file's name before the save event is raised, so a
   // handler's Save writes there (replacing the file there as it is now); the host gives the old
   // name back when the save fails.

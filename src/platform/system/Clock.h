@@ -12,10 +12,10 @@
 namespace korrin::sys {
 
 // What tells one version of a file from another: which file the path names (a save written
-// beside and renamed over it is another), its modification time in full, its size and its
-// change time. A file rewritten within the same second (or millisecond) as the last read still
-// differs, and so does one rewritten in place with its modification time put back (cp -p,
-// rsync --inplace -t): no one can set the change time.
+// beside and renamed over it is another), its modification time in full and its size. A file
+// rewritten within the same second (or millisecond) as the last read still differs. The change
+// time is kept too, for those that must also tell a rewrite in place whose modification time
+// was put back (cp -p, rsync --inplace -t): no one can set it (sameChange).
 struct FileStamp {
   quint64 device = 0;
   quint64 inode = 0;
@@ -24,9 +24,9 @@ struct FileStamp {
   qint64 changeNanoseconds = 0;  // the change time (status or content), in nanoseconds
   bool exists() const { return size >= 0; }
   friend bool operator==(const FileStamp& a, const FileStamp& b) {
-    return a.device == b.device && a.inode == b.inode && a.nanoseconds == b.nanoseconds && a.size == b.size &&
-           a.changeNanoseconds == b.changeNanoseconds;
+    return a.device == b.device && a.inode == b.inode && a.nanoseconds == b.nanoseconds && a.size == b.size;
   }
+  bool sameChange(const FileStamp& other) const { return *this == other && changeNanoseconds == other.changeNanoseconds; }
 };
 
 // The stamp the file system gives a file, from its own status (no backend involved).

@@ -70,7 +70,9 @@ QString pickSaveFile(QWidget* owner, const QString& title, const QString& startP
 }
 
 QString pickFolder(QWidget* owner, const QString& title, const QString& startPath) {
-  return run(owner, {PickKind::Folder, title, startPath, {}});
+  QString path = run(owner, {PickKind::Folder, title, startPath, {}});
+  while (path.size() > 1 && path.endsWith(QLatin1Char('/'))) path.chop(1);
+  return path;
 }
 
 PickerService* setPickerService(PickerService* service) {
