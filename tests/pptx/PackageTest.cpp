@@ -963,3 +963,36 @@ TEST(PptxPackage, ASaveRefusesACopiedPartThatAReadWouldRefuseAsABomb) {
   EXPECT_FALSE(QFile::exists(out));
   EXPECT_TRUE(korrin::test::readFile(path) == bytes) << "the deck was replaced";
 }
+
+// A kiosk saves its deck every few minutes: a save does not inflate again what the previous
+// save of the same package copied checked or deflated itself, while a package opened anew
+// from the file checks it again.
+TEST(PptxPackage, ASaveDoesNotInflateAgainWhatThePreviousSaveOfThePackageWrote) {
+  std::string text;
+  for (int i = 0; text.size() < 300000; ++i) text += std::to_string(i * 7919) + ",";
+  Entries parts = basic();
+  parts.emplace_back("ppt/media/data.bin", text);
+  const QString dir = korrin::test::freshDir("save-carry");
+  const QString path = dir + "/deck.pptx";
+  korrin::test::writeZip(path, parts);
+  auto pkg = pptx::Package::open(path);
+  const std::string fresh = text + "fresh";
+  pkg->create("ppt/media/fresh.bin", fresh);
+  const auto opened = pkg->source();
+  pkg->save(path, true);
+  EXPECT_GE(opened->bytesChecked(), text.size());
+  const auto firstSaved = pkg->source();
+  ASSERT_NE(firstSaved, opened);
+  pkg->save(path, true);
+  EXPECT_EQ(firstSaved->bytesChecked(), 0u);
+  const auto secondSaved = pkg->source();
+  pkg->save(path, true);
+  EXPECT_EQ(secondSaved->bytesChecked(), 0u);
+  const auto saved = korrin::test::readZip(path);
+  EXPECT_TRUE(saved.at("ppt/media/data.bin") == text);
+  EXPECT_TRUE(saved.at("ppt/media/fresh.bin") == fresh);
+
+  auto anew = pptx::Package::open(path);
+  anew->save(dir + "/copy.pptx", false);
+  EXPECT_GE(anew->source()->bytesChecked(), text.size() + fresh.size());
+}

@@ -385,6 +385,79 @@ TEST(ZipWriter, AnEntryACopyFoundSoundIsNotInflatedAgainFromTheSameSource) {
   }
 }
 
+// The reader of a file a writer just wrote takes as sound what the writer deflated or copied
+// checked, entry by entry matched by name, method, CRC and sizes: a copy of such an entry
+// inflates nothing. An entry that differs from what was written is checked as ever, and the
+// caps of the reader's policy still refuse what a read would.
+TEST(ZipWriter, TheReaderOfAWrittenFileTrustsOnlyTheEntriesTheWriterWroteAsTheyWere) {
+  const QString dir = freshDir(QStringLiteral("zip-trust-written"));
+  std::string text;
+  for (int i = 0; text.size() < 200000; ++i) text += std::to_string(i * 7919) + ",";
+  const QString source = dir + QStringLiteral("/source.zip");
+  writeZip(source, {{"copied.xml", text}});
+  const QString first = dir + QStringLiteral("/first.zip");
+  std::vector<zip::Entry> wrote;
+  {
+    const auto reader = zip::ZipReader::openFile(source, {}, &throwZipFailure);
+    zip::ZipWriter w(first, &throwZipFailure);
+    w.addCopy("copied.xml", reader, reader->entries().at(0));
+    w.addData("fresh.xml", text + "fresh", 0);
+    w.close();
+    wrote = w.written();
+  }
+  ASSERT_EQ(wrote.size(), 2u);
+  const std::string bytes = readFile(first);
+  zip::ReadPolicy lowRatio;
+  lowRatio.maxInflateRatio = 1;
+  lowRatio.ratioGrace = 0;
+  const struct {
+    const char* name;
+    std::function<void(std::string&)> change;
+    zip::ReadPolicy policy;
+    std::uint64_t checked;   // bytes inflated by copies of all entries
+    const char* refused;     // entry refused, "" for none
+    const char* said;
+  } cases[] = {
+      {"as written", [](std::string&) {}, {}, 0, "", ""},
+      {"a CRC differs",
+       [](std::string& b) {
+         const EntryHeaders h = headersOf(b, "fresh.xml");
+         setBoth(b, h, kCrc, 4, getLe(b, h.local + kCrc, 4) ^ 1);
+       },
+       {}, text.size() + 5, "fresh.xml", "CRC mismatch"},
+      {"a policy of lower ratio", [](std::string&) {}, lowRatio, 0, "copied.xml", "suspicious compression ratio"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string changed = bytes;
+    c.change(changed);
+    const QString path = dir + QStringLiteral("/reread.zip");
+    writeFile(path, changed);
+    const auto reread = zip::ZipReader::openFile(path, c.policy, &throwZipFailure);
+    reread->trustWritten(wrote);
+    std::string refused;
+    for (const zip::Entry& e : reread->entries()) {
+      zip::ZipWriter w(dir + QStringLiteral("/again.zip"), &throwZipFailure);
+      try {
+        w.addCopy(e.name, reread, e);
+        w.close();
+      } catch (const ZipFailure& f) {
+        if (refused.empty()) refused = f.part;
+        EXPECT_TRUE(f.what.contains(QString::fromUtf8(c.said))) << f.what.toStdString();
+      }
+    }
+    EXPECT_EQ(refused, c.refused);
+    EXPECT_EQ(reread->bytesChecked(), c.checked);
+  }
+  const auto anew = zip::ZipReader::openFile(first, {}, &throwZipFailure);
+  for (const zip::Entry& e : anew->entries()) {
+    zip::ZipWriter w(dir + QStringLiteral("/again.zip"), &throwZipFailure);
+    w.addCopy(e.name, anew, e);
+    w.close();
+  }
+  EXPECT_EQ(anew->bytesChecked(), 2 * text.size() + 5);
+}
+
 // A package never holds two entries of one name, nor two that differ only in case (part names
 // ignore it): whichever way the second comes, it is refused naming it.
 TEST(ZipWriter, ASecondEntryOfTheSameNameIsRefused) {

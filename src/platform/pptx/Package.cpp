@@ -318,7 +318,7 @@ mode_t readersCeiling(mode_t source) {
 
 }  // namespace
 
-void Package::writeArchive(int fd, const QString& displayName) {
+std::vector<zip::Entry> Package::writeArchive(int fd, const QString& displayName) {
   // A relationships part is written with each Id once, and one never read is read now.
   for (const auto& p : parts())
     if (std::optional<std::string> source = zip::relsSourceOf(p->name_)) rels(*source).all();
@@ -356,6 +356,7 @@ void Package::writeArchive(int fd, const QString& displayName) {
     w.addDeflated(p->name_, *deflated, now);
   }
   w.close();
+  return w.written();
 }
 
 std::string Package::saveToMemory() {
@@ -380,6 +381,7 @@ void Package::save(const QString& path, bool rebase) {
   std::string target;
   sys::Descriptor mine;
   std::optional<sys::AtomicFile> file;
+  std::vector<zip::Entry> wrote;
   written_.reset();
   // A failure after the rename (the file is in place) still wrote it.
   const auto noteWritten = [&] {
@@ -396,7 +398,7 @@ void Package::save(const QString& path, bool rebase) {
     // The presentation program does not write over a file marked read-only; neither does a save.
     if (held.exists() && ::faccessat(held.folder(), held.name().c_str(), W_OK, AT_EACCESS) != 0)
       cannotWrite(path, QStringLiteral("the file is read-only (%1)").arg(errnoText(errno)));
-    writeArchive(file->descriptor(), path);
+    wrote = writeArchive(file->descriptor(), path);
 
     // A replaced file keeps its mode and group, a new one takes the user's: a copy of a
     // read-only deck can be saved again, and a private deck's copy stays private. The file is
@@ -417,6 +419,9 @@ void Package::save(const QString& path, bool rebase) {
   // Later saves copy from the file this save wrote, by its descriptor; trees already parsed
   // stay the content.
   auto fresh = openWritten(mine.get(), sys::decodeFileName(target), sourceMode_, sourceGroup_);
+  // What this save copied checked or deflated itself is not inflated again by the next save
+  // (a kiosk saves every few minutes).
+  fresh->trustWritten(wrote);
   std::map<std::string, const zip::Entry*> entries;
   for (const auto& e : fresh->entries()) entries[key(e.name)] = &e;
   ++partListGeneration_;

@@ -84,6 +84,9 @@ class Package {
   // The stamp of the file the last save put in place, taken from that file itself (also when
   // the save failed after the rename); none when the last save put nothing in place.
   const sys::FileStamp* lastWritten() const { return written_.get(); }
+  // The archive the unchanged parts are read and copied from; nullptr for a package made in
+  // memory and never saved.
+  std::shared_ptr<const zip::ZipReader> source() const { return archive_; }
 
   // A part name as looked up: names match without regard to case.
   static std::string key(const std::string& name);
@@ -91,8 +94,9 @@ class Package {
  private:
   Package() : contentTypes_(*this) {}
   void loadFrom(std::shared_ptr<zip::ZipReader> archive);
-  // The whole archive into `fd`, `displayName` naming it in errors.
-  void writeArchive(int fd, const QString& displayName);
+  // The whole archive into `fd`, `displayName` naming it in errors; gives what it wrote
+  // (ZipWriter::written).
+  std::vector<zip::Entry> writeArchive(int fd, const QString& displayName);
 
   QString fileName_;
   std::shared_ptr<zip::ZipReader> archive_;

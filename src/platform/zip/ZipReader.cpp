@@ -368,6 +368,17 @@ bool ZipReader::checked(const Entry& entry) const {
 
 void ZipReader::markChecked(const Entry& entry) const { checked_.insert_or_assign(entry.index, entry); }
 
+void ZipReader::trustWritten(const std::vector<Entry>& written) const {
+  for (const Entry& w : written) {
+    const auto it = exact_.find(w.name);
+    if (it == exact_.end()) continue;
+    const Entry& e = entries_[it->second];
+    if (!e.encrypted && e.method == w.method && e.crc == w.crc && e.size == w.size &&
+        e.compressedSize == w.compressedSize)
+      markChecked(e);
+  }
+}
+
 const Entry* ZipReader::find(const std::string& name) const {
   if (auto it = exact_.find(name); it != exact_.end()) return &entries_[it->second];
   if (auto it = folded_.find(foldedName(name)); it != folded_.end()) return &entries_[it->second];

@@ -78,6 +78,12 @@ class ZipReader {
   // Bytes inflated so far to check copies of its entries (ZipWriter::addCopy).
   std::uint64_t bytesChecked() const { return bytesChecked_; }
 
+  // Reading back the file a ZipWriter just wrote: each of its entries that matches one the
+  // writer wrote (ZipWriter::written()) by name, method, CRC and both sizes is taken as found
+  // sound, so that copies from this archive do not inflate it again. Any other is checked as
+  // ever.
+  void trustWritten(const std::vector<Entry>& written) const;
+
  private:
   friend class ZipWriter;
   ZipReader(const QString& displayName, const ReadPolicy& policy, FailFn fail);

@@ -276,6 +276,7 @@ void ZipWriter::addDeflated(const std::string& name, const Deflated& data, std::
   r.crc = data.crc;
   r.size = data.size;
   r.packedSize = data.bytes.size();
+  r.sound = true;
   beginEntry(std::move(r), mtime);
   put(data.bytes);
 }
@@ -299,9 +300,11 @@ void ZipWriter::addCopy(const std::string& name, const std::shared_ptr<ZipReader
   // Checked once per opened source; and the check inflates no more than a read of the part
   // would: what the directory claims beyond that is refused before a byte is inflated (zip64
   // lets it claim any size). The size cap counts what inflating adds to the copy, so a
-  // deflated video, about as large as its packed bytes, still copies at any size.
+  // deflated video, about as large as its packed bytes, still copies at any size. The caps
+  // are judged on every copy: an entry taken as sound without a check (trustWritten) was
+  // never judged by them.
   const bool check = !source->checked(entry);
-  if (check && entry.method == kDeflate) {
+  if (entry.method == kDeflate) {
     const auto refuse = [&](const QString& what) {
       failWith(name, QStringLiteral("cannot copy from %1: %2").arg(source->displayName(), what));
     };
@@ -382,7 +385,10 @@ void ZipWriter::addCopy(const std::string& name, const std::shared_ptr<ZipReader
     written_ += static_cast<std::uint64_t>(got);
     left -= static_cast<std::uint64_t>(got);
   }
-  if (!check) return;
+  if (!check) {
+    records_.back().sound = true;
+    return;
+  }
   if (zs) source->bytesChecked_ += unpacked;
   if (zs && !ended) damaged(QStringLiteral("the compressed data is truncated"));
   if (unpacked != entry.size)
@@ -391,6 +397,7 @@ void ZipWriter::addCopy(const std::string& name, const std::shared_ptr<ZipReader
                 .arg(static_cast<qulonglong>(entry.size)));
   if (crc != entry.crc) damaged(QStringLiteral("CRC mismatch"));
   source->markChecked(entry);
+  records_.back().sound = true;
 }
 
 void ZipWriter::close() {
@@ -461,10 +468,25 @@ void ZipWriter::close() {
   le16(end, 0);
   put(end);
   flush();
-  records_.clear();
   names_.clear();
   const int fd = std::exchange(fd_, -1);
   if (ownsFd_ && ::close(fd) != 0 && errno != EINTR) cannotWrite(errno);
+}
+
+std::vector<Entry> ZipWriter::written() const {
+  std::vector<Entry> out;
+  out.reserve(records_.size());
+  for (const Record& r : records_) {
+    if (!r.sound) continue;
+    Entry e;
+    e.name = r.name;
+    e.method = r.method;
+    e.crc = r.crc;
+    e.size = r.size;
+    e.compressedSize = r.packedSize;
+    out.push_back(std::move(e));
+  }
+  return out;
 }
 
 }  // namespace korrin::zip

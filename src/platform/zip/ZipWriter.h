@@ -61,6 +61,9 @@ class ZipWriter {
   void addCopy(const std::string& name, const std::shared_ptr<ZipReader>& source, const Entry& entry);
   // Writes the central directory and closes the file.
   void close();
+  // The entries written so far (name, method, CRC and sizes), each from data this writer
+  // deflated or a copy it found sound: for ZipReader::trustWritten on the written file.
+  std::vector<Entry> written() const;
 
  private:
   struct Record {
@@ -72,6 +75,7 @@ class ZipWriter {
     std::uint64_t packedSize = 0;
     std::uint64_t size = 0;
     std::uint64_t offset = 0;
+    bool sound = false;  // its data was deflated here or its copy passed the check
   };
   [[noreturn]] void failWith(const std::string& name, const QString& what);
   [[noreturn]] void cannotWrite(int code);
