@@ -233,6 +233,11 @@ bool fill(const Target& target, std::shared_ptr<office::Shape> shape, double sha
       const QString path = ResolveDataPath(value, fullName);
       // A BLOB's temporary file means nothing to the user; the record it came from does.
       const QString named = record.isEmpty() ? QStringLiteral("the file \"%1\"").arg(path) : record;
+      // Why a local file that is there gives no picture.
+      const auto shownNone = [&] {
+        return named + (fileLength(path) == 0 ? QStringLiteral(" is empty.")
+                                              : QStringLiteral(" is no picture that can be shown."));
+      };
       bool present = true;
       if (path.isEmpty()) {
         hideIfVisible(shape);
@@ -265,6 +270,14 @@ bool fill(const Target& target, std::shared_ptr<office::Shape> shape, double sha
         if (runTime) {
           trace(QStringLiteral("FillLinkedObject 4b"));
           result = true;
+          // An off-line copy embeds the picture later: one that cannot be read shows none now,
+          // as an empty value does, and is reported by its shape and record.
+          if (gOfflineGenerationRunning && type == office::msoLinkedPicture && isCheckedPath(path))
+            try {
+              shape->LinkFormat()->Update();
+            } catch (...) {
+              unfilled = shownNone();
+            }
         } else {
           trace(QStringLiteral("FillLinkedObject 4c"));
           if (type != office::msoMedia) {
@@ -273,8 +286,7 @@ bool fill(const Target& target, std::shared_ptr<office::Shape> shape, double sha
               shape->LinkFormat()->Update();
             } catch (...) {
               if (type == office::msoLinkedPicture && isCheckedPath(path))
-                unfilled = named + (fileLength(path) == 0 ? QStringLiteral(" is empty.")
-                                                          : QStringLiteral(" is no picture that can be shown."));
+                unfilled = shownNone();
             }
             if (GetSettingValue(QStringLiteral("ImagesOriginalSize"), {}) == QLatin1String("1")) {
               IgnoringErrors([&] { shape->ScaleHeight(1, office::msoTrue, office::msoScaleFromTopLeft); });
@@ -332,6 +344,10 @@ bool fill(const Target& target, std::shared_ptr<office::Shape> shape, double sha
 }
 
 }  // namespace
+
+QString BlobRecord(const QString& Column, double Row, const QString& Connection) {
+  return QStringLiteral("the value of \"%1\" in row %2 of the connection \"%3\"").arg(Column).arg(Row).arg(Connection);
+}
 
 bool FillLinkedObject(const std::shared_ptr<office::Presentation>& presentation,
                       const QString& PresentationFullName, double SlideNumber, double ShapeNumber,

@@ -24,6 +24,9 @@ bool FillLinkedObject(const std::shared_ptr<office::Presentation>& presentation,
                       const QString& PresentationFullName, double SlideNumber, double ShapeNumber,
                       const QString& Value, bool HideOnError, bool RunTime, const QString& Record = {});
 
+// Where a BLOB value came from, as the report of a picture it gives none names it.
+QString BlobRecord(const QString& Column, double Row, const QString& Connection);
+
 // The same for a shape of any container; during a show a web browser is not navigated.
 bool FillLinkedObjectShape(const QString& PresentationFullName,
                            const std::shared_ptr<office::Shape>& Shape, const QString& Value,

@@ -500,11 +500,9 @@ void PresentationFilling::FillObject(const Site& site, const clsshape& settings,
 
   ShapeStep(old, value, [&] {
     if (!blob && value == old) return;
-    const QString record = blob ? QStringLiteral("the value of \"%1\" in row %2 of the connection \"%3\"")
-                                      .arg(settings.columnname())
-                                      .arg(settings.Row())
-                                      .arg(connection.ConnectionDescription())
-                                : QString();
+    const QString record =
+        blob ? modGlobalFunctions::BlobRecord(settings.columnname(), settings.Row(), connection.ConnectionDescription())
+             : QString();
     // A group item cannot be found again by its number, which is its group's: it is handed
     // on itself.
     if (site.kind == Container::Slide && site.groupItem == 0) {

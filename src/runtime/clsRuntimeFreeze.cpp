@@ -100,8 +100,9 @@ void clsRuntime::FillSlideShapes(int Pass, double Page, const std::shared_ptr<of
         // The page is addressed by its position: a presentation whose numbering starts
         // elsewhere than at 1 gives slide numbers that are no positions.
         if (v != old || blob)
-          modGlobalFunctions::FillLinkedObject(presentation_, basePresentation, Slide->SlideIndex(), S->ShapeNumber, v,
-                                               true, true);
+          modGlobalFunctions::FillLinkedObject(
+              presentation_, basePresentation, Slide->SlideIndex(), S->ShapeNumber, v, true, true,
+              blob ? modGlobalFunctions::BlobRecord(S->Column, row, C.ConnectionDescription()) : QString());
       } else if (S->SourceType == 4) {
         bool eof = false;
         if (S->IsScrolling) {

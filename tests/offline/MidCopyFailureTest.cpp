@@ -156,8 +156,8 @@ TEST_F(MidCopyFailure, ThroughAutomationEachIsAnErrorNamingTheDeckAndWhatFailed)
        {"Figures"}},
       {"a page whose picture is missing", [&] { return pictureDeck(missingPicture()); }, nullptr,
        {"Photo", "missing.png"}},
-      {"a page whose picture cannot be embedded", [&] { return pictureDeck(noPicture()); }, nullptr,
-       {"Photo", "broken.png", "cannot be embedded"}},
+      {"a page whose file is no picture", [&] { return pictureDeck(noPicture()); }, nullptr,
+       {"Photo", "broken.png", "is no picture"}},
       {"a destination that cannot be written", [&] { return textDeck(); },
        [&] { ASSERT_TRUE(QDir().mkpath(blocked)); }, {"cannot be written", "figures.pptx"}},
   };
@@ -227,8 +227,8 @@ TEST_F(MidCopyFailure, ThroughTheCommandEachIsOneLineOnStandardErrorAndAnExitCod
        },
        {"Figures"}},
       {"a page whose picture is missing", [&] { return pictureDeck(missingPicture()); }, {"Photo", "missing.png"}},
-      {"a page whose picture cannot be embedded", [&] { return pictureDeck(noPicture()); },
-       {"Photo", "broken.png", "cannot be embedded"}},
+      {"a page whose file is no picture", [&] { return pictureDeck(noPicture()); },
+       {"Photo", "broken.png", "is no picture"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
